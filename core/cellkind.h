@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+namespace curedit {
+
+// The four kinds of cell of a monochrome cursor, each an (AND, XOR) bit pair.
+enum class CellKind { Black, Transparent, White, Inverse };
+
+struct CellKindInfo {
+    CellKind kind;
+    int andBit;
+    int xorBit;
+    int tool;    // palette tool that paints this kind (1..4)
+    int bitmap;  // number of the built-in cell bitmap that shows it (1..4)
+};
+
+// The one table every conversion goes through. Tool numbers and bitmap numbers follow
+// different orders on purpose: tool 2 (transparent) shows bitmap 3, tool 3 (white) bitmap 2.
+inline constexpr std::array<CellKindInfo, 4> kCellKinds{{
+    {CellKind::Black, 0, 0, 1, 1},
+    {CellKind::Transparent, 1, 0, 2, 3},
+    {CellKind::White, 0, 1, 3, 2},
+    {CellKind::Inverse, 1, 1, 4, 4},
+}};
+
+// Tool 5 is not a cell kind: it places the hotspot.
+inline constexpr int kHotspotTool = 5;
+
+constexpr const CellKindInfo& cellKindInfo(CellKind kind) {
+    for (const auto& info : kCellKinds)
+        if (info.kind == kind) return info;
+    return kCellKinds[0];  // unreachable: every enumerator is in the table
+}
+
+constexpr std::optional<CellKind> cellKindForTool(int tool) {
+    for (const auto& info : kCellKinds)
+        if (info.tool == tool) return info.kind;
+    return std::nullopt;
+}
+
+// Any bit value other than 0 counts as 1.
+constexpr CellKind cellKindForBits(int andBit, int xorBit) {
+    for (const auto& info : kCellKinds)
+        if (info.andBit == (andBit != 0) && info.xorBit == (xorBit != 0)) return info.kind;
+    return CellKind::Black;  // unreachable: the table covers all four pairs
+}
+
+constexpr std::optional<CellKind> cellKindForBitmap(int bitmap) {
+    for (const auto& info : kCellKinds)
+        if (info.bitmap == bitmap) return info.kind;
+    return std::nullopt;
+}
+
+}  // namespace curedit

@@ -64,10 +64,10 @@ struct BuiltinBitmaps {
 
 // The off-screen canvas and its composition.
 class Canvas {
-public:
+  public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
-    static constexpr int kShown = 704;  // the top-left kShown x kShown square goes to the window
+    static constexpr int kShown = 704;   // the top-left kShown x kShown square goes to the window
     static constexpr int kOriginX = 10;  // where that square goes in the window
     static constexpr int kOriginY = 10;
 
@@ -84,10 +84,22 @@ public:
     const Bitmap& backbuf() const { return backbuf_; }
     const BuiltinBitmaps& bitmaps() const { return bitmaps_; }
 
-private:
+  private:
+    // Everything the picture depends on; frame compares it with the last composed one.
+    struct Inputs {
+        int csize = 0;
+        bool setb = false;
+        int hotx = 0;
+        int hoty = 0;
+        std::array<std::array<std::uint8_t, kGridMax>, kGridMax> cellpic{};  // [c - 1][r - 1]
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs inputsOf(const EditorState& state);
+
     BuiltinBitmaps bitmaps_;
     Bitmap backbuf_;
-    // Implementation state (prepared tiles, the inputs of the last frame) goes here.
+    Inputs last_;
+    bool composed_ = false;  // backbuf holds a composed picture of last_
 };
 
 }  // namespace curedit

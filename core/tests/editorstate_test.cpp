@@ -1,7 +1,8 @@
+#include "editorstate.h"
+
 #include <gtest/gtest.h>
 
 #include "cellkind.h"
-#include "editorstate.h"
 
 namespace curedit {
 namespace {
@@ -62,7 +63,8 @@ TEST_P(CellKindTable, SetCellWritesAllThreeGridsAndConversionsAgree) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CellKindTable,
                          ::testing::Values(KindRow{"black", CellKind::Black, 1, 0, 0, 1},
-                                           KindRow{"transparent", CellKind::Transparent, 2, 1, 0, 3},
+                                           KindRow{"transparent", CellKind::Transparent, 2, 1, 0,
+                                                   3},
                                            KindRow{"white", CellKind::White, 3, 0, 1, 2},
                                            KindRow{"inverse", CellKind::Inverse, 4, 1, 1, 4}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,3 +1,5 @@
+#include "painting.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "editorstate.h"
-#include "painting.h"
 
 namespace curedit {
 namespace {
@@ -65,33 +66,95 @@ TEST_P(Strokes, PaintExactlyTheCellsUnderTheDeliveredPositions) {
 INSTANTIATE_TEST_SUITE_P(
     Painting, Strokes,
     ::testing::Values(
-        Stroke{"press_at_canvas_origin_paints_first_cell", 22, 1, {{'p', 10, 10}}, {{1, 1}}, "", true},
+        Stroke{
+            "press_at_canvas_origin_paints_first_cell", 22, 1, {{'p', 10, 10}}, {{1, 1}}, "", true},
         Stroke{"fast_stroke_leaves_a_gap",
-               22, 1, {{'p', 21, 40}, {'m', 54, 40}}, {{1, 2}, {3, 2}}, "2:2", true},
-        Stroke{"press_at_704_does_not_start_painting", 22, 1, {{'p', 704, 40}, {'m', 600, 40}}, {},
-               "27:2", false},
-        Stroke{"press_just_left_of_704_paints_column_32", 22, 4, {{'p', 703.9, 40}}, {{32, 2}}, "",
+               22,
+               1,
+               {{'p', 21, 40}, {'m', 54, 40}},
+               {{1, 2}, {3, 2}},
+               "2:2",
+               true},
+        Stroke{"press_at_704_does_not_start_painting",
+               22,
+               1,
+               {{'p', 704, 40}, {'m', 600, 40}},
+               {},
+               "27:2",
+               false},
+        Stroke{"press_just_left_of_704_paints_column_32",
+               22,
+               4,
+               {{'p', 703.9, 40}},
+               {{32, 2}},
+               "",
                true},
         Stroke{"press_below_the_square_does_not_paint", 22, 1, {{'p', 40, 704}}, {}, "", false},
         Stroke{"drag_far_outside_paints_column_0_row_32",
-               22, 1, {{'p', 20, 20}, {'m', -40, 900}}, {{1, 1}, {0, 32}}, "0:32", true},
+               22,
+               1,
+               {{'p', 20, 20}, {'m', -40, 900}},
+               {{1, 1}, {0, 32}},
+               "0:32",
+               true},
         Stroke{"drag_past_the_right_edge_paints_column_32",
-               22, 3, {{'p', 20, 20}, {'m', 5000, 20}}, {{1, 1}, {32, 1}}, "32:1", true},
+               22,
+               3,
+               {{'p', 20, 20}, {'m', 5000, 20}},
+               {{1, 1}, {32, 1}},
+               "32:1",
+               true},
         Stroke{"release_ends_painting",
-               22, 1, {{'p', 20, 20}, {'r'}, {'m', 100, 100}}, {{1, 1}}, "5:5", false},
-        Stroke{"moves_without_press_only_update_the_readout", 22, 1, {{'m', 12, 12}}, {}, "1:1", false},
-        Stroke{"readout_changes_two_pixels_right_of_the_cell_edge", 22, 1, {{'m', 11, 11}}, {}, "0:0",
+               22,
+               1,
+               {{'p', 20, 20}, {'r'}, {'m', 100, 100}},
+               {{1, 1}},
+               "5:5",
+               false},
+        Stroke{"moves_without_press_only_update_the_readout",
+               22,
+               1,
+               {{'m', 12, 12}},
+               {},
+               "1:1",
+               false},
+        Stroke{"readout_changes_two_pixels_right_of_the_cell_edge",
+               22,
+               1,
+               {{'m', 11, 11}},
+               {},
+               "0:0",
                false},
         Stroke{"readout_at_size_10_is_one_ahead_of_painting",
-               10, 1, {{'p', 15, 15}, {'m', 15, 15}}, {{1, 1}}, "2:2", true},
+               10,
+               1,
+               {{'p', 15, 15}, {'m', 15, 15}},
+               {{1, 1}},
+               "2:2",
+               true},
         Stroke{"readout_at_size_20_matches_painting",
-               20, 1, {{'p', 15, 15}, {'m', 15, 15}}, {{1, 1}}, "1:1", true},
+               20,
+               1,
+               {{'p', 15, 15}, {'m', 15, 15}},
+               {{1, 1}},
+               "1:1",
+               true},
         Stroke{"readout_is_limited_to_32", 5, 1, {{'m', 4000, -4000}}, {}, "32:0", false},
         Stroke{"index_below_zero_at_small_size_paints_nothing",
-               5, 1, {{'p', 2, 2}, {'m', -3, 50}}, {}, "2:12", true},
+               5,
+               1,
+               {{'p', 2, 2}, {'m', -3, 50}},
+               {},
+               "2:12",
+               true},
         Stroke{"index_zero_at_small_size_is_painted", 9, 2, {{'p', 5, 30}}, {{0, 3}}, "", true},
         Stroke{"y_rounds_half_to_even",
-               22, 1, {{'p', 10, 30.5}, {'m', 40, 31.5}}, {{1, 1}, {2, 2}}, "2:1", true}),
+               22,
+               1,
+               {{'p', 10, 30.5}, {'m', 40, 31.5}},
+               {{1, 1}, {2, 2}},
+               "2:1",
+               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Painting, PressRecordsPositionAndMoveKeepsMxReal) {
@@ -138,15 +201,15 @@ TEST_P(Hotspot, ToolFiveMovesTheHotspotWithinTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Painting, Hotspot,
-    ::testing::Values(HotspotCase{"press", 22, {{'p', 340, 120}}, 15, 5},
-                      HotspotCase{"drag", 22, {{'p', 340, 120}, {'m', 20, 700}}, 0, 31},
-                      HotspotCase{"drag_past_bottom_right", 22, {{'p', 340, 120}, {'m', 9000, 9000}}, 31,
-                                  31},
-                      HotspotCase{"near_the_window_edge_stays_at_zero", 22, {{'p', 3, 3}}, 0, 0},
-                      HotspotCase{"far_left_at_small_size_stays_at_zero",
-                                  4, {{'p', 60, 60}, {'m', -50, -50}}, 0, 0},
-                      HotspotCase{"moves_after_release_do_nothing",
-                                  22, {{'p', 340, 120}, {'r'}, {'m', 30, 30}}, 15, 5}),
+    ::testing::Values(
+        HotspotCase{"press", 22, {{'p', 340, 120}}, 15, 5},
+        HotspotCase{"drag", 22, {{'p', 340, 120}, {'m', 20, 700}}, 0, 31},
+        HotspotCase{"drag_past_bottom_right", 22, {{'p', 340, 120}, {'m', 9000, 9000}}, 31, 31},
+        HotspotCase{"near_the_window_edge_stays_at_zero", 22, {{'p', 3, 3}}, 0, 0},
+        HotspotCase{
+            "far_left_at_small_size_stays_at_zero", 4, {{'p', 60, 60}, {'m', -50, -50}}, 0, 0},
+        HotspotCase{
+            "moves_after_release_do_nothing", 22, {{'p', 340, 120}, {'r'}, {'m', 30, 30}}, 15, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Painting, UnknownToolPaintsNothing) {

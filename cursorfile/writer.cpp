@@ -1,0 +1,182 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "cursorfile.h"
+#include "fileerrors.h"
+
+namespace curedit {
+
+namespace {
+
+// Little-endian field writers: the file's layout must not depend on the host.
+void put16(CursorBytes& bytes, std::size_t offset, std::uint32_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+void put32(CursorBytes& bytes, std::size_t offset, std::uint32_t value) {
+    put16(bytes, offset, value & 0xFFFF);
+    put16(bytes, offset + 2, value >> 16);
+}
+
+// One mask, 32 rows of 4 bytes, bottom row first, leftmost column in bit 7. Only
+// columns and rows 1..32 are read; any non-zero entry counts as a set bit.
+void putMask(CursorBytes& bytes, std::size_t offset, const Grid<std::uint8_t>& mask) {
+    for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {
+        const int row = kCursorSize - fileRow;
+        for (int byteInRow = 0; byteInRow < 4; ++byteInRow) {
+            std::uint8_t value = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int column = 8 * byteInRow + bit + 1;
+                if (mask[column][row] != 0) value |= static_cast<std::uint8_t>(0x80 >> bit);
+            }
+            bytes[offset + 4 * fileRow + byteInRow] = value;
+        }
+    }
+}
+
+bool hotspotInRange(const EditorState& state) {
+    return state.hotx >= 0 && state.hotx < kCursorSize && state.hoty >= 0 &&
+           state.hoty < kCursorSize;
+}
+
+// A name no other save uses at the same time; O_EXCL guards against the rest.
+std::string temporaryName() {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return ".curedit-" + std::to_string(::getpid()) + "-" + std::to_string(ticks) + "-" +
+           std::to_string(counter++) + ".tmp";
+}
+
+bool writeAll(const FileOps& ops, int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const long written = ops.write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            // A regular file that takes nothing would loop for ever.
+            errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Best effort: by now the target already holds the new
+// bytes, so a failure here is not a failed save.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+CursorBytes encodeCursor(const EditorState& state) {
+    CursorBytes bytes{};
+    // Cursor directory.
+    put16(bytes, 0, 0);  // reserved
+    put16(bytes, 2, 2);  // resource type: cursor
+    put16(bytes, 4, 1);  // number of images
+    // Directory entry of the one image.
+    bytes[6] = 32;  // image width
+    bytes[7] = 32;  // image height
+    bytes[8] = 0;   // colour count: 0 as usual for cursors
+    bytes[9] = 0;   // reserved
+    put16(bytes, 10, static_cast<std::uint32_t>(state.hotx));  // hotspot x, from the left
+    put16(bytes, 12, static_cast<std::uint32_t>(state.hoty));  // hotspot y, from the top
+    put32(bytes, 14, 304);  // size of the image data: header, palette and both masks
+    put32(bytes, 18, 22);   // offset of the image data
+    // Bitmap information header.
+    put32(bytes, 22, 40);   // header size
+    put32(bytes, 26, 32);   // width
+    put32(bytes, 30, 64);   // height: the XOR mask and the AND mask together
+    put16(bytes, 34, 1);    // planes
+    put16(bytes, 36, 1);    // bits per pixel
+    put32(bytes, 38, 0);    // compression: none
+    put32(bytes, 42, 256);  // image size: both masks
+    put32(bytes, 46, 0);    // horizontal resolution
+    put32(bytes, 50, 0);    // vertical resolution
+    put32(bytes, 54, 0);    // colours used: all two
+    put32(bytes, 58, 0);    // important colours
+    // Palette: entry 0 black, entry 1 white, each blue, green, red, reserved.
+    put32(bytes, 62, 0x00000000);
+    put32(bytes, 66, 0x00FFFFFF);
+    putMask(bytes, 70, state.xormask);
+    putMask(bytes, 198, state.andmask);
+    return bytes;
+}
+
+FileOps systemFileOps() {
+    return FileOps{
+        [](int fd, const void* data, std::size_t size) -> long { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+    };
+}
+
+Status writeCursorFile(const std::filesystem::path& path, const EditorState& state) {
+    return writeCursorFile(path, state, systemFileOps());
+}
+
+Status writeCursorFile(const std::filesystem::path& path, const EditorState& state,
+                       const FileOps& ops) {
+    const std::string name = path.string();
+    auto fail = [&](const std::string& reason) {
+        return Status::failure(fileFailure(FileAction::Save, name, reason));
+    };
+    if (name.empty() || name.find('\0') != std::string::npos || !path.has_filename() ||
+        path.filename() == "." || path.filename() == "..")
+        return fail("недопустимое имя файла");
+    if (!hotspotInRange(state))
+        return fail("активная точка (" + std::to_string(state.hotx) + ", " +
+                    std::to_string(state.hoty) + ") лежит вне рисунка 32 × 32");
+
+    const CursorBytes bytes = encodeCursor(state);
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+
+    // The temporary file lives beside the target so that the rename stays on one disk.
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / temporaryName();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fail(reasonForErrno(errno, FileAction::Save));
+    }
+    if (fd < 0) return fail(reasonForErrno(EEXIST, FileAction::Save));
+
+    auto discard = [&](int err) {
+        ::unlink(temporary.c_str());
+        return fail(reasonForErrno(err, FileAction::Save));
+    };
+    if (!writeAll(ops, fd, bytes.data(), bytes.size()) || ops.fsync(fd) != 0) {
+        const int err = errno;
+        ops.close(fd);
+        return discard(err);
+    }
+    if (ops.close(fd) != 0) return discard(errno);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return discard(errno);
+    syncFolder(folder);
+    return Status::success();
+}
+
+std::optional<Status> perevod(EditorState& state) {
+    if (!state.qqq) return std::nullopt;
+    // Cleared first: a failed save is reported once, not retried on every tick.
+    state.qqq = false;
+    return writeCursorFile(std::filesystem::path(state.flname), state);
+}
+
+}  // namespace curedit

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cursorfile.h"
+#include "testsupport.h"
+
+namespace curedit {
+namespace {
+
+using testing::readBytes;
+using testing::sameState;
+using testing::snapshot;
+using testing::TempDir;
+using testing::toVector;
+using testing::WorkingFolder;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+const std::vector<std::uint8_t> kOldContent(1000, 'o');
+
+TEST(WriteCursorFile, WritesExactlyTheEncodedBytes) {
+    TempDir dir;
+    const EditorState s = testing::randomDrawing(7);
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", s).ok());
+    EXPECT_EQ(readBytes(dir / "a.cur"), toVector(encodeCursor(s)));
+    // Nothing but the target is left in the folder.
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+}
+
+TEST(WriteCursorFile, ReplacesALongerFileWithExactly326Bytes) {
+    TempDir dir;
+    writeBytes(dir / "a.cur", std::vector<std::uint8_t>(5000, 'x'));
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", startUp()).ok());
+    const auto bytes = readBytes(dir / "a.cur");
+    ASSERT_EQ(bytes.size(), kCursorFileSize);
+    EXPECT_EQ(bytes, toVector(encodeCursor(startUp())));
+    EXPECT_EQ(bytes[324], 255);
+    EXPECT_EQ(bytes[325], 255);
+}
+
+TEST(WriteCursorFile, GivesTheFileTheUsualPermissions) {
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", startUp()).ok());
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "a.cur").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// A failing save: how to set it up, and what the message must say.
+struct Failure {
+    const char* name;
+    // Prepares the folder and returns the path to save to.
+    std::function<fs::path(const fs::path& dir)> target;
+    std::string reason;
+    std::function<void(EditorState&)> draw = [](EditorState&) {};
+    std::function<FileOps()> ops = systemFileOps;
+};
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+// The calls a failing disk would make: write passes budget bytes on, then fails with err.
+FileOps failingWrite(std::size_t budget, int err) {
+    FileOps ops = systemFileOps();
+    auto left = std::make_shared<std::size_t>(budget);
+    ops.write = [left, err](int fd, const void* data, std::size_t size) -> long {
+        if (*left == 0) {
+            errno = err;
+            return -1;
+        }
+        const std::size_t now = std::min(size, *left);
+        *left -= now;
+        return ::write(fd, data, now);
+    };
+    return ops;
+}
+
+FileOps failingSync(int err) {
+    FileOps ops = systemFileOps();
+    ops.fsync = [err](int) {
+        errno = err;
+        return -1;
+    };
+    return ops;
+}
+
+FileOps failingClose(int err) {
+    FileOps ops = systemFileOps();
+    ops.close = [err](int fd) {
+        ::close(fd);
+        errno = err;
+        return -1;
+    };
+    return ops;
+}
+
+FileOps stalledWrite() {
+    FileOps ops = systemFileOps();
+    ops.write = [](int, const void*, std::size_t) -> long { return 0; };
+    return ops;
+}
+
+fs::path existing(const fs::path& dir) {
+    writeBytes(dir / "x.cur", kOldContent);
+    return dir / "x.cur";
+}
+
+class WriteFailures : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(WriteFailures, LeaveFilesAndDrawingAsTheyWere) {
+    const Failure& f = GetParam();
+    TempDir dir;
+    const fs::path target = f.target(dir.path());
+    EditorState s = testing::randomDrawing(11);
+    f.draw(s);
+    const EditorState before = s;
+    const auto files = snapshot(dir.path());
+
+    const Status status = writeCursorFile(target, s, f.ops());
+
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "Не удалось сохранить файл «" + target.string() + "»: " + f.reason);
+    EXPECT_EQ(snapshot(dir.path()), files);
+    EXPECT_TRUE(sameState(s, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, WriteFailures,
+    ::testing::Values(
+        Failure{"missing_folder", [](const fs::path& d) { return d / "no-such" / "x.cur"; },
+                "нет такого каталога"},
+        Failure{"target_is_a_directory",
+                [](const fs::path& d) {
+                    fs::create_directory(d / "x.cur");
+                    writeBytes(d / "x.cur" / "inside", kOldContent);
+                    return d / "x.cur";
+                },
+                "это каталог"},
+        Failure{"name_too_long",
+                [](const fs::path& d) {
+                    existing(d);
+                    return d / (std::string(300, 'n') + ".cur");
+                },
+                "слишком длинное имя"},
+        Failure{"folder_is_a_file", [](const fs::path& d) { return existing(d) / "y.cur"; },
+                "часть пути не является каталогом"},
+        Failure{"trailing_slash", [](const fs::path& d) { return d / "x.cur" / ""; },
+                "недопустимое имя файла"},
+        Failure{"dot_dot", [](const fs::path& d) { return d / ".."; }, "недопустимое имя файла"},
+        Failure{"hotspot_column_32_kept_out_of_an_existing_file", existing,
+                "активная точка (32, 0) лежит вне рисунка 32 × 32",
+                [](EditorState& s) {
+                    s.hotx = 32;
+                    s.hoty = 0;
+                }},
+        Failure{"negative_hotspot", existing, "активная точка (3, -1) лежит вне рисунка 32 × 32",
+                [](EditorState& s) {
+                    s.hotx = 3;
+                    s.hoty = -1;
+                }},
+        Failure{"disk_full_part_way", existing, "нет места на диске", [](EditorState&) {},
+                [] { return failingWrite(100, ENOSPC); }},
+        Failure{"disk_full_at_once", existing, "нет места на диске", [](EditorState&) {},
+                [] { return failingWrite(0, ENOSPC); }},
+        Failure{"quota_on_the_last_byte", existing, "превышена дисковая квота", [](EditorState&) {},
+                [] { return failingWrite(325, EDQUOT); }},
+        Failure{"write_takes_nothing", existing, "ошибка ввода-вывода", [](EditorState&) {},
+                stalledWrite},
+        Failure{"flush_fails", existing, "ошибка ввода-вывода", [](EditorState&) {},
+                [] { return failingSync(EIO); }},
+        Failure{"close_fails", existing, "нет места на диске", [](EditorState&) {},
+                [] { return failingClose(ENOSPC); }},
+        Failure{"rare_error_keeps_the_systems_words", existing,
+                "системная ошибка 71 (Protocol error)", [](EditorState&) {},
+                [] { return failingWrite(10, EPROTO); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteCursorFile, SurvivesShortAndInterruptedWrites) {
+    TempDir dir;
+    FileOps ops = systemFileOps();
+    int calls = 0;
+    ops.write = [&calls](int fd, const void* data, std::size_t size) -> long {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::write(fd, data, std::min<std::size_t>(size, 7));
+    };
+    const EditorState s = testing::randomDrawing(5);
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", s, ops).ok());
+    EXPECT_EQ(readBytes(dir / "a.cur"), toVector(encodeCursor(s)));
+    EXPECT_GT(calls, 47);
+}
+
+TEST(WriteCursorFile, RefusedWithoutWritePermission) {
+    TempDir dir;
+    fs::permissions(dir.path(),
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    writeBytes(locked / "x.cur", kOldContent);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
+                                fs::perms::others_exec);
+    const auto files = snapshot(dir.path());
+
+    const auto message = testing::runUnprivileged([&] {
+        const Status status = writeCursorFile(locked / "x.cur", startUp());
+        return status.ok() ? std::string("saved") : status.message();
+    });
+
+    fs::permissions(locked, fs::perms::owner_all);
+    ASSERT_TRUE(message.has_value()) << "could not give up root";
+    EXPECT_EQ(*message,
+              "Не удалось сохранить файл «" + (locked / "x.cur").string() + "»: доступ запрещён");
+    EXPECT_EQ(snapshot(dir.path()), files);
+}
+
+TEST(Perevod, DoesNothingUnlessASaveIsPending) {
+    TempDir dir;
+    WorkingFolder here(dir.path());
+    EditorState s = startUp();
+    s.flname = "a.cur";
+    EXPECT_FALSE(perevod(s).has_value());
+    EXPECT_TRUE(snapshot(dir.path()).empty());
+}
+
+TEST(Perevod, ServesASaveOnceIntoTheWorkingFolder) {
+    TempDir dir;
+    WorkingFolder here(dir.path());
+    EditorState s = testing::randomDrawing(3);
+    s.qqq = true;
+    s.flname = "a.cur";
+    const EditorState drawing = s;
+
+    const auto first = perevod(s);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->ok()) << first->message();
+    EXPECT_FALSE(s.qqq);
+    EXPECT_EQ(readBytes(dir / "a.cur"), toVector(encodeCursor(drawing)));
+
+    // Later ticks write nothing until the dialog asks again.
+    fs::remove(dir / "a.cur");
+    EXPECT_FALSE(perevod(s).has_value());
+    EXPECT_FALSE(perevod(s).has_value());
+    EXPECT_TRUE(snapshot(dir.path()).empty());
+
+    EditorState expected = drawing;
+    expected.qqq = false;
+    EXPECT_TRUE(sameState(s, expected));
+}
+
+struct BadName {
+    const char* name;
+    std::string flname;
+    std::string reason;
+};
+void PrintTo(const BadName& b, std::ostream* os) { *os << b.name; }
+
+class PerevodNames : public ::testing::TestWithParam<BadName> {};
+
+TEST_P(PerevodNames, FailOnceAndChangeNothing) {
+    const BadName& b = GetParam();
+    TempDir dir;
+    fs::create_directory(dir / "x.cur");
+    writeBytes(dir / "old.cur", kOldContent);
+    WorkingFolder here(dir.path());
+    EditorState s = testing::randomDrawing(9);
+    s.qqq = true;
+    s.flname = b.flname;
+    EditorState expected = s;
+    expected.qqq = false;
+    const auto files = snapshot(dir.path());
+
+    const auto status = perevod(s);
+
+    ASSERT_TRUE(status.has_value());
+    EXPECT_FALSE(status->ok());
+    EXPECT_NE(status->message().find("Не удалось сохранить файл «"), std::string::npos);
+    EXPECT_NE(status->message().find(b.reason), std::string::npos) << status->message();
+    EXPECT_TRUE(sameState(s, expected));
+    EXPECT_EQ(snapshot(dir.path()), files);
+    EXPECT_FALSE(perevod(s).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, PerevodNames,
+    ::testing::Values(BadName{"empty", "", "недопустимое имя файла"},
+                      BadName{"dot", ".", "недопустимое имя файла"},
+                      BadName{"root", "/", "недопустимое имя файла"},
+                      BadName{"embedded_nul", std::string("old.cur\0x", 9),
+                              "недопустимое имя файла"},
+                      BadName{"directory_named_x_cur", "x.cur", "это каталог"},
+                      BadName{"too_long", std::string(10000, 'a') + ".cur", "слишком длинное имя"},
+                      BadName{"into_a_missing_folder", "nowhere/a.cur", "нет такого каталога"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curedit

@@ -147,6 +147,13 @@ Status writeCursorFile(const std::filesystem::path& path, const EditorState& sta
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
+    // Replacing by rename would get past a file the user made read-only; writing over it in
+    // place would not, so neither does this.
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    if (replacing && ::access(path.c_str(), W_OK) != 0)
+        return fail(reasonForErrno(errno, FileAction::Save));
+
     // The temporary file lives beside the target so that the rename stays on one disk.
     std::filesystem::path temporary;
     int fd = -1;
@@ -161,6 +168,12 @@ Status writeCursorFile(const std::filesystem::path& path, const EditorState& sta
         ::unlink(temporary.c_str());
         return fail(reasonForErrno(err, FileAction::Save));
     };
+    // A replaced file keeps its permissions, as it would if it were written over in place.
+    if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+        const int err = errno;
+        ops.close(fd);
+        return discard(err);
+    }
     if (!writeAll(ops, fd, bytes.data(), bytes.size()) || ops.fsync(fd) != 0) {
         const int err = errno;
         ops.close(fd);

@@ -221,6 +221,35 @@ TEST(WriteCursorFile, RefusedWithoutWritePermission) {
     EXPECT_EQ(snapshot(dir.path()), files);
 }
 
+TEST(WriteCursorFile, AReplacedFileKeepsItsPermissions) {
+    TempDir dir;
+    writeBytes(dir / "a.cur", kOldContent);
+    fs::permissions(dir / "a.cur", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", startUp()).ok());
+    EXPECT_EQ(fs::status(dir / "a.cur").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(dir / "a.cur").size(), kCursorFileSize);
+}
+
+TEST(WriteCursorFile, AReadOnlyFileIsNotReplaced) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    writeBytes(dir / "x.cur", kOldContent);
+    fs::permissions(dir / "x.cur",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto files = snapshot(dir.path());
+
+    const auto message = testing::runUnprivileged([&] {
+        const Status status = writeCursorFile(dir / "x.cur", startUp());
+        return status.ok() ? std::string("saved") : status.message();
+    });
+
+    ASSERT_TRUE(message.has_value()) << "could not give up root";
+    EXPECT_EQ(*message,
+              "Не удалось сохранить файл «" + (dir / "x.cur").string() + "»: доступ запрещён");
+    EXPECT_EQ(snapshot(dir.path()), files);
+}
+
 TEST(Perevod, DoesNothingUnlessASaveIsPending) {
     TempDir dir;
     WorkingFolder here(dir.path());

@@ -169,7 +169,7 @@ Status writeCursorFile(const std::filesystem::path& path, const EditorState& sta
         return fail(reasonForErrno(err, FileAction::Save));
     };
     // A replaced file keeps its permissions, as it would if it were written over in place.
-    if (replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    if (replacing && ::fchmod(fd, existing.st_mode & 0777) != 0) {
         const int err = errno;
         ops.close(fd);
         return discard(err);

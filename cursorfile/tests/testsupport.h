@@ -1,16 +1,19 @@
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,16 +147,6 @@ class WorkingFolder {
   private:
     fs::path saved_;
 };
-
-}  // namespace curedit::testing
-
-#include <grp.h>
-#include <sys/wait.h>
-
-#include <functional>
-#include <optional>
-
-namespace curedit::testing {
 
 // Runs body where file permissions apply: in a child process that has given up root when
 // the tests run as root, directly otherwise. Returns what body returned, or nullopt when

@@ -1,23 +1,60 @@
 #pragma once
 
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "editorstate.h"
 
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace curedit {
 
 // The open dialog "Открыть". It never reads a file itself: "Открыть" sets the editor's
-// flopn, and the main window's next tick loads the file.
+// flopn, and the main window's next tick loads the file. Browsing here never changes the
+// process's working folder.
 class Form4 : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The main window disables itself before showing this dialog; the dialog enables it
-    // again when it closes. It is not the dialog's Qt parent.
+    // again when it closes, however it closes. It is not the dialog's Qt parent. state
+    // belongs to mainWindow: once mainWindow is gone the dialog closes and leaves the state
+    // alone.
     Form4(EditorState& state, QWidget* mainWindow);
+    ~Form4() override;
 
-private:
+    // The folder Dir1 has open and File1 lists.
+    QString folder() const { return folder_; }
+
+    // Opens folder in Dir1 and lists its cursor files in File1; Drive1 follows.
+    void showFolder(const QString& folder);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void showDrive(const QString& root);         // Drive1 change
+    void openFolderItem(QTreeWidgetItem* item);  // Dir1: a folder activated
+    void accept();                               // "Открыть"
+    void cancel();                               // "Отмена"
+    void unload();
+
     EditorState& state_;
-    QWidget* mainWindow_;
+    QPointer<QWidget> mainWindow_;
+    bool unloaded_ = false;
+    QString folder_;
+
+    QComboBox* drive1_;
+    QTreeWidget* dir1_;
+    QListWidget* file1_;
+    QPushButton* command1_;
+    QPushButton* command2_;
 };
 
 }  // namespace curedit

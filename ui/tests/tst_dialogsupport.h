@@ -1,0 +1,105 @@
+#pragma once
+
+// Helpers shared by the dialogs' tests.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace curedit::testing {
+
+// Makes a fresh temporary folder the process's working folder for one test and goes back
+// to the previous one afterwards, so no test sees another's files or folder changes.
+class WorkingFolder {
+  public:
+    WorkingFolder() : previous_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        // The temporary folder's path may pass through a symbolic link; the dialogs show
+        // the resolved one.
+        path_ = QDir::currentPath();
+    }
+    ~WorkingFolder() { QDir::setCurrent(previous_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+    bool isValid() const { return dir_.isValid() && path_ != previous_; }
+    const QString& path() const { return path_; }
+    QString filePath(const QString& name) const { return QDir(path_).filePath(name); }
+    // Every entry of the folder, hidden ones included.
+    QStringList entries() const {
+        return QDir(path_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString previous_;
+    QString path_;
+};
+
+// The visible top-level window of class T, or null; the dialogs are top-level windows of
+// their own, not children of the window that opened them.
+template <class T>
+T* openWindow() {
+    T* found = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible()) {
+            if (found) return nullptr;  // more than one: the test must notice
+            found = window;
+        }
+    }
+    return found;
+}
+
+// The visible top-level windows of class T.
+template <class T>
+int openWindowCount() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<T*>(widget) && widget->isVisible()) ++count;
+    }
+    return count;
+}
+
+// The child of window with that objectName, of class T.
+template <class T>
+T* control(QWidget* window, const char* name) {
+    return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// Clicks the button of that objectName in window with the left mouse button.
+inline bool clickButton(QWidget* window, const char* name) {
+    auto* button = control<QAbstractButton>(window, name);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// Types text into widget key by key, as a keyboard would, letters beyond ASCII included.
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace curedit::testing

@@ -96,10 +96,33 @@ class Canvas {
     };
     static Inputs inputsOf(const EditorState& state);
 
+    // The four cell bitmaps' top-left csize x csize squares, each with the grid frame already
+    // drawn over it when the grid shows: a cell of kind n is then one copy of tile n.
+    struct Tiles {
+        int csize = 0;  // 0: not prepared yet
+        bool grid = false;
+        std::array<std::uint32_t, 4 * kMaxCellSize * kMaxCellSize> pixels{};
+        // sameAsAbove[n][y]: row y of tile n equals its row y - 1.
+        std::array<std::array<bool, kMaxCellSize>, 4> sameAsAbove{};
+        std::uint32_t* row(int tile, int y) { return &pixels[offset(tile, y)]; }
+        const std::uint32_t* row(int tile, int y) const { return &pixels[offset(tile, y)]; }
+        static std::size_t offset(int tile, int y) {
+            return static_cast<std::size_t>((tile * kMaxCellSize + y) * kMaxCellSize);
+        }
+    };
+
+    void composeByBlits(const EditorState& state);
+    void composeByRows(const EditorState& state);
+    void prepareTiles(int csize, bool grid);
+    // One cell (0-based column and row) exactly as the blit-by-blit order draws it.
+    void composeCell(int column, int row, const EditorState& state, bool grid);
+
     BuiltinBitmaps bitmaps_;
     Bitmap backbuf_;
     Inputs last_;
-    bool composed_ = false;  // backbuf holds a composed picture of last_
+    bool composed_ = false;       // backbuf holds a composed picture of last_
+    bool standardSizes_ = false;  // every bitmap at least as large as composing by rows assumes
+    Tiles tiles_;
 };
 
 }  // namespace curedit

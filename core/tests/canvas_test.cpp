@@ -28,10 +28,10 @@ const BuiltinBitmaps& builtins() {
 }
 
 // The composition written the plain way, one block transfer after another.
-Bitmap referenceFrame(const EditorState& st) {
-    const BuiltinBitmaps& bm = builtins();
+// Drawn over start: a background smaller than the square leaves some of the last picture.
+Bitmap referenceFrame(const EditorState& st, const BuiltinBitmaps& bm = builtins(),
+                      Bitmap out = Bitmap(Canvas::kWidth, Canvas::kHeight)) {
     const int s = st.csize;
-    Bitmap out(Canvas::kWidth, Canvas::kHeight);
     blit(out, 0, 0, bm.background, 0, 0, 704, 704, RasterOp::Copy);
     for (int c = 1; c <= 32; ++c)
         for (int r = 1; r <= 32; ++r)
@@ -159,6 +159,61 @@ TEST(Composition, OneCanvasFollowsEveryChange) {
         }
     }
 }
+
+// Bitmaps of any content, so that nothing may rely on the built-in ones being solid or
+// symmetric; sizes other than the built-in ones must still give the blit-by-blit picture.
+BuiltinBitmaps noiseBitmaps(unsigned seed, int cellSize, int backgroundSize, int frameSize) {
+    std::mt19937 rng(seed);
+    auto noise = [&rng](int w, int h) {
+        Bitmap b(w, h);
+        for (auto& p : b.pixels) p = 0xFF000000u | (rng() & 0xFFFFFFu);
+        return b;
+    };
+    BuiltinBitmaps bm;
+    for (auto& c : bm.cell) c = noise(cellSize, cellSize);
+    bm.background = noise(backgroundSize, backgroundSize);
+    bm.marker = noise(cellSize, cellSize);
+    bm.markerMask = noise(cellSize, cellSize);
+    bm.toolPicture = noise(73, 73);
+    bm.frameImage = noise(frameSize, frameSize);
+    bm.frameMask = noise(frameSize, frameSize);
+    // Rows that repeat within a cell, as in the real bitmaps, but different per cell kind.
+    for (int n = 0; n < 4; ++n)
+        for (int y = 2 + n; y < cellSize; y += 3)
+            for (int x = 0; x < cellSize; ++x) bm.cell[n].at(x, y) = bm.cell[n].at(x, y - 1);
+    return bm;
+}
+
+struct NoiseCase {
+    const char* name;
+    int cellSize, backgroundSize, frameSize;
+};
+void PrintTo(const NoiseCase& c, std::ostream* os) { *os << c.name; }
+
+class CompositionOfAnyBitmaps : public ::testing::TestWithParam<NoiseCase> {};
+
+TEST_P(CompositionOfAnyBitmaps, EqualsBlitByBlit) {
+    const NoiseCase& nc = GetParam();
+    const BuiltinBitmaps bm = noiseBitmaps(11, nc.cellSize, nc.backgroundSize, nc.frameSize);
+    Canvas canvas(bm);
+    for (int s = 1; s <= 22; ++s)
+        for (bool grid : {true, false})
+            for (Drawing d : {Drawing::Random, Drawing::Unusual}) {
+                const EditorState st = stateFor(s, grid, s % 32, (s * 7) % 32, d);
+                const Bitmap before = canvas.backbuf();
+                canvas.frame(st);
+                ASSERT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(st, bm, before)))
+                    << "csize " << s << " grid " << grid;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompositionOfAnyBitmaps,
+                         ::testing::Values(NoiseCase{"built_in_sizes", 22, 704, 30},
+                                           NoiseCase{"larger", 40, 800, 40},
+                                           NoiseCase{"small_cells", 12, 704, 30},
+                                           NoiseCase{"small_background", 22, 500, 30},
+                                           NoiseCase{"small_frame", 22, 704, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Composition, PixelsOutsideTheShownSquareAreNeverDrawn) {
     Canvas canvas(builtins());

@@ -20,14 +20,14 @@ inline constexpr std::size_t kCursorFileSize = 326;
 using CursorBytes = std::array<std::uint8_t, kCursorFileSize>;
 
 // The 326 bytes of the cursor that the state's visible cells and hotspot describe.
-// The hotspot must be within 0..31.
+// The hotspot must be within 0..255: painting keeps it in 0..31, a loaded file may hold more.
 CursorBytes encodeCursor(const EditorState& state);
 
 // Writes the cursor to path so that a failure never leaves a damaged file behind: the
 // bytes go to a temporary file in the same folder, which is flushed to disk and then
 // renamed over path. On failure the temporary file is removed, an existing file at path
-// keeps its bytes, and the message names path and the reason. A hotspot outside 0..31 is
-// refused, since the file could not hold it.
+// keeps its bytes, and the message names path and the reason. A hotspot outside 0..255 is
+// refused, since the file's layout could not hold it.
 Status writeCursorFile(const std::filesystem::path& path, const EditorState& state);
 
 // The system calls the writer makes on the temporary file, each returning what the POSIX

@@ -85,12 +85,6 @@ std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
     if (size < kCursorFileSize)
         return "файл обрезан (" + bytesText(size) + " из " + std::to_string(kCursorFileSize) + ")";
     if (size > kCursorFileSize) return "после изображения есть лишние данные";
-
-    const int hotx = bytes[10];
-    const int hoty = bytes[12];
-    if (hotx >= kCursorSize || hoty >= kCursorSize)
-        return "активная точка (" + std::to_string(hotx) + ", " + std::to_string(hoty) +
-               ") лежит вне рисунка 32 × 32";
     return "";
 }
 
@@ -118,7 +112,8 @@ Status decodeCursor(const std::vector<std::uint8_t>& bytes, const std::string& n
                     CursorPicture& out) {
     const std::string reason = whyNotACursor(bytes);
     if (!reason.empty()) return Status::failure(fileFailure(FileAction::Open, name, reason));
-    // High bytes at 11 and 13 are not read: the low byte alone is the hotspot.
+    // High bytes at 11 and 13 are not read: the low byte alone is the hotspot. A value past
+    // 31 is kept as the file has it, so saving the file again keeps it too.
     out.hotx = bytes[10];
     out.hoty = bytes[12];
     getMask(bytes, kXorOffset, out.xormask);

@@ -41,9 +41,10 @@ void putMask(CursorBytes& bytes, std::size_t offset, const Grid<std::uint8_t>& m
     }
 }
 
+// Painting keeps the hotspot in 0..31, but a loaded file may hold any low byte, and saving
+// it again must keep it. Anything else would not fit the header's fields as a file holds them.
 bool hotspotInRange(const EditorState& state) {
-    return state.hotx >= 0 && state.hotx < kCursorSize && state.hoty >= 0 &&
-           state.hoty < kCursorSize;
+    return state.hotx >= 0 && state.hotx <= 255 && state.hoty >= 0 && state.hoty <= 255;
 }
 
 // A name no other save uses at the same time; O_EXCL guards against the rest.
@@ -141,7 +142,7 @@ Status writeCursorFile(const std::filesystem::path& path, const EditorState& sta
         return fail("недопустимое имя файла");
     if (!hotspotInRange(state))
         return fail("активная точка (" + std::to_string(state.hotx) + ", " +
-                    std::to_string(state.hoty) + ") лежит вне рисунка 32 × 32");
+                    std::to_string(state.hoty) + ") не помещается в файл курсора");
 
     const CursorBytes bytes = encodeCursor(state);
     const std::filesystem::path folder =

@@ -107,15 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
 // Decoding a refused image leaves the picture it was given alone.
 TEST(Decode, RefusalLeavesThePictureAlone) {
     auto bytes = toVector(encodeCursor(startUp()));
-    bytes[10] = 44;
-    bytes[11] = 1;  // hotspot x 300
+    bytes[2] = 1;  // an icon
     CursorPicture picture;
     picture.hotx = 3;
     picture.andmask[5][6] = 1;
     const Status status = decodeCursor(bytes, "h.cur", picture);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(),
-              "Не удалось открыть файл «h.cur»: активная точка (44, 15) лежит вне рисунка 32 × 32");
+              "Не удалось открыть файл «h.cur»: это значок, а не курсор");
     EXPECT_EQ(picture.hotx, 3);
     EXPECT_EQ(picture.andmask[5][6], 1);
     EXPECT_EQ(picture.andmask[1][1], 0);
@@ -167,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Reader, ValidFiles,
                                                      bottomLeftOnly},
                                            ValidFile{"other_tool.cur", 31, 0, arrowAnd, arrowXor},
                                            ValidFile{"all_kinds.cur", 31, 31, lowerHalf, checker},
-                                           ValidFile{"hotspot_high_byte.cur", 5, 5, one, zero}),
+                                           ValidFile{"hotspot_high_byte.cur", 5, 5, one, zero},
+                                           ValidFile{"hotspot_300.cur", 44, 15, one, zero},
+                                           ValidFile{"hotspot_y_32.cur", 0, 32, one, zero}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              return name.substr(0, name.find('.'));
@@ -186,6 +187,15 @@ TEST(ValidFiles, AnotherToolsFileSavesBackInThisWritersLayout) {
     expected[43] = 1;
     expected[54] = 0;  // colours used
     EXPECT_EQ(toVector(encodeCursor(s)), expected);
+}
+
+TEST(ValidFiles, AHotspotPastTheDrawingSavesBackAsItsLowByte) {
+    EditorState s = startUp();
+    ASSERT_TRUE(loadCursorFile(fixture("valid/hotspot_300.cur"), s).ok());
+    const CursorBytes saved = encodeCursor(s);
+    EXPECT_EQ(saved[10], 44);
+    EXPECT_EQ(saved[11], 0);
+    EXPECT_EQ(saved[12], 15);
 }
 
 // The fixtures that must be refused, and why.
@@ -236,9 +246,7 @@ const std::vector<InvalidFile> kInvalidFiles{
     InvalidFile{"bitmap_height_32.cur", "растр изображения не 32 × 32"},
     InvalidFile{"two_planes.cur", "неверное число плоскостей изображения: 2"},
     InvalidFile{"compressed.cur", "изображение сжато"},
-    InvalidFile{"colours_used_16.cur", "в палитре изображения не два цвета"},
-    InvalidFile{"hotspot_300.cur", "активная точка (44, 15) лежит вне рисунка 32 × 32"},
-    InvalidFile{"hotspot_y_32.cur", "активная точка (0, 32) лежит вне рисунка 32 × 32"}};
+    InvalidFile{"colours_used_16.cur", "в палитре изображения не два цвета"}};
 
 INSTANTIATE_TEST_SUITE_P(Reader, InvalidFiles, ::testing::ValuesIn(kInvalidFiles),
                          [](const auto& info) {

@@ -153,13 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"trailing_slash", [](const fs::path& d) { return d / "x.cur" / ""; },
                 "недопустимое имя файла"},
         Failure{"dot_dot", [](const fs::path& d) { return d / ".."; }, "недопустимое имя файла"},
-        Failure{"hotspot_column_32_kept_out_of_an_existing_file", existing,
-                "активная точка (32, 0) лежит вне рисунка 32 × 32",
+        Failure{"hotspot_past_a_byte_kept_out_of_an_existing_file", existing,
+                "активная точка (256, 0) не помещается в файл курсора",
                 [](EditorState& s) {
-                    s.hotx = 32;
+                    s.hotx = 256;
                     s.hoty = 0;
                 }},
-        Failure{"negative_hotspot", existing, "активная точка (3, -1) лежит вне рисунка 32 × 32",
+        Failure{"negative_hotspot", existing, "активная точка (3, -1) не помещается в файл курсора",
                 [](EditorState& s) {
                     s.hotx = 3;
                     s.hoty = -1;

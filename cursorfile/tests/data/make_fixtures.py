@@ -93,6 +93,9 @@ def valid_files():
         "all_kinds.cur": cursor(31, 31, checker, lambda c, r: 1 if r <= 16 else 0),
         # Hotspot (261, 5): only the low byte 5 is the hotspot.
         "hotspot_high_byte.cur": cursor(5, 5, hot_high=(1, 0)),
+        # Hotspot x 300: only the low byte, 44, is read, and kept as it is.
+        "hotspot_300.cur": cursor(44, 15, hot_high=(1, 0)),
+        "hotspot_y_32.cur": cursor(0, 32),
     }
 
 
@@ -123,8 +126,6 @@ def invalid_files():
         "two_planes.cur": cursor(planes=2),
         "compressed.cur": cursor(compression=1),
         "colours_used_16.cur": cursor(colours_used=16),
-        "hotspot_300.cur": cursor(44, 15, hot_high=(1, 0)),
-        "hotspot_y_32.cur": cursor(0, 32),
     }
 
 

@@ -91,6 +91,20 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
+// A left click at a position of window, delivered through the window system as a real
+// pointer would be, so that a disabled window ignores it.
+inline void clickWindow(QWidget* window, QPoint position) {
+    static ulong timestamp = 0;
+    const QPoint global = window->mapToGlobal(position);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        timestamp += 10000;  // far apart, so no click is taken for half of a double click
+        qt_handleMouseEvent(window->windowHandle(), position, global,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::LeftButton, type, Qt::NoModifier, timestamp);
+        QCoreApplication::processEvents();
+    }
+}
+
 inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};

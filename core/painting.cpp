@@ -21,8 +21,10 @@ std::int16_t roundToInt16(double value) {
     return static_cast<std::int16_t>(rounded);
 }
 
+// floor(value / divisor), saturated so that no position can overflow an int.
 int floorDiv(double value, int divisor) {
     const double q = std::floor(value / divisor);
+    if (std::isnan(q)) return 0;
     constexpr double lo = std::numeric_limits<int>::min() / 2;
     constexpr double hi = std::numeric_limits<int>::max() / 2;
     return static_cast<int>(std::clamp(q, lo, hi));
@@ -45,7 +47,9 @@ std::string move(EditorState& state, double x, double y) {
     if (state.mdown) {
         const int edge = kGridMax * state.csize;
         if (state.mx / state.csize > kGridMax) state.mx = edge;
-        if (state.my / state.csize > kGridMax) state.my = static_cast<std::int16_t>(edge);
+        // Real division: my is an integer, and 716 / 22 must count as past row 32.
+        if (static_cast<double>(state.my) / state.csize > kGridMax)
+            state.my = static_cast<std::int16_t>(edge);
         if (state.my < 0) state.my = 0;
         if (state.mx < 0) state.mx = 0;
     }

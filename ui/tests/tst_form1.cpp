@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -146,6 +148,23 @@ class TestForm1 : public QObject {
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
+        // Centred on the screen when first shown.
+        const QPoint offCentre =
+            form->frameGeometry().center() - form->screen()->availableGeometry().center();
+        QVERIFY2(
+            offCentre.manhattanLength() <= 2,
+            qPrintable(QStringLiteral("%1, %2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+        // One menu, "Сетка", with its two items.
+        const QList<QAction*> menus = form->menuBar()->actions();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Сетка"));
+        QVERIFY(menus[0]->menu());
+        const QList<QAction*> items = menus[0]->menu()->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0], child<QAction>("onn"));
+        QCOMPARE(items[0]->text(), QStringLiteral("Включить"));
+        QCOMPARE(items[1], child<QAction>("off"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Выключить"));
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowMaximizeButtonHint);

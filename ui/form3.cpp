@@ -104,6 +104,13 @@ Form3::Form3(Form2* saveDialog)
     command1_->setObjectName(QStringLiteral("Command1"));
 
     connect(command1_, &QPushButton::clicked, this, &Form3::accept);
+    // The model reads folders in the background, and each folder read moves the rows below
+    // it; the selected folder is brought back into view once its parents are in.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        if (path == shownFolder_ || isBelow(shownFolder_, path)) {
+            dir1_->scrollTo(dir1_->currentIndex(), QAbstractItemView::PositionAtCenter);
+        }
+    });
 
     // Load: the drive and the folder that are in force now.
     const QString working = QDir::currentPath();
@@ -165,7 +172,7 @@ void Form3::selectFolder(const QString& folder) {
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) dir1_->expand(up);
     dir1_->expand(index);
     dir1_->setCurrentIndex(index);
-    dir1_->scrollTo(index);
+    dir1_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void Form3::accept() {

@@ -21,6 +21,15 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
+// The folder list: always unfolded, so it draws no branch arrows that would suggest folding.
+class FolderList : public QTreeWidget {
+  public:
+    using QTreeWidget::QTreeWidget;
+
+  protected:
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
+
 }  // namespace
 
 Form4::Form4(EditorState& state, QWidget* mainWindow)
@@ -38,7 +47,7 @@ Form4::Form4(EditorState& state, QWidget* mainWindow)
 
     // A folder list as a path: the open folder's parents from the root down, the open
     // folder itself, then its subfolders. Activating any entry opens that folder.
-    dir1_ = new QTreeWidget(this);
+    dir1_ = new FolderList(this);
     dir1_->setObjectName(QStringLiteral("Dir1"));
     dir1_->setGeometry(8, 40, 297, 156);
     dir1_->setHeaderHidden(true);

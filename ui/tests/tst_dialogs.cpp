@@ -45,9 +45,11 @@ class TestDialogs : public QObject {
     void folderChooserClosedOtherwiseChangesNothing();
     void folderChooserRefusesVanishedFolder();
     void folderChooserKeepsMarginsWhenResized();
+    void folderChooserShowsChosenDrive();
 
     void openDialogBrowsesWithoutChangingWorkingFolder();
     void openDialogJoinsFolderAndName();
+    void openDialogShowsChosenDrive();
     void openDialogComesBackHoweverItCloses_data();
     void openDialogComesBackHoweverItCloses();
     void dialogLeavesStateAloneOnceMainWindowIsGone();
@@ -361,6 +363,38 @@ void TestDialogs::folderChooserKeepsMarginsWhenResized() {
     QCOMPARE(geometries(), (QList<QRect>{{8, 8, 397, 286}, {8, 300, 397, 28}, {8, 332, 397, 49}}));
 }
 
+// A folder offered in Drive1 as if it were the root of a mounted volume: the real volumes
+// of a test machine are not the test's to browse.
+static void chooseStandInDrive(QComboBox* drive1, const QString& root) {
+    drive1->addItem(root);
+    drive1->setCurrentIndex(drive1->count() - 1);
+}
+
+void TestDialogs::folderChooserShowsChosenDrive() {
+    QVERIFY(QDir(folder_->path()).mkpath("drive/inner"));
+    const QString drive = folder_->filePath("drive");
+    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
+    QVERIFY(clickButton(dialog, "Command3"));
+    QPointer<Form3> chooser = openWindow<Form3>();
+    auto* dir1 = control<QTreeView>(chooser, "Dir1");
+    chooseStandInDrive(control<QComboBox>(chooser, "Drive1"), drive);
+    // The drive's root is the tree's only top entry, selected, with its folders below it.
+    QCOMPARE(dir1->model()->rowCount(dir1->rootIndex()), 1);
+    const QModelIndex top = dir1->model()->index(0, 0, dir1->rootIndex());
+    QCOMPARE(top.data(QFileSystemModel::FilePathRole).toString(), drive);
+    QCOMPARE(dir1->currentIndex(), top);
+    QCOMPARE(chooser->chosenFolder(), drive);
+    const QModelIndex inner = shownIndexOf(dir1, folder_->filePath("drive/inner"));
+    QVERIFY(inner.isValid());
+    QCOMPARE(inner.parent().data(QFileSystemModel::FilePathRole).toString(), drive);
+    QCOMPARE(inner.parent().parent(), dir1->rootIndex());
+    // Choosing a drive is not choosing a folder yet.
+    QCOMPARE(QDir::currentPath(), folder_->path());
+    QVERIFY(clickButton(chooser, "Command1"));
+    QCOMPARE(QDir::currentPath(), drive);
+    QCOMPARE(control<QLineEdit>(dialog, "Text2")->text(), QDir::toNativeSeparators(drive));
+}
+
 // The entries Dir1 of the open dialog shows, top to bottom.
 static QStringList folderEntries(QTreeWidget* dir1) {
     QStringList texts;
@@ -441,6 +475,18 @@ void TestDialogs::openDialogJoinsFolderAndName() {
     QVERIFY(clickButton(dialog, "Command1"));
     QCOMPARE(QString::fromStdString(state_.flopn), folder_->filePath("sub/в папке.cur"));
     QVERIFY(main_->isEnabled());
+    QCOMPARE(QDir::currentPath(), folder_->path());
+}
+
+void TestDialogs::openDialogShowsChosenDrive() {
+    QVERIFY(QDir(folder_->path()).mkpath("drive/inner"));
+    QVERIFY(writeBytes(folder_->filePath("drive/on drive.cur"), "x"));
+    const QString drive = folder_->filePath("drive");
+    QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
+    chooseStandInDrive(control<QComboBox>(dialog, "Drive1"), drive);
+    QCOMPARE(dialog->folder(), drive);
+    QCOMPARE(fileEntries(control<QListWidget>(dialog, "File1")), QStringList{"on drive.cur"});
+    QCOMPARE(control<QTreeWidget>(dialog, "Dir1")->currentItem()->text(0), QStringLiteral("drive"));
     QCOMPARE(QDir::currentPath(), folder_->path());
 }
 

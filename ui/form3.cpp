@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -129,6 +130,15 @@ QString Form3::chosenFolder() const {
     const QModelIndex current = dir1_->currentIndex();
     if (!current.isValid()) return shownFolder_;
     return folders_->filePath(tree_->mapToSource(current));
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    // Escape leaves without choosing, the working folder as it was.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form3::resizeEvent(QResizeEvent* event) {

@@ -36,6 +36,7 @@ class Form3 : public QWidget {
     QString chosenFolder() const;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

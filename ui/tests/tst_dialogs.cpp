@@ -42,6 +42,7 @@ class TestDialogs : public QObject {
     void saveDialogComesBackHoweverItCloses();
     void closingSaveDialogClosesItsFolderChooser();
     void folderChooserOpensAtWorkingFolder();
+    void folderChooserClosedOtherwiseChangesNothing_data();
     void folderChooserClosedOtherwiseChangesNothing();
     void folderChooserRefusesVanishedFolder();
     void folderChooserKeepsMarginsWhenResized();
@@ -309,7 +310,14 @@ void TestDialogs::folderChooserOpensAtWorkingFolder() {
     QCOMPARE(dir1->model()->rowCount(dir1->rootIndex()), 1);
 }
 
+void TestDialogs::folderChooserClosedOtherwiseChangesNothing_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("closed by the window manager") << false;
+}
+
 void TestDialogs::folderChooserClosedOtherwiseChangesNothing() {
+    QFETCH(bool, escape);
     QVERIFY(QDir(folder_->path()).mkdir("other"));
     QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
     QVERIFY(clickButton(dialog, "Command3"));
@@ -318,7 +326,11 @@ void TestDialogs::folderChooserClosedOtherwiseChangesNothing() {
     const QModelIndex other = shownIndexOf(dir1, folder_->filePath("other"));
     QVERIFY(other.isValid());
     dir1->setCurrentIndex(other);
-    chooser->close();
+    if (escape) {
+        QTest::keyClick(dir1, Qt::Key_Escape);
+    } else {
+        chooser->close();
+    }
     QTRY_VERIFY(!chooser);
     QVERIFY(dialog->isEnabled());
     QVERIFY(!main_->isEnabled());

@@ -67,6 +67,8 @@ Form2::Form2(EditorState& state, QWidget* mainWindow)
     command3_->setFont(dotsFont());
 
     connect(command1_, &QPushButton::clicked, this, &Form2::accept);
+    // Enter in the name box is the keyboard's "Принять".
+    connect(text1_, &QLineEdit::returnPressed, this, &Form2::accept);
     connect(command2_, &QPushButton::clicked, this, &Form2::cancel);
     connect(command3_, &QPushButton::clicked, this, &Form2::chooseFolder);
 

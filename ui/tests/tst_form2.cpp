@@ -64,6 +64,7 @@ class TestForm2 : public QObject {
     void defaultCursorSavedUnderDefaultName();
     void typedNameKeepsOnlyAllowedCharacters();
     void emptyNameSavesDotCur();
+    void enterInTheNameBoxAccepts();
     void chosenFolderShowsAndReceivesTheNextSaves();
     void cancelWritesNothingAndMainWindowIsUsableAgain();
     void pastedNameThatCannotBeSavedIsRefused_data();
@@ -156,6 +157,18 @@ void TestForm2::emptyNameSavesDotCur() {
     QCOMPARE(folder_->entries(), QStringList{".cur"});
     const QString problem = notDefaultCursorFile(fileBytes(folder_->filePath(".cur")));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestForm2::enterInTheNameBoxAccepts() {
+    Form2* dialog = openSaveDialog();
+    QVERIFY(dialog);
+    auto* text1 = control<QLineEdit>(dialog, "Text1");
+    QTest::keyClicks(text1, "arrow");
+    QTest::keyClick(text1, Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(form_->isEnabled());
+    form_->tick();
+    QCOMPARE(folder_->entries(), QStringList{"arrow.cur"});
 }
 
 void TestForm2::chosenFolderShowsAndReceivesTheNextSaves() {

@@ -1,0 +1,226 @@
+// A long run of the real main window: 100,000 heartbeats with painting, saves and opens in
+// between, some of them failing. Once warmed up, the process's memory must not grow; the
+// sanitizer build also fails the run on any leak at exit.
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "bitmaps.h"
+#include "cursorfile.h"
+#include "form1.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CUREDIT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CUREDIT_ASAN 1
+#endif
+#endif
+
+#ifdef CUREDIT_ASAN
+// The allocator's count of live heap bytes. Resident memory says little under the address
+// sanitizer, which keeps freed blocks in quarantine on purpose.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+using namespace curedit;
+
+namespace {
+
+constexpr int kTicks = 100000;
+constexpr int kWarmUpTicks = 10000;
+constexpr double kToleranceMiB = 4;
+
+BuiltinBitmaps builtins() {
+    BuiltinBitmaps bitmaps;
+    const Status loaded = loadBuiltinBitmaps(bitmaps);
+    if (!loaded) qFatal("%s", loaded.message().c_str());
+    return bitmaps;
+}
+
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// What the run watches for growth.
+std::size_t memoryInUse() {
+#ifdef CUREDIT_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#endif
+    return residentBytes();
+}
+
+double mib(double bytes) { return bytes / (1024.0 * 1024.0); }
+
+std::vector<std::uint8_t> fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = f.readAll();
+    return std::vector<std::uint8_t>(all.begin(), all.end());
+}
+
+bool sameDrawing(const EditorState& s, const CursorPicture& p) {
+    if (s.hotx != p.hotx || s.hoty != p.hoty) return false;
+    for (int c = 1; c <= kGridMax; ++c)
+        for (int r = 1; r <= kGridMax; ++r)
+            if (s.andmask[c][r] != p.andmask[c][r] || s.xormask[c][r] != p.xormask[c][r])
+                return false;
+    return true;
+}
+
+}  // namespace
+
+class TestLongRun : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<Form1> form;
+    std::mt19937 dice{20261222};
+
+    int below(int n) { return static_cast<int>(dice() % static_cast<unsigned>(n)); }
+
+    // A pointer event as the window system delivers it, at a client-area position.
+    void pointer(QEvent::Type type, QPointF at, Qt::MouseButtons buttons, Qt::MouseButton button) {
+        static ulong timestamp = 0;
+        timestamp += 10000;  // far apart, so no press is taken for a double click
+        QWidget* client = form->centralWidget();
+        const QPointF local = QPointF(client->mapTo(form.get(), QPoint(0, 0))) + at;
+        const QPointF global = QPointF(form->mapToGlobal(QPoint(0, 0))) + local;
+        qt_handleMouseEvent(form->windowHandle(), local, global, buttons, button, type,
+                            Qt::NoModifier, timestamp);
+        QCoreApplication::processEvents();
+    }
+    QPointF anywhere() { return QPointF(below(800) - 40 + 0.5 * below(2), below(800) - 40); }
+
+    // A short stroke with a tool picked on the palette, partly outside the canvas.
+    void stroke() {
+        const int tool = 1 + below(5);
+        auto* picture = form->findChild<QLabel*>(QStringLiteral("Picture1_%1").arg(tool - 1));
+        QVERIFY(picture);
+        QTest::mouseClick(picture, Qt::LeftButton);
+        pointer(QEvent::MouseButtonPress, anywhere(), Qt::LeftButton, Qt::LeftButton);
+        for (int k = below(4); k >= 0; --k)
+            pointer(QEvent::MouseMove, anywhere(), Qt::LeftButton, Qt::NoButton);
+        pointer(QEvent::MouseButtonRelease, anywhere(), Qt::NoButton, Qt::LeftButton);
+    }
+
+    // The message of a failed save or open is there; closing it frees it.
+    void dismissError() {
+        QMessageBox* box = form->errorBox();
+        QVERIFY2(box, "a failed file operation showed no message");
+        QVERIFY(!box->text().isEmpty());
+        box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form->errorBox());
+    }
+
+  private slots:
+    void heartbeatsWithPaintingSavesAndOpens() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString previousFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        struct Restore {
+            QString path;
+            ~Restore() { QDir::setCurrent(path); }
+        } restore{previousFolder};
+
+        form = std::make_unique<Form1>(builtins());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // The run drives the heartbeat itself.
+        auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer);
+        timer->stop();
+        EditorState& state = form->state();
+
+        std::vector<QString> saved;
+        int strokes = 0, saves = 0, opens = 0, failures = 0;
+        std::size_t warm = 0;
+        for (int i = 0; i < kTicks; ++i) {
+            if (i == kWarmUpTicks) warm = memoryInUse();
+            if (i % 7 == 0) {
+                stroke();
+                if (QTest::currentTestFailed()) return;
+                ++strokes;
+            }
+            const int phase = i % 500;
+            if (phase == 100) {
+                // As the save dialog's "Принять" leaves it.
+                state.qqq = true;
+                state.flname = QStringLiteral("кадр%1.cur").arg(saves % 4).toStdString();
+                const std::string name = state.flname;
+                form->tick();
+                QVERIFY(!state.qqq);
+                const CursorBytes expected = encodeCursor(state);
+                QCOMPARE(fileBytes(folder.filePath(QString::fromStdString(name))),
+                         std::vector<std::uint8_t>(expected.begin(), expected.end()));
+                saved.push_back(folder.filePath(QString::fromStdString(name)));
+                ++saves;
+                continue;
+            }
+            if (phase == 350 && !saved.empty()) {
+                // As the open dialog's "Открыть" leaves it.
+                const QString path = saved[static_cast<std::size_t>(below(int(saved.size())))];
+                CursorPicture expected;
+                QVERIFY(decodeCursor(fileBytes(path), "", expected).ok());
+                state.flopn = path.toStdString();
+                form->tick();
+                QVERIFY(state.flopn.empty());
+                QVERIFY(sameDrawing(state, expected));
+                ++opens;
+                continue;
+            }
+            if (i % 5000 == 2000) {
+                state.flopn = folder.filePath(QStringLiteral("нет такого.cur")).toStdString();
+                form->tick();
+                dismissError();
+                if (QTest::currentTestFailed()) return;
+                state.qqq = true;
+                state.flname = "нет такой папки/кадр.cur";
+                form->tick();
+                QVERIFY(!state.qqq);
+                dismissError();
+                if (QTest::currentTestFailed()) return;
+                failures += 2;
+                continue;
+            }
+            form->tick();
+        }
+        const std::size_t end = memoryInUse();
+
+        QVERIFY(strokes > kTicks / 10);
+        QVERIFY(saves >= kTicks / 500 && opens >= kTicks / 500 - 1 && failures > 0);
+        const double growth = mib(double(end) - double(warm));
+        qInfo("memory after warm-up %.1f MiB, at the end %.1f MiB: growth %.2f MiB (%s)",
+              mib(double(warm)), mib(double(end)), growth,
+#ifdef CUREDIT_ASAN
+              "live heap");
+#else
+              "resident");
+#endif
+        QVERIFY2(growth <= kToleranceMiB,
+                 qPrintable(QStringLiteral("memory grew by %1 MiB over %2 ticks")
+                                .arg(growth, 0, 'f', 2)
+                                .arg(kTicks - kWarmUpTicks)));
+        form.reset();
+    }
+};
+
+QTEST_MAIN(TestLongRun)
+#include "tst_longrun.moc"

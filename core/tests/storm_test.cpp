@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -59,9 +58,9 @@ const BitmapTable kBitmapFor;
 
 // The first broken invariant, or "" when the state is sound.
 std::string violation(const Guarded& g, int tool, int csize, bool afterMove) {
-    std::ostringstream why;
     for (std::size_t i = 0; i < g.before.size(); ++i)
         if (g.before[i] != kCanary || g.after[i] != kCanary) {
+            std::ostringstream why;
             why << "a canary byte next to the state was overwritten";
             return why.str();
         }
@@ -75,22 +74,26 @@ std::string violation(const Guarded& g, int tool, int csize, bool afterMove) {
             // Column 0 and row 0 start empty and may be painted, but only whole.
             const bool empty = !visible && a == 0 && x == 0 && pic == 0;
             if (a > 1 || x > 1 || (!empty && pic != kBitmapFor.bitmap[a][x])) {
+                std::ostringstream why;
                 why << "cell (" << c << ", " << r << ") holds AND " << a << ", XOR " << x
                     << ", bitmap " << pic;
                 return why.str();
             }
         }
     if (s.hotx < 0 || s.hotx >= kCursorSize || s.hoty < 0 || s.hoty >= kCursorSize) {
+        std::ostringstream why;
         why << "hotspot left the cursor: (" << s.hotx << ", " << s.hoty << ")";
         return why.str();
     }
     if (s.rdcol < 0 || s.rdcol > kGridMax || s.rdrow < 0 || s.rdrow > kGridMax) {
+        std::ostringstream why;
         why << "readout out of range: " << s.rdcol << ":" << s.rdrow;
         return why.str();
     }
     if (afterMove && s.mdown) {
         const double edge = kGridMax * csize;
         if (!(s.mx >= 0 && s.mx <= edge) || s.my < 0 || s.my > edge) {
+            std::ostringstream why;
             why << "a move while painting left the pointer outside the canvas square: (" << s.mx
                 << ", " << s.my << ")";
             return why.str();
@@ -99,6 +102,7 @@ std::string violation(const Guarded& g, int tool, int csize, bool afterMove) {
     // Pointer events own none of these; any change means a stray write.
     if (s.tool != tool || s.csize != csize || !s.setb || s.qqq || !s.flopn.empty() ||
         !s.flname.empty()) {
+        std::ostringstream why;
         why << "a field that pointer events never touch changed";
         return why.str();
     }

@@ -128,11 +128,14 @@ std::uint32_t fnv1a(const std::vector<std::uint8_t>& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One scratch file per process, so that parallel workers never share one; in memory
-    // where the system offers it, as rewriting a file on disk would dominate the run.
+    // where the system offers it, as rewriting a file on disk would dominate the run. A run
+    // that stops on a fault leaves its folder behind, so ./fuzz names a parent it removes.
     std::error_code error;
     const std::filesystem::path shm = "/dev/shm";
+    const char* parent = std::getenv("CUREDIT_FUZZ_SCRATCH");
     const std::filesystem::path base =
-        std::filesystem::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0
+        parent && *parent ? std::filesystem::path(parent)
+        : std::filesystem::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0
             ? shm
             : std::filesystem::temp_directory_path();
     std::string dir = (base / "curedit-fuzz-XXXXXX").string();

@@ -17,7 +17,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "tst_dialogsupport.h"
+#include "uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;

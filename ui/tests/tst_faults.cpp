@@ -18,19 +18,13 @@
 #include "bitmaps.h"
 #include "cursorfile.h"
 #include "form1.h"
-#include "tst_dialogsupport.h"
+#include "uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;
 
 namespace {
 
-BuiltinBitmaps builtins() {
-    BuiltinBitmaps bitmaps;
-    const Status loaded = loadBuiltinBitmaps(bitmaps);
-    if (!loaded) qFatal("%s", loaded.message().c_str());
-    return bitmaps;
-}
 
 QByteArray cursorBytes(const EditorState& state) {
     const CursorBytes bytes = encodeCursor(state);

@@ -22,8 +22,10 @@
 #include "form1.h"
 #include "form2.h"
 #include "form4.h"
+#include "uitestsupport.h"
 
 using namespace curedit;
+using curedit::testing::builtins;
 
 namespace {
 
@@ -33,12 +35,6 @@ const QColor kYellow(255, 255, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBackground(224, 223, 227);
 
-BuiltinBitmaps builtins() {
-    BuiltinBitmaps bitmaps;
-    const Status loaded = loadBuiltinBitmaps(bitmaps);
-    if (!loaded) qFatal("%s", loaded.message().c_str());
-    return bitmaps;
-}
 
 QString colourName(const QColor& c) {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());

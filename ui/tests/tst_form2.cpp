@@ -15,19 +15,13 @@
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
-#include "tst_dialogsupport.h"
+#include "uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;
 
 namespace {
 
-BuiltinBitmaps builtins() {
-    BuiltinBitmaps bitmaps;
-    const Status loaded = loadBuiltinBitmaps(bitmaps);
-    if (!loaded) qFatal("%s", loaded.message().c_str());
-    return bitmaps;
-}
 
 // Why bytes are not the default cursor's file, or an empty text when they are: the header
 // with hotspot (15, 15), then 128 XOR bytes of 0 and 128 AND bytes of 255.

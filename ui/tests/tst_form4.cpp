@@ -14,19 +14,13 @@
 #include "form1.h"
 #include "form2.h"
 #include "form4.h"
-#include "tst_dialogsupport.h"
+#include "uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;
 
 namespace {
 
-BuiltinBitmaps builtins() {
-    BuiltinBitmaps bitmaps;
-    const Status loaded = loadBuiltinBitmaps(bitmaps);
-    if (!loaded) qFatal("%s", loaded.message().c_str());
-    return bitmaps;
-}
 
 // A drawing unlike the start-up one: one cell of each kind but transparent in the corners
 // and the middle, and the hotspot away from (15, 15).

@@ -20,6 +20,7 @@
 #include "bitmaps.h"
 #include "cursorfile.h"
 #include "form1.h"
+#include "uitestsupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CUREDIT_ASAN 1
@@ -36,6 +37,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace curedit;
+using curedit::testing::builtins;
 
 namespace {
 
@@ -43,12 +45,6 @@ constexpr int kTicks = 100000;
 constexpr int kWarmUpTicks = 10000;
 constexpr double kToleranceMiB = 4;
 
-BuiltinBitmaps builtins() {
-    BuiltinBitmaps bitmaps;
-    const Status loaded = loadBuiltinBitmaps(bitmaps);
-    if (!loaded) qFatal("%s", loaded.message().c_str());
-    return bitmaps;
-}
 
 std::size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");

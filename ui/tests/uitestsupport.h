@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the dialogs' tests.
+// Helpers shared by the tests of the windows.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +11,17 @@
 #include <QTest>
 #include <QWidget>
 
+#include "bitmaps.h"
+
 namespace curedit::testing {
+
+// The program's own bitmaps, from its resources; a test cannot go on without them.
+inline BuiltinBitmaps builtins() {
+    BuiltinBitmaps bitmaps;
+    const Status loaded = loadBuiltinBitmaps(bitmaps);
+    if (!loaded) qFatal("%s", loaded.message().c_str());
+    return bitmaps;
+}
 
 // Makes a fresh temporary folder the process's working folder for one test and goes back
 // to the previous one afterwards, so no test sees another's files or folder changes.

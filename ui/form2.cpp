@@ -1,6 +1,5 @@
 #include "form2.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -9,7 +8,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
 #include "form3.h"
 
@@ -32,11 +30,7 @@ QFont dotsFont() {
 
 }  // namespace
 
-Form2::Form2(EditorState& state, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state_(state),
-      mainWindow_(mainWindow) {
-    setAttribute(Qt::WA_DeleteOnClose);
+Form2::Form2(EditorState& state, QWidget* mainWindow) : OwnedWindow(mainWindow), state_(state) {
     setWindowTitle(QStringLiteral("Сохранение"));
     // The client area's top-left corner goes to a fixed place on the screen.
     setGeometry(235, 366, 522, 139);
@@ -72,15 +66,7 @@ Form2::Form2(EditorState& state, QWidget* mainWindow)
     connect(command2_, &QPushButton::clicked, this, &Form2::cancel);
     connect(command3_, &QPushButton::clicked, this, &Form2::chooseFolder);
 
-    // The state lives in the main window; without it there is nothing left to save into.
-    if (mainWindow_) {
-        // Sent while the window is being destroyed, before the pointer lets go of it.
-        connect(mainWindow_, &QObject::destroyed, this, [this] {
-            mainWindow_ = nullptr;
-            close();
-        });
-        mainWindow_->setEnabled(false);
-    }
+    if (owner()) owner()->setEnabled(false);
     showWorkingFolder();
     text1_->setFocus();
     // Typing replaces the suggested name rather than extending it.
@@ -129,29 +115,6 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form2::keyPressEvent(QKeyEvent* event) {
-    // Escape is the keyboard's "Отменить".
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void Form2::showEvent(QShowEvent* event) {
-    // Keeps the dialog above the main window without making it a Qt child, which the
-    // disabled main window would disable too.
-    if (mainWindow_ && windowHandle() && mainWindow_->window()->windowHandle()) {
-        windowHandle()->setTransientParent(mainWindow_->window()->windowHandle());
-    }
-    QWidget::showEvent(event);
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-    unload();
-    event->accept();
-}
-
 void Form2::accept() {
     const QString problem = nameProblem(text1_->text());
     if (!problem.isEmpty()) {
@@ -163,12 +126,12 @@ void Form2::accept() {
         box->show();
         return;
     }
-    if (mainWindow_) state_.qqq = true;
+    if (owner()) state_.qqq = true;
     close();
 }
 
 void Form2::cancel() {
-    if (mainWindow_) state_.qqq = false;
+    if (owner()) state_.qqq = false;
     close();
 }
 
@@ -178,15 +141,11 @@ void Form2::chooseFolder() {
     chooser_->show();
 }
 
-void Form2::unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
+void Form2::unloading() {
     // A folder chooser left open would otherwise outlive the dialog it reports to.
     delete chooser_;
-    if (!mainWindow_) return;
-    state_.flname = QFile::encodeName(text1_->text() + kExtension).toStdString();
-    mainWindow_->setEnabled(true);
-    mainWindow_->activateWindow();
+    // The state lives in the main window; once it is gone there is nothing to save into.
+    if (owner()) state_.flname = QFile::encodeName(text1_->text() + kExtension).toStdString();
 }
 
 }  // namespace curedit

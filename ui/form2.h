@@ -2,9 +2,9 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include "editorstate.h"
+#include "ownedwindow.h"
 
 class QLineEdit;
 class QPushButton;
@@ -16,13 +16,12 @@ class Form3;
 // The save dialog "Сохранение". It never writes a file itself: "Принять" sets the editor's
 // qqq and, as the dialog closes, flname; the main window's next tick writes the file into the
 // working folder.
-class Form2 : public QWidget {
+class Form2 : public OwnedWindow {
     Q_OBJECT
   public:
-    // mainWindow is disabled while the dialog is open and enabled again when it closes,
-    // however it closes. It is not the dialog's Qt parent, so disabling it does not disable
-    // the dialog. state belongs to mainWindow: once mainWindow is gone the dialog closes and
-    // leaves the state alone.
+    // mainWindow, the owner, is disabled as the dialog loads. state belongs to mainWindow:
+    // once mainWindow is gone the dialog closes and leaves the state alone. Escape is
+    // "Отменить".
     Form2(EditorState& state, QWidget* mainWindow);
     ~Form2() override;
 
@@ -40,20 +39,16 @@ class Form2 : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void escape() override { cancel(); }
+    void unloading() override;
 
   private:
     void accept();        // "Принять"
     void cancel();        // "Отменить"
     void chooseFolder();  // "..."
-    void unload();
 
     EditorState& state_;
-    QPointer<QWidget> mainWindow_;
     QPointer<Form3> chooser_;
-    bool unloaded_ = false;
 
     QLineEdit* text1_;
     QPushButton* command1_;

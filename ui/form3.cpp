@@ -1,18 +1,15 @@
 #include "form3.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStorageInfo>
 #include <QTreeView>
-#include <QWindow>
 
 #include "form2.h"
 
@@ -74,10 +71,7 @@ class DriveTreeFilter : public QSortFilterProxyModel {
     QString root_ = QStringLiteral("/");
 };
 
-Form3::Form3(Form2* saveDialog)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      saveDialog_(saveDialog) {
-    setAttribute(Qt::WA_DeleteOnClose);
+Form3::Form3(Form2* saveDialog) : OwnedWindow(saveDialog), saveDialog_(saveDialog) {
     setWindowTitle(QStringLiteral("Смена каталога"));
     setMinimumSize(160, 160);
     resize(kDesignWidth, kDesignHeight);
@@ -124,21 +118,10 @@ Form3::Form3(Form2* saveDialog)
     showDrive(root);
 }
 
-Form3::~Form3() { unload(); }
-
 QString Form3::chosenFolder() const {
     const QModelIndex current = dir1_->currentIndex();
     if (!current.isValid()) return shownFolder_;
     return folders_->filePath(tree_->mapToSource(current));
-}
-
-void Form3::keyPressEvent(QKeyEvent* event) {
-    // Escape leaves without choosing, the working folder as it was.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Form3::resizeEvent(QResizeEvent* event) {
@@ -151,16 +134,8 @@ void Form3::resizeEvent(QResizeEvent* event) {
 }
 
 void Form3::showEvent(QShowEvent* event) {
-    if (saveDialog_ && windowHandle() && saveDialog_->windowHandle()) {
-        windowHandle()->setTransientParent(saveDialog_->windowHandle());
-    }
-    QWidget::showEvent(event);
+    OwnedWindow::showEvent(event);
     dir1_->setFocus();
-}
-
-void Form3::closeEvent(QCloseEvent* event) {
-    unload();
-    event->accept();
 }
 
 void Form3::showDrive(const QString& root) {
@@ -202,14 +177,6 @@ void Form3::accept() {
     }
     if (saveDialog_) saveDialog_->showWorkingFolder();
     close();
-}
-
-void Form3::unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    if (!saveDialog_) return;
-    saveDialog_->setEnabled(true);
-    saveDialog_->activateWindow();
 }
 
 }  // namespace curedit

@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+
+#include "ownedwindow.h"
 
 class QComboBox;
 class QFileSystemModel;
@@ -24,31 +25,26 @@ QString driveRootOf(const QString& folder);
 
 // The folder chooser "Смена каталога", opened by the save dialog's "...". "Принять" makes the
 // folder chosen in Dir1 the process's working folder and shows it in the save dialog.
-class Form3 : public QWidget {
+class Form3 : public OwnedWindow {
     Q_OBJECT
   public:
-    // saveDialog disables itself before showing the chooser; the chooser enables it again
-    // when it closes, however it closes. It is not the chooser's Qt parent.
+    // saveDialog disables itself before showing the chooser, its owner. Escape leaves
+    // without choosing, the working folder as it was.
     explicit Form3(Form2* saveDialog);
-    ~Form3() override;
 
     // The folder chosen in Dir1, the one "Принять" would make the working folder.
     QString chosenFolder() const;
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void showDrive(const QString& root);  // Drive1 change
     void selectFolder(const QString& folder);
     void accept();  // "Принять"
-    void unload();
 
     QPointer<Form2> saveDialog_;
-    bool unloaded_ = false;
     QString driveRoot_;
     QString shownFolder_;  // selected when Dir1 shows a drive; the fallback for chosenFolder
 

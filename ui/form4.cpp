@@ -1,17 +1,14 @@
 #include "form4.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
-#include <QWindow>
 
 #include "form3.h"
 
@@ -32,11 +29,7 @@ class FolderList : public QTreeWidget {
 
 }  // namespace
 
-Form4::Form4(EditorState& state, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state_(state),
-      mainWindow_(mainWindow) {
-    setAttribute(Qt::WA_DeleteOnClose);
+Form4::Form4(EditorState& state, QWidget* mainWindow) : OwnedWindow(mainWindow), state_(state) {
     setWindowTitle(QStringLiteral("Открыть"));
     setFixedSize(312, 497);
 
@@ -73,22 +66,9 @@ Form4::Form4(EditorState& state, QWidget* mainWindow)
     connect(dir1_, &QTreeWidget::itemActivated, this, &Form4::openFolderItem);
     connect(command1_, &QPushButton::clicked, this, &Form4::accept);
     connect(command2_, &QPushButton::clicked, this, &Form4::cancel);
-    // The state lives in the main window; without it there is nothing left to open into.
-    if (mainWindow_) {
-        // Sent while the window is being destroyed, before the pointer lets go of it.
-        connect(mainWindow_, &QObject::destroyed, this, [this] {
-            mainWindow_ = nullptr;
-            close();
-        });
-    }
 
     showFolder(QDir::currentPath());
     file1_->setFocus();
-}
-
-Form4::~Form4() {
-    // Deleted without being closed: the main window must still come back.
-    unload();
 }
 
 void Form4::showFolder(const QString& folder) {
@@ -145,33 +125,11 @@ void Form4::openFolderItem(QTreeWidgetItem* item) {
         this, [this, path] { showFolder(path); }, Qt::QueuedConnection);
 }
 
-void Form4::keyPressEvent(QKeyEvent* event) {
-    // Escape is the keyboard's "Отмена".
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void Form4::showEvent(QShowEvent* event) {
-    // Keeps the dialog above the main window without making it a Qt child, which the
-    // disabled main window would disable too.
-    if (mainWindow_ && windowHandle() && mainWindow_->window()->windowHandle()) {
-        windowHandle()->setTransientParent(mainWindow_->window()->windowHandle());
-    }
-    QWidget::showEvent(event);
-}
-
-void Form4::closeEvent(QCloseEvent* event) {
-    unload();
-    event->accept();
-}
-
 void Form4::accept() {
     const QList<QListWidgetItem*> selected = file1_->selectedItems();
     if (selected.isEmpty()) return;
-    if (mainWindow_) {
+    // The state lives in the main window; once it is gone there is nothing to open into.
+    if (owner()) {
         state_.flopn =
             QFile::encodeName(QDir(folder_).filePath(selected.first()->text())).toStdString();
     }
@@ -179,16 +137,8 @@ void Form4::accept() {
 }
 
 void Form4::cancel() {
-    if (mainWindow_) state_.flopn.clear();
+    if (owner()) state_.flopn.clear();
     close();
-}
-
-void Form4::unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    if (!mainWindow_) return;
-    mainWindow_->setEnabled(true);
-    mainWindow_->activateWindow();
 }
 
 }  // namespace curedit

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include "editorstate.h"
+#include "ownedwindow.h"
 
 class QComboBox;
 class QListWidget;
@@ -17,15 +17,13 @@ namespace curedit {
 // The open dialog "Открыть". It never reads a file itself: "Открыть" sets the editor's
 // flopn, and the main window's next tick loads the file. Browsing here never changes the
 // process's working folder.
-class Form4 : public QWidget {
+class Form4 : public OwnedWindow {
     Q_OBJECT
   public:
-    // The main window disables itself before showing this dialog; the dialog enables it
-    // again when it closes, however it closes. It is not the dialog's Qt parent. state
-    // belongs to mainWindow: once mainWindow is gone the dialog closes and leaves the state
-    // alone.
+    // The main window, the owner, disables itself before showing this dialog. state belongs
+    // to mainWindow: once mainWindow is gone the dialog closes and leaves the state alone.
+    // Escape is "Отмена".
     Form4(EditorState& state, QWidget* mainWindow);
-    ~Form4() override;
 
     // The folder Dir1 has open and File1 lists.
     QString folder() const { return folder_; }
@@ -34,20 +32,15 @@ class Form4 : public QWidget {
     void showFolder(const QString& folder);
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void escape() override { cancel(); }
 
   private:
     void showDrive(const QString& root);         // Drive1 change
     void openFolderItem(QTreeWidgetItem* item);  // Dir1: a folder activated
     void accept();                               // "Открыть"
     void cancel();                               // "Отмена"
-    void unload();
 
     EditorState& state_;
-    QPointer<QWidget> mainWindow_;
-    bool unloaded_ = false;
     QString folder_;
 
     QComboBox* drive1_;

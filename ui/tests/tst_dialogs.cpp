@@ -71,12 +71,7 @@ void TestDialogs::init() {
 }
 
 void TestDialogs::cleanup() {
-    // Closing one dialog may delete another, so each is looked up again before it goes.
-    QList<QPointer<QWidget>> left;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != main_.get() && !widget->parentWidget()) left.append(widget);
-    }
-    for (const QPointer<QWidget>& widget : left) delete widget.data();
+    deleteWindowsBut(main_.get());
     main_.reset();
     folder_.reset();
 }

@@ -119,14 +119,6 @@ std::vector<Fault> faults() {
     };
 }
 
-// The error boxes on screen now.
-int visibleErrorBoxes() {
-    int count = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("errorBox") && widget->isVisible()) ++count;
-    return count;
-}
-
 }  // namespace
 
 class TestFaults : public QObject {

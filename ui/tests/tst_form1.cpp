@@ -550,10 +550,7 @@ class TestForm1 : public QObject {
         QVERIFY(!box->parentWidget());  // usable while the main window is disabled
         form->tick();
         form->tick();
-        int boxes = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("errorBox") && w->isVisible()) ++boxes;
-        QCOMPARE(boxes, 1);
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 1);
         // The heartbeat goes on while it is open.
         form->state().tool = 1;
         form->tick();
@@ -576,11 +573,8 @@ class TestForm1 : public QObject {
 
     void saveButtonShowsTheSaveDialog() {
         QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
-        Form2* dialog = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Form2*>(w)) dialog = d;
+        Form2* dialog = curedit::testing::openWindow<Form2>();
         QVERIFY(dialog);
-        QVERIFY(dialog->isVisible());
         QVERIFY(dialog->isEnabled());
         QVERIFY(!dialog->parentWidget());
     }
@@ -588,11 +582,8 @@ class TestForm1 : public QObject {
     void openButtonDisablesAndShowsTheOpenDialog() {
         QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
         QVERIFY(!form->isEnabled());
-        Form4* dialog = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<Form4*>(w)) dialog = d;
+        Form4* dialog = curedit::testing::openWindow<Form4>();
         QVERIFY(dialog);
-        QVERIFY(dialog->isVisible());
         QVERIFY(dialog->isEnabled());
         QVERIFY(!dialog->parentWidget());
     }

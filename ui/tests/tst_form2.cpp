@@ -83,12 +83,7 @@ void TestForm2::init() {
 }
 
 void TestForm2::cleanup() {
-    // Closing one window may delete another, so each is looked up again before it goes.
-    QList<QPointer<QWidget>> left;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != form_.get() && !widget->parentWidget()) left.append(widget);
-    }
-    for (const QPointer<QWidget>& widget : left) delete widget.data();
+    deleteWindowsBut(form_.get());
     form_.reset();
     folder_.reset();
 }

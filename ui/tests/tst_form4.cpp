@@ -98,12 +98,7 @@ void TestForm4::init() {
 }
 
 void TestForm4::cleanup() {
-    // Closing one window may delete another, so each is looked up again before it goes.
-    QList<QPointer<QWidget>> left;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget != form_.get() && !widget->parentWidget()) left.append(widget);
-    }
-    for (const QPointer<QWidget>& widget : left) delete widget.data();
+    deleteWindowsBut(form_.get());
     form_.reset();
     folder_.reset();
 }

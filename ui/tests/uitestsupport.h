@@ -15,6 +15,23 @@
 
 namespace curedit::testing {
 
+// Deletes every top-level window a test left open but keep. Deleting one window may delete
+// another, so each is looked up again before it goes.
+inline void deleteWindowsBut(QWidget* keep) {
+    QList<QPointer<QWidget>> left;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != keep && !widget->parentWidget()) left.append(widget);
+    for (const QPointer<QWidget>& widget : left) delete widget.data();
+}
+
+// How many of the main window's error boxes are on screen now.
+inline int visibleErrorBoxes() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("errorBox") && widget->isVisible()) ++count;
+    return count;
+}
+
 // The program's own bitmaps, from its resources; a test cannot go on without them.
 inline BuiltinBitmaps builtins() {
     BuiltinBitmaps bitmaps;

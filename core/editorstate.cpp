@@ -9,7 +9,8 @@ bool inGrid(int index) { return index >= 0 && index <= kGridMax; }
 EditorState startUp() {
     EditorState state;
     for (int column = 1; column <= kGridMax; ++column)
-        for (int row = 1; row <= kGridMax; ++row) setCell(state, column, row, CellKind::Transparent);
+        for (int row = 1; row <= kGridMax; ++row)
+            setCell(state, column, row, CellKind::Transparent);
     return state;
 }
 

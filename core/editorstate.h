@@ -33,10 +33,10 @@ struct EditorState {
     Grid<std::uint8_t> xormask{};  // XOR bit per cell, 0 or 1
     Grid<std::uint8_t> andmask{};  // AND bit per cell, 0 or 1
 
-    double mx = 0;         // last pointer x in window pixels, as delivered
-    std::int16_t my = 0;   // last pointer y in window pixels, rounded half to even
-    int rdcol = 0;         // column last shown in the readout, 0..32
-    int rdrow = 0;         // row last shown in the readout, 0..32
+    double mx = 0;        // last pointer x in window pixels, as delivered
+    std::int16_t my = 0;  // last pointer y in window pixels, rounded half to even
+    int rdcol = 0;        // column last shown in the readout, 0..32
+    int rdrow = 0;        // row last shown in the readout, 0..32
 
     bool qqq = false;    // a save is pending
     std::string flname;  // file name of the next save, relative to the working folder

@@ -8,7 +8,7 @@ namespace curedit {
 // The outcome of an operation that can fail: success, or a message for the user.
 // The layers below the UI never throw and never report failures any other way.
 class Status {
-public:
+  public:
     static Status success() { return Status(); }
     static Status failure(std::string message) { return Status(std::move(message)); }
 
@@ -17,7 +17,7 @@ public:
     // Empty on success; otherwise a complete Russian sentence naming what failed and why.
     const std::string& message() const { return message_; }
 
-private:
+  private:
     Status() = default;
     explicit Status(std::string message) : ok_(false), message_(std::move(message)) {}
 

@@ -113,8 +113,7 @@ TEST(Decode, RefusalLeavesThePictureAlone) {
     picture.andmask[5][6] = 1;
     const Status status = decodeCursor(bytes, "h.cur", picture);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.message(),
-              "Не удалось открыть файл «h.cur»: это значок, а не курсор");
+    EXPECT_EQ(status.message(), "Не удалось открыть файл «h.cur»: это значок, а не курсор");
     EXPECT_EQ(picture.hotx, 3);
     EXPECT_EQ(picture.andmask[5][6], 1);
     EXPECT_EQ(picture.andmask[1][1], 0);

@@ -25,7 +25,6 @@ using namespace curedit::testing;
 
 namespace {
 
-
 QByteArray cursorBytes(const EditorState& state) {
     const CursorBytes bytes = encodeCursor(state);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -112,7 +111,7 @@ std::vector<Fault> faults() {
          [](const QString& folder, EditorState& s) -> std::optional<QString> {
              const QString path = folder + QStringLiteral("/shrunk.cur");
              if (!writeFile(path, cursorBytes(startUp()))) return std::nullopt;
-             s.flopn = path.toStdString();  // chosen in the open dialog...
+             s.flopn = path.toStdString();                        // chosen in the open dialog...
              if (!QFile::resize(path, 100)) return std::nullopt;  // ...cut short before the tick
              return openFailure(path);
          }},

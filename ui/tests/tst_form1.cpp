@@ -35,7 +35,6 @@ const QColor kYellow(255, 255, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kBackground(224, 223, 227);
 
-
 QString colourName(const QColor& c) {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }

@@ -22,7 +22,6 @@ using namespace curedit::testing;
 
 namespace {
 
-
 // Why bytes are not the default cursor's file, or an empty text when they are: the header
 // with hotspot (15, 15), then 128 XOR bytes of 0 and 128 AND bytes of 255.
 QString notDefaultCursorFile(const QByteArray& bytes) {

@@ -21,7 +21,6 @@ using namespace curedit::testing;
 
 namespace {
 
-
 // A drawing unlike the start-up one: one cell of each kind but transparent in the corners
 // and the middle, and the hotspot away from (15, 15).
 EditorState pattern() {

@@ -45,7 +45,6 @@ constexpr int kTicks = 100000;
 constexpr int kWarmUpTicks = 10000;
 constexpr double kToleranceMiB = 4;
 
-
 std::size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t size = 0, resident = 0;

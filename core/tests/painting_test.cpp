@@ -20,6 +20,17 @@ struct Event {
 
 using Cell = std::pair<int, int>;
 
+// Delivers the events in order; returns the readout of the last move, "" when there was none.
+std::string replay(EditorState& s, const std::vector<Event>& events) {
+    std::string shown;
+    for (const Event& e : events) {
+        if (e.kind == 'p') press(s, e.x, e.y);
+        if (e.kind == 'm') shown = move(s, e.x, e.y);
+        if (e.kind == 'r') release(s);
+    }
+    return shown;
+}
+
 struct Stroke {
     const char* name;
     int csize;
@@ -50,12 +61,7 @@ TEST_P(Strokes, PaintExactlyTheCellsUnderTheDeliveredPositions) {
     EditorState s = startUp();
     s.csize = t.csize;
     s.tool = t.tool;
-    std::string shown;
-    for (const Event& e : t.events) {
-        if (e.kind == 'p') press(s, e.x, e.y);
-        if (e.kind == 'm') shown = move(s, e.x, e.y);
-        if (e.kind == 'r') release(s);
-    }
+    const std::string shown = replay(s, t.events);
     EXPECT_EQ(changedCells(s), t.painted);
     const CellKind kind = *cellKindForTool(t.tool);
     for (auto [c, r] : t.painted) EXPECT_EQ(cellKindAt(s, c, r), kind) << c << ":" << r;
@@ -196,11 +202,7 @@ TEST_P(Hotspot, ToolFiveMovesTheHotspotWithinTheCursor) {
     EditorState s = startUp();
     s.csize = t.csize;
     s.tool = 5;
-    for (const Event& e : t.events) {
-        if (e.kind == 'p') press(s, e.x, e.y);
-        if (e.kind == 'm') move(s, e.x, e.y);
-        if (e.kind == 'r') release(s);
-    }
+    replay(s, t.events);
     EXPECT_EQ(s.hotx, t.hotx);
     EXPECT_EQ(s.hoty, t.hoty);
     EXPECT_TRUE(changedCells(s).empty());

@@ -240,21 +240,28 @@ void TestDialogs::saveDialogComesBackHoweverItCloses_data() {
     QTest::newRow("deleted") << "delete" << false;
 }
 
+// Ends a dialog the way a row names: a button by its control name, "escape" typed into
+// focus, "close" as the window manager would, or "delete". False when the button is missing.
+static bool endDialog(QWidget* dialog, const QString& how, QWidget* focus) {
+    if (how == "escape") {
+        QTest::keyClick(focus, Qt::Key_Escape);
+    } else if (how == "close") {
+        dialog->close();
+    } else if (how == "delete") {
+        delete dialog;
+    } else {
+        return clickButton(dialog, qPrintable(how));
+    }
+    return true;
+}
+
 void TestDialogs::saveDialogComesBackHoweverItCloses() {
     QFETCH(QString, how);
     QFETCH(bool, pending);
     QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
     QVERIFY(!main_->isEnabled());
     QTest::keyClicks(control<QLineEdit>(dialog, "Text1"), "x");
-    if (how == "escape") {
-        QTest::keyClick(control<QLineEdit>(dialog, "Text1"), Qt::Key_Escape);
-    } else if (how == "close") {
-        dialog->close();
-    } else if (how == "delete") {
-        delete dialog;
-    } else {
-        QVERIFY(clickButton(dialog, qPrintable(how)));
-    }
+    QVERIFY(endDialog(dialog, how, control<QLineEdit>(dialog, "Text1")));
     QVERIFY(main_->isEnabled());
     QCOMPARE(state_.qqq, pending);
     QCOMPARE(state_.flname, std::string("x.cur"));
@@ -512,15 +519,7 @@ void TestDialogs::openDialogComesBackHoweverItCloses() {
     QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
     auto* file1 = control<QListWidget>(dialog, "File1");
     file1->setCurrentRow(0);
-    if (how == "escape") {
-        QTest::keyClick(file1, Qt::Key_Escape);
-    } else if (how == "close") {
-        dialog->close();
-    } else if (how == "delete") {
-        delete dialog;
-    } else {
-        QVERIFY(clickButton(dialog, qPrintable(how)));
-    }
+    QVERIFY(endDialog(dialog, how, file1));
     QVERIFY(main_->isEnabled());
     // Only "Отмена" (and Escape, which is the same) says there is nothing to open.
     QCOMPARE(state_.flopn, std::string(how == "Command2" || how == "escape" ? "" : "stale"));

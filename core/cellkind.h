@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace curedit {
 
 // The four kinds of cell of a monochrome cursor, each an (AND, XOR) bit pair.
-enum class CellKind { Black, Transparent, White, Inverse };
+enum class CellKind : std::uint8_t { Black, Transparent, White, Inverse };
 
 struct CellKindInfo {
     CellKind kind;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cellkind.h"
+#include "document.h"
 
 namespace curedit {
 
@@ -12,7 +13,6 @@ namespace curedit {
 // column 1 is the left edge, row 1 the top edge. Index 0 exists because painting near the
 // canvas's left or top edge may land there.
 inline constexpr int kGridMax = 32;
-inline constexpr int kCursorSize = 32;
 template <class T>
 using Grid = std::array<std::array<T, kGridMax + 1>, kGridMax + 1>;
 

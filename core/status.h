@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,32 @@ class Status {
     explicit Status(std::string message) : ok_(false), message_(std::move(message)) {}
 
     bool ok_ = true;
+    std::string message_;
+};
+
+// A value, or the message of why there is none.
+template <class T>
+class Result {
+  public:
+    Result(T value) : value_(std::move(value)) {}
+    static Result failure(std::string message) { return Result(std::move(message), 0); }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    // Only when ok().
+    const T& value() const& { return *value_; }
+    T& value() & { return *value_; }
+    T&& value() && { return std::move(*value_); }
+    const T* operator->() const { return &*value_; }
+    T* operator->() { return &*value_; }
+    // Empty when ok(); otherwise a complete Russian sentence, as Status::message.
+    const std::string& message() const { return message_; }
+    Status status() const { return ok() ? Status::success() : Status::failure(message_); }
+
+  private:
+    Result(std::string message, int) : message_(std::move(message)) {}
+
+    std::optional<T> value_;
     std::string message_;
 };
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "cellkind.h"
+
+namespace curedit {
+
+inline constexpr int kCursorSize = 32;
+
+// Where the hotspot lies: a 0-based column and row. Drawings made here keep it in 0..31; a
+// file may hold more (its low bytes, 0..255), which is kept as read.
+struct Hotspot {
+    int x = 15;
+    int y = 15;
+    bool operator==(const Hotspot&) const = default;
+};
+
+// The drawing: 32 x 32 cells, each one CellKind, and the hotspot. It is the one copy of the
+// picture; masks, bitmap numbers and the canvas are derived from it where they are needed.
+// Columns and rows are 0-based, column 0 the left edge, row 0 the top edge.
+class Document {
+  public:
+    // Every cell transparent, hotspot (15, 15): what the editor starts with.
+    Document() { cells_.fill(CellKind::Transparent); }
+
+    static constexpr bool contains(int column, int row) {
+        return column >= 0 && column < kCursorSize && row >= 0 && row < kCursorSize;
+    }
+
+    // column and row must lie within 0..31.
+    CellKind cell(int column, int row) const { return cells_[index(column, row)]; }
+
+    // Sets one cell; a cell outside the drawing changes nothing and returns false.
+    bool setCell(int column, int row, CellKind kind) {
+        if (!contains(column, row)) return false;
+        cells_[index(column, row)] = kind;
+        return true;
+    }
+
+    Hotspot hotspot() const { return hotspot_; }
+    void setHotspot(Hotspot hotspot) { hotspot_ = hotspot; }
+
+    bool operator==(const Document&) const = default;
+
+  private:
+    static constexpr std::size_t index(int column, int row) {
+        return static_cast<std::size_t>(row * kCursorSize + column);
+    }
+
+    std::array<CellKind, kCursorSize * kCursorSize> cells_{};  // row by row, top row first
+    Hotspot hotspot_;
+};
+
+}  // namespace curedit

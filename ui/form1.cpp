@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
@@ -22,9 +24,9 @@
 #include "bitmaps.h"
 #include "canvaswidget.h"
 #include "cursorfile.h"
-#include "form2.h"
-#include "form4.h"
+#include "opendialog.h"
 #include "painting.h"
+#include "savedialog.h"
 
 namespace curedit {
 
@@ -101,7 +103,10 @@ class ShapeOutline : public QWidget {
 }  // namespace
 
 Form1::Form1(BuiltinBitmaps bitmaps, QWidget* parent)
-    : QMainWindow(parent), state_(startUp()), canvas_(std::move(bitmaps)) {
+    : QMainWindow(parent),
+      state_(startUp()),
+      canvas_(std::move(bitmaps)),
+      workingFolder_(QDir::currentPath()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Редактор курсоров(ч/б)"));
     setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
@@ -209,8 +214,15 @@ void Form1::buildControls() {
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setGeometry(752, 456, 257, 57);
     connect(command1, &QPushButton::clicked, this, [this] {
-        // The save dialog disables this window itself when it loads.
-        auto* dialog = new Form2(state_, this);
+        auto* dialog = new SaveDialog(workingFolder_, QStringLiteral("Имя файла"), this);
+        connect(dialog, &SaveDialog::folderChanged, this,
+                [this](const QString& folder) { workingFolder_ = folder; });
+        connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
+            const Status saved = writeCursorFile(
+                std::filesystem::path(QFile::encodeName(path).toStdString()), state_);
+            if (!saved.ok()) showError(saved);
+            dialog->saveFinished(saved);
+        });
         dialog->show();
     });
 
@@ -218,8 +230,15 @@ void Form1::buildControls() {
     command3->setObjectName(QStringLiteral("Command3"));
     command3->setGeometry(752, 520, 257, 57);
     connect(command3, &QPushButton::clicked, this, [this] {
-        setEnabled(false);
-        auto* dialog = new Form4(state_, this);
+        auto* dialog = new OpenDialog(workingFolder_, this);
+        connect(dialog, &OpenDialog::openRequested, this, [this](const QString& path) {
+            const Status opened = loadCursorFile(
+                std::filesystem::path(QFile::encodeName(path).toStdString()), state_);
+            if (opened.ok())
+                frame();
+            else
+                showError(opened);
+        });
         dialog->show();
     });
 

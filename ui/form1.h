@@ -59,6 +59,7 @@ class Form1 : public QMainWindow {
 
     EditorState state_;
     Canvas canvas_;
+    QString workingFolder_;  // where the save and open dialogs start; the chooser changes it
 
     CanvasWidget* client_ = nullptr;
     std::array<QLabel*, 5> toolLabels_{};  // Label1..Label5, by tool - 1

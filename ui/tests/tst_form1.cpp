@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,9 +20,10 @@
 #include "bitmaps.h"
 #include "canvaswidget.h"
 #include "cursorfile.h"
+#include "folderdialog.h"
 #include "form1.h"
-#include "form2.h"
-#include "form4.h"
+#include "opendialog.h"
+#include "savedialog.h"
 #include "uitestsupport.h"
 
 using namespace curedit;
@@ -54,6 +56,13 @@ class TestForm1 : public QObject {
         return w;
     }
     QWidget* client() { return form->centralWidget(); }
+    // A new main window, which takes the process's working folder as it is now.
+    void restart() {
+        form = std::make_unique<Form1>(builtins());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        child<QTimer>("Timer1")->stop();
+    }
     qreal dpr() { return form->devicePixelRatioF(); }
 
     // The window's pixels, grabbed as they are painted, in device pixels.
@@ -128,7 +137,7 @@ class TestForm1 : public QObject {
     void cleanup() {
         // Dialogs hold a pointer to the main window, so they go first.
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Form2*>(w) || qobject_cast<Form4*>(w)) delete w;
+            if (qobject_cast<SaveDialog*>(w) || qobject_cast<OpenDialog*>(w)) delete w;
         form.reset();
     }
 
@@ -572,7 +581,7 @@ class TestForm1 : public QObject {
 
     void saveButtonShowsTheSaveDialog() {
         QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
-        Form2* dialog = curedit::testing::openWindow<Form2>();
+        SaveDialog* dialog = curedit::testing::openWindow<SaveDialog>();
         QVERIFY(dialog);
         QVERIFY(dialog->isEnabled());
         QVERIFY(!dialog->parentWidget());
@@ -581,10 +590,180 @@ class TestForm1 : public QObject {
     void openButtonDisablesAndShowsTheOpenDialog() {
         QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
         QVERIFY(!form->isEnabled());
-        Form4* dialog = curedit::testing::openWindow<Form4>();
+        OpenDialog* dialog = curedit::testing::openWindow<OpenDialog>();
         QVERIFY(dialog);
         QVERIFY(dialog->isEnabled());
         QVERIFY(!dialog->parentWidget());
+    }
+
+    // Saving and opening through the dialogs, in a working folder of the test's own: the
+    // main window starts again there, since the dialogs start where it started.
+    void saveThroughTheDialogWritesTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        setCell(form->state(), 1, 1, CellKind::Black);
+        form->state().hotx = 3;
+        const CursorBytes expected = encodeCursor(form->state());
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QPointer<SaveDialog> dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), folder.path());
+        QCOMPARE(dialog->name(), QStringLiteral("Имя файла"));
+        QVERIFY(clickButton(dialog, "Command1"));  // «Принять»
+        QCOMPARE(fileBytes(folder.filePath("Имя файла.cur")),
+                 QByteArray(reinterpret_cast<const char*>(expected.data()), expected.size()));
+        QCOMPARE(form->errorBox(), nullptr);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+
+        // A folder chosen in the save dialog is where both dialogs start from then on, even
+        // when that save is cancelled.
+        QVERIFY(QDir(folder.path()).mkdir("chosen"));
+        const QString chosen = folder.filePath("chosen");
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QVERIFY(clickButton(dialog, "Command3"));  // «...»
+        FolderDialog* chooser = openWindow<FolderDialog>();
+        QVERIFY(chooser);
+        // What the chooser's «Принять» tells; the chooser itself is tested on its own.
+        emit chooser->folderChosen(chosen);
+        chooser->close();
+        QVERIFY(clickButton(dialog, "Command2"));  // «Отменить»
+        QTRY_VERIFY(!dialog);
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), chosen);
+        dialog->close();
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* opener = openWindow<OpenDialog>();
+        QVERIFY(opener);
+        QCOMPARE(opener->folder(), chosen);
+        QCOMPARE(QDir::currentPath(), folder.path());
+    }
+
+    void failedSaveKeepsTheDialogOpenWithTheName() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        QVERIFY(QDir(folder.path()).mkdir("taken.cur"));
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QPointer<SaveDialog> dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        typeText(control<QLineEdit>(dialog, "Text1"), "taken");
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(visibleErrorBoxes(), 1);
+        QVERIFY(form->errorBox()->text().contains("taken.cur"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->name(), QStringLiteral("taken"));
+        QVERIFY(!form->isEnabled());
+
+        form->errorBox()->close();
+        control<QLineEdit>(dialog, "Text1")->selectAll();
+        typeText(control<QLineEdit>(dialog, "Text1"), "free");
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(fileBytes(folder.filePath("free.cur")).size(), 326);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+    }
+
+    void openThroughTheDialogLoadsAndShowsTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        EditorState drawing = startUp();
+        setCell(drawing, 1, 1, CellKind::Black);
+        drawing.hotx = 0;
+        drawing.hoty = 0;
+        QVERIFY(writeCursorFile(folder.filePath("a.cur").toStdString(), drawing).ok());
+        form->tick();
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        QPointer<OpenDialog> dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), folder.path());
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        const QList<QListWidgetItem*> items = file1->findItems("a.cur", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        file1->setCurrentItem(items.first());
+        QTest::keyClick(file1, Qt::Key_Return);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+        QCOMPARE(form->errorBox(), nullptr);
+        QCOMPARE(form->state().hotx, 0);
+        // Shown at once: cell (1, 1) holds the marker over black, its pixel (1, 1) is blue.
+        QCOMPARE(clientPixel(windowPixels(), QPoint(11, 11)), kBlue);
+    }
+
+    void savedDrawingOpensUnchanged() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        const auto saveAs = [this](const QString& name) {
+            QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+            SaveDialog* dialog = openWindow<SaveDialog>();
+            QVERIFY(dialog);
+            typeText(control<QLineEdit>(dialog, "Text1"), name);
+            QTest::keyClick(control<QLineEdit>(dialog, "Text1"), Qt::Key_Return);
+        };
+        setCell(form->state(), 1, 32, CellKind::White);
+        setCell(form->state(), 32, 1, CellKind::Black);
+        setCell(form->state(), 5, 7, CellKind::Inverse);
+        form->state().hotx = 3;
+        form->state().hoty = 20;
+        const EditorState painted = form->state();
+        saveAs("painted");
+        const QByteArray saved = fileBytes(folder.filePath("painted.cur"));
+        QCOMPARE(saved.size(), 326);
+
+        // Painted over, then opened again.
+        setCell(form->state(), 1, 32, CellKind::Black);
+        form->state().hotx = 0;
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        const QList<QListWidgetItem*> items = file1->findItems("painted.cur", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        // A double click arrives after the press and release of its first click.
+        const QPoint centre = file1->visualItemRect(items.first()).center();
+        QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(form->state().hotx, painted.hotx);
+        QCOMPARE(form->state().hoty, painted.hoty);
+        QVERIFY(form->state().andmask == painted.andmask);
+        QVERIFY(form->state().xormask == painted.xormask);
+        QVERIFY(form->state().cellpic == painted.cellpic);
+
+        // Saving it again gives the same bytes.
+        saveAs("again");
+        QCOMPARE(fileBytes(folder.filePath("again.cur")), saved);
+    }
+
+    void refusedOpenThroughTheDialogKeepsTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        setCell(form->state(), 1, 1, CellKind::Black);
+        const EditorState before = form->state();
+        QVERIFY(writeBytes(folder.filePath("x.cur"), QByteArray(10, '\1')));
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        file1->setCurrentRow(0);
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(visibleErrorBoxes(), 1);
+        QVERIFY(form->errorBox()->text().contains(folder.filePath("x.cur")));
+        QVERIFY(form->state().andmask == before.andmask);
+        QVERIFY(form->state().xormask == before.xormask);
+        QCOMPARE(form->state().hotx, before.hotx);
     }
 
     void exitButtonEndsTheProgram() {

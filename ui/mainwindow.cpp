@@ -482,6 +482,9 @@ void MainWindow::showSaveDialog() {
     connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
         dialog->saveFinished(saveFile(path));
     });
+    // A folder chosen there stays the place to save, even if this save is cancelled.
+    connect(dialog, &SaveDialog::folderChanged, this,
+            [this](const QString& folder) { saveFolder_ = folder; });
     dialog->show();
 }
 

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 #include "bitmaps.h"
 #include "canvaswidget.h"
 #include "cursorfile.h"
+#include "folderdialog.h"
 #include "mainwindow.h"
 #include "opendialog.h"
 #include "savedialog.h"
@@ -163,6 +166,14 @@ class TestMainWindow : public QObject {
         Document d = form->document();
         d.setCell(column, row, kind);
         return d;
+    }
+
+    // A new main window, started in the process's current folder.
+    void restart() {
+        curedit::testing::deleteWindowsBut(nullptr);
+        form = std::make_unique<MainWindow>(builtins());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
   private slots:
@@ -725,6 +736,185 @@ class TestMainWindow : public QObject {
         QVERIFY(dialog);
         QVERIFY(dialog->isEnabled());
         QVERIFY(!dialog->parentWidget());
+    }
+
+    // Saving and opening through the dialogs, in a working folder of the test's own: the
+    // main window starts again there, since the dialogs start where it started.
+    void saveThroughTheDialogWritesTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        Document drawing;
+        drawing.setCell(0, 0, CellKind::Black);
+        drawing.setHotspot({3, 15});
+        form->changeDocument(drawing);
+        const CursorBytes expected = encodeCursor(drawing);
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QPointer<SaveDialog> dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), folder.path());
+        QCOMPARE(dialog->name(), QStringLiteral("Имя файла"));
+        QVERIFY(clickButton(dialog, "Command1"));  // «Принять»
+        QCOMPARE(fileBytes(folder.filePath("Имя файла.cur")),
+                 QByteArray(reinterpret_cast<const char*>(expected.data()), expected.size()));
+        QCOMPARE(form->errorBox(), nullptr);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+        // Saved: the title names the file, unmarked, and the next save proposes it again.
+        QCOMPARE(form->windowTitle(), QStringLiteral("Имя файла.cur[*] — Редактор курсоров(ч/б)"));
+        QVERIFY(!form->isWindowModified());
+        QCOMPARE(form->proposedName(), QStringLiteral("Имя файла"));
+
+        // A folder chosen in the save dialog is where both dialogs start from then on, even
+        // when that save is cancelled.
+        QVERIFY(QDir(folder.path()).mkdir("chosen"));
+        const QString chosen = folder.filePath("chosen");
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QVERIFY(clickButton(dialog, "Command3"));  // «...»
+        FolderDialog* chooser = openWindow<FolderDialog>();
+        QVERIFY(chooser);
+        // What the chooser's «Принять» tells; the chooser itself is tested on its own.
+        emit chooser->folderChosen(chosen);
+        chooser->close();
+        QVERIFY(clickButton(dialog, "Command2"));  // «Отменить»
+        QTRY_VERIFY(!dialog);
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), chosen);
+        dialog->close();
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* opener = openWindow<OpenDialog>();
+        QVERIFY(opener);
+        QCOMPARE(opener->folder(), chosen);
+        QCOMPARE(QDir::currentPath(), folder.path());
+    }
+
+    void failedSaveKeepsTheDialogOpenWithTheName() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        QVERIFY(QDir(folder.path()).mkdir("taken.cur"));
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QPointer<SaveDialog> dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        typeText(control<QLineEdit>(dialog, "Text1"), "taken");
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(visibleErrorBoxes(), 1);
+        QVERIFY(form->errorBox()->text().contains(folder.filePath("taken.cur")));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->name(), QStringLiteral("taken"));
+        QVERIFY(!form->isEnabled());
+
+        form->errorBox()->close();
+        control<QLineEdit>(dialog, "Text1")->selectAll();
+        typeText(control<QLineEdit>(dialog, "Text1"), "free");
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(fileBytes(folder.filePath("free.cur")).size(), 326);
+        // The message named the folder as well as the file.
+        QVERIFY(!form->isWindowModified());
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+    }
+
+    void openThroughTheDialogLoadsAndShowsTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        QVERIFY(QDir(folder.path()).mkdir("x"));
+        Document drawing;
+        drawing.setCell(0, 0, CellKind::Black);
+        drawing.setHotspot({0, 0});
+        QVERIFY(writeCursorFile(folder.filePath("x/inx.cur").toStdString(), drawing).ok());
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        QPointer<OpenDialog> dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), folder.path());
+        dialog->showFolder(folder.filePath("x"));
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        const QList<QListWidgetItem*> items = file1->findItems("inx.cur", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        file1->setCurrentItem(items.first());
+        QTest::keyClick(file1, Qt::Key_Return);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+        QCOMPARE(form->errorBox(), nullptr);
+        QVERIFY(form->document() == drawing);
+        // Shown at once: cell (1, 1) holds the marker over black, its pixel (1, 1) is blue.
+        QCOMPARE(shown(windowPixels(), 1, 1), kBlue);
+        // The title names the file; the save dialog proposes its folder and name.
+        QCOMPARE(form->windowTitle(), QStringLiteral("inx.cur[*] — Редактор курсоров(ч/б)"));
+        QVERIFY(!form->isWindowModified());
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        SaveDialog* save = openWindow<SaveDialog>();
+        QVERIFY(save);
+        QCOMPARE(save->folder(), folder.filePath("x"));
+        QCOMPARE(save->name(), QStringLiteral("inx"));
+    }
+
+    void savedDrawingOpensUnchanged() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        const auto saveAs = [this](const QString& name) {
+            QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+            SaveDialog* dialog = openWindow<SaveDialog>();
+            QVERIFY(dialog);
+            typeText(control<QLineEdit>(dialog, "Text1"), name);
+            QTest::keyClick(control<QLineEdit>(dialog, "Text1"), Qt::Key_Return);
+        };
+        Document painted;
+        painted.setCell(0, 31, CellKind::White);
+        painted.setCell(31, 0, CellKind::Black);
+        painted.setCell(4, 6, CellKind::Inverse);
+        painted.setHotspot({3, 20});
+        form->changeDocument(painted);
+        saveAs("painted");
+        const QByteArray saved = fileBytes(folder.filePath("painted.cur"));
+        QCOMPARE(saved.size(), 326);
+
+        // Painted over, then opened again.
+        form->changeDocument(Document());
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        const QList<QListWidgetItem*> items = file1->findItems("painted.cur", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        // A double click arrives after the press and release of its first click.
+        const QPoint centre = file1->visualItemRect(items.first()).center();
+        QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(form->document() == painted);
+
+        // Saving it again gives the same bytes.
+        saveAs("again");
+        QCOMPARE(fileBytes(folder.filePath("again.cur")), saved);
+    }
+
+    void refusedOpenThroughTheDialogKeepsTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        form->changeDocument(withCell(0, 0, CellKind::Black));
+        const Document before = form->document();
+        QVERIFY(writeBytes(folder.filePath("x.cur"), QByteArray(10, '\1')));
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        file1->setCurrentRow(0);
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(visibleErrorBoxes(), 1);
+        QVERIFY(form->errorBox()->text().contains(folder.filePath("x.cur")));
+        QVERIFY(form->document() == before);
     }
 
     void exitButtonEndsTheProgram() {

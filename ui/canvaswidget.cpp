@@ -95,10 +95,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     if (s.size == Canvas::kShown) {
         // A view of backbuf's memory: rows are backbuf.width pixels apart, only the shown
         // square is taken.
-        const QImage shown(reinterpret_cast<const uchar*>(backbuf_.pixels.data()), Canvas::kShown,
-                           Canvas::kShown,
-                           static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t),
-                           QImage::Format_RGB32);
+        const QImage shown(
+            reinterpret_cast<const uchar*>(backbuf_.pixels.data()), Canvas::kShown, Canvas::kShown,
+            static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t), QImage::Format_RGB32);
         painter.drawImage(QPoint(s.origin, s.origin), shown);
     } else {
         painter.drawImage(QPoint(s.origin, s.origin), scaled_);

@@ -3,24 +3,24 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QFileInfo>
-#include <QKeySequence>
 #include <QShortcut>
 #include <algorithm>
 #include <utility>
@@ -263,8 +263,8 @@ void MainWindow::buildMenus() {
     gridOn_->setChecked(view_.grid);
     gridOff_->setChecked(!view_.grid);
 
-    auto add = [this](QMenu* menu, const QString& text, const char* name,
-                      QList<QKeySequence> keys, auto slot) {
+    auto add = [this](QMenu* menu, const QString& text, const char* name, QList<QKeySequence> keys,
+                      auto slot) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(keys);
@@ -286,10 +286,10 @@ void MainWindow::buildMenus() {
     edit->setObjectName(QStringLiteral("editMenu"));
     undoAction_ = add(edit, QStringLiteral("Отменить"), "undoAction",
                       {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &MainWindow::undo);
-    redoAction_ = add(edit, QStringLiteral("Повторить"), "redoAction",
-                      {QKeySequence(Qt::CTRL | Qt::Key_Y),
-                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                      &MainWindow::redo);
+    redoAction_ =
+        add(edit, QStringLiteral("Повторить"), "redoAction",
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+            &MainWindow::redo);
     edit->addSeparator();
     struct Transformation {
         const char* text;
@@ -303,12 +303,14 @@ void MainWindow::buildMenus() {
         {"Отразить сверху вниз", "mirrorTopBottomAction",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), mirrorTopBottom},
         {"Повернуть по часовой стрелке", "rotateClockwiseAction", {}, rotateClockwise},
-        {"Повернуть против часовой стрелки", "rotateCounterClockwiseAction", {},
+        {"Повернуть против часовой стрелки",
+         "rotateCounterClockwiseAction",
+         {},
          rotateCounterClockwise},
         {"Сдвинуть влево", "shiftLeftAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
          shiftLeft},
-        {"Сдвинуть вправо", "shiftRightAction",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), shiftRight},
+        {"Сдвинуть вправо", "shiftRightAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
+         shiftRight},
         {"Сдвинуть вверх", "shiftUpAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
          shiftUp},
         {"Сдвинуть вниз", "shiftDownAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
@@ -333,9 +335,8 @@ void MainWindow::buildMenus() {
     }
     // F10 opens the first menu, as desktop programs do; Qt leaves it to the application.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this, grid] {
-        menuBar()->setActiveAction(grid->menuAction());
-    });
+    connect(f10, &QShortcut::activated, this,
+            [this, grid] { menuBar()->setActiveAction(grid->menuAction()); });
 }
 
 void MainWindow::setGrid(bool on) {
@@ -447,8 +448,8 @@ QString MainWindow::proposedName() const {
 void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button) {
     showReadout(position);
     if (stroke_.active()) return;
-    const PointerButton which = button == Qt::LeftButton    ? PointerButton::Left
-                                : button == Qt::RightButton ? PointerButton::Right
+    const PointerButton which = button == Qt::LeftButton     ? PointerButton::Left
+                                : button == Qt::RightButton  ? PointerButton::Right
                                 : button == Qt::MiddleButton ? PointerButton::Middle
                                                              : PointerButton::Other;
     strokeStart_ = document_;
@@ -472,16 +473,15 @@ void MainWindow::pointerReleased() {
 }
 
 void MainWindow::showReadout(QPointF position) {
-    readout_->setText(QString::fromStdString(
-        readoutText(cellAt(position.x(), position.y(), view_.cellSize))));
+    readout_->setText(
+        QString::fromStdString(readoutText(cellAt(position.x(), position.y(), view_.cellSize))));
 }
 
 void MainWindow::showSaveDialog() {
     if (!isEnabled()) return;
     auto* dialog = new SaveDialog(saveFolder_, proposedName(), this);
-    connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
-        dialog->saveFinished(saveFile(path));
-    });
+    connect(dialog, &SaveDialog::saveRequested, this,
+            [this, dialog](const QString& path) { dialog->saveFinished(saveFile(path)); });
     // A folder chosen there stays the place to save, even if this save is cancelled.
     connect(dialog, &SaveDialog::folderChanged, this,
             [this](const QString& folder) { saveFolder_ = folder; });
@@ -496,8 +496,8 @@ void MainWindow::showOpenDialog() {
 }
 
 Status MainWindow::saveFile(const QString& path) {
-    const Status saved = writeCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()),
-                                         document_);
+    const Status saved =
+        writeCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document_);
     if (!saved) {
         showError(saved);
         return saved;

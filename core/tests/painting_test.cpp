@@ -41,10 +41,11 @@ std::vector<Position> positions() {
     for (int s : {1, 7, 8, 10, 22}) {
         const std::string at = "size" + std::to_string(s) + "_";
         const double last = 32.0 * s - 1;
+        const double size = s;
         rows.push_back({at + "first_pixel_of_cell_1", s, 0, 0, std::pair{1, 1}});
         rows.push_back({at + "last_pixel_of_cell_1", s, s - 1.0, s - 1.0, std::pair{1, 1}});
         rows.push_back({at + "just_inside_cell_1", s, s - 0.01, 0.5, std::pair{1, 1}});
-        rows.push_back({at + "first_pixel_of_cell_2", s, s, s, std::pair{2, 2}});
+        rows.push_back({at + "first_pixel_of_cell_2", s, size, size, std::pair{2, 2}});
         rows.push_back({at + "first_pixel_of_cell_32", s, 31.0 * s, 31.0 * s, std::pair{32, 32}});
         rows.push_back({at + "last_pixel_of_cell_32", s, last, last, std::pair{32, 32}});
         rows.push_back({at + "right_part_of_cell_32", s, last + 0.9, 0, std::pair{32, 1}});
@@ -90,7 +91,8 @@ TEST(Painting, PositionsThatAreNotNumbersAreOffTheDrawing) {
     EXPECT_EQ(cellNear(nan, 1e300, 8), (Cell{0, 31}));
 }
 
-// Bresenham over cells: both ends, no gaps, one cell per step along the longer axis.
+// Bresenham over cells: both ends, no gaps, one cell per step along the longer axis, each the
+// cell nearest the ideal line (the rows avoid ties, which either neighbour may take).
 struct Line {
     const char* name;
     Cell from;
@@ -108,20 +110,21 @@ TEST_P(Lines, AreTheCellsOfBresenhamsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Painting, Lines,
-    ::testing::Values(Line{"one_cell", {4, 4}, {4, 4}, {{4, 4}}},
-                      Line{"horizontal", {1, 2}, {4, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
-                      Line{"vertical_upward", {3, 5}, {3, 2}, {{3, 5}, {3, 4}, {3, 3}, {3, 2}}},
-                      Line{"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-                      Line{"shallow", {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
-                      Line{"steep_backwards", {2, 4}, {0, 0}, {{2, 4}, {2, 3}, {1, 2}, {0, 1}, {0, 0}}}),
-    [](const auto& info) { return std::string(info.name); });
+    ::testing::Values(
+        Line{"one_cell", {4, 4}, {4, 4}, {{4, 4}}},
+        Line{"horizontal", {1, 2}, {4, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        Line{"vertical_upward", {3, 5}, {3, 2}, {{3, 5}, {3, 4}, {3, 3}, {3, 2}}},
+        Line{"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        Line{"shallow", {0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        Line{"steep_backwards", {3, 5}, {0, 0}, {{3, 5}, {2, 4}, {2, 3}, {1, 2}, {1, 1}, {0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Strokes, AFastStrokePaintsTheWholeLineBetweenTwoPositions) {
     Document d;
     Stroke stroke;
     constexpr int s = 10;
     ASSERT_TRUE(stroke.press(d, 0.5 * s, 0.5 * s, PointerButton::Left, 1, s));  // cell (0, 0)
-    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                           // cell (31, 10)
+    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                         // cell (31, 10)
     CellSet expected;
     for (const Cell& c : lineOfCells({0, 0}, {31, 10})) expected.insert({c.column, c.row});
     EXPECT_EQ(expected.size(), 32u);  // one cell a column along the longer axis
@@ -133,9 +136,9 @@ TEST(Strokes, AStrokeThatLeavesAndComesBackRunsAlongTheEdge) {
     Stroke stroke;
     constexpr int s = 8;
     stroke.press(d, 5.5 * s, 0.5 * s, PointerButton::Left, 1, s);  // cell (5, 0)
-    stroke.move(d, 5.5 * s, -400, s);                                // above: (5, 0) again
-    stroke.move(d, 20.5 * s, -400, s);                               // along the top edge
-    stroke.move(d, 20.5 * s, 0.5 * s, s);                            // back in at (20, 0)
+    stroke.move(d, 5.5 * s, -400, s);                              // above: (5, 0) again
+    stroke.move(d, 20.5 * s, -400, s);                             // along the top edge
+    stroke.move(d, 20.5 * s, 0.5 * s, s);                          // back in at (20, 0)
     CellSet expected;
     for (int c = 5; c <= 20; ++c) expected.insert({c, 0});
     EXPECT_EQ(paintedCells(d), expected);
@@ -150,12 +153,12 @@ TEST(Strokes, TheButtonThatStartsAStrokeDecidesIt) {
         int tool;
         std::optional<CellKind> painted;  // nullopt: nothing changes
     };
-    for (const Row& row : {Row{PointerButton::Left, 4, CellKind::Inverse},
-                           Row{PointerButton::Right, 4, CellKind::Transparent},
-                           Row{PointerButton::Right, 1, CellKind::Transparent},
-                           Row{PointerButton::Middle, 1, std::nullopt},
-                           Row{PointerButton::Other, 3, std::nullopt},
-                           Row{PointerButton::Right, kHotspotTool, std::nullopt}}) {
+    for (const Row& row :
+         {Row{PointerButton::Left, 4, CellKind::Inverse},
+          Row{PointerButton::Right, 4, CellKind::Transparent},
+          Row{PointerButton::Right, 1, CellKind::Transparent},
+          Row{PointerButton::Middle, 1, std::nullopt}, Row{PointerButton::Other, 3, std::nullopt},
+          Row{PointerButton::Right, kHotspotTool, std::nullopt}}) {
         Document d;
         d.setCell(2, 2, CellKind::White);
         d.setCell(3, 2, CellKind::White);

@@ -93,9 +93,9 @@ std::string violation(const Guarded& g, const Document& previous, const Allowed&
             }
         }
     const bool hotspotMayMove = !allowed.kind && !allowed.cells.empty();
-    const Hotspot expected = hotspotMayMove ? Hotspot{allowed.cells.back().column,
-                                                      allowed.cells.back().row}
-                                            : previous.hotspot();
+    const Hotspot expected = hotspotMayMove
+                                 ? Hotspot{allowed.cells.back().column, allowed.cells.back().row}
+                                 : previous.hotspot();
     if (h != expected) return "the hotspot moved where it should not";
     return {};
 }
@@ -190,8 +190,8 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
     Stroke& stroke = guarded->stroke;
     int tool = 3;
     int csize = 22;
-    Cell last;                      // the stroke's last cell, as the storm follows it
-    std::optional<CellKind> kind;   // what the running stroke paints; nullopt: the hotspot
+    Cell last;                     // the stroke's last cell, as the storm follows it
+    std::optional<CellKind> kind;  // what the running stroke paints; nullopt: the hotspot
     long presses = 0, moves = 0, releases = 0, settings = 0, strokes = 0, hotspotMoves = 0;
     for (long i = 0; i < events; ++i) {
         // What this event was, kept plain and only put into words when a check fails.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 #include <cstdio>
 #include <memory>
@@ -32,7 +33,7 @@ class PaintEnd : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != widget_ || event->type() != QEvent::Paint || inside_) return false;
         inside_ = true;
-        widget_->event(event);
+        static_cast<QObject*>(widget_)->event(event);  // the widget paints itself first
         inside_ = false;
         painted = true;
         at = clock->nsecsElapsed();
@@ -81,9 +82,9 @@ void pressToPaint(benchmark::State& state) {
         while (!end.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(static_cast<double>(end.at) / 1e9);
         if (waited) ++waitedFirst;
-        qt_handleMouseEvent(window->windowHandle(), local, window->mapToGlobal(local),
-                            Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                            Qt::NoModifier, cell * 100000 + 10);
+        qt_handleMouseEvent(window->windowHandle(), local, window->mapToGlobal(local), Qt::NoButton,
+                            Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier,
+                            cell * 100000 + 10);
         QCoreApplication::processEvents();
     }
     state.counters["waited_before_paint"] = static_cast<double>(waitedFirst);

@@ -169,7 +169,8 @@ void TestFaults::faultLeavesDrawingAndFilesAndShowsOneMessage() {
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), kept);
     // No temporary file of a failed save is left behind.
-    for (const QString& entry : QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& entry :
+         QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         QVERIFY2(!entry.endsWith(QStringLiteral(".tmp")), qPrintable(entry));
 
     // The editor goes on: a save works once the user fixes the name.

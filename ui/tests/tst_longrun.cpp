@@ -1,6 +1,6 @@
 // A long run of the real main window: 100,000 steps of painting, undoing, transforming,
-// saving and opening, some of the saves and opens failing. Once warmed up, the process's memory must not grow; the
-// sanitizer build also fails the run on any leak at exit.
+// saving and opening, some of the saves and opens failing. Once warmed up, the process's memory
+// must not grow; the sanitizer build also fails the run on any leak at exit.
 
 #include <unistd.h>
 
@@ -69,7 +69,6 @@ std::vector<std::uint8_t> fileBytes(const QString& path) {
     const QByteArray all = f.readAll();
     return std::vector<std::uint8_t>(all.begin(), all.end());
 }
-
 
 }  // namespace
 
@@ -140,7 +139,8 @@ class TestLongRun : public QObject {
                 const QString path = folder.filePath(QStringLiteral("кадр%1.cur").arg(saves % 4));
                 QVERIFY(form->saveFile(path).ok());
                 const CursorBytes expected = encodeCursor(form->document());
-                QCOMPARE(fileBytes(path), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+                QCOMPARE(fileBytes(path),
+                         std::vector<std::uint8_t>(expected.begin(), expected.end()));
                 saved.push_back(path);
                 ++saves;
                 continue;
@@ -158,7 +158,8 @@ class TestLongRun : public QObject {
                 QVERIFY(!form->openFile(folder.filePath(QStringLiteral("нет такого.cur"))));
                 dismissError();
                 if (QTest::currentTestFailed()) return;
-                QVERIFY(!form->saveFile(folder.filePath(QStringLiteral("нет такой папки/кадр.cur"))).ok());
+                QVERIFY(!form->saveFile(folder.filePath(QStringLiteral("нет такой папки/кадр.cur")))
+                             .ok());
                 dismissError();
                 if (QTest::currentTestFailed()) return;
                 failures += 2;

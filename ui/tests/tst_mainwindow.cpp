@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -87,8 +87,10 @@ class TestMainWindow : public QObject {
     QImage windowPixels() { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // What the screen shows of canvas pixel (x, y).
     QColor shown(const QImage& window, int x, int y) {
-        const QPoint client0 = (QPointF(client()->mapTo(form.get(), QPoint(0, 0))) * dpr()).toPoint();
-        return window.pixelColor(client0 + QPoint(deviceOrigin() + deviceOf(x), deviceOrigin() + deviceOf(y)));
+        const QPoint client0 =
+            (QPointF(client()->mapTo(form.get(), QPoint(0, 0))) * dpr()).toPoint();
+        return window.pixelColor(
+            client0 + QPoint(deviceOrigin() + deviceOf(x), deviceOrigin() + deviceOf(y)));
     }
     // How many pixels of the canvas square have this colour.
     int canvasCount(const QImage& window, const QColor& colour) {
@@ -103,8 +105,8 @@ class TestMainWindow : public QObject {
     QPointF at(double x, double y) {
         auto axis = [&](double p) {
             const int whole = static_cast<int>(std::floor(p));
-            const int device = whole >= 0 ? deviceOf(whole)
-                                          : -static_cast<int>(std::ceil(-whole * dpr()));
+            const int device =
+                whole >= 0 ? deviceOf(whole) : -static_cast<int>(std::ceil(-whole * dpr()));
             return (deviceOrigin() + device + 0.5) / dpr();
         };
         return {axis(x), axis(y)};
@@ -170,7 +172,8 @@ class TestMainWindow : public QObject {
 
     // A new main window, started in the process's current folder.
     void restart() {
-        curedit::testing::deleteWindowsBut(nullptr);
+        curedit::testing::deleteWindowsBut(form.get());
+        form.reset();
         form = std::make_unique<MainWindow>(builtins());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -184,7 +187,7 @@ class TestMainWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     void cleanup() {
-        curedit::testing::deleteWindowsBut(nullptr);
+        curedit::testing::deleteWindowsBut(form.get());
         form.reset();
     }
 
@@ -202,11 +205,15 @@ class TestMainWindow : public QObject {
         // Centred on the screen when first shown, the title bar on the screen.
         const QRect available = form->screen()->availableGeometry();
         const QPoint offCentre = form->frameGeometry().center() - available.center();
-        if (form->frameGeometry().height() <= available.height()) {
-            QVERIFY2(offCentre.manhattanLength() <= 2,
-                     qPrintable(QStringLiteral("%1, %2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+        if (form->frameGeometry().height() <= available.height() &&
+            form->frameGeometry().width() <= available.width()) {
+            QVERIFY2(
+                offCentre.manhattanLength() <= 2,
+                qPrintable(
+                    QStringLiteral("%1, %2 off centre").arg(offCentre.x()).arg(offCentre.y())));
         }
         QVERIFY(form->frameGeometry().top() >= available.top());
+        QVERIFY(form->frameGeometry().left() >= available.left());
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));  // it cannot grow
@@ -307,7 +314,8 @@ class TestMainWindow : public QObject {
         const QImage window = windowPixels();
         for (const auto& s : swatches) {
             auto* box = child<QLabel>(s.name);
-            const QPoint centre = (QPointF(box->mapTo(form.get(), box->rect().center())) * dpr()).toPoint();
+            const QPoint centre =
+                (QPointF(box->mapTo(form.get(), box->rect().center())) * dpr()).toPoint();
             QVERIFY2(window.pixelColor(centre) == s.colour,
                      qPrintable(QString::fromLatin1(s.name) + " shows " +
                                 colourName(window.pixelColor(centre))));
@@ -474,6 +482,7 @@ class TestMainWindow : public QObject {
         QFETCH(int, row);
         form->setCellSize(size);
         selectTool(1);
+        moveFree(QPointF(900, 700));  // a move elsewhere first: one to the same place is dropped
         moveFree(at(pixel.x(), pixel.y()));
         const QString readout = column ? QStringLiteral("%1:%2").arg(column).arg(row) : QString();
         QCOMPARE(child<QLabel>("Label6")->text(), readout);
@@ -486,16 +495,17 @@ class TestMainWindow : public QObject {
 
     void aStrokeHasNoGapsAndIsOneStep() {
         selectTool(1);
-        press(at(5, 5));           // cell (0, 0)
+        press(at(5, 5));                       // cell (0, 0)
         moveHeld(at(22 * 9 + 5, 22 * 3 + 5));  // cell (9, 3), far in one move
         release(at(22 * 9 + 5, 22 * 3 + 5));
         int painted = 0;
         for (int c = 0; c < 32; ++c)
             for (int r = 0; r < 32; ++r) painted += form->document().cell(c, r) == CellKind::Black;
         QCOMPARE(painted, 10);  // one a column along the longer axis, both ends
-        QCOMPARE(form->document().cell(4, 2), CellKind::Black);
+        QCOMPARE(form->document().cell(4, 1), CellKind::Black);  // y = 4 / 3 rounds to 1
+        QCOMPARE(form->document().cell(5, 2), CellKind::Black);  // y = 5 / 3 rounds to 2
         const QImage window = windowPixels();
-        QCOMPARE(shown(window, 22 * 4 + 5, 22 * 2 + 5), kBlack);
+        QCOMPARE(shown(window, 22 * 4 + 5, 22 * 1 + 5), kBlack);
         form->undo();
         QVERIFY(form->document() == Document());
         QVERIFY(!form->history().canUndo());
@@ -558,7 +568,7 @@ class TestMainWindow : public QObject {
 
     void dragOutsideTheWindowRunsAlongTheEdge() {
         selectTool(1);
-        press(at(100, 100));  // cell (4, 4)
+        press(at(100, 100));     // cell (4, 4)
         moveHeld(at(-40, 900));  // off the bottom-left: the line ends at cell (0, 31)
         QCOMPARE(child<QLabel>("Label6")->text(), QString());
         QCOMPARE(form->document().cell(0, 31), CellKind::Black);
@@ -703,7 +713,10 @@ class TestMainWindow : public QObject {
         QVERIFY(box);
         QVERIFY(box->isVisible());
         QCOMPARE(box->objectName(), QStringLiteral("errorBox"));
-        QCOMPARE(box->text(), QStringLiteral("Не удалось открыть файл «/nonexistent-folder/missing.cur»: нет такого файла"));
+        QCOMPARE(
+            box->text(),
+            QStringLiteral(
+                "Не удалось открыть файл «/nonexistent-folder/missing.cur»: нет такого файла"));
         QVERIFY(!box->parentWidget());  // usable while the main window is disabled
         QCOMPARE(curedit::testing::visibleErrorBoxes(), 1);
         QVERIFY(form->document() == Document());

@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace curedit {
 
@@ -81,6 +82,22 @@ Document convertImage(const SourceImage& image) {
         }
     }
     return document;
+}
+
+std::size_t chooseImage(const std::vector<ImageShape>& shapes) {
+    // The rule as one key, lowest best: its four cases in order, then what decides within each.
+    auto rank = [](const ImageShape& shape) -> std::pair<int, std::int64_t> {
+        const std::int64_t area = static_cast<std::int64_t>(shape.width) * shape.height;
+        if (shape.width == kCursorSize && shape.height == kCursorSize)
+            return shape.bitsPerPixel == 1 ? std::pair{0, std::int64_t{0}}
+                                           : std::pair{1, -std::int64_t{shape.bitsPerPixel}};
+        if (shape.width >= kCursorSize && shape.height >= kCursorSize) return {2, area};
+        return {3, -area};
+    };
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < shapes.size(); ++i)
+        if (rank(shapes[i]) < rank(shapes[chosen])) chosen = i;  // strictly: ties keep the first
+    return chosen;
 }
 
 }  // namespace curedit

@@ -38,4 +38,16 @@ struct SourceImage {
 // nothing to show: the result is all transparent, with the hotspot clamped to 0..31.
 Document convertImage(const SourceImage& image);
 
+// What the choice among a file's images looks at, as each image's own header gives it.
+struct ImageShape {
+    int width = 0, height = 0;
+    int bitsPerPixel = 0;
+};
+
+// Which of a file's images to open, by index: the first 32 x 32 one-bit image; else the
+// 32 x 32 image of the most bits per pixel; else, among the images at least 32 wide and 32
+// high, the smallest by area; else the largest by area. Ties go to the first. shapes must
+// not be empty.
+std::size_t chooseImage(const std::vector<ImageShape>& shapes);
+
 }  // namespace curedit

@@ -233,5 +233,34 @@ TEST(Convert, AnImageWithoutAllItsPixelsIsBlank) {
     EXPECT_TRUE(allCells(convertImage(SourceImage{}), CellKind::Transparent));
 }
 
+struct ChoiceRow {
+    const char* name;
+    std::vector<ImageShape> shapes;
+    std::size_t chosen;
+};
+void PrintTo(const ChoiceRow& row, std::ostream* os) { *os << row.name; }
+
+class Choice : public ::testing::TestWithParam<ChoiceRow> {};
+
+TEST_P(Choice, FollowsTheRule) { EXPECT_EQ(chooseImage(GetParam().shapes), GetParam().chosen); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Convert, Choice,
+    ::testing::Values(
+        ChoiceRow{"only_image", {{16, 16, 4}}, 0},
+        ChoiceRow{"one_bit_32_before_deeper_32", {{64, 64, 1}, {32, 32, 32}, {32, 32, 1}}, 2},
+        ChoiceRow{"first_of_two_one_bit_32", {{32, 32, 1}, {32, 32, 1}}, 0},
+        ChoiceRow{"deepest_32", {{32, 32, 4}, {32, 32, 32}, {32, 32, 8}, {48, 48, 1}}, 1},
+        ChoiceRow{"first_of_equal_depth", {{16, 16, 1}, {32, 32, 24}, {32, 32, 24}}, 1},
+        // 16 x 128 has the smaller area but is not 32 wide; 48 x 32 beats 40 x 40 by area.
+        ChoiceRow{"smallest_at_least_32",
+                  {{128, 128, 1}, {16, 128, 1}, {40, 40, 8}, {48, 32, 32}, {64, 64, 1}},
+                  3},
+        ChoiceRow{"first_of_equal_area", {{64, 48, 32}, {48, 64, 32}}, 0},
+        ChoiceRow{"largest_below_32", {{16, 16, 1}, {24, 24, 4}, {31, 16, 32}, {20, 20, 8}}, 1},
+        ChoiceRow{"first_of_equal_area_below_32", {{8, 16, 1}, {16, 8, 1}}, 0},
+        ChoiceRow{"any_at_least_32_before_larger_narrow", {{256, 31, 32}, {33, 32, 1}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace curedit

@@ -1,0 +1,4 @@
+# The PNG export and image import tests; included from exchange/CMakeLists.txt.
+add_executable(png_tests ${CMAKE_CURRENT_LIST_DIR}/png_test.cpp)
+target_link_libraries(png_tests PRIVATE exchange curedit_warnings GTest::gtest)
+gtest_discover_tests(png_tests TEST_PREFIX "png." PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -53,4 +53,19 @@ bool setCell(EditorState& state, int column, int row, CellKind kind);
 // The kind of a cell as its masks say; column and row must be within 0..32.
 CellKind cellKindAt(const EditorState& state, int column, int row);
 
+// The drawing the state's visible cells and hotspot describe, and back.
+inline Document toDocument(const EditorState& state) {
+    Document d;
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) d.setCell(c, r, cellKindAt(state, c + 1, r + 1));
+    d.setHotspot({state.hotx, state.hoty});
+    return d;
+}
+inline void applyDocument(EditorState& state, const Document& d) {
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) setCell(state, c + 1, r + 1, d.cell(c, r));
+    state.hotx = d.hotspot().x;
+    state.hoty = d.hotspot().y;
+}
+
 }  // namespace curedit

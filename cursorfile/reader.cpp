@@ -11,13 +11,6 @@ namespace curedit {
 
 namespace {
 
-// Where the fixed places of the only layout the reader takes lie.
-constexpr std::size_t kDirectoryEnd = 22;
-constexpr std::size_t kImageOffset = 22;
-constexpr std::size_t kBitmapHeaderSize = 40;
-constexpr std::size_t kXorOffset = 70;
-constexpr std::size_t kMaskBytes = 128;
-
 std::uint32_t get16(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1])
                                                            << 8;
@@ -32,43 +25,31 @@ std::string bytesText(std::uintmax_t count) { return std::to_string(count) + " �
 // An entry's width or height byte: 0 stands for 256.
 int entryEdge(std::uint8_t value) { return value == 0 ? 256 : value; }
 
-// Fills one mask from 32 rows of 4 bytes, bottom row first, leftmost column in bit 7.
-void getMask(const std::vector<std::uint8_t>& bytes, std::size_t offset, Grid<std::uint8_t>& mask) {
-    for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {
-        const int row = kCursorSize - fileRow;
-        for (int byteInRow = 0; byteInRow < 4; ++byteInRow) {
-            const std::uint8_t value = bytes[offset + 4 * fileRow + byteInRow];
-            for (int bit = 0; bit < 8; ++bit)
-                mask[8 * byteInRow + bit + 1][row] = (value >> (7 - bit)) & 1;
-        }
-    }
-}
-
 // Why the bytes are not a cursor this editor can show, or "" when they are.
 std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
     const std::size_t size = bytes.size();
     if (size == 0) return "файл пуст";
-    if (size < kDirectoryEnd) return "файл слишком короткий (" + bytesText(size) + ")";
+    if (size < layout::kDirectoryEnd) return "файл слишком короткий (" + bytesText(size) + ")";
 
-    const std::uint32_t reserved = get16(bytes, 0);
-    const std::uint32_t type = get16(bytes, 2);
+    const std::uint32_t reserved = get16(bytes, layout::kReserved);
+    const std::uint32_t type = get16(bytes, layout::kType);
     // An icon's bytes 10..13 hold planes and bit depth, not a hotspot.
     if (reserved == 0 && type == 1) return "это значок, а не курсор";
     if (reserved != 0 || type != 2) return "это не файл курсора";
-    if (get16(bytes, 4) == 0) return "в файле нет ни одного изображения";
+    if (get16(bytes, layout::kImageCount) == 0) return "в файле нет ни одного изображения";
 
-    const int width = entryEdge(bytes[6]);
-    const int height = entryEdge(bytes[7]);
+    const int width = entryEdge(bytes[layout::kEntryWidth]);
+    const int height = entryEdge(bytes[layout::kEntryHeight]);
     if (width != kCursorSize || height != kCursorSize)
         return "изображение размером " + std::to_string(width) + " × " + std::to_string(height) +
                ", а нужно 32 × 32";
 
-    const std::uint32_t offset = get32(bytes, 18);
-    if (offset < kDirectoryEnd || offset >= size)
+    const std::uint32_t offset = get32(bytes, layout::kEntryImageOffset);
+    if (offset < layout::kDirectoryEnd || offset >= size)
         return "изображение указано за пределами файла (смещение " + std::to_string(offset) + ")";
-    if (size - offset < kBitmapHeaderSize) return "файл обрезан (" + bytesText(size) + ")";
+    if (size - offset < layout::kBitmapHeaderBytes) return "файл обрезан (" + bytesText(size) + ")";
 
-    if (get32(bytes, offset) != kBitmapHeaderSize) return "неизвестный формат изображения";
+    if (get32(bytes, offset) != layout::kBitmapHeaderBytes) return "неизвестный формат изображения";
     if (get32(bytes, offset + 4) != 32 || get32(bytes, offset + 8) != 64)
         return "растр изображения не 32 × 32";
     const std::uint32_t planes = get16(bytes, offset + 12);
@@ -81,7 +62,7 @@ std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
     if (coloursUsed != 0 && coloursUsed != 2) return "в палитре изображения не два цвета";
 
     // The masks are taken from fixed places, so the image must sit exactly there.
-    if (offset != kImageOffset) return "изображение лежит не на своём месте";
+    if (offset != layout::kImage) return "изображение лежит не на своём месте";
     if (size < kCursorFileSize)
         return "файл обрезан (" + bytesText(size) + " из " + std::to_string(kCursorFileSize) + ")";
     if (size > kCursorFileSize) return "после изображения есть лишние данные";
@@ -108,23 +89,34 @@ bool readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-Status decodeCursor(const std::vector<std::uint8_t>& bytes, const std::string& name,
-                    CursorPicture& out) {
+Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     const std::string reason = whyNotACursor(bytes);
-    if (!reason.empty()) return Status::failure(fileFailure(FileAction::Open, name, reason));
+    if (!reason.empty())
+        return Result<Document>::failure(fileFailure(FileAction::Open, name, reason));
+    Document document;
+    // Masks run bottom row first, 4 bytes a row, leftmost column in bit 7.
+    for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {
+        const int row = kCursorSize - 1 - fileRow;
+        for (int column = 0; column < kCursorSize; ++column) {
+            const std::size_t byte = layout::kMaskRowBytes * fileRow + column / 8;
+            const int bit = 7 - column % 8;
+            const int xorBit = (bytes[layout::kXorMask + byte] >> bit) & 1;
+            const int andBit = (bytes[bytes.size() - layout::kMaskBytes + byte] >> bit) & 1;
+            document.setCell(column, row, cellKindForBits(andBit, xorBit));
+        }
+    }
     // High bytes at 11 and 13 are not read: the low byte alone is the hotspot. A value past
     // 31 is kept as the file has it, so saving the file again keeps it too.
-    out.hotx = bytes[10];
-    out.hoty = bytes[12];
-    getMask(bytes, kXorOffset, out.xormask);
-    getMask(bytes, bytes.size() - kMaskBytes, out.andmask);
-    return Status::success();
+    document.setHotspot({bytes[layout::kHotspotX], bytes[layout::kHotspotY]});
+    return document;
 }
 
-Status loadCursorFile(const std::filesystem::path& path, EditorState& state) {
+Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                std::uintmax_t maxBytes) {
+    using Bytes = std::vector<std::uint8_t>;
     const std::string name = path.string();
     auto refuse = [&](const std::string& reason) {
-        return Status::failure(fileFailure(FileAction::Open, name, reason));
+        return Result<Bytes>::failure(fileFailure(FileAction::Open, name, reason));
     };
     if (name.empty() || name.find('\0') != std::string::npos)
         return refuse("недопустимое имя файла");
@@ -135,7 +127,7 @@ Status loadCursorFile(const std::filesystem::path& path, EditorState& state) {
     if (::stat(path.c_str(), &info) != 0) return refuse(reasonForErrno(errno, FileAction::Open));
     if (S_ISDIR(info.st_mode)) return refuse("это каталог");
     if (!S_ISREG(info.st_mode)) return refuse("это не обычный файл");
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxCursorFileBytes)
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
         return refuse("файл слишком велик (" +
                       bytesText(static_cast<std::uintmax_t>(info.st_size)) + ")");
 
@@ -146,29 +138,19 @@ Status loadCursorFile(const std::filesystem::path& path, EditorState& state) {
         ::close(fd);
         return refuse("это не обычный файл");
     }
-    std::vector<std::uint8_t> bytes;
-    const bool read = readUpTo(fd, kMaxCursorFileBytes, bytes);
+    Bytes bytes;
+    const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes), bytes);
     const int readError = errno;
     ::close(fd);
     if (!read) return refuse(reasonForErrno(readError, FileAction::Open));
-    if (bytes.size() > kMaxCursorFileBytes) return refuse("файл слишком велик");
-
-    CursorPicture picture;
-    if (Status decoded = decodeCursor(bytes, name, picture); !decoded) return decoded;
-    for (int column = 1; column <= kCursorSize; ++column)
-        for (int row = 1; row <= kCursorSize; ++row)
-            setCell(state, column, row,
-                    cellKindForBits(picture.andmask[column][row], picture.xormask[column][row]));
-    state.hotx = picture.hotx;
-    state.hoty = picture.hoty;
-    return Status::success();
+    if (bytes.size() > maxBytes) return refuse("файл слишком велик");
+    return bytes;
 }
 
-std::optional<Status> openPending(EditorState& state) {
-    if (state.flopn.empty()) return std::nullopt;
-    const std::filesystem::path path(state.flopn);
-    state.flopn.clear();
-    return loadCursorFile(path, state);
+Result<Document> loadCursorFile(const std::filesystem::path& path) {
+    Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxCursorFileBytes);
+    if (!bytes) return Result<Document>::failure(bytes.message());
+    return decodeCursor(bytes.value(), path.string());
 }
 
 }  // namespace curedit

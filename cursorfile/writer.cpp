@@ -25,26 +25,41 @@ void put32(CursorBytes& bytes, std::size_t offset, std::uint32_t value) {
     put16(bytes, offset + 2, value >> 16);
 }
 
-// One mask, 32 rows of 4 bytes, bottom row first, leftmost column in bit 7. Only
-// columns and rows 1..32 are read; any non-zero entry counts as a set bit.
-void putMask(CursorBytes& bytes, std::size_t offset, const Grid<std::uint8_t>& mask) {
+// One mask, 32 rows of 4 bytes, bottom row first, leftmost column in bit 7; bitOf gives a
+// cell's bit of this mask.
+template <class BitOf>
+void putMask(CursorBytes& bytes, std::size_t offset, const Document& document, BitOf bitOf) {
     for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {
-        const int row = kCursorSize - fileRow;
+        const int row = kCursorSize - 1 - fileRow;
         for (int byteInRow = 0; byteInRow < 4; ++byteInRow) {
             std::uint8_t value = 0;
             for (int bit = 0; bit < 8; ++bit) {
-                const int column = 8 * byteInRow + bit + 1;
-                if (mask[column][row] != 0) value |= static_cast<std::uint8_t>(0x80 >> bit);
+                if (bitOf(cellKindInfo(document.cell(8 * byteInRow + bit, row))) != 0)
+                    value |= static_cast<std::uint8_t>(0x80 >> bit);
             }
-            bytes[offset + 4 * fileRow + byteInRow] = value;
+            bytes[offset + layout::kMaskRowBytes * fileRow + byteInRow] = value;
         }
     }
 }
 
 // Painting keeps the hotspot in 0..31, but a loaded file may hold any low byte, and saving
 // it again must keep it. Anything else would not fit the header's fields as a file holds them.
-bool hotspotInRange(const EditorState& state) {
-    return state.hotx >= 0 && state.hotx <= 255 && state.hoty >= 0 && state.hoty <= 255;
+bool hotspotInRange(Hotspot hotspot) {
+    return hotspot.x >= 0 && hotspot.x <= 255 && hotspot.y >= 0 && hotspot.y <= 255;
+}
+
+// Where a save to path lands: path itself, or the file a chain of symbolic links leads to,
+// so that saving over a link replaces what it points at and keeps the link. A chain that
+// does not end (a loop) is left to fail where it stands.
+std::filesystem::path followLinks(std::filesystem::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) break;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
 }
 
 // A name no other save uses at the same time; O_EXCL guards against the rest.
@@ -84,38 +99,41 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-CursorBytes encodeCursor(const EditorState& state) {
+CursorBytes encodeCursor(const Document& document) {
+    using namespace layout;
     CursorBytes bytes{};
     // Cursor directory.
-    put16(bytes, 0, 0);  // reserved
-    put16(bytes, 2, 2);  // resource type: cursor
-    put16(bytes, 4, 1);  // number of images
+    put16(bytes, kReserved, 0);    // reserved
+    put16(bytes, kType, 2);        // resource type: cursor
+    put16(bytes, kImageCount, 1);  // number of images
     // Directory entry of the one image.
-    bytes[6] = 32;  // image width
-    bytes[7] = 32;  // image height
-    bytes[8] = 0;   // colour count: 0 as usual for cursors
-    bytes[9] = 0;   // reserved
-    put16(bytes, 10, static_cast<std::uint32_t>(state.hotx));  // hotspot x, from the left
-    put16(bytes, 12, static_cast<std::uint32_t>(state.hoty));  // hotspot y, from the top
-    put32(bytes, 14, 304);  // size of the image data: header, palette and both masks
-    put32(bytes, 18, 22);   // offset of the image data
+    bytes[kEntryWidth] = 32;    // image width
+    bytes[kEntryHeight] = 32;   // image height
+    bytes[kEntryColours] = 0;   // colour count: 0 as usual for cursors
+    bytes[kEntryReserved] = 0;  // reserved
+    put16(bytes, kHotspotX,
+          static_cast<std::uint32_t>(document.hotspot().x));  // hotspot x, from the left
+    put16(bytes, kHotspotY,
+          static_cast<std::uint32_t>(document.hotspot().y));  // hotspot y, from the top
+    put32(bytes, kEntryImageBytes, 304);  // size of the image data: header, palette and both masks
+    put32(bytes, kEntryImageOffset, kImage);  // offset of the image data
     // Bitmap information header.
-    put32(bytes, 22, 40);   // header size
-    put32(bytes, 26, 32);   // width
-    put32(bytes, 30, 64);   // height: the XOR mask and the AND mask together
-    put16(bytes, 34, 1);    // planes
-    put16(bytes, 36, 1);    // bits per pixel
-    put32(bytes, 38, 0);    // compression: none
-    put32(bytes, 42, 256);  // image size: both masks
-    put32(bytes, 46, 0);    // horizontal resolution
-    put32(bytes, 50, 0);    // vertical resolution
-    put32(bytes, 54, 0);    // colours used: all two
-    put32(bytes, 58, 0);    // important colours
+    put32(bytes, kHeaderSize, kBitmapHeaderBytes);  // header size
+    put32(bytes, kWidth, 32);                       // width
+    put32(bytes, kHeight, 64);           // height: the XOR mask and the AND mask together
+    put16(bytes, kPlanes, 1);            // planes
+    put16(bytes, kBitsPerPixel, 1);      // bits per pixel
+    put32(bytes, kCompression, 0);       // compression: none
+    put32(bytes, kImageSize, 256);       // image size: both masks
+    put32(bytes, kResolutionX, 0);       // horizontal resolution
+    put32(bytes, kResolutionY, 0);       // vertical resolution
+    put32(bytes, kColoursUsed, 0);       // colours used: all two
+    put32(bytes, kColoursImportant, 0);  // important colours
     // Palette: entry 0 black, entry 1 white, each blue, green, red, reserved.
-    put32(bytes, 62, 0x00000000);
-    put32(bytes, 66, 0x00FFFFFF);
-    putMask(bytes, 70, state.xormask);
-    putMask(bytes, 198, state.andmask);
+    put32(bytes, kPalette, 0x00000000);
+    put32(bytes, kPalette + 4, 0x00FFFFFF);
+    putMask(bytes, kXorMask, document, [](const CellKindInfo& info) { return info.xorBit; });
+    putMask(bytes, kAndMask, document, [](const CellKindInfo& info) { return info.andBit; });
     return bytes;
 }
 
@@ -127,24 +145,30 @@ FileOps systemFileOps() {
     };
 }
 
-Status writeCursorFile(const std::filesystem::path& path, const EditorState& state) {
-    return writeCursorFile(path, state, systemFileOps());
+Status writeCursorFile(const std::filesystem::path& path, const Document& document,
+                       const FileOps& ops) {
+    const Hotspot hotspot = document.hotspot();
+    if (!hotspotInRange(hotspot)) {
+        return Status::failure(fileFailure(FileAction::Save, path.string(),
+                                           "активная точка (" + std::to_string(hotspot.x) + ", " +
+                                               std::to_string(hotspot.y) +
+                                               ") не помещается в файл курсора"));
+    }
+    const CursorBytes bytes = encodeCursor(document);
+    return writeFileAtomically(path, bytes.data(), bytes.size(), ops);
 }
 
-Status writeCursorFile(const std::filesystem::path& path, const EditorState& state,
-                       const FileOps& ops) {
-    const std::string name = path.string();
+Status writeFileAtomically(const std::filesystem::path& requested, const std::uint8_t* data,
+                           std::size_t size, const FileOps& ops) {
+    const std::string name = requested.string();
     auto fail = [&](const std::string& reason) {
         return Status::failure(fileFailure(FileAction::Save, name, reason));
     };
-    if (name.empty() || name.find('\0') != std::string::npos || !path.has_filename() ||
-        path.filename() == "." || path.filename() == "..")
+    if (name.empty() || name.find('\0') != std::string::npos || !requested.has_filename() ||
+        requested.filename() == "." || requested.filename() == "..")
         return fail("недопустимое имя файла");
-    if (!hotspotInRange(state))
-        return fail("активная точка (" + std::to_string(state.hotx) + ", " +
-                    std::to_string(state.hoty) + ") не помещается в файл курсора");
+    const std::filesystem::path path = followLinks(requested);
 
-    const CursorBytes bytes = encodeCursor(state);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
@@ -175,7 +199,7 @@ Status writeCursorFile(const std::filesystem::path& path, const EditorState& sta
         ops.close(fd);
         return discard(err);
     }
-    if (!writeAll(ops, fd, bytes.data(), bytes.size()) || ops.fsync(fd) != 0) {
+    if (!writeAll(ops, fd, data, size) || ops.fsync(fd) != 0) {
         const int err = errno;
         ops.close(fd);
         return discard(err);
@@ -184,13 +208,6 @@ Status writeCursorFile(const std::filesystem::path& path, const EditorState& sta
     if (std::rename(temporary.c_str(), path.c_str()) != 0) return discard(errno);
     syncFolder(folder);
     return Status::success();
-}
-
-std::optional<Status> perevod(EditorState& state) {
-    if (!state.qqq) return std::nullopt;
-    // Cleared first: a failed save is reported once, not retried on every tick.
-    state.qqq = false;
-    return writeCursorFile(std::filesystem::path(state.flname), state);
 }
 
 }  // namespace curedit

@@ -271,13 +271,22 @@ void Form1::frame() {
 
 void Form1::tick() {
     frame();
-    if (std::optional<Status> saved = perevod(state_); saved && !saved->ok()) showError(*saved);
+    if (state_.qqq) {
+        state_.qqq = false;
+        const Status saved = writeCursorFile(state_.flname, toDocument(state_));
+        if (!saved) showError(saved);
+    }
     highlightTool();
-    if (std::optional<Status> opened = openPending(state_)) {
-        if (opened->ok())
+    if (!state_.flopn.empty()) {
+        const std::string path = state_.flopn;
+        state_.flopn.clear();
+        const Result<Document> opened = loadCursorFile(path);
+        if (opened) {
+            applyDocument(state_, opened.value());
             frame();
-        else
-            showError(*opened);
+        } else {
+            showError(opened.status());
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "canvas.h"
+#include "cursorfile.h"
 #include "editorstate.h"
 #include "status.h"
 
@@ -20,6 +21,10 @@ class QTimer;
 namespace curedit {
 
 class CanvasWidget;
+
+inline Status writeCursorFile(const std::filesystem::path& path, const EditorState& state) {
+    return writeCursorFile(path, toDocument(state));
+}
 
 // The editor's main window "Редактор курсоров(ч/б)". It owns the editor state and the canvas
 // for the whole run, shows the tool palette, the cell-size scroll bar, the buttons and the

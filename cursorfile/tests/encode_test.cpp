@@ -13,8 +13,8 @@ namespace {
 using testing::randomDrawing;
 using testing::toVector;
 
-// The cursor image built the way the original program builds it: bit texts of "0" and
-// "1", packed eight characters to a byte, and a header scanned from a template of
+// The cursor image built a second, independent way: bit texts of "0" and "1", packed
+// eight characters to a byte, and a header scanned from a template of
 // decimal numbers; then the two-pass write, first 324 bytes plus CR LF, then the last two
 // bytes over the CR and LF. Kept deliberately literal, as the reference for encodeCursor.
 std::string signedText(int number) {
@@ -70,18 +70,18 @@ std::string packBits(const std::string& bits) {
     return bytes;
 }
 
-std::vector<std::uint8_t> templateImage(const EditorState& s) {
+std::vector<std::uint8_t> templateImage(const Document& d) {
     std::string xorBits;
     std::string andBits;
     for (int k = 0; k <= 31; ++k) {
-        const int row = 32 - k;
-        for (int column = 1; column <= 32; ++column) {
-            xorBits += s.xormask[column][row] ? "1" : "0";
-            andBits += s.andmask[column][row] ? "1" : "0";
+        const int row = 31 - k;
+        for (int column = 0; column <= 31; ++column) {
+            xorBits += cellKindInfo(d.cell(column, row)).xorBit ? "1" : "0";
+            andBits += cellKindInfo(d.cell(column, row)).andBit ? "1" : "0";
         }
     }
-    const std::string image =
-        scanHeader(headerTemplate(s.hotx, s.hoty)) + packBits(xorBits) + packBits(andBits);
+    const std::string image = scanHeader(headerTemplate(d.hotspot().x, d.hotspot().y)) +
+                              packBits(xorBits) + packBits(andBits);
 
     // Pass one: 324 bytes and a line end; pass two: the last two bytes over it.
     std::string file = image.substr(0, image.size() - 2) + "\r\n";
@@ -92,25 +92,24 @@ std::vector<std::uint8_t> templateImage(const EditorState& s) {
 
 struct Drawing {
     const char* name;
-    std::function<EditorState()> make;
+    std::function<Document()> make;
 };
 void PrintTo(const Drawing& d, std::ostream* os) { *os << d.name; }
 
-EditorState filled(CellKind kind) {
-    EditorState s = startUp();
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r) setCell(s, c, r, kind);
-    return s;
+Document filled(CellKind kind) {
+    Document d;
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) d.setCell(c, r, kind);
+    return d;
 }
 
 class AgainstTemplate : public ::testing::TestWithParam<Drawing> {};
 
 TEST_P(AgainstTemplate, EveryHotspotGivesTheTemplatesBytes) {
-    EditorState s = GetParam().make();
+    Document s = GetParam().make();
     for (int hotx = 0; hotx <= 31; ++hotx)
         for (int hoty = 0; hoty <= 31; ++hoty) {
-            s.hotx = hotx;
-            s.hoty = hoty;
+            s.setHotspot({hotx, hoty});
             const auto reference = templateImage(s);
             ASSERT_EQ(reference.size(), kCursorFileSize) << hotx << "," << hoty;
             ASSERT_EQ(toVector(encodeCursor(s)), reference) << "hotspot " << hotx << "," << hoty;
@@ -119,17 +118,19 @@ TEST_P(AgainstTemplate, EveryHotspotGivesTheTemplatesBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writer, AgainstTemplate,
-    ::testing::Values(Drawing{"default", [] { return startUp(); }},
+    ::testing::Values(Drawing{"default", [] { return Document(); }},
                       Drawing{"all_black", [] { return filled(CellKind::Black); }},
                       Drawing{"all_white", [] { return filled(CellKind::White); }},
                       Drawing{"all_inverse", [] { return filled(CellKind::Inverse); }},
                       Drawing{"diagonal_stripes",
                               [] {
-                                  EditorState s = startUp();
-                                  for (int c = 1; c <= 32; ++c)
-                                      for (int r = 1; r <= 32; ++r)
-                                          setCell(s, c, r, testing::kindFromIndex((c + 2 * r) / 3));
-                                  return s;
+                                  Document d;
+                                  for (int c = 0; c < 32; ++c)
+                                      for (int r = 0; r < 32; ++r)
+                                          d.setCell(
+                                              c, r,
+                                              testing::kindFromIndex((c + 1 + 2 * (r + 1)) / 3));
+                                  return d;
                               }},
                       Drawing{"random_1", [] { return randomDrawing(1); }},
                       Drawing{"random_2", [] { return randomDrawing(2); }},
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 // its only value.
 struct ByteCheck {
     const char* name;
-    std::function<void(EditorState&)> draw;
+    std::function<void(Document&)> draw;
     std::size_t first;
     std::size_t last;
     std::vector<std::uint8_t> expected;
@@ -151,7 +152,7 @@ class Bytes : public ::testing::TestWithParam<ByteCheck> {};
 
 TEST_P(Bytes, AreAsTheLayoutSays) {
     const ByteCheck& check = GetParam();
-    EditorState s = startUp();
+    Document s;
     check.draw(s);
     const CursorBytes bytes = encodeCursor(s);
     for (std::size_t i = check.first; i <= check.last; ++i) {
@@ -161,22 +162,13 @@ TEST_P(Bytes, AreAsTheLayoutSays) {
     }
 }
 
-void none(EditorState&) {}
+void none(Document&) {}
+// Columns and rows counted from 1, as the names of the rows below count them.
 auto cell(int c, int r, CellKind k) {
-    return [=](EditorState& s) { setCell(s, c, r, k); };
+    return [=](Document& d) { d.setCell(c - 1, r - 1, k); };
 }
 auto hotspot(int x, int y) {
-    return [=](EditorState& s) {
-        s.hotx = x;
-        s.hoty = y;
-    };
-}
-// Column 0 and row 0 filled with black and white: none of it may reach the file.
-void junkInColumnAndRowZero(EditorState& s) {
-    for (int i = 0; i <= kGridMax; ++i) {
-        setCell(s, 0, i, i % 2 ? CellKind::Black : CellKind::Inverse);
-        setCell(s, i, 0, i % 2 ? CellKind::White : CellKind::Black);
-    }
+    return [=](Document& d) { d.setHotspot({x, y}); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,22 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                   69,
                   {48, 1, 0, 0, 22, 0, 0, 0, 40, 0, 0, 0, 32, 0, 0,   0,   64,  0, 0,
                    0,  1, 0, 1, 0,  0, 0, 0, 0,  0, 1, 0, 0,  0, 0,   0,   0,   0, 0,
-                   0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 255, 255, 255, 0}},
-        ByteCheck{"column_and_row_0_leave_xor", junkInColumnAndRowZero, 70, 197, {0}},
-        ByteCheck{"column_and_row_0_leave_and", junkInColumnAndRowZero, 198, 325, {255}}),
+                   0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  0, 255, 255, 255, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Writer, ColumnAndRowZeroNeverReachTheFile) {
-    for (unsigned seed = 0; seed < 20; ++seed) {
-        EditorState a = randomDrawing(seed);
-        EditorState b = a;
-        for (int i = 0; i <= kGridMax; ++i) {
-            setCell(b, 0, i, testing::kindFromIndex(seed + static_cast<unsigned>(i)));
-            setCell(b, i, 0, testing::kindFromIndex(seed + 3 * static_cast<unsigned>(i)));
-        }
-        EXPECT_EQ(encodeCursor(a), encodeCursor(b)) << "seed " << seed;
-    }
-}
 
 }  // namespace
 }  // namespace curedit

@@ -15,7 +15,6 @@ namespace {
 
 using testing::fixture;
 using testing::readBytes;
-using testing::sameState;
 using testing::TempDir;
 using testing::toVector;
 using testing::writeBytes;
@@ -36,43 +35,32 @@ void PrintTo(const Decoding& d, std::ostream* os) { *os << d.name; }
 
 class Decode : public ::testing::TestWithParam<Decoding> {};
 
+// Cells are named from 1, as the rows below count them.
+CellKind expectedKind(const Decoding& d, int c, int r) {
+    for (const auto& [at, kind] : d.cells)
+        if (at == Cell{c, r}) return kind;
+    return CellKind::Transparent;
+}
+
 TEST_P(Decode, TakesTheHotspotAndMasksFromTheirPlaces) {
     const Decoding& d = GetParam();
-    auto bytes = toVector(encodeCursor(startUp()));
+    auto bytes = toVector(encodeCursor(Document()));
     for (auto [offset, value] : d.patch) bytes[offset] = value;
-    EditorState s = testing::randomDrawing(4);
     const std::string path = "mem.cur";
-    CursorPicture picture;
-    ASSERT_TRUE(decodeCursor(bytes, path, picture).ok());
-    EXPECT_EQ(picture.hotx, d.hotx);
-    EXPECT_EQ(picture.hoty, d.hoty);
+    const Result<Document> decoded = decodeCursor(bytes, path);
+    ASSERT_TRUE(decoded.ok()) << decoded.message();
 
-    // The same through a file, into a state that held another drawing.
+    // The same through a file.
     TempDir dir;
     writeBytes(dir / path, bytes);
-    const EditorState before = s;
-    ASSERT_TRUE(loadCursorFile(dir / path, s).ok());
-    EXPECT_EQ(s.hotx, d.hotx);
-    EXPECT_EQ(s.hoty, d.hoty);
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r) {
-            CellKind want = CellKind::Transparent;
-            for (const auto& [at, kind] : d.cells)
-                if (at == Cell{c, r}) want = kind;
-            const CellKindInfo& info = cellKindInfo(want);
-            ASSERT_EQ(s.andmask[c][r], info.andBit) << c << ":" << r;
-            ASSERT_EQ(s.xormask[c][r], info.xorBit) << c << ":" << r;
-            ASSERT_EQ(s.cellpic[c][r], info.bitmap) << c << ":" << r;
-        }
-    // Column and row 0 and the editing settings keep what they held.
-    for (int i = 0; i <= kGridMax; ++i) {
-        EXPECT_EQ(s.cellpic[0][i], before.cellpic[0][i]);
-        EXPECT_EQ(s.andmask[i][0], before.andmask[i][0]);
-        EXPECT_EQ(s.xormask[i][0], before.xormask[i][0]);
-    }
-    EXPECT_EQ(s.tool, before.tool);
-    EXPECT_EQ(s.csize, before.csize);
-    EXPECT_EQ(s.setb, before.setb);
+    const Result<Document> loaded = loadCursorFile(dir / path);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_TRUE(loaded.value() == decoded.value());
+
+    EXPECT_EQ(loaded->hotspot(), (Hotspot{d.hotx, d.hoty}));
+    for (int c = 1; c <= kCursorSize; ++c)
+        for (int r = 1; r <= kCursorSize; ++r)
+            ASSERT_EQ(loaded->cell(c - 1, r - 1), expectedKind(d, c, r)) << c << ":" << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,19 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Decoding a refused image leaves the picture it was given alone.
-TEST(Decode, RefusalLeavesThePictureAlone) {
-    auto bytes = toVector(encodeCursor(startUp()));
+TEST(Decode, RefusalNamesTheFileAndTheReason) {
+    auto bytes = toVector(encodeCursor(Document()));
     bytes[2] = 1;  // an icon
-    CursorPicture picture;
-    picture.hotx = 3;
-    picture.andmask[5][6] = 1;
-    const Status status = decodeCursor(bytes, "h.cur", picture);
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), "Не удалось открыть файл «h.cur»: это значок, а не курсор");
-    EXPECT_EQ(picture.hotx, 3);
-    EXPECT_EQ(picture.andmask[5][6], 1);
-    EXPECT_EQ(picture.andmask[1][1], 0);
+    const Result<Document> decoded = decodeCursor(bytes, "h.cur");
+    ASSERT_FALSE(decoded.ok());
+    EXPECT_EQ(decoded.message(), "Не удалось открыть файл «h.cur»: это значок, а не курсор");
 }
 
 // The fixtures made by data/make_fixtures.py that must load.
@@ -142,21 +123,13 @@ class ValidFiles : public ::testing::TestWithParam<ValidFile> {};
 
 TEST_P(ValidFiles, LoadWithTheirHotspotAndCells) {
     const ValidFile& v = GetParam();
-    EditorState s = testing::randomDrawing(8);
-    s.flopn = fixture(std::string("valid/") + v.name).string();
-    const auto status = openPending(s);
-    ASSERT_TRUE(status.has_value());
-    ASSERT_TRUE(status->ok()) << status->message();
-    EXPECT_EQ(s.flopn, "");
-    EXPECT_EQ(s.hotx, v.hotx);
-    EXPECT_EQ(s.hoty, v.hoty);
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r) {
-            const CellKind kind = cellKindForBits(v.andBit(c, r), v.xorBit(c, r));
-            ASSERT_EQ(s.andmask[c][r], v.andBit(c, r)) << c << ":" << r;
-            ASSERT_EQ(s.xormask[c][r], v.xorBit(c, r)) << c << ":" << r;
-            ASSERT_EQ(s.cellpic[c][r], cellKindInfo(kind).bitmap) << c << ":" << r;
-        }
+    const Result<Document> loaded = loadCursorFile(fixture(std::string("valid/") + v.name));
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_EQ(loaded->hotspot(), (Hotspot{v.hotx, v.hoty}));
+    for (int c = 1; c <= kCursorSize; ++c)
+        for (int r = 1; r <= kCursorSize; ++r)
+            ASSERT_EQ(loaded->cell(c - 1, r - 1), cellKindForBits(v.andBit(c, r), v.xorBit(c, r)))
+                << c << ":" << r;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, ValidFiles,
@@ -174,24 +147,24 @@ INSTANTIATE_TEST_SUITE_P(Reader, ValidFiles,
                          });
 
 TEST(ValidFiles, DefaultFixtureIsWhatTheWriterSavesAtStartUp) {
-    EXPECT_EQ(readBytes(fixture("valid/default.cur")), toVector(encodeCursor(startUp())));
+    EXPECT_EQ(readBytes(fixture("valid/default.cur")), toVector(encodeCursor(Document())));
 }
 
 TEST(ValidFiles, AnotherToolsFileSavesBackInThisWritersLayout) {
-    EditorState s = startUp();
-    ASSERT_TRUE(loadCursorFile(fixture("valid/other_tool.cur"), s).ok());
+    const Result<Document> s = loadCursorFile(fixture("valid/other_tool.cur"));
+    ASSERT_TRUE(s.ok());
     auto expected = readBytes(fixture("valid/other_tool.cur"));
     expected[8] = 0;   // colour count
     expected[42] = 0;  // image size 256
     expected[43] = 1;
     expected[54] = 0;  // colours used
-    EXPECT_EQ(toVector(encodeCursor(s)), expected);
+    EXPECT_EQ(toVector(encodeCursor(s.value())), expected);
 }
 
 TEST(ValidFiles, AHotspotPastTheDrawingSavesBackAsItsLowByte) {
-    EditorState s = startUp();
-    ASSERT_TRUE(loadCursorFile(fixture("valid/hotspot_300.cur"), s).ok());
-    const CursorBytes saved = encodeCursor(s);
+    const Result<Document> s = loadCursorFile(fixture("valid/hotspot_300.cur"));
+    ASSERT_TRUE(s.ok());
+    const CursorBytes saved = encodeCursor(s.value());
     EXPECT_EQ(saved[10], 44);
     EXPECT_EQ(saved[11], 0);
     EXPECT_EQ(saved[12], 15);
@@ -206,21 +179,12 @@ void PrintTo(const InvalidFile& f, std::ostream* os) { *os << f.name; }
 
 class InvalidFiles : public ::testing::TestWithParam<InvalidFile> {};
 
-TEST_P(InvalidFiles, AreRefusedAndChangeNothing) {
+TEST_P(InvalidFiles, AreRefusedWithTheirReason) {
     const InvalidFile& f = GetParam();
     const std::string path = fixture(std::string("invalid/") + f.name).string();
-    EditorState s = testing::randomDrawing(12);
-    s.flopn = path;
-    EditorState expected = s;
-    expected.flopn = "";
-
-    const auto status = openPending(s);
-
-    ASSERT_TRUE(status.has_value());
-    ASSERT_FALSE(status->ok());
-    EXPECT_EQ(status->message(), "Не удалось открыть файл «" + path + "»: " + f.reason);
-    EXPECT_TRUE(sameState(s, expected));
-    EXPECT_FALSE(openPending(s).has_value());
+    const Result<Document> loaded = loadCursorFile(path);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(), "Не удалось открыть файл «" + path + "»: " + f.reason);
 }
 
 const std::vector<InvalidFile> kInvalidFiles{
@@ -276,16 +240,13 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class LoadRefusals : public ::testing::TestWithParam<Refusal> {};
 
-TEST_P(LoadRefusals, LeaveTheStateAlone) {
+TEST_P(LoadRefusals, NameThePathAndTheReason) {
     const Refusal& r = GetParam();
     TempDir dir;
     const fs::path path = r.make(dir.path());
-    EditorState s = testing::randomDrawing(13);
-    const EditorState before = s;
-    const Status status = loadCursorFile(path, s);
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), "Не удалось открыть файл «" + path.string() + "»: " + r.reason);
-    EXPECT_TRUE(sameState(s, before));
+    const Result<Document> loaded = loadCursorFile(path);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(), "Не удалось открыть файл «" + path.string() + "»: " + r.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"oversized_sparse_file",
                 [](const fs::path& d) {
                     const fs::path p = d / "x.cur";
-                    writeBytes(p, toVector(encodeCursor(startUp())));
+                    writeBytes(p, toVector(encodeCursor(Document())));
                     fs::resize_file(p, std::uintmax_t{1} << 40);
                     return p;
                 },
@@ -320,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"one_byte_over_the_bound",
                 [](const fs::path& d) {
                     const fs::path p = d / "x.cur";
-                    writeBytes(p, toVector(encodeCursor(startUp())));
+                    writeBytes(p, toVector(encodeCursor(Document())));
                     fs::resize_file(p, kMaxCursorFileBytes + 1);
                     return p;
                 },
@@ -328,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"at_the_bound_is_read_and_judged",
                 [](const fs::path& d) {
                     const fs::path p = d / "x.cur";
-                    writeBytes(p, toVector(encodeCursor(startUp())));
+                    writeBytes(p, toVector(encodeCursor(Document())));
                     fs::resize_file(p, kMaxCursorFileBytes);
                     return p;
                 },
@@ -349,10 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadCursorFile, FollowsASymbolicLink) {
     TempDir dir;
     fs::create_symlink(fixture("valid/other_tool.cur"), dir / "link.cur");
-    EditorState s = startUp();
-    ASSERT_TRUE(loadCursorFile(dir / "link.cur", s).ok());
-    EXPECT_EQ(s.hotx, 31);
-    EXPECT_EQ(s.hoty, 0);
+    const Result<Document> s = loadCursorFile(dir / "link.cur");
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s->hotspot(), (Hotspot{31, 0}));
 }
 
 TEST(LoadCursorFile, RefusedWithoutReadPermission) {
@@ -360,39 +320,13 @@ TEST(LoadCursorFile, RefusedWithoutReadPermission) {
     fs::permissions(dir.path(),
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const fs::path path = dir / "x.cur";
-    writeBytes(path, toVector(encodeCursor(startUp())));
+    writeBytes(path, toVector(encodeCursor(Document())));
     fs::permissions(path, fs::perms::none);
 
-    const auto result = testing::runUnprivileged([&] {
-        EditorState s = testing::randomDrawing(2);
-        const Status status = loadCursorFile(path, s);
-        const bool untouched = sameState(s, testing::randomDrawing(2));
-        return (untouched ? "untouched " : "changed ") + status.message();
-    });
+    const auto result = testing::runUnprivileged([&] { return loadCursorFile(path).message(); });
 
     ASSERT_TRUE(result.has_value()) << "could not give up root";
-    EXPECT_EQ(*result,
-              "untouched Не удалось открыть файл «" + path.string() + "»: доступ запрещён");
-}
-
-TEST(OpenPending, DoesNothingWhenNoOpenIsPending) {
-    EditorState s = testing::randomDrawing(6);
-    const EditorState before = s;
-    EXPECT_FALSE(openPending(s).has_value());
-    EXPECT_TRUE(sameState(s, before));
-}
-
-TEST(OpenPending, ClearsFlopnWhenTheFileIsMissing) {
-    TempDir dir;
-    EditorState s = testing::randomDrawing(6);
-    s.flopn = (dir / "gone.cur").string();
-    EditorState expected = s;
-    expected.flopn = "";
-    const auto status = openPending(s);
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(status->message(),
-              "Не удалось открыть файл «" + (dir / "gone.cur").string() + "»: нет такого файла");
-    EXPECT_TRUE(sameState(s, expected));
+    EXPECT_EQ(*result, "Не удалось открыть файл «" + path.string() + "»: доступ запрещён");
 }
 
 }  // namespace

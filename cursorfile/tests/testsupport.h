@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cursorfile.h"
-#include "editorstate.h"
+#include "document.h"
 
 namespace curedit::testing {
 
@@ -84,69 +84,18 @@ inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
     return entries;
 }
 
-// Compares every field of two states and says which one differs first.
-inline ::testing::AssertionResult sameState(const EditorState& a, const EditorState& b) {
-    auto differs = [](const char* field) {
-        return ::testing::AssertionFailure() << field << " differs";
-    };
-    if (a.flopn != b.flopn) return differs("flopn");
-    if (a.setb != b.setb) return differs("setb");
-    if (a.hotx != b.hotx || a.hoty != b.hoty)
-        return ::testing::AssertionFailure() << "hotspot (" << a.hotx << ", " << a.hoty << ") vs ("
-                                             << b.hotx << ", " << b.hoty << ")";
-    if (a.mdown != b.mdown) return differs("mdown");
-    if (a.tool != b.tool) return differs("tool");
-    if (a.csize != b.csize) return differs("csize");
-    for (int c = 0; c <= kGridMax; ++c)
-        for (int r = 0; r <= kGridMax; ++r)
-            if (a.cellpic[c][r] != b.cellpic[c][r] || a.andmask[c][r] != b.andmask[c][r] ||
-                a.xormask[c][r] != b.xormask[c][r])
-                return ::testing::AssertionFailure() << "cell (" << c << ", " << r << ") differs";
-    if (a.mx != b.mx || a.my != b.my) return differs("pointer");
-    if (a.rdcol != b.rdcol || a.rdrow != b.rdrow) return differs("readout");
-    if (a.qqq != b.qqq) return differs("qqq");
-    if (a.flname != b.flname) return differs("flname");
-    return ::testing::AssertionSuccess();
-}
-
 inline CellKind kindFromIndex(unsigned index) { return kCellKinds[index % 4].kind; }
 
-// A drawing of random cells, hotspot anywhere in 0..31, and junk in column and row 0.
-inline EditorState randomDrawing(unsigned seed) {
+// A drawing of random cells, hotspot anywhere in 0..31.
+inline Document randomDrawing(unsigned seed) {
     std::mt19937 random(seed);
-    EditorState state = startUp();
-    for (int c = 0; c <= kGridMax; ++c)
-        for (int r = 0; r <= kGridMax; ++r) setCell(state, c, r, kindFromIndex(random()));
-    state.hotx = static_cast<int>(random() % 32);
-    state.hoty = static_cast<int>(random() % 32);
-    return state;
+    Document d;
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) d.setCell(c, r, kindFromIndex(random()));
+    const int x = static_cast<int>(random() % 32);
+    d.setHotspot({x, static_cast<int>(random() % 32)});
+    return d;
 }
-
-// True when cells 1..32 and the hotspot of two states agree.
-inline ::testing::AssertionResult sameCursor(const EditorState& a, const EditorState& b) {
-    if (a.hotx != b.hotx || a.hoty != b.hoty)
-        return ::testing::AssertionFailure() << "hotspot differs";
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r)
-            if (a.cellpic[c][r] != b.cellpic[c][r] || a.andmask[c][r] != b.andmask[c][r] ||
-                a.xormask[c][r] != b.xormask[c][r])
-                return ::testing::AssertionFailure() << "cell (" << c << ", " << r << ") differs";
-    return ::testing::AssertionSuccess();
-}
-
-// Puts the process in a folder for the test's lifetime; perevod saves relative to it.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const fs::path& folder) : saved_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingFolder() { fs::current_path(saved_); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-  private:
-    fs::path saved_;
-};
 
 // Runs body where file permissions apply: in a child process that has given up root when
 // the tests run as root, directly otherwise. Returns what body returned, or nullopt when

@@ -14,11 +14,9 @@ namespace curedit {
 namespace {
 
 using testing::readBytes;
-using testing::sameState;
 using testing::snapshot;
 using testing::TempDir;
 using testing::toVector;
-using testing::WorkingFolder;
 using testing::writeBytes;
 namespace fs = std::filesystem;
 
@@ -26,7 +24,7 @@ const std::vector<std::uint8_t> kOldContent(1000, 'o');
 
 TEST(WriteCursorFile, WritesExactlyTheEncodedBytes) {
     TempDir dir;
-    const EditorState s = testing::randomDrawing(7);
+    const Document s = testing::randomDrawing(7);
     ASSERT_TRUE(writeCursorFile(dir / "a.cur", s).ok());
     EXPECT_EQ(readBytes(dir / "a.cur"), toVector(encodeCursor(s)));
     // Nothing but the target is left in the folder.
@@ -36,10 +34,10 @@ TEST(WriteCursorFile, WritesExactlyTheEncodedBytes) {
 TEST(WriteCursorFile, ReplacesALongerFileWithExactly326Bytes) {
     TempDir dir;
     writeBytes(dir / "a.cur", std::vector<std::uint8_t>(5000, 'x'));
-    ASSERT_TRUE(writeCursorFile(dir / "a.cur", startUp()).ok());
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", Document()).ok());
     const auto bytes = readBytes(dir / "a.cur");
     ASSERT_EQ(bytes.size(), kCursorFileSize);
-    EXPECT_EQ(bytes, toVector(encodeCursor(startUp())));
+    EXPECT_EQ(bytes, toVector(encodeCursor(Document())));
     EXPECT_EQ(bytes[324], 255);
     EXPECT_EQ(bytes[325], 255);
 }
@@ -47,7 +45,7 @@ TEST(WriteCursorFile, ReplacesALongerFileWithExactly326Bytes) {
 TEST(WriteCursorFile, GivesTheFileTheUsualPermissions) {
     TempDir dir;
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(writeCursorFile(dir / "a.cur", startUp()).ok());
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", Document()).ok());
     ::umask(mask);
     struct stat info {};
     ASSERT_EQ(::stat((dir / "a.cur").c_str(), &info), 0);
@@ -60,7 +58,7 @@ struct Failure {
     // Prepares the folder and returns the path to save to.
     std::function<fs::path(const fs::path& dir)> target;
     std::string reason;
-    std::function<void(EditorState&)> draw = [](EditorState&) {};
+    std::function<void(Document&)> draw = [](Document&) {};
     std::function<FileOps()> ops = systemFileOps;
 };
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
@@ -113,13 +111,12 @@ fs::path existing(const fs::path& dir) {
 
 class WriteFailures : public ::testing::TestWithParam<Failure> {};
 
-TEST_P(WriteFailures, LeaveFilesAndDrawingAsTheyWere) {
+TEST_P(WriteFailures, LeaveTheFilesAsTheyWere) {
     const Failure& f = GetParam();
     TempDir dir;
     const fs::path target = f.target(dir.path());
-    EditorState s = testing::randomDrawing(11);
+    Document s = testing::randomDrawing(11);
     f.draw(s);
-    const EditorState before = s;
     const auto files = snapshot(dir.path());
 
     const Status status = writeCursorFile(target, s, f.ops());
@@ -127,7 +124,6 @@ TEST_P(WriteFailures, LeaveFilesAndDrawingAsTheyWere) {
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.message(), "Не удалось сохранить файл «" + target.string() + "»: " + f.reason);
     EXPECT_EQ(snapshot(dir.path()), files);
-    EXPECT_TRUE(sameState(s, before));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,29 +151,27 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"dot_dot", [](const fs::path& d) { return d / ".."; }, "недопустимое имя файла"},
         Failure{"hotspot_past_a_byte_kept_out_of_an_existing_file", existing,
                 "активная точка (256, 0) не помещается в файл курсора",
-                [](EditorState& s) {
-                    s.hotx = 256;
-                    s.hoty = 0;
+                [](Document& s) {
+                    s.setHotspot({256, 0});
                 }},
         Failure{"negative_hotspot", existing, "активная точка (3, -1) не помещается в файл курсора",
-                [](EditorState& s) {
-                    s.hotx = 3;
-                    s.hoty = -1;
+                [](Document& s) {
+                    s.setHotspot({3, -1});
                 }},
-        Failure{"disk_full_part_way", existing, "нет места на диске", [](EditorState&) {},
+        Failure{"disk_full_part_way", existing, "нет места на диске", [](Document&) {},
                 [] { return failingWrite(100, ENOSPC); }},
-        Failure{"disk_full_at_once", existing, "нет места на диске", [](EditorState&) {},
+        Failure{"disk_full_at_once", existing, "нет места на диске", [](Document&) {},
                 [] { return failingWrite(0, ENOSPC); }},
-        Failure{"quota_on_the_last_byte", existing, "превышена дисковая квота", [](EditorState&) {},
+        Failure{"quota_on_the_last_byte", existing, "превышена дисковая квота", [](Document&) {},
                 [] { return failingWrite(325, EDQUOT); }},
-        Failure{"write_takes_nothing", existing, "ошибка ввода-вывода", [](EditorState&) {},
+        Failure{"write_takes_nothing", existing, "ошибка ввода-вывода", [](Document&) {},
                 stalledWrite},
-        Failure{"flush_fails", existing, "ошибка ввода-вывода", [](EditorState&) {},
+        Failure{"flush_fails", existing, "ошибка ввода-вывода", [](Document&) {},
                 [] { return failingSync(EIO); }},
-        Failure{"close_fails", existing, "нет места на диске", [](EditorState&) {},
+        Failure{"close_fails", existing, "нет места на диске", [](Document&) {},
                 [] { return failingClose(ENOSPC); }},
         Failure{"rare_error_keeps_the_systems_words", existing,
-                "системная ошибка 71 (Protocol error)", [](EditorState&) {},
+                "системная ошибка 71 (Protocol error)", [](Document&) {},
                 [] { return failingWrite(10, EPROTO); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,7 +186,7 @@ TEST(WriteCursorFile, SurvivesShortAndInterruptedWrites) {
         }
         return ::write(fd, data, std::min<std::size_t>(size, 7));
     };
-    const EditorState s = testing::randomDrawing(5);
+    const Document s = testing::randomDrawing(5);
     ASSERT_TRUE(writeCursorFile(dir / "a.cur", s, ops).ok());
     EXPECT_EQ(readBytes(dir / "a.cur"), toVector(encodeCursor(s)));
     EXPECT_GT(calls, 47);
@@ -210,7 +204,7 @@ TEST(WriteCursorFile, RefusedWithoutWritePermission) {
     const auto files = snapshot(dir.path());
 
     const auto message = testing::runUnprivileged([&] {
-        const Status status = writeCursorFile(locked / "x.cur", startUp());
+        const Status status = writeCursorFile(locked / "x.cur", Document());
         return status.ok() ? std::string("saved") : status.message();
     });
 
@@ -225,7 +219,7 @@ TEST(WriteCursorFile, AReplacedFileKeepsItsPermissions) {
     TempDir dir;
     writeBytes(dir / "a.cur", kOldContent);
     fs::permissions(dir / "a.cur", fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(writeCursorFile(dir / "a.cur", startUp()).ok());
+    ASSERT_TRUE(writeCursorFile(dir / "a.cur", Document()).ok());
     EXPECT_EQ(fs::status(dir / "a.cur").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readBytes(dir / "a.cur").size(), kCursorFileSize);
@@ -240,7 +234,7 @@ TEST(WriteCursorFile, AReadOnlyFileIsNotReplaced) {
     const auto files = snapshot(dir.path());
 
     const auto message = testing::runUnprivileged([&] {
-        const Status status = writeCursorFile(dir / "x.cur", startUp());
+        const Status status = writeCursorFile(dir / "x.cur", Document());
         return status.ok() ? std::string("saved") : status.message();
     });
 
@@ -250,75 +244,61 @@ TEST(WriteCursorFile, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(snapshot(dir.path()), files);
 }
 
-TEST(Perevod, DoesNothingUnlessASaveIsPending) {
+// Saving over a symbolic link writes the file it leads to and keeps the link, as editors do.
+TEST(WriteCursorFile, SavesThroughASymbolicLink) {
     TempDir dir;
-    WorkingFolder here(dir.path());
-    EditorState s = startUp();
-    s.flname = "a.cur";
-    EXPECT_FALSE(perevod(s).has_value());
-    EXPECT_TRUE(snapshot(dir.path()).empty());
+    fs::create_directory(dir / "real");
+    writeBytes(dir / "real" / "target.cur", kOldContent);
+    fs::create_symlink("real/target.cur", dir / "link.cur");  // relative, as links often are
+    fs::create_symlink(dir / "link.cur", dir / "chain.cur");  // a link to the link
+    const Document s = testing::randomDrawing(21);
+
+    ASSERT_TRUE(writeCursorFile(dir / "chain.cur", s).ok());
+
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.cur"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.cur"));
+    EXPECT_EQ(fs::read_symlink(dir / "link.cur"), fs::path("real/target.cur"));
+    EXPECT_EQ(readBytes(dir / "real" / "target.cur"), toVector(encodeCursor(s)));
+    // The temporary file went beside the target and is gone.
+    EXPECT_EQ(snapshot(dir / "real").size(), 1u);
 }
 
-TEST(Perevod, ServesASaveOnceIntoTheWorkingFolder) {
+TEST(WriteCursorFile, ADanglingLinkGetsItsTargetCreated) {
     TempDir dir;
-    WorkingFolder here(dir.path());
-    EditorState s = testing::randomDrawing(3);
-    s.qqq = true;
-    s.flname = "a.cur";
-    const EditorState drawing = s;
-
-    const auto first = perevod(s);
-    ASSERT_TRUE(first.has_value());
-    EXPECT_TRUE(first->ok()) << first->message();
-    EXPECT_FALSE(s.qqq);
-    EXPECT_EQ(readBytes(dir / "a.cur"), toVector(encodeCursor(drawing)));
-
-    // Later ticks write nothing until the dialog asks again.
-    fs::remove(dir / "a.cur");
-    EXPECT_FALSE(perevod(s).has_value());
-    EXPECT_FALSE(perevod(s).has_value());
-    EXPECT_TRUE(snapshot(dir.path()).empty());
-
-    EditorState expected = drawing;
-    expected.qqq = false;
-    EXPECT_TRUE(sameState(s, expected));
+    fs::create_symlink("new.cur", dir / "link.cur");
+    ASSERT_TRUE(writeCursorFile(dir / "link.cur", Document()).ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.cur"));
+    EXPECT_EQ(readBytes(dir / "new.cur"), toVector(encodeCursor(Document())));
 }
 
 struct BadName {
     const char* name;
-    std::string flname;
+    std::string flname;  // relative to the test folder
     std::string reason;
 };
 void PrintTo(const BadName& b, std::ostream* os) { *os << b.name; }
 
-class PerevodNames : public ::testing::TestWithParam<BadName> {};
+class BadNames : public ::testing::TestWithParam<BadName> {};
 
-TEST_P(PerevodNames, FailOnceAndChangeNothing) {
+TEST_P(BadNames, FailAndChangeNothing) {
     const BadName& b = GetParam();
     TempDir dir;
     fs::create_directory(dir / "x.cur");
     writeBytes(dir / "old.cur", kOldContent);
-    WorkingFolder here(dir.path());
-    EditorState s = testing::randomDrawing(9);
-    s.qqq = true;
-    s.flname = b.flname;
-    EditorState expected = s;
-    expected.qqq = false;
     const auto files = snapshot(dir.path());
 
-    const auto status = perevod(s);
+    const fs::path target = b.flname.empty() ? fs::path() : dir / b.flname;
+    const Status status =
+        writeCursorFile(b.flname == "/" ? fs::path("/") : target, testing::randomDrawing(9));
 
-    ASSERT_TRUE(status.has_value());
-    EXPECT_FALSE(status->ok());
-    EXPECT_NE(status->message().find("Не удалось сохранить файл «"), std::string::npos);
-    EXPECT_NE(status->message().find(b.reason), std::string::npos) << status->message();
-    EXPECT_TRUE(sameState(s, expected));
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.message().find("Не удалось сохранить файл «"), std::string::npos);
+    EXPECT_NE(status.message().find(b.reason), std::string::npos) << status.message();
     EXPECT_EQ(snapshot(dir.path()), files);
-    EXPECT_FALSE(perevod(s).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writer, PerevodNames,
+    Writer, BadNames,
     ::testing::Values(BadName{"empty", "", "недопустимое имя файла"},
                       BadName{"dot", ".", "недопустимое имя файла"},
                       BadName{"root", "/", "недопустимое имя файла"},

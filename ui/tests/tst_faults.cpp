@@ -26,7 +26,7 @@ using namespace curedit::testing;
 namespace {
 
 QByteArray cursorBytes(const EditorState& state) {
-    const CursorBytes bytes = encodeCursor(state);
+    const CursorBytes bytes = encodeCursor(toDocument(state));
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

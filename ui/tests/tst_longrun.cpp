@@ -69,14 +69,7 @@ std::vector<std::uint8_t> fileBytes(const QString& path) {
     return std::vector<std::uint8_t>(all.begin(), all.end());
 }
 
-bool sameDrawing(const EditorState& s, const CursorPicture& p) {
-    if (s.hotx != p.hotx || s.hoty != p.hoty) return false;
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r)
-            if (s.andmask[c][r] != p.andmask[c][r] || s.xormask[c][r] != p.xormask[c][r])
-                return false;
-    return true;
-}
+bool sameDrawing(const EditorState& s, const Document& p) { return toDocument(s) == p; }
 
 }  // namespace
 
@@ -162,7 +155,7 @@ class TestLongRun : public QObject {
                 const std::string name = state.flname;
                 form->tick();
                 QVERIFY(!state.qqq);
-                const CursorBytes expected = encodeCursor(state);
+                const CursorBytes expected = encodeCursor(toDocument(state));
                 QCOMPARE(fileBytes(folder.filePath(QString::fromStdString(name))),
                          std::vector<std::uint8_t>(expected.begin(), expected.end()));
                 saved.push_back(folder.filePath(QString::fromStdString(name)));
@@ -172,8 +165,9 @@ class TestLongRun : public QObject {
             if (phase == 350 && !saved.empty()) {
                 // As the open dialog's "Открыть" leaves it.
                 const QString path = saved[static_cast<std::size_t>(below(int(saved.size())))];
-                CursorPicture expected;
-                QVERIFY(decodeCursor(fileBytes(path), "", expected).ok());
+                const Result<Document> decoded = decodeCursor(fileBytes(path), "");
+                QVERIFY(decoded.ok());
+                const Document expected = decoded.value();
                 state.flopn = path.toStdString();
                 form->tick();
                 QVERIFY(state.flopn.empty());

@@ -56,9 +56,9 @@ std::string whyNotSound(ByteView bytes, std::size_t& imageCount) {
         const std::uint32_t height = read32(bytes, position + 20);
         if (width == 0 || height == 0) return damaged(image + " пустое");
         if (width > kMaxXcursorImageEdge || height > kMaxXcursorImageEdge)
-            return image + " размером " + std::to_string(width) + " × " + std::to_string(height) +
-                   " больше " + std::to_string(kMaxXcursorImageEdge) + " × " +
-                   std::to_string(kMaxXcursorImageEdge);
+            return image + " файла Xcursor размером " + std::to_string(width) + " × " +
+                   std::to_string(height) + " больше " + std::to_string(kMaxXcursorImageEdge) +
+                   " × " + std::to_string(kMaxXcursorImageEdge);
         if (read32(bytes, position + 24) >= width || read32(bytes, position + 28) >= height)
             return damaged("горячая точка вне изображения " + std::to_string(imageCount));
         const std::uint64_t size = std::uint64_t{width} * height * 4;

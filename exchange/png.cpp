@@ -32,8 +32,8 @@ QImage cursorImage(const Document& document, int scale) {
     if (scale < 1 || scale > kMaxPngScale) return {};
     const int side = kCursorSize * scale;
     QImage image(side, side, QImage::Format_Indexed8);
-    QList<QRgb> colours;
-    for (const auto& entry : kPngPalette) colours.append(entry.colour);
+    QList<QRgb> colours(kPngPalette.size());
+    for (const auto& entry : kPngPalette) colours[entry.index] = entry.colour;
     image.setColorTable(colours);
     for (int y = 0; y < side; ++y) {
         uchar* line = image.scanLine(y);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert.h"
+#include "status.h"
+
+namespace curedit {
+
+// How much of a directory is looked at, so that no file can make the reader work or
+// allocate without bound.
+inline constexpr int kMaxDirectoryEntries = 64;
+inline constexpr int kMaxDirectoryImageEdge = 256;
+
+// One image of an icon or cursor directory, as read.
+struct DirectoryImage {
+    SourceImage image;
+    // A one-bit bitmap whose palette is black, then white: its kinds are its (AND, XOR) bits
+    // and nothing was converted.
+    bool blackAndWhite = false;
+};
+
+struct Directory {
+    bool icon = false;      // type 1: entries hold no hotspot, (0, 0) is taken
+    int declaredCount = 0;  // images the header says the directory holds
+    // The first kMaxDirectoryEntries entries in order: each image, or a Russian reason why it
+    // cannot be read (e.g. "растр сжат").
+    std::vector<Result<DirectoryImage>> images;
+};
+
+// True when bytes begin with a directory header: reserved 0, type 1 (icon) or 2 (cursor).
+bool isDirectoryHeader(std::span<const std::uint8_t> bytes);
+
+// Reads the directory at the start of bytes and every image its first kMaxDirectoryEntries
+// entries point at. An image is a bitmap (header of at least 40 bytes, no compression,
+// height field twice the image's height, 1, 4, 8, 24 or 32 bits per pixel, then its AND
+// mask; a palette index past the palette is black) or a PNG (decoded by libpng after its
+// declared size is checked). Size and depth come from the image's own header; the entry's
+// size bytes and byte count are not trusted, the image need only lie within bytes. Images
+// over kMaxDirectoryImageEdge on a side are not read. Cursor entries give the hotspot as
+// 16-bit values; icons have none and get (0, 0).
+//
+// Refused, with a Russian reason (not a whole sentence, the caller names the file): bytes
+// that do not start with a directory header, a header cut short, and a directory of no
+// entries. Entries that cannot be read are returned with their failure, not refused.
+Result<Directory> readDirectory(std::span<const std::uint8_t> bytes);
+
+}  // namespace curedit

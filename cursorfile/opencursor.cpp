@@ -1,0 +1,255 @@
+#include "opencursor.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ani.h"
+#include "bytes.h"
+#include "convert.h"
+#include "cursorfile.h"
+#include "directory.h"
+#include "fileerrors.h"
+#include "xcursorreader.h"
+
+namespace curedit {
+
+namespace {
+
+using Opened = Result<OpenedCursor>;
+
+// The form of a Russian noun after count: one (1, 21, …), few (2–4, 22–24, …), many (the rest).
+std::string counted(std::int64_t count, const char* one, const char* few, const char* many) {
+    const std::int64_t lastTwo = count % 100;
+    const std::int64_t last = count % 10;
+    const char* form = (lastTwo >= 11 && lastTwo <= 14) ? many
+                       : last == 1                      ? one
+                       : (last >= 2 && last <= 4)       ? few
+                                                        : many;
+    return std::to_string(count) + " " + form;
+}
+
+std::string bitsText(int bits) { return counted(bits, "бит", "бита", "бит"); }
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " × " + std::to_string(height);
+}
+
+std::string pointText(Hotspot point) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
+    std::string text = "(";
+    text += std::to_string(point.x);
+    text += ", ";
+    text += std::to_string(point.y);
+    text += ")";
+    return text;
+}
+
+// Makes the first letter of a notice upper case; every clause starts with a Cyrillic letter.
+std::string capitalised(std::string text) {
+    const auto first = static_cast<unsigned char>(text[0]);
+    const auto second = static_cast<unsigned char>(text[1]);
+    if (first == 0xD0 && second >= 0xB0 && second <= 0xBF) {  // а..п
+        text[1] = static_cast<char>(second - 0x20);
+    } else if (first == 0xD1 && second >= 0x80 && second <= 0x8F) {  // р..я
+        text[0] = static_cast<char>(0xD0);
+        text[1] = static_cast<char>(second + 0x20);
+    }
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : separator) + part;
+    return out;
+}
+
+// An image of a file that could be read, with its place in the file (1-based).
+struct Candidate {
+    const SourceImage* image;
+    bool blackAndWhite;
+    std::size_t number;
+};
+
+// An image that could not be read, with its place in the file and the reason.
+struct PassedOver {
+    std::size_t number;
+    std::string reason;
+};
+
+// What a container held, for choosing and for the notice.
+struct Contents {
+    std::string kind;  // "анимированный курсор, открыт первый кадр", or empty
+    std::size_t declared = 0;  // images the file says it holds
+    std::vector<Candidate> readable;
+    std::vector<PassedOver> passedOver;
+    bool icon = false;  // no hotspot in the file: (0, 0) is taken
+};
+
+// What happened to the image taken, as the clauses after its size and depth.
+std::vector<std::string> changes(const Candidate& taken) {
+    const SourceImage& image = *taken.image;
+    std::vector<std::string> out;
+    if (image.width != kCursorSize || image.height != kCursorSize) {
+        const bool larger = image.width >= kCursorSize && image.height >= kCursorSize;
+        const bool smaller = image.width <= kCursorSize && image.height <= kCursorSize;
+        out.push_back(larger    ? "уменьшено до 32 × 32"
+                      : smaller ? "увеличено до 32 × 32"
+                                : "приведено к 32 × 32");
+    }
+    if (!taken.blackAndWhite) out.push_back("переведено в чёрно-белое");
+    return out;
+}
+
+OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
+    const SourceImage& image = *taken.image;
+    OpenedCursor opened;
+    opened.exact = false;
+    opened.document = convertImage(image);
+
+    std::vector<std::string> clauses;
+    std::vector<std::string> description;
+    if (contents.declared > 1) {
+        // Sizes once each, in the order they first appear.
+        std::vector<std::string> sizes;
+        for (const Candidate& candidate : contents.readable) {
+            const std::string size = sizeText(candidate.image->width, candidate.image->height);
+            if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+        }
+        std::string held = "в файле " +
+                           counted(static_cast<std::int64_t>(contents.declared), "изображение",
+                                   "изображения", "изображений") +
+                           " (" + joined(sizes, ", ") + ")";
+        if (contents.declared > static_cast<std::size_t>(kMaxDirectoryEntries))
+            held += ", просмотрены первые " + std::to_string(kMaxDirectoryEntries);
+        clauses.push_back(held);
+        description.push_back("открыто " + sizeText(image.width, image.height));
+        description.push_back(bitsText(image.bitsPerPixel));
+    } else {
+        description.push_back("изображение " + sizeText(image.width, image.height));
+        description.push_back(bitsText(image.bitsPerPixel) + " на точку");
+    }
+    const std::vector<std::string> changed = changes(taken);
+    description.insert(description.end(), changed.begin(), changed.end());
+    clauses.push_back(joined(description, ", "));
+    for (const PassedOver& passed : contents.passedOver)
+        clauses.push_back("изображение " + std::to_string(passed.number) +
+                          " пропущено: " + passed.reason);
+
+    if (contents.icon) {
+        clauses.push_back("у значка нет горячей точки, она поставлена в (0, 0)");
+    } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
+        clauses.push_back("горячая точка " + pointText(image.hotspot) +
+                          " лежит вне изображения и перенесена в " +
+                          pointText(opened.document.hotspot()));
+    }
+    // A copy of the file's one picture, only not in the layout the editor writes.
+    if (clauses.size() == 1 && changed.empty() && contents.kind.empty())
+        clauses.push_back("файл записан не так, как его сохраняет редактор");
+
+    const std::string sentence = joined(clauses, "; ");
+    opened.notice = capitalised(contents.kind.empty() ? sentence : contents.kind + ": " + sentence);
+    return opened;
+}
+
+// Why no image of the container could be taken.
+std::string noneReadable(const Contents& contents) {
+    const PassedOver& first = contents.passedOver.front();
+    if (contents.passedOver.size() == 1) return "изображение не читается: " + first.reason;
+    // "из 21 изображения", "из 3 изображений": the genitive after "из".
+    return "ни одно из " +
+           counted(static_cast<std::int64_t>(contents.passedOver.size()), "изображения",
+                   "изображений", "изображений") +
+           " не читается (изображение " + std::to_string(first.number) + ": " + first.reason + ")";
+}
+
+// An icon or cursor directory, the whole file or an animated cursor's frame.
+Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
+    const Result<Directory> directory = readDirectory(bytes);
+    if (!directory) return Opened::failure(directory.message());
+    Contents contents;
+    contents.kind = std::move(kind);
+    contents.declared = static_cast<std::size_t>(directory->declaredCount);
+    contents.icon = directory->icon;
+    for (std::size_t i = 0; i < directory->images.size(); ++i) {
+        const Result<DirectoryImage>& entry = directory->images[i];
+        if (entry)
+            contents.readable.push_back({&entry->image, entry->blackAndWhite, i + 1});
+        else
+            contents.passedOver.push_back({i + 1, entry.message()});
+    }
+    if (contents.readable.empty()) return Opened::failure(noneReadable(contents));
+    std::vector<ImageShape> shapes;
+    for (const Candidate& candidate : contents.readable)
+        shapes.push_back(
+            {candidate.image->width, candidate.image->height, candidate.image->bitsPerPixel});
+    return convertTaken(contents, contents.readable[chooseImage(shapes)]);
+}
+
+Result<OpenedCursor> openAnimated(ByteView bytes) {
+    const Result<ByteView> frame = firstAnimationFrame(bytes);
+    if (!frame) return Opened::failure(frame.message());
+    Result<OpenedCursor> opened =
+        openDirectory(frame.value(), "анимированный курсор, открыт первый кадр");
+    if (!opened)
+        return Opened::failure("первый кадр анимированного курсора не читается: " +
+                               opened.message());
+    return opened;
+}
+
+Result<OpenedCursor> openXcursor(ByteView bytes) {
+    const Result<std::vector<XcursorEntry>> entries = readXcursor(bytes);
+    if (!entries) return Opened::failure(entries.message());
+    Contents contents;
+    contents.kind = "курсор Xcursor";
+    contents.declared = entries->size();
+    std::vector<ImageShape> shapes;
+    std::optional<std::size_t> nominal32;
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const SourceImage& image = entries.value()[i].image;
+        contents.readable.push_back({&image, false, i + 1});
+        shapes.push_back({image.width, image.height, image.bitsPerPixel});
+        if (!nominal32 && entries.value()[i].nominalSize == kCursorSize) nominal32 = i;
+    }
+    return convertTaken(contents, contents.readable[nominal32.value_or(chooseImage(shapes))]);
+}
+
+}  // namespace
+
+bool isCursorContainer(const std::vector<std::uint8_t>& bytes) {
+    return isAnimatedCursor(bytes) || isXcursor(bytes) || isDirectoryHeader(bytes);
+}
+
+Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& name) {
+    Result<Document> standard = decodeCursor(bytes, name);
+    if (standard) {
+        OpenedCursor opened;
+        const Hotspot inFile = standard->hotspot();
+        const Hotspot clamped{std::clamp(inFile.x, 0, kCursorSize - 1),
+                              std::clamp(inFile.y, 0, kCursorSize - 1)};
+        opened.document = std::move(standard).value();
+        if (clamped != inFile) {
+            opened.document.setHotspot(clamped);
+            opened.exact = false;
+            opened.notice =
+                capitalised("горячая точка " + pointText(inFile) +
+                            " лежит вне изображения и перенесена в " + pointText(clamped));
+        }
+        return opened;
+    }
+    if (!isCursorContainer(bytes)) return Opened::failure(standard.message());
+
+    const Result<OpenedCursor> opened = isAnimatedCursor(bytes) ? openAnimated(bytes)
+                                        : isXcursor(bytes)      ? openXcursor(bytes)
+                                                                : openDirectory(bytes, "");
+    if (!opened) return Opened::failure(fileFailure(FileAction::Open, name, opened.message()));
+    return opened;
+}
+
+Result<OpenedCursor> openCursorFile(const std::filesystem::path& path) {
+    const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
+    if (!bytes) return Opened::failure(bytes.message());
+    return decodeAnyCursor(bytes.value(), path.string());
+}
+
+}  // namespace curedit

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "status.h"
+
+namespace curedit {
+
+// Files larger than this are refused by their size alone, without being read: multi-size
+// cursors of today run to a few hundred KiB.
+inline constexpr std::uintmax_t kMaxOpenFileBytes = 16 * 1024 * 1024;
+
+// A cursor as opened from a file, and how faithfully.
+struct OpenedCursor {
+    Document document;
+    // The drawing is an exact copy of the file: the standard 326-byte cursor with its hotspot
+    // in 0..31. Saving it again gives the same bytes.
+    bool exact = true;
+    // Empty when exact; else one Russian sentence of what the file held and what was taken,
+    // e.g. «В файле 3 изображения (32 × 32, 48 × 48, 64 × 64); открыто 32 × 32, 1 бит» or
+    // «Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое». It also names the
+    // entries passed over and a hotspot that was moved.
+    std::string notice;
+};
+
+// True when the bytes start like a container the cursor readers take: "RIFF"…"ACON" (an
+// animated cursor), "Xcur" (an Xcursor file) or a directory header (reserved 0, type 1 or
+// 2). A reader of other images lets the cursor readers go first on these.
+bool isCursorContainer(const std::vector<std::uint8_t>& bytes);
+
+// Opens the bytes of a file as a cursor; name is only for the messages. The standard
+// 326-byte cursor is taken exactly (decodeCursor), only its hotspot clamped to 0..31; any
+// other container is recognised by its bytes, never by the name: an animated cursor's first
+// frame, an Xcursor file (its first image of nominal size 32, else by chooseImage), or an
+// icon or cursor directory (by chooseImage among the entries that can be read). The image
+// taken goes through convertImage. Refusals read «Не удалось открыть файл «name»: reason»,
+// the reason naming what the file is («анимированный курсор без кадров», «в файле нет ни
+// одного изображения», …).
+Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& name);
+
+// readFileBytes with kMaxOpenFileBytes, then decodeAnyCursor.
+Result<OpenedCursor> openCursorFile(const std::filesystem::path& path);
+
+}  // namespace curedit

@@ -1,0 +1,356 @@
+#include "opencursor.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "cursorfile.h"
+#include "testsupport.h"
+
+namespace curedit {
+namespace {
+
+using testing::fixture;
+using testing::readBytes;
+using testing::TempDir;
+using testing::toVector;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+// The picture data/make_import_fixtures.py draws, by the same formula.
+CellKind pattern(int column, int row) {
+    constexpr CellKind kinds[] = {CellKind::Black, CellKind::Transparent, CellKind::White,
+                                  CellKind::Inverse};
+    return kinds[(column + 3 * row + column * row / 8) % 4];
+}
+// The same where only alpha says what shows: inverse cannot be drawn, those pixels are blank.
+CellKind patternByAlpha(int column, int row) {
+    const CellKind kind = pattern(column, row);
+    return kind == CellKind::Inverse ? CellKind::Transparent : kind;
+}
+CellKind white(int, int) { return CellKind::White; }
+CellKind transparent(int, int) { return CellKind::Transparent; }
+
+::testing::AssertionResult drawn(const Document& document, CellKind (*expected)(int, int)) {
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column)
+            if (document.cell(column, row) != expected(column, row))
+                return ::testing::AssertionFailure()
+                       << "cell (" << column << ", " << row << ") is kind "
+                       << static_cast<int>(document.cell(column, row)) << ", not "
+                       << static_cast<int>(expected(column, row));
+    return ::testing::AssertionSuccess();
+}
+
+// A fixture that must open, and what it must give.
+struct Opening {
+    const char* file;  // under data/
+    CellKind (*picture)(int column, int row);
+    Hotspot hotspot;
+    const char* notice;  // empty: an exact copy
+};
+void PrintTo(const Opening& o, std::ostream* os) { *os << o.file; }
+
+class Opens : public ::testing::TestWithParam<Opening> {};
+
+TEST_P(Opens, AsTheRuleSays) {
+    const Opening& o = GetParam();
+    const Result<OpenedCursor> opened = openCursorFile(fixture(o.file));
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    EXPECT_TRUE(drawn(opened->document, o.picture));
+    EXPECT_EQ(opened->document.hotspot(), o.hotspot);
+    EXPECT_EQ(opened->notice, o.notice);
+    EXPECT_EQ(opened->exact, std::string(o.notice).empty());
+}
+
+// What was opened saves as a standard cursor that opens again exactly, as the same drawing.
+TEST_P(Opens, SavesAsAStandardCursor) {
+    const Result<OpenedCursor> opened = openCursorFile(fixture(GetParam().file));
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    const Result<OpenedCursor> again =
+        decodeAnyCursor(toVector(encodeCursor(opened->document)), "saved.cur");
+    ASSERT_TRUE(again.ok()) << again.message();
+    EXPECT_TRUE(again->exact);
+    EXPECT_EQ(again->notice, "");
+    EXPECT_EQ(again->document, opened->document);
+}
+
+const std::vector<Opening> kOpenings{
+    // The standard layout, from the exact reader's own fixtures.
+    {"valid/default.cur", transparent, {15, 15}, ""},
+    {"valid/hotspot_300.cur",
+     transparent,
+     {31, 15},
+     "Горячая точка (44, 15) лежит вне изображения и перенесена в (31, 15)"},
+    {"valid/hotspot_y_32.cur",
+     transparent,
+     {0, 31},
+     "Горячая точка (0, 32) лежит вне изображения и перенесена в (0, 31)"},
+    // Bitmap and PNG entries of every depth.
+    {"import/valid/bmp_1bit_padded.cur",
+     pattern,
+     {5, 7},
+     "Изображение 32 × 32, 1 бит на точку; файл записан не так, как его сохраняет редактор"},
+    {"import/valid/bmp_4bit.cur",
+     pattern,
+     {5, 7},
+     "Изображение 32 × 32, 4 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/bmp_4bit_index_past_palette.cur",
+     pattern,
+     {5, 7},
+     "Изображение 32 × 32, 4 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/bmp_8bit_long_header.cur",
+     pattern,
+     {5, 7},
+     "Изображение 32 × 32, 8 бит на точку, переведено в чёрно-белое"},
+    {"import/valid/bmp_24bit.cur",
+     pattern,
+     {5, 7},
+     "Изображение 32 × 32, 24 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/bmp_32bit_no_alpha.cur",
+     pattern,
+     {5, 7},
+     "Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/bmp_32bit_alpha.cur",
+     patternByAlpha,
+     {5, 7},
+     "Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/png_rgba.cur",
+     patternByAlpha,
+     {5, 7},
+     "Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/png_palette_64.cur",
+     patternByAlpha,
+     {31, 31},
+     "Изображение 64 × 64, 8 бит на точку, уменьшено до 32 × 32, переведено в чёрно-белое"},
+    {"import/valid/icon.ico",
+     pattern,
+     {0, 0},
+     "Изображение 32 × 32, 4 бита на точку, переведено в чёрно-белое; у значка нет горячей "
+     "точки, она поставлена в (0, 0)"},
+    {"import/valid/hotspot_63.cur",
+     pattern,
+     {31, 5},
+     "Изображение 32 × 32, 8 бит на точку, переведено в чёрно-белое; горячая точка (63, 5) "
+     "лежит вне изображения и перенесена в (31, 5)"},
+    {"import/valid/scaled_64_one_bit.cur",
+     pattern,
+     {20, 31},
+     "Изображение 64 × 64, 1 бит на точку, уменьшено до 32 × 32"},
+    // The choice among several images.
+    {"import/valid/choice_one_bit_32.cur",
+     pattern,
+     {5, 7},
+     "В файле 4 изображения (48 × 48, 32 × 32, 64 × 64); открыто 32 × 32, 1 бит"},
+    {"import/valid/choice_most_bits.cur",
+     patternByAlpha,
+     {5, 7},
+     "В файле 4 изображения (32 × 32, 16 × 16); открыто 32 × 32, 32 бита, переведено в "
+     "чёрно-белое"},
+    {"import/valid/choice_first_of_equal_depth.cur",
+     pattern,
+     {5, 7},
+     "В файле 3 изображения (16 × 16, 32 × 32); открыто 32 × 32, 8 бит, переведено в "
+     "чёрно-белое"},
+    {"import/valid/choice_smallest_at_least_32.cur",
+     white,
+     {3, 7},
+     "В файле 5 изображений (128 × 128, 16 × 128, 40 × 40, 48 × 32, 64 × 64); открыто 48 × 32, "
+     "4 бита, уменьшено до 32 × 32, переведено в чёрно-белое"},
+    {"import/valid/choice_first_of_equal_area.cur",
+     white,
+     {2, 4},
+     "В файле 2 изображения (64 × 48, 48 × 64); открыто 64 × 48, 4 бита, уменьшено до 32 × 32, "
+     "переведено в чёрно-белое"},
+    {"import/valid/choice_largest_below_32.cur",
+     white,
+     {6, 9},
+     "В файле 4 изображения (16 × 16, 24 × 24, 31 × 16, 20 × 20); открыто 24 × 24, 4 бита, "
+     "увеличено до 32 × 32, переведено в чёрно-белое"},
+    {"import/valid/unreadable_passed_over.cur",
+     pattern,
+     {5, 7},
+     "В файле 6 изображений (32 × 32); открыто 32 × 32, 4 бита, переведено в чёрно-белое; "
+     "изображение 1 пропущено: растр сжат; изображение 2 пропущено: глубина цвета 16 бит не "
+     "поддерживается; изображение 3 пропущено: указано за пределами файла (смещение 5000); "
+     "изображение 4 пропущено: PNG повреждён; изображение 5 пропущено: размер 300 × 300 больше "
+     "256 × 256"},
+    // Animated cursors, whatever their RIFF size says and whatever their name.
+    {"import/valid/animated.ani",
+     pattern,
+     {3, 4},
+     "Анимированный курсор, открыт первый кадр: изображение 32 × 32, 1 бит на точку"},
+    {"import/valid/animated_riff_size_short.ani",
+     pattern,
+     {3, 4},
+     "Анимированный курсор, открыт первый кадр: изображение 32 × 32, 1 бит на точку"},
+    {"import/valid/animated_riff_size_huge.cur",
+     pattern,
+     {3, 4},
+     "Анимированный курсор, открыт первый кадр: изображение 32 × 32, 1 бит на точку"},
+    // Xcursor files.
+    {"import/valid/xcursor_nominal_32",
+     patternByAlpha,
+     {5, 7},
+     "Курсор Xcursor: в файле 3 изображения (24 × 24, 32 × 32, 48 × 48); открыто 32 × 32, 32 "
+     "бита, переведено в чёрно-белое"},
+    {"import/valid/xcursor_no_32",
+     white,
+     {31, 0},
+     "Курсор Xcursor: в файле 3 изображения (24 × 24, 48 × 48, 64 × 64); открыто 48 × 48, 32 "
+     "бита, уменьшено до 32 × 32, переведено в чёрно-белое"},
+    {"import/valid/xcursor_nominal_32_of_40_pixels",
+     white,
+     {16, 16},
+     "Курсор Xcursor: в файле 2 изображения (32 × 32, 40 × 40); открыто 40 × 40, 32 бита, "
+     "уменьшено до 32 × 32, переведено в чёрно-белое"},
+};
+
+std::string rowName(std::string file) {
+    file = file.substr(file.rfind('/') + 1);
+    for (char& c : file)
+        if (c == '.') c = '_';
+    return file;
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenCursor, Opens, ::testing::ValuesIn(kOpenings),
+                         [](const auto& info) { return rowName(info.param.file); });
+
+// A fixture that must be refused, and the reason after «Не удалось открыть файл «…»: ».
+struct Refusal {
+    const char* file;  // under data/import/invalid/
+    const char* reason;
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.file; }
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, NamingWhatTheFileIs) {
+    const fs::path path = fixture("import/invalid/" + std::string(GetParam().file));
+    const Result<OpenedCursor> opened = openCursorFile(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.message(),
+              "Не удалось открыть файл «" + path.string() + "»: " + GetParam().reason);
+}
+
+const std::vector<Refusal> kRefusals{
+    {"empty_directory.cur", "в файле нет ни одного изображения"},
+    {"directory_header_cut.cur", "файл обрезан"},
+    {"entries_missing.cur",
+     "ни одно из 3 изображений не читается (изображение 1: запись каталога за пределами "
+     "файла)"},
+    {"only_entry_compressed.cur", "изображение не читается: растр сжат"},
+    {"bmp_too_big.ico", "изображение не читается: размер 512 × 512 больше 256 × 256"},
+    {"bmp_odd_height_field.cur", "изображение не читается: неверный размер растра (32 × 63)"},
+    {"png_too_big.cur", "изображение не читается: размер 300 × 300 больше 256 × 256"},
+    {"png_cut_short.cur", "изображение не читается: PNG повреждён"},
+    {"ani_without_frames.ani", "анимированный курсор без кадров"},
+    {"ani_frame_after_64_chunks.ani",
+     "в первых 64 блоках анимированного курсора нет ни одного кадра"},
+    {"ani_cut_short.ani", "анимированный курсор обрезан"},
+    {"ani_frame_empty_directory.ani",
+     "первый кадр анимированного курсора не читается: в файле нет ни одного изображения"},
+    {"riff_wave.wav", "это не файл курсора"},
+    {"text.cur", "это не файл курсора"},
+    {"xcursor_cut", "файл Xcursor обрезан"},
+    {"xcursor_header_20", "файл Xcursor повреждён: заголовок 20 байт"},
+    {"xcursor_no_images", "в файле нет ни одного изображения"},
+    {"xcursor_table_past_end", "файл Xcursor повреждён: оглавление за пределами файла"},
+    {"xcursor_image_past_end", "файл Xcursor повреждён: изображение 1 за пределами файла"},
+    {"xcursor_pixels_cut", "файл Xcursor повреждён: изображение 1 обрезано"},
+    {"xcursor_too_big", "изображение 1 файла Xcursor размером 2000 × 2000 больше 1024 × 1024"},
+    {"xcursor_size_not_in_table",
+     "файл Xcursor повреждён: изображение 1 не совпадает с оглавлением"},
+    {"xcursor_hotspot_outside", "файл Xcursor повреждён: горячая точка вне изображения 1"},
+    {"xcursor_shared_chunk", "файл Xcursor повреждён: изображения накладываются друг на друга"},
+};
+
+INSTANTIATE_TEST_SUITE_P(OpenCursor, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return rowName(info.param.file); });
+
+// Every fixture on disk has a row above, so that a new one cannot go untested.
+TEST(OpenCursorFixtures, EveryFileHasARow) {
+    std::set<std::string> listed;
+    for (const Opening& o : kOpenings) listed.insert(o.file);
+    for (const Refusal& r : kRefusals) listed.insert(std::string("import/invalid/") + r.file);
+    std::size_t files = 0;
+    for (const char* folder : {"import/valid", "import/invalid"})
+        for (const auto& entry : fs::directory_iterator(fixture(folder))) {
+            ++files;
+            const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+            EXPECT_TRUE(listed.count(name)) << name;
+        }
+    EXPECT_EQ(files, listed.size() - 3);  // the three standard cursors live in valid/
+}
+
+// The container is told by the bytes; the name only appears in messages.
+TEST(OpenCursor, NameDoesNotMatter) {
+    const auto bytes = readBytes(fixture("import/valid/xcursor_nominal_32"));
+    const Result<OpenedCursor> asCursor = decodeAnyCursor(bytes, "arrow.cur");
+    const Result<OpenedCursor> asText = decodeAnyCursor(bytes, "readme.txt");
+    ASSERT_TRUE(asCursor.ok() && asText.ok());
+    EXPECT_EQ(asCursor->document, asText->document);
+    EXPECT_EQ(asCursor->notice, asText->notice);
+}
+
+struct ContainerRow {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool container;
+};
+void PrintTo(const ContainerRow& row, std::ostream* os) { *os << row.name; }
+
+class Containers : public ::testing::TestWithParam<ContainerRow> {};
+
+TEST_P(Containers, AreToldByTheirFirstBytes) {
+    EXPECT_EQ(isCursorContainer(GetParam().bytes), GetParam().container);
+}
+
+// The bytes of a literal, zeros included, without its terminating zero.
+template <std::size_t N>
+std::vector<std::uint8_t> text(const char (&literal)[N]) {
+    return {literal, literal + N - 1};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenCursor, Containers,
+    ::testing::Values(ContainerRow{"cursor_directory", {0, 0, 2, 0, 1, 0}, true},
+                      ContainerRow{"icon_directory", {0, 0, 1, 0}, true},
+                      ContainerRow{"type_3", {0, 0, 3, 0, 1, 0}, false},
+                      ContainerRow{"reserved_not_zero", {1, 0, 2, 0, 1, 0}, false},
+                      ContainerRow{"animated_cursor", text("RIFF\x04\0\0\0ACON"), true},
+                      ContainerRow{"riff_wave", text("RIFF\x04\0\0\0WAVE"), false},
+                      ContainerRow{"riff_cut_short", text("RIFF\x04\0\0\0ACO"), false},
+                      ContainerRow{"xcursor", text("Xcur"), true},
+                      ContainerRow{"png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, false},
+                      ContainerRow{"empty", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Up to 16 MiB is read: past the old 64 KiB bound, a directory with trailing bytes opens.
+TEST(OpenCursorFile, ReadsUpToSixteenMebibytes) {
+    TempDir dir;
+    const fs::path path = dir / "big.cur";
+    writeBytes(path, readBytes(fixture("import/valid/bmp_4bit.cur")));
+    fs::resize_file(path, kMaxOpenFileBytes);
+    const Result<OpenedCursor> opened = openCursorFile(path);
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    EXPECT_TRUE(drawn(opened->document, pattern));
+
+    fs::resize_file(path, kMaxOpenFileBytes + 1);
+    const Result<OpenedCursor> refused = openCursorFile(path);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message(), "Не удалось открыть файл «" + path.string() +
+                                     "»: файл слишком велик (16777217 байт)");
+}
+
+TEST(OpenCursorFile, PassesOnTheFileSystemsReason) {
+    TempDir dir;
+    const Result<OpenedCursor> opened = openCursorFile(dir / "gone.cur");
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.message(),
+              "Не удалось открыть файл «" + (dir / "gone.cur").string() + "»: нет такого файла");
+}
+
+}  // namespace
+}  // namespace curedit

@@ -1,0 +1,141 @@
+#include "xcursorreader.h"
+
+// After our own headers: Xlib, which Xcursor.h pulls in, defines Status and Bool as macros.
+#include <X11/Xcursor/Xcursor.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "bytes.h"
+
+namespace curedit {
+
+namespace {
+
+using Entries = Result<std::vector<XcursorEntry>>;
+
+// The file header: magic, header size, version, table entry count; then the table, each
+// entry type, subtype (an image's nominal size), position of its chunk.
+constexpr std::size_t kFileHeaderSize = 16;
+constexpr std::size_t kTableEntrySize = 12;
+// An image chunk: header size, type, subtype, version, then width, height, x and y of the
+// hotspot, delay; then width * height pixels of 4 bytes.
+constexpr std::size_t kImageHeaderSize = 36;
+constexpr std::uint32_t kImageType = 0xfffd0002;
+
+std::string damaged(const std::string& detail) { return "файл Xcursor повреждён: " + detail; }
+
+// Why libXcursor must not be given these bytes, or "" when every chunk it will read is sound.
+std::string whyNotSound(ByteView bytes, std::size_t& imageCount) {
+    if (!holds(bytes, 0, kFileHeaderSize)) return "файл Xcursor обрезан";
+    if (read32(bytes, 4) != kFileHeaderSize)
+        return damaged("заголовок " + std::to_string(read32(bytes, 4)) + " байт");
+    const std::uint32_t tableEntries = read32(bytes, 12);
+    if (tableEntries > kMaxXcursorTableEntries)
+        return damaged("в оглавлении " + std::to_string(tableEntries) + " записей");
+    if (!holds(bytes, kFileHeaderSize, std::uint64_t{tableEntries} * kTableEntrySize))
+        return damaged("оглавление за пределами файла");
+
+    std::uint64_t pixelBytes = 0;
+    imageCount = 0;
+    for (std::size_t i = 0; i < tableEntries; ++i) {
+        const std::size_t entry = kFileHeaderSize + kTableEntrySize * i;
+        if (read32(bytes, entry) != kImageType) continue;  // comments are not read
+        const std::string image = "изображение " + std::to_string(++imageCount);
+        const std::uint32_t position = read32(bytes, entry + 8);
+        if (!holds(bytes, position, kImageHeaderSize))
+            return damaged(image + " за пределами файла");
+        if (read32(bytes, position) != kImageHeaderSize ||
+            read32(bytes, position + 4) != kImageType ||
+            read32(bytes, position + 8) != read32(bytes, entry + 4))
+            return damaged(image + " не совпадает с оглавлением");
+        const std::uint32_t width = read32(bytes, position + 16);
+        const std::uint32_t height = read32(bytes, position + 20);
+        if (width == 0 || height == 0) return damaged(image + " пустое");
+        if (width > kMaxXcursorImageEdge || height > kMaxXcursorImageEdge)
+            return image + " файла Xcursor размером " + std::to_string(width) + " × " +
+                   std::to_string(height) + " больше " + std::to_string(kMaxXcursorImageEdge) +
+                   " × " + std::to_string(kMaxXcursorImageEdge);
+        if (read32(bytes, position + 24) >= width || read32(bytes, position + 28) >= height)
+            return damaged("горячая точка вне изображения " + std::to_string(imageCount));
+        const std::uint64_t size = std::uint64_t{width} * height * 4;
+        if (!holds(bytes, std::uint64_t{position} + kImageHeaderSize, size))
+            return damaged(image + " обрезано");
+        pixelBytes += size;
+        if (pixelBytes > bytes.size()) return damaged("изображения накладываются друг на друга");
+    }
+    if (imageCount == 0) return "в файле нет ни одного изображения";
+    return "";
+}
+
+// libXcursor reads through these over the bytes in memory, never past them.
+struct MemoryFile {
+    ByteView bytes;
+    std::size_t position = 0;
+};
+
+int readMemory(XcursorFile* file, unsigned char* buffer, int length) {
+    auto* memory = static_cast<MemoryFile*>(file->closure);
+    if (length < 0) return -1;
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length),
+                                                    memory->bytes.size() - memory->position);
+    std::copy_n(memory->bytes.begin() + static_cast<std::ptrdiff_t>(memory->position), count,
+                buffer);
+    memory->position += count;
+    return static_cast<int>(count);
+}
+
+int writeNothing(XcursorFile*, unsigned char*, int) { return -1; }
+
+int seekMemory(XcursorFile* file, long offset, int whence) {
+    auto* memory = static_cast<MemoryFile*>(file->closure);
+    long base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<long>(memory->position);
+    else if (whence == SEEK_END)
+        base = static_cast<long>(memory->bytes.size());
+    else if (whence != SEEK_SET)
+        return -1;
+    if (offset < -base || offset > static_cast<long>(memory->bytes.size()) - base) return -1;
+    memory->position = static_cast<std::size_t>(base + offset);
+    return static_cast<int>(memory->position);
+}
+
+}  // namespace
+
+bool isXcursor(std::span<const std::uint8_t> bytes) { return hasTag(bytes, 0, "Xcur"); }
+
+Result<std::vector<XcursorEntry>> readXcursor(std::span<const std::uint8_t> bytes) {
+    if (!isXcursor(bytes)) return Entries::failure("это не файл Xcursor");
+    std::size_t imageCount = 0;
+    if (const std::string why = whyNotSound(bytes, imageCount); !why.empty())
+        return Entries::failure(why);
+
+    MemoryFile memory{bytes};
+    XcursorFile file{&memory, readMemory, writeNothing, seekMemory};
+    const std::unique_ptr<XcursorImages, decltype(&XcursorImagesDestroy)> loaded(
+        XcursorXcFileLoadAllImages(&file), XcursorImagesDestroy);
+    if (!loaded || loaded->nimage <= 0 || static_cast<std::size_t>(loaded->nimage) != imageCount)
+        return Entries::failure(damaged("libXcursor не смогла его прочитать"));
+
+    std::vector<XcursorEntry> entries;
+    for (int i = 0; i < loaded->nimage; ++i) {
+        const ::XcursorImage& from = *loaded->images[i];
+        XcursorEntry entry;
+        entry.nominalSize = static_cast<int>(from.size);
+        SourceImage& image = entry.image;
+        image.width = static_cast<int>(from.width);
+        image.height = static_cast<int>(from.height);
+        image.bitsPerPixel = 32;
+        image.premultiplied = true;
+        image.hotspot = {static_cast<int>(from.xhot), static_cast<int>(from.yhot)};
+        image.pixels.assign(from.pixels, from.pixels + std::size_t{from.width} * from.height);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace curedit

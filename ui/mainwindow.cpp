@@ -28,6 +28,7 @@
 #include "bitmaps.h"
 #include "canvaswidget.h"
 #include "cursorfile.h"
+#include "opencursor.h"
 #include "opendialog.h"
 #include "savedialog.h"
 #include "transform.h"
@@ -394,7 +395,9 @@ void MainWindow::redo() {
 
 std::string MainWindow::fileLabel() const {
     // Paths are absolute, so a leading '*' cannot be part of one.
-    return (converted_ ? "*" : "") + QFile::encodeName(filePath_).toStdString();
+    std::string label = converted_ ? "*" : "";
+    label.append(QFile::encodeName(filePath_).constData());
+    return label;
 }
 
 void MainWindow::setFileFromLabel(const std::string& label) {
@@ -512,23 +515,39 @@ Status MainWindow::saveFile(const QString& path) {
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const Result<Document> opened =
-        loadCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    const Result<OpenedCursor> opened =
+        openCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
     if (!opened) {
         showError(opened.status());
         return false;
     }
+    takeOpened(path, opened->document, opened->exact, opened->notice);
+    return true;
+}
+
+void MainWindow::takeOpened(const QString& path, const Document& document, bool exact,
+                            const std::string& notice) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     // An open that replaced the drawing is a step of the history, so it can be taken back.
     history_.record(document_, fileLabel());
-    document_ = opened.value();
+    document_ = document;
     filePath_ = absolute;
-    converted_ = false;
+    converted_ = !exact;
     saveFolder_ = QFileInfo(absolute).absolutePath();
-    cleanDocument_ = document_;
+    // A converted drawing is no copy of its file: it stays marked until it is saved.
+    cleanDocument_ = exact ? std::optional<Document>(document_) : std::nullopt;
     cleanPath_ = filePath_;
     refreshDocument();
-    return true;
+    if (!notice.empty()) showNotice(QString::fromStdString(notice));
+}
+
+void MainWindow::showNotice(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("noticeBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowIcon(windowIcon());
+    box->show();
 }
 
 void MainWindow::showError(const Status& status) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string>
 
 #include "canvas.h"
 #include "document.h"
@@ -91,6 +92,11 @@ class MainWindow : public QMainWindow {
     void refreshTitle();
     void highlightTool();
     void showError(const Status& status);
+    // A note on what an open or export did that the user should know; it waits for no one.
+    void showNotice(const QString& text);
+    // Puts an opened drawing in place as one step of the history, with its file.
+    void takeOpened(const QString& path, const Document& document, bool exact,
+                    const std::string& notice);
     // The history's label of the drawing's file: its path, marked when it was converted.
     std::string fileLabel() const;
     void setFileFromLabel(const std::string& label);

@@ -2,82 +2,106 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
+#include <cstdlib>
 
 namespace curedit {
 
 namespace {
 
-constexpr double kCanvasOrigin = 10;
-
-// Rounds to the nearest integer with halves to even and saturates to 16 bits, so that a
-// drag far outside the window cannot overflow the field.
-std::int16_t roundToInt16(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double lo = std::numeric_limits<std::int16_t>::min();
-    constexpr double hi = std::numeric_limits<std::int16_t>::max();
-    const double rounded = std::nearbyint(std::clamp(value, lo, hi));
-    return static_cast<std::int16_t>(rounded);
+// floor(value / cellSize), or nullopt for a position that is not a number. Saturated far
+// outside the drawing, so that no position can overflow an int.
+std::optional<int> indexAt(double value, int cellSize) {
+    const double q = std::floor(value / cellSize);
+    if (std::isnan(q)) return std::nullopt;
+    return static_cast<int>(std::clamp(q, -1.0, static_cast<double>(kCursorSize)));
 }
 
-// floor(value / divisor), saturated so that no position can overflow an int.
-int floorDiv(double value, int divisor) {
-    const double q = std::floor(value / divisor);
-    if (std::isnan(q)) return 0;
-    constexpr double lo = std::numeric_limits<int>::min() / 2;
-    constexpr double hi = std::numeric_limits<int>::max() / 2;
-    return static_cast<int>(std::clamp(q, lo, hi));
-}
+int limited(std::optional<int> index) { return std::clamp(index.value_or(0), 0, kCursorSize - 1); }
 
 }  // namespace
 
-void press(EditorState& state, double x, double y) {
-    if (x / state.csize < kGridMax && y / state.csize < kGridMax) {
-        state.mdown = true;
-        state.mx = x;
-        state.my = roundToInt16(y);
-    }
-    pnt(state);
+std::optional<Cell> cellAt(double x, double y, int cellSize) {
+    const std::optional<int> column = indexAt(x, cellSize);
+    const std::optional<int> row = indexAt(y, cellSize);
+    if (!column || !row || !Document::contains(*column, *row)) return std::nullopt;
+    return Cell{*column, *row};
 }
 
-std::string move(EditorState& state, double x, double y) {
-    state.mx = x;
-    state.my = roundToInt16(y);
-    if (state.mdown) {
-        const int edge = kGridMax * state.csize;
-        if (state.mx / state.csize > kGridMax) state.mx = edge;
-        // Real division: my is an integer, and 716 / 22 must count as past row 32.
-        if (static_cast<double>(state.my) / state.csize > kGridMax)
-            state.my = static_cast<std::int16_t>(edge);
-        if (state.my < 0) state.my = 0;
-        if (state.mx < 0) state.mx = 0;
-    }
-    // The readout is offset the other way from painting; users rely on what it shows.
-    state.rdcol = std::clamp(floorDiv(state.mx + kCanvasOrigin, state.csize), 0, kGridMax);
-    state.rdrow = std::clamp(floorDiv(state.my + kCanvasOrigin, state.csize), 0, kGridMax);
-    pnt(state);
-    return readout(state);
+Cell cellNear(double x, double y, int cellSize) {
+    return Cell{limited(indexAt(x, cellSize)), limited(indexAt(y, cellSize))};
 }
 
-void release(EditorState& state) { state.mdown = false; }
-
-void pnt(EditorState& state) {
-    if (!state.mdown) return;
-    const int column0 = floorDiv(state.mx - kCanvasOrigin, state.csize);
-    const int row0 = floorDiv(state.my - kCanvasOrigin, state.csize);
-    if (const auto kind = cellKindForTool(state.tool)) {
-        // Near the window's left or top edge at small cell sizes the index falls below 0;
-        // setCell ignores it.
-        setCell(state, column0 + 1, row0 + 1, *kind);
-    } else if (state.tool == kHotspotTool) {
-        state.hotx = std::clamp(column0, 0, kCursorSize - 1);
-        state.hoty = std::clamp(row0, 0, kCursorSize - 1);
+std::vector<Cell> lineOfCells(Cell from, Cell to) {
+    std::vector<Cell> cells;
+    const int dx = std::abs(to.column - from.column);
+    const int dy = -std::abs(to.row - from.row);
+    const int stepX = from.column < to.column ? 1 : -1;
+    const int stepY = from.row < to.row ? 1 : -1;
+    int error = dx + dy;
+    Cell at = from;
+    for (;;) {
+        cells.push_back(at);
+        if (at == to) break;
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.column += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.row += stepY;
+        }
     }
+    return cells;
 }
 
-std::string readout(const EditorState& state) {
-    return std::to_string(state.rdcol) + ":" + std::to_string(state.rdrow);
+std::string readoutText(std::optional<Cell> cell) {
+    if (!cell) return {};
+    return std::to_string(cell->column + 1) + ":" + std::to_string(cell->row + 1);
+}
+
+bool Stroke::press(Document& document, double x, double y, PointerButton button, int tool,
+                   int cellSize) {
+    active_ = false;
+    const std::optional<Cell> cell = cellAt(x, y, cellSize);
+    if (!cell) return false;
+    switch (button) {
+        case PointerButton::Left:
+            kind_ = cellKindForTool(tool);
+            if (!kind_ && tool != kHotspotTool) return false;
+            break;
+        case PointerButton::Right:
+            if (tool == kHotspotTool) return false;
+            kind_ = CellKind::Transparent;
+            break;
+        case PointerButton::Middle:
+        case PointerButton::Other:
+            return false;
+    }
+    active_ = true;
+    last_ = *cell;
+    return paint(document, *cell);
+}
+
+bool Stroke::move(Document& document, double x, double y, int cellSize) {
+    if (!active_) return false;
+    const Cell to = cellNear(x, y, cellSize);
+    if (to == last_) return false;
+    bool changed = false;
+    for (const Cell& cell : lineOfCells(last_, to)) changed = paint(document, cell) || changed;
+    last_ = to;
+    return changed;
+}
+
+bool Stroke::paint(Document& document, Cell cell) const {
+    if (!kind_) {
+        const Hotspot hotspot{cell.column, cell.row};
+        if (document.hotspot() == hotspot) return false;
+        document.setHotspot(hotspot);
+        return true;
+    }
+    if (document.cell(cell.column, cell.row) == *kind_) return false;
+    return document.setCell(cell.column, cell.row, *kind_);
 }
 
 }  // namespace curedit

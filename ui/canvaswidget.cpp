@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace curedit {
 
@@ -14,50 +16,118 @@ CanvasWidget::CanvasWidget(const Bitmap& backbuf, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRectF CanvasWidget::canvasRect() const {
-    const qreal dpr = devicePixelRatioF();
-    return QRectF(Canvas::kOriginX / dpr, Canvas::kOriginY / dpr, Canvas::kShown / dpr,
-                  Canvas::kShown / dpr);
+const CanvasWidget::DeviceSquare& CanvasWidget::square() const {
+    const qreal ratio = devicePixelRatioF();
+    if (square_.source.empty() || square_.ratio != ratio) {
+        square_.ratio = ratio;
+        square_.origin = static_cast<int>(std::lround(Canvas::kOriginX * ratio));
+        square_.size = static_cast<int>(std::lround(Canvas::kShown * ratio));
+        square_.source.resize(static_cast<std::size_t>(square_.size));
+        for (int x = 0; x < square_.size; ++x)
+            square_.source[static_cast<std::size_t>(x)] =
+                static_cast<int>(static_cast<long long>(x) * Canvas::kShown / square_.size);
+    }
+    return square_;
 }
 
-void CanvasWidget::canvasChanged() {
+QPointF CanvasWidget::canvasPosition(QPointF logical) const {
+    const DeviceSquare& s = square();
+    const qreal scale = static_cast<qreal>(Canvas::kShown) / s.size;
+    return QPointF((logical.x() * s.ratio - s.origin) * scale,
+                   (logical.y() * s.ratio - s.origin) * scale);
+}
+
+void CanvasWidget::rescale(const PixelRect& changed) {
+    const DeviceSquare& s = square();
+    if (s.size == Canvas::kShown) {
+        scaled_ = QImage();
+        return;
+    }
+    if (scaled_.width() != s.size) {
+        scaled_ = QImage(s.size, s.size, QImage::Format_RGB32);
+        rescale(PixelRect{0, 0, Canvas::kShown, Canvas::kShown});
+        return;
+    }
+    // The device pixels whose source lies in changed: source is monotonic, so each axis is
+    // one run.
+    auto run = [&](int from, int length) {
+        const auto first = std::lower_bound(s.source.begin(), s.source.end(), from);
+        const auto last = std::lower_bound(first, s.source.end(), from + length);
+        return std::pair{static_cast<int>(first - s.source.begin()),
+                         static_cast<int>(last - s.source.begin())};
+    };
+    const auto [x0, x1] = run(changed.x, changed.width);
+    const auto [y0, y1] = run(changed.y, changed.height);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* from =
+            &backbuf_.pixels[static_cast<std::size_t>(s.source[static_cast<std::size_t>(y)]) *
+                             static_cast<std::size_t>(backbuf_.width)];
+        auto* to = reinterpret_cast<std::uint32_t*>(scaled_.scanLine(y));
+        for (int x = x0; x < x1; ++x) to[x] = from[s.source[static_cast<std::size_t>(x)]];
+    }
+}
+
+void CanvasWidget::canvasChanged(const PixelRect& changed) {
+    const PixelRect shown = changed.intersected({0, 0, Canvas::kShown, Canvas::kShown});
+    if (shown.empty()) return;
     composed_ = true;
-    update(canvasRect().toAlignedRect());
+    rescale(shown);
+    // The logical rectangle that covers the changed device pixels.
+    const DeviceSquare& s = square();
+    auto device = [&](int canvasPixel) {
+        return s.origin + static_cast<qreal>(canvasPixel) * s.size / Canvas::kShown;
+    };
+    const int left = static_cast<int>(std::floor(device(shown.x) / s.ratio));
+    const int top = static_cast<int>(std::floor(device(shown.y) / s.ratio));
+    const int right = static_cast<int>(std::ceil(device(shown.x + shown.width) / s.ratio));
+    const int bottom = static_cast<int>(std::ceil(device(shown.y + shown.height) / s.ratio));
+    update(QRect(left, top, right - left, bottom - top));
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     if (!composed_) return;
-    // A view of backbuf's memory: rows are backbuf.width pixels apart, only the shown square
-    // is taken. The device pixel ratio makes one image pixel one device pixel.
-    QImage shown(reinterpret_cast<const uchar*>(backbuf_.pixels.data()), Canvas::kShown,
-                 Canvas::kShown, static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t),
-                 QImage::Format_RGB32);
-    shown.setDevicePixelRatio(devicePixelRatioF());
-    painter.drawImage(canvasRect().topLeft(), shown);
+    const DeviceSquare& s = square();
+    if (s.size != Canvas::kShown && scaled_.width() != s.size) rescale({});
+    // Drawn in device pixels, one image pixel to one device pixel.
+    painter.scale(1 / s.ratio, 1 / s.ratio);
+    if (s.size == Canvas::kShown) {
+        // A view of backbuf's memory: rows are backbuf.width pixels apart, only the shown
+        // square is taken.
+        const QImage shown(
+            reinterpret_cast<const uchar*>(backbuf_.pixels.data()), Canvas::kShown, Canvas::kShown,
+            static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t), QImage::Format_RGB32);
+        painter.drawImage(QPoint(s.origin, s.origin), shown);
+    } else {
+        painter.drawImage(QPoint(s.origin, s.origin), scaled_);
+    }
 }
 
-QPointF CanvasWidget::devicePosition(const QMouseEvent* event) const {
+QPointF CanvasWidget::positionOf(const QMouseEvent* event) const {
     // position() of a widget's event is rounded to whole pixels; the position in the window
     // keeps the fraction the platform delivered.
-    const QPointF offset = mapTo(window(), QPointF(0, 0));
-    return (event->scenePosition() - offset) * devicePixelRatioF();
+    return canvasPosition(event->scenePosition() - mapTo(window(), QPointF(0, 0)));
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-    emit pointerPressed(devicePosition(event));
+    emit pointerPressed(positionOf(event), event->button());
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { emit pointerMoved(devicePosition(event)); }
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { emit pointerMoved(positionOf(event)); }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
-    emit pointerReleased(devicePosition(event));
+    emit pointerReleased(positionOf(event), event->button());
 }
 
 // A second press in quick succession is still a press.
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit pointerPressed(devicePosition(event));
+    emit pointerPressed(positionOf(event), event->button());
+}
+
+void CanvasWidget::leaveEvent(QEvent* event) {
+    emit pointerLeft();
+    QWidget::leaveEvent(event);
 }
 
 }  // namespace curedit

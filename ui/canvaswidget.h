@@ -1,37 +1,48 @@
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <vector>
 
 #include "canvas.h"
 
 namespace curedit {
 
 // The main window's client area: the surface the canvas is shown on and the one that takes
-// the pointer. It shows backbuf's top-left 704 x 704 square with its corner at (10, 10) in
-// device pixels, one image pixel per device pixel at any scale factor, and reports pointer
-// positions in the same device pixels, so that the core's window-pixel arithmetic holds.
-// The controls of the main window are its children; pointer events over the bare surface
-// (and over labels, which pass them on) arrive here, and while a button is held the moves
-// keep coming with positions outside the window.
+// the pointer. It shows backbuf's top-left 704 x 704 square over exactly 704 x 704 logical
+// pixels with its corner at (10, 10), at any device pixel ratio: device pixel X of the
+// square (counted from its first device pixel, round(10 * ratio)) shows canvas pixel
+// floor(X * 704 / round(704 * ratio)), with no smoothing, and the pointer maps back by the
+// same formula, so every click lands on the cell it is seen on. The controls of the main
+// window are its children; pointer events over the bare surface (and over labels, which
+// pass them on) arrive here, and while a button is held the moves keep coming with
+// positions outside the window.
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
-    // backbuf must outlive the widget; its pixels are read, never copied, when painting.
+    // backbuf must outlive the widget; at ratio 1 its pixels are read, never copied.
     CanvasWidget(const Bitmap& backbuf, QWidget* parent = nullptr);
 
-    // Marks the canvas as composed and repaints its square. Until the first call nothing is
-    // shown there, as nothing has been drawn yet.
-    void canvasChanged();
+    // The pixels of changed (in canvas pixels) were composed anew: repaints just them. Until
+    // the first call nothing is shown in the square, as nothing has been drawn yet.
+    void canvasChanged(const PixelRect& changed);
 
-    // The canvas square in this widget's (logical) coordinates.
-    QRectF canvasRect() const;
+    // The canvas square in this widget's logical coordinates.
+    static QRect canvasRect() {
+        return QRect(Canvas::kOriginX, Canvas::kOriginY, Canvas::kShown, Canvas::kShown);
+    }
+
+    // Where a position in this widget's logical coordinates lies on the canvas, in canvas
+    // pixels from its top-left corner, as real numbers.
+    QPointF canvasPosition(QPointF logical) const;
 
   signals:
-    // Positions in device pixels of the client area, as real numbers.
-    void pointerPressed(QPointF position);
+    // Positions in canvas pixels, as canvasPosition gives them.
+    void pointerPressed(QPointF position, Qt::MouseButton button);
     void pointerMoved(QPointF position);
-    void pointerReleased(QPointF position);
+    void pointerReleased(QPointF position, Qt::MouseButton button);
+    void pointerLeft();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,12 +50,25 @@ class CanvasWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
-    QPointF devicePosition(const QMouseEvent* event) const;
+    // The square's place and size on the device at the present ratio.
+    struct DeviceSquare {
+        qreal ratio = 1;
+        int origin = Canvas::kOriginX;  // first device pixel, on both axes
+        int size = Canvas::kShown;      // device pixels on each axis
+        std::vector<int> source;        // canvas pixel shown by each device pixel
+    };
+    const DeviceSquare& square() const;
+    // Redraws the scaled copy where canvas pixels [changed] land; ratio 1 needs no copy.
+    void rescale(const PixelRect& changed);
+    QPointF positionOf(const QMouseEvent* event) const;
 
     const Bitmap& backbuf_;
     bool composed_ = false;
+    mutable DeviceSquare square_;
+    QImage scaled_;  // the square as device pixels, when the ratio is not 1
 };
 
 }  // namespace curedit

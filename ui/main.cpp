@@ -3,7 +3,7 @@
 #include <QMessageBox>
 
 #include "bitmaps.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
                               QString::fromStdString(loaded.message()));
         return 1;
     }
-    curedit::Form1 form1(std::move(bitmaps));
-    form1.show();
+    curedit::MainWindow window(std::move(bitmaps));
+    window.show();
     return QApplication::exec();
 }

@@ -9,21 +9,26 @@ namespace curedit {
 OwnedWindow::OwnedWindow(QWidget* owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (owner_) {
-        // Sent while the owner is being destroyed, before the pointer lets go of it.
-        connect(owner_, &QObject::destroyed, this, [this] {
-            owner_ = nullptr;
-            close();
-        });
-    }
+    if (!owner_) return;
+    owner_->setEnabled(false);
+    // An owner that is going is not enabled again: the dialog lets go of it and closes.
+    const auto ownerGone = [this] {
+        owner_ = nullptr;
+        close();
+    };
+    // Sent while the owner is being destroyed, before the pointer lets go of it.
+    connect(owner_, &QObject::destroyed, this, ownerGone);
+    // A dialog opened from a dialog goes with it, at once rather than at the deletion.
+    if (auto* ownerDialog = qobject_cast<OwnedWindow*>(owner_.data()))
+        connect(ownerDialog, &OwnedWindow::going, this, ownerGone);
 }
 
-OwnedWindow::~OwnedWindow() { unload(); }
+OwnedWindow::~OwnedWindow() { releaseOwner(); }
 
-void OwnedWindow::unload() {
-    if (unloaded_) return;
-    unloaded_ = true;
-    unloading();
+void OwnedWindow::releaseOwner() {
+    if (released_) return;
+    released_ = true;
+    emit going();
     if (!owner_) return;
     owner_->setEnabled(true);
     owner_->activateWindow();
@@ -31,7 +36,7 @@ void OwnedWindow::unload() {
 
 void OwnedWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        escape();
+        close();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -44,7 +49,7 @@ void OwnedWindow::showEvent(QShowEvent* event) {
 }
 
 void OwnedWindow::closeEvent(QCloseEvent* event) {
-    unload();
+    releaseOwner();
     event->accept();
 }
 

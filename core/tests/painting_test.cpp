@@ -2,232 +2,208 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "editorstate.h"
-
 namespace curedit {
 namespace {
 
-struct Event {
-    char kind;  // 'p' press, 'm' move, 'r' release
-    double x = 0;
-    double y = 0;
+using CellSet = std::set<std::pair<int, int>>;
+
+// Every cell that is not transparent.
+CellSet paintedCells(const Document& d) {
+    CellSet cells;
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r)
+            if (d.cell(c, r) != CellKind::Transparent) cells.insert({c, r});
+    return cells;
+}
+
+// A pointer position and the cell (1-based, as the readout shows it) that lies under it.
+struct Position {
+    std::string name;
+    int cellSize;
+    double x;
+    double y;
+    std::optional<std::pair<int, int>> cell;  // 1-based; nullopt off the drawing
 };
+void PrintTo(const Position& p, std::ostream* os) { *os << p.name; }
 
-using Cell = std::pair<int, int>;
-
-// Delivers the events in order; returns the readout of the last move, "" when there was none.
-std::string replay(EditorState& s, const std::vector<Event>& events) {
-    std::string shown;
-    for (const Event& e : events) {
-        if (e.kind == 'p') press(s, e.x, e.y);
-        if (e.kind == 'm') shown = move(s, e.x, e.y);
-        if (e.kind == 'r') release(s);
+// At every size: the first and last pixel of cells 1 and 32 on both axes, the pixel just
+// before the canvas, and the pixel just after it.
+std::vector<Position> positions() {
+    std::vector<Position> rows;
+    for (int s : {1, 7, 8, 10, 22}) {
+        const std::string at = "size" + std::to_string(s) + "_";
+        const double last = 32.0 * s - 1;
+        const double size = s;
+        rows.push_back({at + "first_pixel_of_cell_1", s, 0, 0, std::pair{1, 1}});
+        rows.push_back({at + "last_pixel_of_cell_1", s, s - 1.0, s - 1.0, std::pair{1, 1}});
+        rows.push_back({at + "just_inside_cell_1", s, s - 0.01, 0.5, std::pair{1, 1}});
+        rows.push_back({at + "first_pixel_of_cell_2", s, size, size, std::pair{2, 2}});
+        rows.push_back({at + "first_pixel_of_cell_32", s, 31.0 * s, 31.0 * s, std::pair{32, 32}});
+        rows.push_back({at + "last_pixel_of_cell_32", s, last, last, std::pair{32, 32}});
+        rows.push_back({at + "right_part_of_cell_32", s, last + 0.9, 0, std::pair{32, 1}});
+        rows.push_back({at + "bottom_part_of_cell_32", s, 0, last + 0.9, std::pair{1, 32}});
+        rows.push_back({at + "pixel_before_the_origin_x", s, -1, 0, std::nullopt});
+        rows.push_back({at + "pixel_before_the_origin_y", s, 0, -0.01, std::nullopt});
+        rows.push_back({at + "past_the_right_edge", s, 32.0 * s, 5, std::nullopt});
+        rows.push_back({at + "past_the_bottom_edge", s, 5, 32.0 * s, std::nullopt});
     }
-    return shown;
+    return rows;
 }
 
-struct Stroke {
+class PointerPositions : public ::testing::TestWithParam<Position> {};
+
+TEST_P(PointerPositions, APressPaintsTheCellUnderThePointerAndTheReadoutShowsIt) {
+    const Position& p = GetParam();
+    Document d;
+    Stroke stroke;
+    const bool changed = stroke.press(d, p.x, p.y, PointerButton::Left, 1, p.cellSize);
+    if (p.cell) {
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(paintedCells(d), (CellSet{{p.cell->first - 1, p.cell->second - 1}}));
+        EXPECT_EQ(readoutText(cellAt(p.x, p.y, p.cellSize)),
+                  std::to_string(p.cell->first) + ":" + std::to_string(p.cell->second));
+    } else {
+        EXPECT_FALSE(changed);
+        EXPECT_FALSE(stroke.active());
+        EXPECT_TRUE(paintedCells(d).empty());
+        EXPECT_EQ(readoutText(cellAt(p.x, p.y, p.cellSize)), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Painting, PointerPositions, ::testing::ValuesIn(positions()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Painting, PositionsThatAreNotNumbersAreOffTheDrawing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(cellAt(nan, 0, 22));
+    EXPECT_FALSE(cellAt(0, inf, 22));
+    EXPECT_FALSE(cellAt(-inf, 0, 1));
+    EXPECT_EQ(cellNear(inf, -inf, 8), (Cell{31, 0}));
+    EXPECT_EQ(cellNear(nan, 1e300, 8), (Cell{0, 31}));
+}
+
+// Bresenham over cells: both ends, no gaps, one cell per step along the longer axis, each the
+// cell nearest the ideal line (the rows avoid ties, which either neighbour may take).
+struct Line {
     const char* name;
-    int csize;
-    int tool;
-    std::vector<Event> events;
-    std::set<Cell> painted;  // cells that must hold the tool's kind; all others stay transparent
-    std::string readout;     // after the last move, "" when there was none
-    bool mdown;
+    Cell from;
+    Cell to;
+    std::vector<Cell> cells;
 };
-void PrintTo(const Stroke& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Line& l, std::ostream* os) { *os << l.name; }
 
-// Every cell of the grids that differs from the start-up drawing.
-std::set<Cell> changedCells(const EditorState& s) {
-    const EditorState fresh = startUp();
-    std::set<Cell> changed;
-    for (int c = 0; c <= kGridMax; ++c)
-        for (int r = 0; r <= kGridMax; ++r)
-            if (s.cellpic[c][r] != fresh.cellpic[c][r] || s.andmask[c][r] != fresh.andmask[c][r] ||
-                s.xormask[c][r] != fresh.xormask[c][r])
-                changed.insert({c, r});
-    return changed;
-}
+class Lines : public ::testing::TestWithParam<Line> {};
 
-class Strokes : public ::testing::TestWithParam<Stroke> {};
-
-TEST_P(Strokes, PaintExactlyTheCellsUnderTheDeliveredPositions) {
-    const Stroke& t = GetParam();
-    EditorState s = startUp();
-    s.csize = t.csize;
-    s.tool = t.tool;
-    const std::string shown = replay(s, t.events);
-    EXPECT_EQ(changedCells(s), t.painted);
-    const CellKind kind = *cellKindForTool(t.tool);
-    for (auto [c, r] : t.painted) EXPECT_EQ(cellKindAt(s, c, r), kind) << c << ":" << r;
-    EXPECT_EQ(shown, t.readout);
-    EXPECT_EQ(s.mdown, t.mdown);
+TEST_P(Lines, AreTheCellsOfBresenhamsLine) {
+    const Line& l = GetParam();
+    EXPECT_EQ(lineOfCells(l.from, l.to), l.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Painting, Strokes,
+    Painting, Lines,
     ::testing::Values(
-        Stroke{
-            "press_at_canvas_origin_paints_first_cell", 22, 1, {{'p', 10, 10}}, {{1, 1}}, "", true},
-        Stroke{"fast_stroke_leaves_a_gap",
-               22,
-               1,
-               {{'p', 21, 40}, {'m', 54, 40}},
-               {{1, 2}, {3, 2}},
-               "2:2",
-               true},
-        Stroke{"press_at_704_does_not_start_painting",
-               22,
-               1,
-               {{'p', 704, 40}, {'m', 600, 40}},
-               {},
-               "27:2",
-               false},
-        Stroke{"press_just_left_of_704_paints_column_32",
-               22,
-               4,
-               {{'p', 703.9, 40}},
-               {{32, 2}},
-               "",
-               true},
-        Stroke{"press_below_the_square_does_not_paint", 22, 1, {{'p', 40, 704}}, {}, "", false},
-        Stroke{"drag_far_outside_paints_column_0_row_32",
-               22,
-               1,
-               {{'p', 20, 20}, {'m', -40, 900}},
-               {{1, 1}, {0, 32}},
-               "0:32",
-               true},
-        Stroke{"drag_just_below_the_square_is_clamped_to_row_32",
-               22,
-               1,
-               {{'p', 20, 20}, {'m', 40, 716}},
-               {{1, 1}, {2, 32}},
-               "2:32",
-               true},
-        Stroke{"drag_past_the_right_edge_paints_column_32",
-               22,
-               3,
-               {{'p', 20, 20}, {'m', 5000, 20}},
-               {{1, 1}, {32, 1}},
-               "32:1",
-               true},
-        Stroke{"release_ends_painting",
-               22,
-               1,
-               {{'p', 20, 20}, {'r'}, {'m', 100, 100}},
-               {{1, 1}},
-               "5:5",
-               false},
-        Stroke{"moves_without_press_only_update_the_readout",
-               22,
-               1,
-               {{'m', 12, 12}},
-               {},
-               "1:1",
-               false},
-        Stroke{"readout_changes_two_pixels_right_of_the_cell_edge",
-               22,
-               1,
-               {{'m', 11, 11}},
-               {},
-               "0:0",
-               false},
-        Stroke{"readout_at_size_10_is_one_ahead_of_painting",
-               10,
-               1,
-               {{'p', 15, 15}, {'m', 15, 15}},
-               {{1, 1}},
-               "2:2",
-               true},
-        Stroke{"readout_at_size_20_matches_painting",
-               20,
-               1,
-               {{'p', 15, 15}, {'m', 15, 15}},
-               {{1, 1}},
-               "1:1",
-               true},
-        Stroke{"readout_is_limited_to_32", 5, 1, {{'m', 4000, -4000}}, {}, "32:0", false},
-        Stroke{"index_below_zero_at_small_size_paints_nothing",
-               5,
-               1,
-               {{'p', 2, 2}, {'m', -3, 50}},
-               {},
-               "2:12",
-               true},
-        Stroke{"index_zero_at_small_size_is_painted", 9, 2, {{'p', 5, 30}}, {{0, 3}}, "", true},
-        Stroke{"y_rounds_half_to_even",
-               22,
-               1,
-               {{'p', 10, 30.5}, {'m', 40, 31.5}},
-               {{1, 1}, {2, 2}},
-               "2:1",
-               true}),
+        Line{"one_cell", {4, 4}, {4, 4}, {{4, 4}}},
+        Line{"horizontal", {1, 2}, {4, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        Line{"vertical_upward", {3, 5}, {3, 2}, {{3, 5}, {3, 4}, {3, 3}, {3, 2}}},
+        Line{"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        Line{"shallow", {0, 0}, {5, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+        Line{"steep_backwards", {3, 5}, {0, 0}, {{3, 5}, {2, 4}, {2, 3}, {1, 2}, {1, 1}, {0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Painting, PressRecordsPositionAndMoveKeepsMxReal) {
-    EditorState s = startUp();
-    move(s, 100.75, 50.5);
-    EXPECT_DOUBLE_EQ(s.mx, 100.75);
-    EXPECT_EQ(s.my, 50);  // half to even
-    move(s, 0, 51.5);
-    EXPECT_EQ(s.my, 52);
+TEST(Strokes, AFastStrokePaintsTheWholeLineBetweenTwoPositions) {
+    Document d;
+    Stroke stroke;
+    constexpr int s = 10;
+    ASSERT_TRUE(stroke.press(d, 0.5 * s, 0.5 * s, PointerButton::Left, 1, s));  // cell (0, 0)
+    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                         // cell (31, 10)
+    CellSet expected;
+    for (const Cell& c : lineOfCells({0, 0}, {31, 10})) expected.insert({c.column, c.row});
+    EXPECT_EQ(expected.size(), 32u);  // one cell a column along the longer axis
+    EXPECT_EQ(paintedCells(d), expected);
 }
 
-TEST(Painting, HugeCoordinatesSaturateInsteadOfOverflowing) {
-    EditorState s = startUp();
-    EXPECT_EQ(move(s, 1e12, 1e12), "32:32");
-    EXPECT_EQ(s.my, 32767);
-    EXPECT_EQ(move(s, -1e12, -1e12), "0:0");
-    EXPECT_EQ(s.my, -32768);
+TEST(Strokes, AStrokeThatLeavesAndComesBackRunsAlongTheEdge) {
+    Document d;
+    Stroke stroke;
+    constexpr int s = 8;
+    stroke.press(d, 5.5 * s, 0.5 * s, PointerButton::Left, 1, s);  // cell (5, 0)
+    stroke.move(d, 5.5 * s, -400, s);                              // above: (5, 0) again
+    stroke.move(d, 20.5 * s, -400, s);                             // along the top edge
+    stroke.move(d, 20.5 * s, 0.5 * s, s);                          // back in at (20, 0)
+    CellSet expected;
+    for (int c = 5; c <= 20; ++c) expected.insert({c, 0});
+    EXPECT_EQ(paintedCells(d), expected);
+    stroke.move(d, 1e9, 1e9, s);  // far off the bottom-right: the line ends at the corner
+    EXPECT_EQ(d.cell(31, 31), CellKind::Black);
 }
 
-struct HotspotCase {
-    const char* name;
-    int csize;
-    std::vector<Event> events;
-    int hotx, hoty;
-};
-void PrintTo(const HotspotCase& t, std::ostream* os) { *os << t.name; }
-
-class Hotspot : public ::testing::TestWithParam<HotspotCase> {};
-
-TEST_P(Hotspot, ToolFiveMovesTheHotspotWithinTheCursor) {
-    const HotspotCase& t = GetParam();
-    EditorState s = startUp();
-    s.csize = t.csize;
-    s.tool = 5;
-    replay(s, t.events);
-    EXPECT_EQ(s.hotx, t.hotx);
-    EXPECT_EQ(s.hoty, t.hoty);
-    EXPECT_TRUE(changedCells(s).empty());
+TEST(Strokes, TheButtonThatStartsAStrokeDecidesIt) {
+    constexpr int s = 22;
+    struct Row {
+        PointerButton button;
+        int tool;
+        std::optional<CellKind> painted;  // nullopt: nothing changes
+    };
+    for (const Row& row :
+         {Row{PointerButton::Left, 4, CellKind::Inverse},
+          Row{PointerButton::Right, 4, CellKind::Transparent},
+          Row{PointerButton::Right, 1, CellKind::Transparent},
+          Row{PointerButton::Middle, 1, std::nullopt}, Row{PointerButton::Other, 3, std::nullopt},
+          Row{PointerButton::Right, kHotspotTool, std::nullopt}}) {
+        Document d;
+        d.setCell(2, 2, CellKind::White);
+        d.setCell(3, 2, CellKind::White);
+        Stroke stroke;
+        const bool changed = stroke.press(d, 2.5 * s, 2.5 * s, row.button, row.tool, s);
+        stroke.move(d, 3.5 * s, 2.5 * s, s);
+        EXPECT_EQ(changed, row.painted.has_value());
+        EXPECT_EQ(stroke.active(), row.painted.has_value());
+        EXPECT_EQ(d.cell(2, 2), row.painted.value_or(CellKind::White));
+        EXPECT_EQ(d.cell(3, 2), row.painted.value_or(CellKind::White));
+        EXPECT_EQ(d.hotspot(), (Hotspot{15, 15}));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Painting, Hotspot,
-    ::testing::Values(
-        HotspotCase{"press", 22, {{'p', 340, 120}}, 15, 5},
-        HotspotCase{"drag", 22, {{'p', 340, 120}, {'m', 20, 700}}, 0, 31},
-        HotspotCase{"drag_past_bottom_right", 22, {{'p', 340, 120}, {'m', 9000, 9000}}, 31, 31},
-        HotspotCase{"near_the_window_edge_stays_at_zero", 22, {{'p', 3, 3}}, 0, 0},
-        HotspotCase{
-            "far_left_at_small_size_stays_at_zero", 4, {{'p', 60, 60}, {'m', -50, -50}}, 0, 0},
-        HotspotCase{
-            "moves_after_release_do_nothing", 22, {{'p', 340, 120}, {'r'}, {'m', 30, 30}}, 15, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+TEST(Strokes, TheHotspotToolMovesTheHotspotAndStaysOnTheDrawing) {
+    Document d;
+    Stroke stroke;
+    constexpr int s = 7;
+    EXPECT_TRUE(stroke.press(d, 3.5 * s, 4.5 * s, PointerButton::Left, kHotspotTool, s));
+    EXPECT_EQ(d.hotspot(), (Hotspot{3, 4}));
+    stroke.move(d, -50, 1e6, s);
+    EXPECT_EQ(d.hotspot(), (Hotspot{0, 31}));
+    EXPECT_TRUE(paintedCells(d).empty());
+}
 
-TEST(Painting, UnknownToolPaintsNothing) {
-    EditorState s = startUp();
-    s.tool = 9;
-    press(s, 100, 100);
-    move(s, 200, 200);
-    EXPECT_TRUE(changedCells(s).empty());
-    EXPECT_EQ(s.hotx, 15);
+TEST(Strokes, NothingPaintsAfterReleaseAndARepaintOfTheSameKindIsNoChange) {
+    Document d;
+    Stroke stroke;
+    EXPECT_TRUE(stroke.press(d, 1, 1, PointerButton::Left, 3, 22));
+    EXPECT_FALSE(stroke.move(d, 2, 2, 22));  // the same cell
+    stroke.release();
+    EXPECT_FALSE(stroke.move(d, 200, 200, 22));
+    EXPECT_EQ(paintedCells(d), (CellSet{{0, 0}}));
+    EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, 3, 22));  // already white
+    EXPECT_TRUE(stroke.active());
+}
+
+TEST(Strokes, UnknownToolsPaintNothing) {
+    for (int tool : {0, 6, -1}) {
+        Document d;
+        Stroke stroke;
+        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, tool, 22));
+        EXPECT_FALSE(stroke.active());
+        EXPECT_TRUE(d == Document());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Drives the core with long seeded streams of random pointer events, tool choices and cell
-// sizes, and checks the editor state's invariants after every single event. A failure names
+// Drives the core with long seeded streams of random pointer events, buttons, tool choices
+// and cell sizes, and checks the drawing's invariants after every single event. A failure names
 // the row, the event number and the event, so it can be replayed from the seed.
 
 #include <gtest/gtest.h>
@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cellkind.h"
-#include "editorstate.h"
+#include "document.h"
 #include "painting.h"
 
 namespace curedit {
@@ -38,74 +40,63 @@ struct Storm {
 };
 void PrintTo(const Storm& s, std::ostream* os) { *os << s.name; }
 
-// The state under test sits between two canary blocks, so a write that runs past either
-// end of the state is seen at the next check (the sanitizer build catches writes further off).
+// The drawing and the stroke under test sit between two canary blocks, so a write that runs
+// past either end is seen at the next check (the sanitizer build catches writes further off).
 constexpr unsigned char kCanary = 0xA5;
 struct Guarded {
     std::array<unsigned char, 256> before;
-    EditorState state;
+    Document document;
+    Stroke stroke;
     std::array<unsigned char, 256> after;
 };
 
-// The cell bitmap each (AND, XOR) pair must show, taken from the cell-kind table.
-struct BitmapTable {
-    int bitmap[2][2]{};
-    BitmapTable() {
-        for (const CellKindInfo& info : kCellKinds) bitmap[info.andBit][info.xorBit] = info.bitmap;
-    }
+// What one event may change: the cells it may paint (the cell under a press, or the line of
+// a move) and the kind it paints them, and whether it may move the hotspot instead.
+struct Allowed {
+    std::vector<Cell> cells;
+    std::optional<CellKind> kind;  // nullopt with cells: the hotspot goes to the last one
 };
-const BitmapTable kBitmapFor;
 
-// The first broken invariant, or "" when the state is sound.
-std::string violation(const Guarded& g, int tool, int csize, bool afterMove) {
+// The first broken invariant, or "" when the state is sound: the canaries, every cell one of
+// the four kinds, the hotspot on the drawing, nothing changed but what the event may change,
+// and every cell of a stroke's line painted (no gaps).
+std::string violation(const Guarded& g, const Document& previous, const Allowed& allowed) {
     for (std::size_t i = 0; i < g.before.size(); ++i)
-        if (g.before[i] != kCanary || g.after[i] != kCanary) {
-            std::ostringstream why;
-            why << "a canary byte next to the state was overwritten";
-            return why.str();
-        }
-    const EditorState& s = g.state;
-    for (int c = 0; c <= kGridMax; ++c)
-        for (int r = 0; r <= kGridMax; ++r) {
-            const int a = s.andmask[c][r];
-            const int x = s.xormask[c][r];
-            const int pic = s.cellpic[c][r];
-            const bool visible = c >= 1 && r >= 1;
-            // Column 0 and row 0 start empty and may be painted, but only whole.
-            const bool empty = !visible && a == 0 && x == 0 && pic == 0;
-            if (a > 1 || x > 1 || (!empty && pic != kBitmapFor.bitmap[a][x])) {
+        if (g.before[i] != kCanary || g.after[i] != kCanary)
+            return "a canary byte next to the state was overwritten";
+    const Document& d = g.document;
+    const Hotspot h = d.hotspot();
+    if (h.x < 0 || h.x >= kCursorSize || h.y < 0 || h.y >= kCursorSize) {
+        std::ostringstream why;
+        why << "hotspot left the cursor: (" << h.x << ", " << h.y << ")";
+        return why.str();
+    }
+    auto onLine = [&](int c, int r) {
+        for (const Cell& cell : allowed.cells)
+            if (cell == Cell{c, r}) return true;
+        return false;
+    };
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) {
+            const CellKind kind = d.cell(c, r);
+            const auto raw = static_cast<unsigned>(kind);
+            if (raw > static_cast<unsigned>(CellKind::Inverse)) {
                 std::ostringstream why;
-                why << "cell (" << c << ", " << r << ") holds AND " << a << ", XOR " << x
-                    << ", bitmap " << pic;
+                why << "cell (" << c << ", " << r << ") holds no kind: " << raw;
+                return why.str();
+            }
+            const bool painted = allowed.kind && onLine(c, r);
+            if (painted ? kind != *allowed.kind : kind != previous.cell(c, r)) {
+                std::ostringstream why;
+                why << "cell (" << c << ", " << r << ") " << (painted ? "left out" : "changed");
                 return why.str();
             }
         }
-    if (s.hotx < 0 || s.hotx >= kCursorSize || s.hoty < 0 || s.hoty >= kCursorSize) {
-        std::ostringstream why;
-        why << "hotspot left the cursor: (" << s.hotx << ", " << s.hoty << ")";
-        return why.str();
-    }
-    if (s.rdcol < 0 || s.rdcol > kGridMax || s.rdrow < 0 || s.rdrow > kGridMax) {
-        std::ostringstream why;
-        why << "readout out of range: " << s.rdcol << ":" << s.rdrow;
-        return why.str();
-    }
-    if (afterMove && s.mdown) {
-        const double edge = kGridMax * csize;
-        if (!(s.mx >= 0 && s.mx <= edge) || s.my < 0 || s.my > edge) {
-            std::ostringstream why;
-            why << "a move while painting left the pointer outside the canvas square: (" << s.mx
-                << ", " << s.my << ")";
-            return why.str();
-        }
-    }
-    // Pointer events own none of these; any change means a stray write.
-    if (s.tool != tool || s.csize != csize || !s.setb || s.qqq || !s.flopn.empty() ||
-        !s.flname.empty()) {
-        std::ostringstream why;
-        why << "a field that pointer events never touch changed";
-        return why.str();
-    }
+    const bool hotspotMayMove = !allowed.kind && !allowed.cells.empty();
+    const Hotspot expected = hotspotMayMove
+                                 ? Hotspot{allowed.cells.back().column, allowed.cells.back().row}
+                                 : previous.hotspot();
+    if (h != expected) return "the hotspot moved where it should not";
     return {};
 }
 
@@ -126,15 +117,15 @@ class Dice {
 };
 
 double coordinate(Dice& dice, Spread spread, int csize) {
-    const double edge = kGridMax * csize;
+    const double edge = kCursorSize * csize;
     const auto nearEdges = [&] {
         switch (dice.below(4)) {
             case 0:
-                return dice.real(-15, 25);  // window corner and the canvas origin at 10
+                return dice.real(-15, 25);  // the canvas origin
             case 1:
                 return dice.real(edge - 15, edge + 25);
             case 2:
-                return std::floor(dice.real(-3, 3)) * csize + 10;  // exact cell borders
+                return std::floor(dice.real(-3, 3)) * csize;  // exact cell borders
             default:
                 return std::floor(dice.real(-12, 12)) + dice.below(2) * 0.5;  // halves
         }
@@ -178,8 +169,14 @@ std::unique_ptr<Guarded> freshGuarded() {
     auto g = std::make_unique<Guarded>();
     g->before.fill(kCanary);
     g->after.fill(kCanary);
-    g->state = startUp();
     return g;
+}
+
+PointerButton anyButton(Dice& dice) {
+    const int pick = dice.below(10);
+    if (pick < 7) return PointerButton::Left;
+    if (pick < 9) return PointerButton::Right;
+    return pick == 9 && dice.below(2) ? PointerButton::Middle : PointerButton::Other;
 }
 
 class EventStorm : public ::testing::TestWithParam<Storm> {};
@@ -189,52 +186,66 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
     const long events = storm.events;
     Dice dice(storm.seed);
     auto guarded = freshGuarded();
-    EditorState& s = guarded->state;
-    int tool = s.tool;
-    int csize = s.csize;
+    Document& d = guarded->document;
+    Stroke& stroke = guarded->stroke;
+    int tool = 3;
+    int csize = 22;
+    Cell last;                     // the stroke's last cell, as the storm follows it
+    std::optional<CellKind> kind;  // what the running stroke paints; nullopt: the hotspot
     long presses = 0, moves = 0, releases = 0, settings = 0, strokes = 0, hotspotMoves = 0;
     for (long i = 0; i < events; ++i) {
         // What this event was, kept plain and only put into words when a check fails.
-        char kind = 0;
+        char event = 0;
         double x = 0, y = 0;
-        const bool wasDown = s.mdown;
-        const int hotx = s.hotx, hoty = s.hoty;
+        const Document previous = d;
+        Allowed allowed;
         if (dice.below(1000) < storm.settingsPerMil) {
             ++settings;
             if (dice.below(2)) {
-                kind = 't';
-                tool = 1 + dice.below(5);
-                s.tool = tool;
+                event = 't';
+                tool = dice.below(8) ? 1 + dice.below(5) : dice.below(3) * 7 - 1;  // -1, 6, 13
             } else {
-                kind = 's';
+                event = 's';
                 csize = 1 + dice.below(storm.maxCellSize);
-                s.csize = csize;
             }
         } else {
             const int pick = dice.below(100);
             x = coordinate(dice, storm.spread, csize);
             y = coordinate(dice, storm.spread, csize);
             if (pick < 15) {
-                kind = 'p';
+                event = 'p';
                 ++presses;
-                press(s, x, y);
+                const PointerButton button = anyButton(dice);
+                stroke.press(d, x, y, button, tool, csize);
+                if (stroke.active()) {
+                    ++strokes;
+                    last = *cellAt(x, y, csize);
+                    kind = button == PointerButton::Right ? CellKind::Transparent
+                                                          : cellKindForTool(tool);
+                    allowed = {{last}, kind};
+                }
             } else if (pick < 90) {
-                kind = 'm';
+                event = 'm';
                 ++moves;
-                move(s, x, y);
+                const bool active = stroke.active();
+                stroke.move(d, x, y, csize);
+                if (active) {
+                    const Cell to = cellNear(x, y, csize);
+                    allowed = {lineOfCells(last, to), kind};
+                    last = to;
+                }
             } else {
-                kind = 'r';
+                event = 'r';
                 ++releases;
-                release(s);
+                stroke.release();
             }
         }
-        strokes += !wasDown && s.mdown;
-        hotspotMoves += s.hotx != hotx || s.hoty != hoty;
-        const std::string broken = violation(*guarded, tool, csize, kind == 'm');
+        hotspotMoves += d.hotspot() != previous.hotspot();
+        const std::string broken = violation(*guarded, previous, allowed);
         if (!broken.empty()) {
             std::ostringstream what;
             what.precision(17);
-            switch (kind) {
+            switch (event) {
                 case 't':
                     what << "tool " << tool;
                     break;
@@ -265,31 +276,44 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
     EXPECT_GT(strokes, 0);
     EXPECT_GT(hotspotMoves, 0);
     int painted = 0;
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r) painted += cellKindAt(s, c, r) != CellKind::Transparent;
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) painted += d.cell(c, r) != CellKind::Transparent;
     EXPECT_GT(painted, 0);
 }
 
 // The checks above would see the faults they look for.
-TEST(EventStormChecks, SeeAStrayWriteAMismatchedCellAndAStrayHotspot) {
-    const auto sound = freshGuarded();
-    EXPECT_EQ(violation(*sound, 3, 22, false), "");
-
+TEST(EventStormChecks, SeeAStrayWriteAGapAStrayCellAndAStrayHotspot) {
+    const Document previous;
+    const Allowed line{{{3, 3}, {4, 3}}, CellKind::Black};
     auto g = freshGuarded();
-    g->after[0] = 0;
-    EXPECT_NE(violation(*g, 3, 22, false), "");
+    g->document.setCell(3, 3, CellKind::Black);
+    g->document.setCell(4, 3, CellKind::Black);
+    EXPECT_EQ(violation(*g, previous, line), "");
 
-    g = freshGuarded();
-    g->state.cellpic[32][32] = 2;  // white's bitmap over transparent masks
-    EXPECT_NE(violation(*g, 3, 22, false), "");
+    auto broken = freshGuarded();
+    broken->document = g->document;
+    broken->after[0] = 0;
+    EXPECT_NE(violation(*broken, previous, line), "");
 
-    g = freshGuarded();
-    g->state.andmask[0][5] = 1;  // half a cell in column 0
-    EXPECT_NE(violation(*g, 3, 22, false), "");
+    broken = freshGuarded();
+    broken->document.setCell(3, 3, CellKind::Black);  // (4, 3) left out: a gap
+    EXPECT_NE(violation(*broken, previous, line), "");
 
-    g = freshGuarded();
-    g->state.hoty = 32;
-    EXPECT_NE(violation(*g, 3, 22, false), "");
+    broken = freshGuarded();
+    broken->document = g->document;
+    broken->document.setCell(5, 3, CellKind::Black);  // past the line
+    EXPECT_NE(violation(*broken, previous, line), "");
+
+    broken = freshGuarded();
+    broken->document = g->document;
+    broken->document.setHotspot({4, 3});
+    EXPECT_NE(violation(*broken, previous, line), "");
+    EXPECT_EQ(violation(*broken, previous, Allowed{{{3, 3}, {4, 3}}, std::nullopt}),
+              "cell (3, 3) changed");
+
+    broken = freshGuarded();
+    broken->document.setHotspot({0, 32});
+    EXPECT_NE(violation(*broken, previous, Allowed{}), "");
 }
 
 // At least a million events in all in the normal build.

@@ -1,26 +1,96 @@
-// The three dialogs on their own, with a plain window standing in for the main window: their
-// windows, the name box's key filter and name check, the folder chooser's tree and the open
-// dialog's browsing, and that the window beneath comes back however a dialog closes.
+// What the three dialogs share, with a plain window standing in for the main window: their
+// windows, that the window beneath comes back however a dialog closes and that only an
+// accepting close asks for anything, and the rule for where a drive opens, on its own and in
+// both choosers.
 
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
 
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
+#include "drives.h"
+#include "folderdialog.h"
+#include "opendialog.h"
+#include "savedialog.h"
 #include "uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;
+
+namespace {
+
+// The root of the mounted volume that holds folder, as the system reports it.
+QString mountRootOf(const QString& folder) { return QStorageInfo(folder).rootPath(); }
+
+// A dialog has a caption but no caption buttons, so only its own buttons close it.
+bool hasNoCaptionButtons(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    return flags.testFlag(Qt::Window) && flags.testFlag(Qt::CustomizeWindowHint) &&
+           flags.testFlag(Qt::WindowTitleHint) && !flags.testFlag(Qt::WindowCloseButtonHint) &&
+           !flags.testFlag(Qt::WindowSystemMenuHint) &&
+           !flags.testFlag(Qt::WindowMinimizeButtonHint) &&
+           !flags.testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+// A dialog of one kind ("save", "open", "folder") over owner, shown, with a spy on the signal
+// by which it asks for something. A save is answered as an owner would after writing.
+struct ShownDialog {
+    QPointer<OwnedWindow> window;
+    std::unique_ptr<QSignalSpy> requests;
+};
+
+ShownDialog showDialog(const QString& kind, const QString& folder, QWidget* owner) {
+    ShownDialog shown;
+    if (kind == "save") {
+        auto* dialog = new SaveDialog(folder, QStringLiteral("Имя файла"), owner);
+        QObject::connect(dialog, &SaveDialog::saveRequested, dialog,
+                         [dialog] { dialog->saveFinished(Status::success()); });
+        shown.requests = std::make_unique<QSignalSpy>(dialog, &SaveDialog::saveRequested);
+        shown.window = dialog;
+    } else if (kind == "open") {
+        auto* dialog = new OpenDialog(folder, owner);
+        shown.requests = std::make_unique<QSignalSpy>(dialog, &OpenDialog::openRequested);
+        shown.window = dialog;
+    } else {
+        auto* dialog = new FolderDialog(folder, owner);
+        shown.requests = std::make_unique<QSignalSpy>(dialog, &FolderDialog::folderChosen);
+        shown.window = dialog;
+    }
+    shown.window->show();
+    return shown;
+}
+
+// Ends a dialog the way a row names: a button by its control name, "escape" typed into the
+// dialog's focus, "close" as the window manager would, or "delete". False when the button is
+// missing.
+bool endDialog(QWidget* dialog, const QString& how) {
+    if (how == "escape") {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    } else if (how == "close") {
+        dialog->close();
+    } else if (how == "delete") {
+        delete dialog;
+    } else {
+        return clickButton(dialog, qPrintable(how));
+    }
+    return true;
+}
+
+// Offers a folder in Drive1 as if it were the root of a mounted volume: the real volumes of a
+// test machine are not the test's to browse.
+void addStandInDrive(QComboBox* drive1, const QString& root) { drive1->addItem(root); }
+
+void chooseDrive(QComboBox* drive1, const QString& root) {
+    drive1->setCurrentIndex(drive1->findText(root));
+}
+
+}  // namespace
 
 class TestDialogs : public QObject {
     Q_OBJECT
@@ -32,33 +102,23 @@ class TestDialogs : public QObject {
     void saveDialogWindow();
     void folderChooserWindow();
     void openDialogWindow();
+    void openDialogControls_data();
+    void openDialogControls();
 
-    void typedForbiddenCharactersAreDropped_data();
-    void typedForbiddenCharactersAreDropped();
-    void nameCheck_data();
-    void nameCheck();
+    void ownerComesBackHoweverADialogCloses_data();
+    void ownerComesBackHoweverADialogCloses();
+    void dialogsCloseSilentlyOnceOwnerIsGone();
 
-    void saveDialogComesBackHoweverItCloses_data();
-    void saveDialogComesBackHoweverItCloses();
-    void closingSaveDialogClosesItsFolderChooser();
-    void folderChooserOpensAtWorkingFolder();
-    void folderChooserClosedOtherwiseChangesNothing_data();
-    void folderChooserClosedOtherwiseChangesNothing();
-    void folderChooserRefusesVanishedFolder();
-    void folderChooserKeepsMarginsWhenResized();
-    void folderChooserShowsChosenDrive();
-
-    void openDialogBrowsesWithoutChangingWorkingFolder();
-    void openDialogJoinsFolderAndName();
-    void openDialogShowsChosenDrive();
-    void openDialogComesBackHoweverItCloses_data();
-    void openDialogComesBackHoweverItCloses();
-    void dialogLeavesStateAloneOnceMainWindowIsGone();
+    void driveOfFolder_data();
+    void driveOfFolder();
+    void startFolderOfDrive_data();
+    void startFolderOfDrive();
+    void choosersOpenDrivesByTheRule_data();
+    void choosersOpenDrivesByTheRule();
 
   private:
     std::unique_ptr<WorkingFolder> folder_;
     std::unique_ptr<QWidget> main_;
-    EditorState state_;
 };
 
 void TestDialogs::init() {
@@ -67,7 +127,6 @@ void TestDialogs::init() {
     main_ = std::make_unique<QWidget>();
     main_->resize(200, 100);
     main_->show();
-    state_ = EditorState{};
 }
 
 void TestDialogs::cleanup() {
@@ -76,33 +135,12 @@ void TestDialogs::cleanup() {
     folder_.reset();
 }
 
-// Opens a save dialog over the stand-in main window, as "Сохранить" does.
-static QPointer<Form2> openSaveDialog(EditorState& state, QWidget* main) {
-    QPointer<Form2> dialog = new Form2(state, main);
-    dialog->show();
-    return dialog;
-}
-
-// Opens an open dialog over the stand-in main window, as "Открыть" does.
-static QPointer<Form4> openOpenDialog(EditorState& state, QWidget* main) {
-    main->setEnabled(false);
-    QPointer<Form4> dialog = new Form4(state, main);
-    dialog->show();
-    return dialog;
-}
-
-// A dialog has a caption but no caption buttons, so only its own buttons close it.
-static bool hasNoCaptionButtons(const QWidget* window) {
-    const Qt::WindowFlags flags = window->windowFlags();
-    return flags.testFlag(Qt::Window) && flags.testFlag(Qt::CustomizeWindowHint) &&
-           flags.testFlag(Qt::WindowTitleHint) && !flags.testFlag(Qt::WindowCloseButtonHint) &&
-           !flags.testFlag(Qt::WindowSystemMenuHint) &&
-           !flags.testFlag(Qt::WindowMinimizeButtonHint) &&
-           !flags.testFlag(Qt::WindowMaximizeButtonHint);
-}
-
 void TestDialogs::saveDialogWindow() {
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
+    // A folder other than the working one: the dialog shows the folder it is given.
+    QVERIFY(QDir(folder_->path()).mkdir("given"));
+    const QString given = folder_->filePath("given");
+    QPointer<SaveDialog> dialog = new SaveDialog(given, QStringLiteral("Имя файла"), main_.get());
+    dialog->show();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранение"));
     QVERIFY(hasNoCaptionButtons(dialog));
     QCOMPARE(dialog->geometry(), QRect(235, 366, 522, 139));
@@ -114,11 +152,13 @@ void TestDialogs::saveDialogWindow() {
     auto* text1 = control<QLineEdit>(dialog, "Text1");
     QVERIFY(text1);
     QCOMPARE(text1->text(), QStringLiteral("Имя файла"));
+    QCOMPARE(text1->selectedText(), QStringLiteral("Имя файла"));
     QCOMPARE(text1->alignment(), Qt::AlignCenter);
     auto* text2 = control<QLineEdit>(dialog, "Text2");
     QVERIFY(text2);
     QVERIFY(text2->isReadOnly());
-    QCOMPARE(text2->text(), QDir::toNativeSeparators(folder_->path()));
+    QCOMPARE(text2->text(), QDir::toNativeSeparators(given));
+    QCOMPARE(dialog->folder(), given);
     QCOMPARE(control<QPushButton>(dialog, "Command1")->text(), QStringLiteral("Принять"));
     QCOMPARE(control<QPushButton>(dialog, "Command2")->text(), QStringLiteral("Отменить"));
     QCOMPARE(control<QPushButton>(dialog, "Command3")->text(), QStringLiteral("..."));
@@ -126,9 +166,11 @@ void TestDialogs::saveDialogWindow() {
 }
 
 void TestDialogs::folderChooserWindow() {
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
+    QPointer<SaveDialog> dialog =
+        new SaveDialog(folder_->path(), QStringLiteral("Имя файла"), main_.get());
+    dialog->show();
     QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
+    QPointer<FolderDialog> chooser = openWindow<FolderDialog>();
     QVERIFY(chooser);
     QCOMPARE(chooser->windowTitle(), QStringLiteral("Смена каталога"));
     QVERIFY(hasNoCaptionButtons(chooser));
@@ -143,399 +185,211 @@ void TestDialogs::folderChooserWindow() {
     auto* drive1 = control<QComboBox>(chooser, "Drive1");
     QVERIFY(drive1);
     QVERIFY(drive1->findText(QStringLiteral("/")) >= 0);
-    QCOMPARE(drive1->currentText(), driveRootOf(folder_->path()));
+    QCOMPARE(drive1->currentText(), mountRootOf(folder_->path()));
 }
 
 void TestDialogs::openDialogWindow() {
-    QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
+    QPointer<OpenDialog> dialog = new OpenDialog(folder_->path(), main_.get());
+    dialog->show();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Открыть"));
     QVERIFY(hasNoCaptionButtons(dialog));
-    QCOMPARE(dialog->size(), QSize(312, 497));
+    QCOMPARE(dialog->size(), QSize(312, 532));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     QVERIFY(dialog->parent() == nullptr);
+    QVERIFY(!main_->isEnabled());
     QVERIFY(dialog->isEnabled());
     QCOMPARE(dialog->folder(), folder_->path());
-    QCOMPARE(control<QComboBox>(dialog, "Drive1")->currentText(), driveRootOf(folder_->path()));
+    QCOMPARE(control<QComboBox>(dialog, "Drive1")->currentText(), mountRootOf(folder_->path()));
     QCOMPARE(control<QTreeWidget>(dialog, "Dir1")->currentItem()->text(0),
              QFileInfo(folder_->path()).fileName());
-    QVERIFY(control<QListWidget>(dialog, "File1"));
-    QCOMPARE(control<QPushButton>(dialog, "Command1")->text(), QStringLiteral("Открыть"));
-    QCOMPARE(control<QPushButton>(dialog, "Command2")->text(), QStringLiteral("Отмена"));
 }
 
-void TestDialogs::typedForbiddenCharactersAreDropped_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("question mark and colon") << "a?b:c"
-                                             << "abc";
-    QTest::newRow("every forbidden character") << "\"*/:<>?\\|"
-                                               << "";
-    QTest::newRow("path climbing out") << "../x"
-                                       << "..x";
-    QTest::newRow("allowed punctuation") << "a-b_c.d (1) [2] +;,="
-                                         << "a-b_c.d (1) [2] +;,=";
-    QTest::newRow("Cyrillic") << "Курсор"
-                              << "Курсор";
-}
-
-void TestDialogs::typedForbiddenCharactersAreDropped() {
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    auto* text1 = control<QLineEdit>(dialog, "Text1");
-    // The suggested name starts selected, so the first key replaces it.
-    QTest::keyClick(text1, Qt::Key_Backspace);
-    QCOMPARE(text1->text(), QString());
-    typeText(text1, typed);
-    QCOMPARE(text1->text(), kept);
-}
-
-void TestDialogs::nameCheck_data() {
+void TestDialogs::openDialogControls_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("default") << "Имя файла" << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("dots only") << ".." << true;  // saved as "...cur", inside the folder
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("parent folder") << "../x" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("each forbidden: quote") << "a\"b" << false;
-    QTest::newRow("each forbidden: star") << "a*" << false;
-    QTest::newRow("each forbidden: colon") << "c:x" << false;
-    QTest::newRow("each forbidden: less") << "<" << false;
-    QTest::newRow("each forbidden: greater") << ">" << false;
-    QTest::newRow("each forbidden: question") << "?" << false;
-    QTest::newRow("each forbidden: bar") << "a|b" << false;
-    QTest::newRow("tab") << "a\tb" << false;
-    QTest::newRow("line feed") << "a\nb" << false;
-    QTest::newRow("delete character") << QString("a") + QChar(0x7f) << false;
-    // 251 + 4 bytes of ".cur" is the longest name a folder holds.
-    QTest::newRow("255 bytes with .cur") << QString(251, u'a') << true;
-    QTest::newRow("256 bytes with .cur") << QString(252, u'a') << false;
-    // Cyrillic letters take two bytes each.
-    QTest::newRow("Cyrillic, 254 bytes") << QString(125, u'я') << true;
-    QTest::newRow("Cyrillic, 256 bytes") << QString(126, u'я') << false;
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Drive1") << "Drive1" << QRect(8, 8, 297, 28) << "";
+    QTest::newRow("Dir1") << "Dir1" << QRect(8, 40, 297, 156) << "";
+    QTest::newRow("File1") << "File1" << QRect(8, 208, 297, 214) << "";
+    QTest::newRow("Command1") << "Command1" << QRect(8, 432, 145, 57) << "Открыть";
+    QTest::newRow("Command2") << "Command2" << QRect(160, 432, 145, 57) << "Отмена";
+    // The file types sit below the buttons, in the room the dialog grew by.
+    QTest::newRow("file types") << "fileType" << QRect(8, 496, 297, 28)
+                                << "Курсоры и значки (*.cur *.ico *.ani)";
 }
 
-void TestDialogs::nameCheck() {
+void TestDialogs::openDialogControls() {
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
-    const QString problem = Form2::nameProblem(name);
-    QCOMPARE(problem.isEmpty(), accepted);
-    if (accepted) {
-        // The folder really holds such a file.
-        QFile file(folder_->filePath(name + ".cur"));
-        QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-        QCOMPARE(folder_->entries(), QStringList{name + ".cur"});
-    }
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QPointer<OpenDialog> dialog = new OpenDialog(folder_->path(), main_.get());
+    dialog->show();
+    auto* widget = control<QWidget>(dialog, qPrintable(name));
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) QCOMPARE(button->text(), caption);
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && !caption.isEmpty())
+        QCOMPARE(box->currentText(), caption);
 }
 
-void TestDialogs::saveDialogComesBackHoweverItCloses_data() {
+void TestDialogs::ownerComesBackHoweverADialogCloses_data() {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("pending");
-    QTest::newRow("Принять") << "Command1" << true;
-    QTest::newRow("Отменить") << "Command2" << false;
-    QTest::newRow("Escape") << "escape" << false;
-    QTest::newRow("closed by the window manager") << "close" << false;
-    QTest::newRow("deleted") << "delete" << false;
-}
-
-// Ends a dialog the way a row names: a button by its control name, "escape" typed into
-// focus, "close" as the window manager would, or "delete". False when the button is missing.
-static bool endDialog(QWidget* dialog, const QString& how, QWidget* focus) {
-    if (how == "escape") {
-        QTest::keyClick(focus, Qt::Key_Escape);
-    } else if (how == "close") {
-        dialog->close();
-    } else if (how == "delete") {
-        delete dialog;
-    } else {
-        return clickButton(dialog, qPrintable(how));
+    QTest::addColumn<int>("requests");
+    QTest::newRow("save: Принять") << "save"
+                                   << "Command1" << 1;
+    QTest::newRow("save: Отменить") << "save"
+                                    << "Command2" << 0;
+    QTest::newRow("open: Открыть") << "open"
+                                   << "Command1" << 1;
+    QTest::newRow("open: Отмена") << "open"
+                                  << "Command2" << 0;
+    QTest::newRow("folder: Принять") << "folder"
+                                     << "Command1" << 1;
+    for (const char* kind : {"save", "open", "folder"}) {
+        QTest::addRow("%s: Escape", kind) << kind << "escape" << 0;
+        QTest::addRow("%s: closed by the window manager", kind) << kind << "close" << 0;
+        QTest::addRow("%s: deleted", kind) << kind << "delete" << 0;
     }
-    return true;
 }
 
-void TestDialogs::saveDialogComesBackHoweverItCloses() {
+void TestDialogs::ownerComesBackHoweverADialogCloses() {
+    QFETCH(QString, kind);
     QFETCH(QString, how);
-    QFETCH(bool, pending);
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(!main_->isEnabled());
-    QTest::keyClicks(control<QLineEdit>(dialog, "Text1"), "x");
-    QVERIFY(endDialog(dialog, how, control<QLineEdit>(dialog, "Text1")));
-    QVERIFY(main_->isEnabled());
-    QCOMPARE(state_.qqq, pending);
-    QCOMPARE(state_.flname, std::string("x.cur"));
-    QTRY_VERIFY(!dialog);  // gone, not just hidden
-}
-
-void TestDialogs::closingSaveDialogClosesItsFolderChooser() {
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
-    QVERIFY(chooser);
-    dialog->close();
-    QVERIFY(!chooser);
-    QVERIFY(main_->isEnabled());
-    QCOMPARE(QDir::currentPath(), folder_->path());
-}
-
-// The model behind Dir1 fills in folders in the background; waits until folder is shown.
-static QModelIndex shownIndexOf(QTreeView* view, const QString& folder) {
-    QModelIndex found;
-    (void)QTest::qWaitFor(
-        [&] {
-            QAbstractItemModel* model = view->model();
-            const QModelIndexList hits =
-                model->match(model->index(0, 0, view->rootIndex()), QFileSystemModel::FilePathRole,
-                             folder, 1, Qt::MatchExactly | Qt::MatchRecursive);
-            found = hits.isEmpty() ? QModelIndex() : hits.first();
-            return found.isValid() && !view->visualRect(found).isEmpty();
-        },
-        5000);
-    return found;
-}
-
-void TestDialogs::folderChooserOpensAtWorkingFolder() {
-    QVERIFY(QDir(folder_->path()).mkpath("inner/deeper"));
-    QVERIFY(QDir::setCurrent(folder_->filePath("inner")));
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
-    auto* dir1 = control<QTreeView>(chooser, "Dir1");
-    QCOMPARE(chooser->chosenFolder(), folder_->filePath("inner"));
-    // The working folder is selected and open, with its subfolder showing.
-    const QModelIndex deeper = shownIndexOf(dir1, folder_->filePath("inner/deeper"));
-    QVERIFY(deeper.isValid());
-    QVERIFY(dir1->isExpanded(deeper.parent()));
-    QCOMPARE(dir1->currentIndex(), deeper.parent());
-    // The tree starts at the root of the drive.
-    QCOMPARE(dir1->model()->rowCount(dir1->rootIndex()), 1);
-}
-
-void TestDialogs::folderChooserClosedOtherwiseChangesNothing_data() {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Escape") << true;
-    QTest::newRow("closed by the window manager") << false;
-}
-
-void TestDialogs::folderChooserClosedOtherwiseChangesNothing() {
-    QFETCH(bool, escape);
-    QVERIFY(QDir(folder_->path()).mkdir("other"));
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
-    auto* dir1 = control<QTreeView>(chooser, "Dir1");
-    const QModelIndex other = shownIndexOf(dir1, folder_->filePath("other"));
-    QVERIFY(other.isValid());
-    dir1->setCurrentIndex(other);
-    if (escape) {
-        QTest::keyClick(dir1, Qt::Key_Escape);
-    } else {
-        chooser->close();
-    }
-    QTRY_VERIFY(!chooser);
-    QVERIFY(dialog->isEnabled());
-    QVERIFY(!main_->isEnabled());
-    QCOMPARE(QDir::currentPath(), folder_->path());
-    QCOMPARE(control<QLineEdit>(dialog, "Text2")->text(),
-             QDir::toNativeSeparators(folder_->path()));
-}
-
-void TestDialogs::folderChooserRefusesVanishedFolder() {
-    QVERIFY(QDir(folder_->path()).mkdir("gone"));
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
-    auto* dir1 = control<QTreeView>(chooser, "Dir1");
-    const QModelIndex gone = shownIndexOf(dir1, folder_->filePath("gone"));
-    QVERIFY(gone.isValid());
-    dir1->setCurrentIndex(gone);
-    QCOMPARE(chooser->chosenFolder(), folder_->filePath("gone"));
-    QVERIFY(QDir(folder_->path()).rmdir("gone"));
-    QVERIFY(clickButton(chooser, "Command1"));
-    // The chooser stays, says why, and the working folder is unchanged.
-    QVERIFY(chooser && chooser->isVisible());
-    auto* box = chooser->findChild<QMessageBox*>("folderErrorBox");
-    QVERIFY(box && box->isVisible());
-    QVERIFY(box->text().contains(QDir::toNativeSeparators(folder_->filePath("gone"))));
-    QCOMPARE(QDir::currentPath(), folder_->path());
-    QVERIFY(!dialog->isEnabled());
-}
-
-void TestDialogs::folderChooserKeepsMarginsWhenResized() {
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
-    auto geometries = [&] {
-        return QList<QRect>{control<QWidget>(chooser, "Dir1")->geometry(),
-                            control<QWidget>(chooser, "Drive1")->geometry(),
-                            control<QWidget>(chooser, "Command1")->geometry()};
-    };
-    QCOMPARE(geometries(), (QList<QRect>{{8, 8, 297, 186}, {8, 200, 297, 28}, {8, 232, 297, 49}}));
-    chooser->resize(412, 389);
-    // The folder tree takes the extra room; the drive list and the button stay at the bottom.
-    QCOMPARE(geometries(), (QList<QRect>{{8, 8, 397, 286}, {8, 300, 397, 28}, {8, 332, 397, 49}}));
-}
-
-// A folder offered in Drive1 as if it were the root of a mounted volume: the real volumes
-// of a test machine are not the test's to browse.
-static void chooseStandInDrive(QComboBox* drive1, const QString& root) {
-    drive1->addItem(root);
-    drive1->setCurrentIndex(drive1->count() - 1);
-}
-
-void TestDialogs::folderChooserShowsChosenDrive() {
-    QVERIFY(QDir(folder_->path()).mkpath("drive/inner"));
-    const QString drive = folder_->filePath("drive");
-    QPointer<Form2> dialog = openSaveDialog(state_, main_.get());
-    QVERIFY(clickButton(dialog, "Command3"));
-    QPointer<Form3> chooser = openWindow<Form3>();
-    auto* dir1 = control<QTreeView>(chooser, "Dir1");
-    chooseStandInDrive(control<QComboBox>(chooser, "Drive1"), drive);
-    // The drive's root is the tree's only top entry, selected, with its folders below it.
-    QCOMPARE(dir1->model()->rowCount(dir1->rootIndex()), 1);
-    const QModelIndex top = dir1->model()->index(0, 0, dir1->rootIndex());
-    QCOMPARE(top.data(QFileSystemModel::FilePathRole).toString(), drive);
-    QCOMPARE(dir1->currentIndex(), top);
-    QCOMPARE(chooser->chosenFolder(), drive);
-    const QModelIndex inner = shownIndexOf(dir1, folder_->filePath("drive/inner"));
-    QVERIFY(inner.isValid());
-    QCOMPARE(inner.parent().data(QFileSystemModel::FilePathRole).toString(), drive);
-    QCOMPARE(inner.parent().parent(), dir1->rootIndex());
-    // Choosing a drive is not choosing a folder yet.
-    QCOMPARE(QDir::currentPath(), folder_->path());
-    QVERIFY(clickButton(chooser, "Command1"));
-    QCOMPARE(QDir::currentPath(), drive);
-    QCOMPARE(control<QLineEdit>(dialog, "Text2")->text(), QDir::toNativeSeparators(drive));
-}
-
-// The entries Dir1 of the open dialog shows, top to bottom.
-static QStringList folderEntries(QTreeWidget* dir1) {
-    QStringList texts;
-    for (QTreeWidgetItemIterator it(dir1); *it; ++it) texts.append((*it)->text(0));
-    return texts;
-}
-
-static QStringList fileEntries(QListWidget* file1) {
-    QStringList texts;
-    for (int row = 0; row < file1->count(); ++row) texts.append(file1->item(row)->text());
-    return texts;
-}
-
-static QTreeWidgetItem* folderItem(QTreeWidget* dir1, const QString& text) {
-    const QList<QTreeWidgetItem*> items =
-        dir1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return items.size() == 1 ? items.first() : nullptr;
-}
-
-static void doubleClickItem(QAbstractItemView* view, const QModelIndex& index) {
-    const QPoint centre = view->visualRect(index).center();
-    // A double click arrives after the press and release of its first click.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
-}
-
-void TestDialogs::openDialogBrowsesWithoutChangingWorkingFolder() {
-    QDir here(folder_->path());
-    QVERIFY(here.mkpath("b/inner") && here.mkdir("a") && here.mkdir(".hidden"));
-    QVERIFY(writeBytes(folder_->filePath("top.cur"), "x"));
-    QVERIFY(writeBytes(folder_->filePath("b/deep.cur"), "x"));
-    QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
-    auto* dir1 = control<QTreeWidget>(dialog, "Dir1");
-    auto* file1 = control<QListWidget>(dialog, "File1");
-    const QString name = QFileInfo(folder_->path()).fileName();
-
-    // The path from the root down, then the open folder's subfolders.
-    QStringList expected{"/"};
-    expected += folder_->path().split(u'/', Qt::SkipEmptyParts);
-    expected += QStringList{"a", "b"};
-    QCOMPARE(folderEntries(dir1), expected);
-    QCOMPARE(fileEntries(file1), QStringList{"top.cur"});
-
-    // Into a subfolder.
-    QTreeWidgetItem* b = folderItem(dir1, "b");
-    QVERIFY(b);
-    doubleClickItem(dir1, dir1->indexFromItem(b));
-    QTRY_COMPARE(dialog->folder(), folder_->filePath("b"));
-    QCOMPARE(fileEntries(file1), QStringList{"deep.cur"});
-    QCOMPARE(folderEntries(dir1).mid(expected.size() - 2), (QStringList{"b", "inner"}));
-
-    // Back up by the folder's parent in the path.
-    QTreeWidgetItem* up = folderItem(dir1, name);
-    QVERIFY(up);
-    dir1->setCurrentItem(up);
-    QTest::keyClick(dir1, Qt::Key_Return);
-    QTRY_COMPARE(dialog->folder(), folder_->path());
-    QCOMPARE(fileEntries(file1), QStringList{"top.cur"});
-
-    // A single click only selects.
-    QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {},
-                      dir1->visualItemRect(folderItem(dir1, "a")).center());
-    QTest::qWait(20);
-    QCOMPARE(dialog->folder(), folder_->path());
-
-    QCOMPARE(QDir::currentPath(), folder_->path());
-}
-
-void TestDialogs::openDialogJoinsFolderAndName() {
-    QVERIFY(QDir(folder_->path()).mkdir("sub"));
-    QVERIFY(writeBytes(folder_->filePath("sub/в папке.cur"), "x"));
-    QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
-    dialog->showFolder(folder_->filePath("sub"));
-    auto* file1 = control<QListWidget>(dialog, "File1");
-    QCOMPARE(file1->count(), 1);
-    QTest::mouseClick(file1->viewport(), Qt::LeftButton, {},
-                      file1->visualItemRect(file1->item(0)).center());
-    QVERIFY(clickButton(dialog, "Command1"));
-    QCOMPARE(QString::fromStdString(state_.flopn), folder_->filePath("sub/в папке.cur"));
-    QVERIFY(main_->isEnabled());
-    QCOMPARE(QDir::currentPath(), folder_->path());
-}
-
-void TestDialogs::openDialogShowsChosenDrive() {
-    QVERIFY(QDir(folder_->path()).mkpath("drive/inner"));
-    QVERIFY(writeBytes(folder_->filePath("drive/on drive.cur"), "x"));
-    const QString drive = folder_->filePath("drive");
-    QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
-    chooseStandInDrive(control<QComboBox>(dialog, "Drive1"), drive);
-    QCOMPARE(dialog->folder(), drive);
-    QCOMPARE(fileEntries(control<QListWidget>(dialog, "File1")), QStringList{"on drive.cur"});
-    QCOMPARE(control<QTreeWidget>(dialog, "Dir1")->currentItem()->text(0), QStringLiteral("drive"));
-    QCOMPARE(QDir::currentPath(), folder_->path());
-}
-
-void TestDialogs::openDialogComesBackHoweverItCloses_data() {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Отмена") << "Command2";
-    QTest::newRow("Escape") << "escape";
-    QTest::newRow("closed by the window manager") << "close";
-    QTest::newRow("deleted") << "delete";
-}
-
-void TestDialogs::openDialogComesBackHoweverItCloses() {
-    QFETCH(QString, how);
+    QFETCH(int, requests);
     QVERIFY(writeBytes(folder_->filePath("a.cur"), "x"));
-    state_.flopn = "stale";
-    QPointer<Form4> dialog = openOpenDialog(state_, main_.get());
-    auto* file1 = control<QListWidget>(dialog, "File1");
-    file1->setCurrentRow(0);
-    QVERIFY(endDialog(dialog, how, file1));
+    ShownDialog shown = showDialog(kind, folder_->path(), main_.get());
+    QVERIFY(!main_->isEnabled());
+    if (auto* file1 = control<QListWidget>(shown.window, "File1")) {
+        file1->setCurrentRow(0);
+        QVERIFY(file1->item(0)->isSelected());
+    }
+    QVERIFY(endDialog(shown.window, how));
     QVERIFY(main_->isEnabled());
-    // Only "Отмена" (and Escape, which is the same) says there is nothing to open.
-    QCOMPARE(state_.flopn, std::string(how == "Command2" || how == "escape" ? "" : "stale"));
-    QTRY_VERIFY(!dialog);
+    QCOMPARE(shown.requests->size(), requests);
+    QTRY_VERIFY(!shown.window);  // gone, not just hidden
 }
 
-void TestDialogs::dialogLeavesStateAloneOnceMainWindowIsGone() {
-    QPointer<Form2> save = openSaveDialog(state_, main_.get());
-    QPointer<Form4> open = new Form4(state_, main_.get());
-    open->show();
+void TestDialogs::dialogsCloseSilentlyOnceOwnerIsGone() {
+    ShownDialog save = showDialog("save", folder_->path(), main_.get());
+    ShownDialog open = showDialog("open", folder_->path(), main_.get());
     main_.reset();
-    // The state belonged to the main window; the dialogs close without writing into it.
-    QVERIFY(!save || !save->isVisible());
-    QVERIFY(!open || !open->isVisible());
-    QCOMPARE(state_.flname, std::string());
-    QTRY_VERIFY(!save && !open);
+    QVERIFY(!save.window || !save.window->isVisible());
+    QVERIFY(!open.window || !open.window->isVisible());
+    QCOMPARE(save.requests->size(), 0);
+    QCOMPARE(open.requests->size(), 0);
+    QTRY_VERIFY(!save.window && !open.window);
+}
+
+void TestDialogs::driveOfFolder_data() {
+    QTest::addColumn<QStringList>("roots");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("drive");
+    const QStringList two{"/", "/mnt/data"};
+    QTest::newRow("on the outer mount") << two << "/home/u"
+                                        << "/";
+    QTest::newRow("on the inner mount") << two << "/mnt/data/x"
+                                        << "/mnt/data";
+    QTest::newRow("the inner mount's root") << two << "/mnt/data"
+                                            << "/mnt/data";
+    QTest::newRow("a name that only begins like the mount") << two << "/mnt/database"
+                                                            << "/";
+    QTest::newRow("the deepest of nested mounts")
+        << QStringList{"/mnt/data", "/", "/mnt"} << "/mnt/data/x/y"
+        << "/mnt/data";
+    QTest::newRow("no root holds it") << QStringList{"/mnt/data"} << "/home/u"
+                                      << "/";
+}
+
+void TestDialogs::driveOfFolder() {
+    QFETCH(QStringList, roots);
+    QFETCH(QString, folder);
+    QFETCH(QString, drive);
+    QCOMPARE(driveOf(folder, roots), drive);
+}
+
+void TestDialogs::startFolderOfDrive_data() {
+    QTest::addColumn<QStringList>("roots");
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("opens");
+    const QStringList two{"/", "/mnt/data"};
+    QTest::newRow("working on the inner mount, outer drive") << two << "/mnt/data/x"
+                                                             << "/"
+                                                             << "/";
+    QTest::newRow("working on the inner mount, inner drive") << two << "/mnt/data/x"
+                                                             << "/mnt/data"
+                                                             << "/mnt/data/x";
+    QTest::newRow("working on the outer mount, outer drive") << two << "/home/u"
+                                                             << "/"
+                                                             << "/home/u";
+    QTest::newRow("working on the outer mount, inner drive") << two << "/home/u"
+                                                             << "/mnt/data"
+                                                             << "/mnt/data";
+    QTest::newRow("working at the inner mount's root") << two << "/mnt/data"
+                                                       << "/mnt/data"
+                                                       << "/mnt/data";
+    QTest::newRow("working at the root") << two << "/"
+                                         << "/"
+                                         << "/";
+    QTest::newRow("a name that only begins like the mount") << two << "/mnt/database"
+                                                            << "/mnt/data"
+                                                            << "/mnt/data";
+    QTest::newRow("nested mounts, the middle drive")
+        << QStringList{"/", "/mnt", "/mnt/data"} << "/mnt/data/x"
+        << "/mnt"
+        << "/mnt";
+}
+
+void TestDialogs::startFolderOfDrive() {
+    QFETCH(QStringList, roots);
+    QFETCH(QString, working);
+    QFETCH(QString, drive);
+    QFETCH(QString, opens);
+    QCOMPARE(startFolder(drive, working, roots), opens);
+}
+
+void TestDialogs::choosersOpenDrivesByTheRule_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("working");  // below the test's folder
+    QTest::addColumn<bool>("innerDrive");  // else the real drive that holds the test's folder
+    QTest::addColumn<QString>("opens");    // below the test's folder; "" for the real drive
+    for (const char* kind : {"folder", "open"}) {
+        QTest::addRow("%s: working on the inner mount, inner drive", kind)
+            << kind << "mnt/x" << true << "mnt/x";
+        QTest::addRow("%s: working on the inner mount, outer drive", kind)
+            << kind << "mnt/x" << false << "";
+        QTest::addRow("%s: working on the outer mount, outer drive", kind)
+            << kind << "home" << false << "home";
+        QTest::addRow("%s: working on the outer mount, inner drive", kind)
+            << kind << "home" << true << "mnt";
+    }
+}
+
+// Each chooser gets a stand-in inner mount, <test folder>/mnt, beside the real drives; the
+// real drive that holds the test's folder plays the outer mount.
+void TestDialogs::choosersOpenDrivesByTheRule() {
+    QFETCH(QString, kind);
+    QFETCH(QString, working);
+    QFETCH(bool, innerDrive);
+    QFETCH(QString, opens);
+    QVERIFY(QDir(folder_->path()).mkpath("mnt/x") && QDir(folder_->path()).mkdir("home"));
+    const QString inner = folder_->filePath("mnt");
+    const QString outer = mountRootOf(folder_->path());
+    const QString expected = opens.isEmpty() ? outer : folder_->filePath(opens);
+
+    ShownDialog shown = showDialog(kind, folder_->filePath(working), main_.get());
+    auto* drive1 = control<QComboBox>(shown.window, "Drive1");
+    QVERIFY(drive1->findText(outer) >= 0);
+    addStandInDrive(drive1, inner);
+    // A drive opens when it is chosen, so the outer one is reached by way of the inner one.
+    chooseDrive(drive1, inner);
+    if (!innerDrive) chooseDrive(drive1, outer);
+    QCOMPARE(drive1->currentText(), innerDrive ? inner : outer);
+    if (auto* chooser = qobject_cast<FolderDialog*>(shown.window.data()))
+        QCOMPARE(chooser->chosenFolder(), expected);
+    else
+        QCOMPARE(qobject_cast<OpenDialog*>(shown.window.data())->folder(), expected);
 }
 
 QTEST_MAIN(TestDialogs)

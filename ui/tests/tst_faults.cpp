@@ -1,6 +1,6 @@
-// Faults of the file system met by the real main window's heartbeat: every failed save or
-// open leaves the editor running and the drawing as it was, touches no existing file, and
-// shows exactly one message, however many ticks follow.
+// Faults of the file system met by the real main window's saves and opens: every failed save
+// or open leaves the editor running and the drawing as it was, touches no existing file, and
+// shows exactly one message.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 
 #include "bitmaps.h"
 #include "cursorfile.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "uitestsupport.h"
 
 using namespace curedit;
@@ -25,8 +25,8 @@ using namespace curedit::testing;
 
 namespace {
 
-QByteArray cursorBytes(const EditorState& state) {
-    const CursorBytes bytes = encodeCursor(toDocument(state));
+QByteArray cursorBytes(const Document& document) {
+    const CursorBytes bytes = encodeCursor(document);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
@@ -35,12 +35,16 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// One fault: prepare makes it happen in the working folder (given as its path), sets the
-// pending save or open as the dialogs would, and returns how the message must start, or
-// nullopt when the fault could not be set up.
+// One fault: prepare makes it happen in the test folder (given as its path) and returns the
+// save or open to try, or nullopt when the fault could not be set up.
+struct Attempt {
+    bool save;
+    QString path;
+    QString message;  // how the message must start
+};
 struct Fault {
     const char* name;
-    std::function<std::optional<QString>(const QString& folder, EditorState& state)> prepare;
+    std::function<std::optional<Attempt>(const QString& folder)> prepare;
 };
 
 QString saveFailure(const QString& name) {
@@ -51,69 +55,58 @@ QString openFailure(const QString& path) {
     return QStringLiteral("Не удалось открыть файл «%1»: ").arg(path);
 }
 
+Attempt saveTo(const QString& path) { return {true, path, saveFailure(path)}; }
+Attempt openFrom(const QString& path) { return {false, path, openFailure(path)}; }
+
 const QString kLongName = QString(300, QLatin1Char('n')) + QStringLiteral(".cur");
 
 std::vector<Fault> faults() {
     return {
         {"save_into_a_removed_folder",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
-             // The folder was chosen as the working folder, then removed behind the editor.
+         [](const QString& folder) -> std::optional<Attempt> {
+             // The folder was chosen in the save dialog, then removed behind the editor.
              const QString chosen = folder + QStringLiteral("/chosen");
-             if (!QDir().mkdir(chosen) || !QDir::setCurrent(chosen) || !QDir().rmdir(chosen))
-                 return std::nullopt;
-             s.flname = "a.cur";
-             s.qqq = true;
-             return saveFailure(QStringLiteral("a.cur"));
+             if (!QDir().mkdir(chosen) || !QDir().rmdir(chosen)) return std::nullopt;
+             return saveTo(chosen + QStringLiteral("/a.cur"));
          }},
         {"save_onto_a_folder",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
+         [](const QString& folder) -> std::optional<Attempt> {
              if (!QDir(folder).mkdir(QStringLiteral("x.cur"))) return std::nullopt;
-             s.flname = "x.cur";
-             s.qqq = true;
-             return saveFailure(QStringLiteral("x.cur"));
+             return saveTo(folder + QStringLiteral("/x.cur"));
          }},
         {"save_under_a_name_too_long",
-         [](const QString&, EditorState& s) -> std::optional<QString> {
-             s.flname = kLongName.toStdString();
-             s.qqq = true;
-             return saveFailure(kLongName);
+         [](const QString& folder) -> std::optional<Attempt> {
+             return saveTo(folder + u'/' + kLongName);
          }},
         {"open_a_missing_file",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
-             const QString path = folder + QStringLiteral("/gone.cur");
-             s.flopn = path.toStdString();
-             return openFailure(path);
+         [](const QString& folder) -> std::optional<Attempt> {
+             return openFrom(folder + QStringLiteral("/gone.cur"));
          }},
         {"open_a_folder",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
-             const QString path = folder + QStringLiteral("/x.cur");
+         [](const QString& folder) -> std::optional<Attempt> {
              if (!QDir(folder).mkdir(QStringLiteral("x.cur"))) return std::nullopt;
-             s.flopn = path.toStdString();
-             return openFailure(path);
+             return openFrom(folder + QStringLiteral("/x.cur"));
          }},
         {"open_a_fifo_without_hanging",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
+         [](const QString& folder) -> std::optional<Attempt> {
              const QString path = folder + QStringLiteral("/x.cur");
              if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0) return std::nullopt;
-             s.flopn = path.toStdString();
-             return openFailure(path);
+             return openFrom(path);
          }},
         {"open_a_sparse_gigabyte",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
+         [](const QString& folder) -> std::optional<Attempt> {
              const QString path = folder + QStringLiteral("/big.cur");
              QFile file(path);
              if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 30))
                  return std::nullopt;
-             s.flopn = path.toStdString();
-             return openFailure(path);
+             return openFrom(path);
          }},
         {"open_a_file_that_shrank_after_it_was_chosen",
-         [](const QString& folder, EditorState& s) -> std::optional<QString> {
+         [](const QString& folder) -> std::optional<Attempt> {
              const QString path = folder + QStringLiteral("/shrunk.cur");
-             if (!writeFile(path, cursorBytes(startUp()))) return std::nullopt;
-             s.flopn = path.toStdString();                        // chosen in the open dialog...
-             if (!QFile::resize(path, 100)) return std::nullopt;  // ...cut short before the tick
-             return openFailure(path);
+             if (!writeFile(path, cursorBytes(Document()))) return std::nullopt;
+             if (!QFile::resize(path, 100)) return std::nullopt;  // cut short once chosen
+             return openFrom(path);
          }},
     };
 }
@@ -137,55 +130,52 @@ void TestFaults::faultLeavesDrawingAndFilesAndShowsOneMessage_data() {
 void TestFaults::faultLeavesDrawingAndFilesAndShowsOneMessage() {
     QFETCH(int, row);
     const Fault fault = faults()[static_cast<std::size_t>(row)];
-    WorkingFolder folder;
+    QTemporaryDir folder;
     QVERIFY(folder.isValid());
 
-    auto form = std::make_unique<Form1>(builtins());
+    auto form = std::make_unique<MainWindow>(builtins());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    EditorState& state = form->state();
-    setCell(state, 1, 1, CellKind::Black);
-    setCell(state, 32, 32, CellKind::Inverse);
-    state.hotx = 4;
-    state.hoty = 9;
+    Document drawing;
+    drawing.setCell(0, 0, CellKind::Black);
+    drawing.setCell(31, 31, CellKind::Inverse);
+    drawing.setHotspot({4, 9});
+    form->changeDocument(drawing);
     // A cursor the user keeps beside the one that fails: no fault may touch it.
-    const QByteArray kept = cursorBytes(state);
+    const QByteArray kept = cursorBytes(drawing);
     QVERIFY(writeFile(folder.filePath(QStringLiteral("kept.cur")), kept));
 
-    const std::optional<QString> expected = fault.prepare(folder.path(), state);
-    QVERIFY2(expected, "the fault could not be set up");
-    const EditorState before = state;
-    for (int i = 0; i < 5; ++i) form->tick();
+    const std::optional<Attempt> attempt = fault.prepare(folder.path());
+    QVERIFY2(attempt, "the fault could not be set up");
+    if (attempt->save)
+        QVERIFY(!form->saveFile(attempt->path).ok());
+    else
+        QVERIFY(!form->openFile(attempt->path));
+    QCoreApplication::processEvents();
 
     QCOMPARE(visibleErrorBoxes(), 1);
     QMessageBox* box = form->errorBox();
     QVERIFY(box);
     const QString message = box->text();
-    QVERIFY2(message.startsWith(*expected), qPrintable(message));
-    QVERIFY2(message.size() > expected->size(), "no reason given");
+    QVERIFY2(message.startsWith(attempt->message), qPrintable(message));
+    QVERIFY2(message.size() > attempt->message.size(), "no reason given");
 
-    // Nothing is retried and nothing of the drawing changed.
-    QVERIFY(!state.qqq);
-    QVERIFY(state.flopn.empty());
-    QCOMPARE(state.hotx, before.hotx);
-    QCOMPARE(state.hoty, before.hoty);
-    QVERIFY(state.cellpic == before.cellpic);
-    QVERIFY(state.andmask == before.andmask);
-    QVERIFY(state.xormask == before.xormask);
-    QDir::setCurrent(folder.path());
+    // Nothing of the drawing changed, and the failure is no step of the history.
+    QVERIFY(form->document() == drawing);
+    form->undo();
+    QVERIFY(form->document() == Document());
+    form->redo();
     QFile keptFile(folder.filePath(QStringLiteral("kept.cur")));
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), kept);
     // No temporary file of a failed save is left behind.
-    for (const QString& entry : folder.entries())
+    for (const QString& entry :
+         QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         QVERIFY2(!entry.endsWith(QStringLiteral(".tmp")), qPrintable(entry));
 
-    // The editor goes on: the heartbeat runs and a save works once the user fixes the name.
-    QVERIFY(form->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    // The editor goes on: a save works once the user fixes the name.
     box->close();
-    state.flname = "fixed.cur";
-    state.qqq = true;
-    form->tick();
+    QVERIFY(form->saveFile(folder.filePath(QStringLiteral("fixed.cur"))).ok());
     QCOMPARE(visibleErrorBoxes(), 0);
     QVERIFY(QFile::exists(folder.filePath(QStringLiteral("fixed.cur"))));
 }

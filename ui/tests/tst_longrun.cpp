@@ -1,6 +1,6 @@
-// A long run of the real main window: 100,000 heartbeats with painting, saves and opens in
-// between, some of them failing. Once warmed up, the process's memory must not grow; the
-// sanitizer build also fails the run on any leak at exit.
+// A long run of the real main window: 100,000 steps of painting, undoing, transforming,
+// saving and opening, some of the saves and opens failing. Once warmed up, the process's memory
+// must not grow; the sanitizer build also fails the run on any leak at exit.
 
 #include <unistd.h>
 
@@ -19,7 +19,8 @@
 
 #include "bitmaps.h"
 #include "cursorfile.h"
-#include "form1.h"
+#include "mainwindow.h"
+#include "transform.h"
 #include "uitestsupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,8 +42,8 @@ using curedit::testing::builtins;
 
 namespace {
 
-constexpr int kTicks = 100000;
-constexpr int kWarmUpTicks = 10000;
+constexpr int kSteps = 100000;
+constexpr int kWarmUpSteps = 10000;
 constexpr double kToleranceMiB = 4;
 
 std::size_t residentBytes() {
@@ -69,15 +70,13 @@ std::vector<std::uint8_t> fileBytes(const QString& path) {
     return std::vector<std::uint8_t>(all.begin(), all.end());
 }
 
-bool sameDrawing(const EditorState& s, const Document& p) { return toDocument(s) == p; }
-
 }  // namespace
 
 class TestLongRun : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
     std::mt19937 dice{20261222};
 
     int below(int n) { return static_cast<int>(dice() % static_cast<unsigned>(n)); }
@@ -118,30 +117,18 @@ class TestLongRun : public QObject {
     }
 
   private slots:
-    void heartbeatsWithPaintingSavesAndOpens() {
+    void stepsWithPaintingSavesAndOpens() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString previousFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder.path()));
-        struct Restore {
-            QString path;
-            ~Restore() { QDir::setCurrent(path); }
-        } restore{previousFolder};
-
-        form = std::make_unique<Form1>(builtins());
+        form = std::make_unique<MainWindow>(builtins());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        // The run drives the heartbeat itself.
-        auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
-        QVERIFY(timer);
-        timer->stop();
-        EditorState& state = form->state();
 
         std::vector<QString> saved;
-        int strokes = 0, saves = 0, opens = 0, failures = 0;
+        int strokes = 0, saves = 0, opens = 0, failures = 0, undos = 0;
         std::size_t warm = 0;
-        for (int i = 0; i < kTicks; ++i) {
-            if (i == kWarmUpTicks) warm = memoryInUse();
+        for (int i = 0; i < kSteps; ++i) {
+            if (i == kWarmUpSteps) warm = memoryInUse();
             if (i % 7 == 0) {
                 stroke();
                 if (QTest::currentTestFailed()) return;
@@ -149,52 +136,48 @@ class TestLongRun : public QObject {
             }
             const int phase = i % 500;
             if (phase == 100) {
-                // As the save dialog's "Принять" leaves it.
-                state.qqq = true;
-                state.flname = QStringLiteral("кадр%1.cur").arg(saves % 4).toStdString();
-                const std::string name = state.flname;
-                form->tick();
-                QVERIFY(!state.qqq);
-                const CursorBytes expected = encodeCursor(toDocument(state));
-                QCOMPARE(fileBytes(folder.filePath(QString::fromStdString(name))),
+                const QString path = folder.filePath(QStringLiteral("кадр%1.cur").arg(saves % 4));
+                QVERIFY(form->saveFile(path).ok());
+                const CursorBytes expected = encodeCursor(form->document());
+                QCOMPARE(fileBytes(path),
                          std::vector<std::uint8_t>(expected.begin(), expected.end()));
-                saved.push_back(folder.filePath(QString::fromStdString(name)));
+                saved.push_back(path);
                 ++saves;
                 continue;
             }
             if (phase == 350 && !saved.empty()) {
-                // As the open dialog's "Открыть" leaves it.
                 const QString path = saved[static_cast<std::size_t>(below(int(saved.size())))];
                 const Result<Document> decoded = decodeCursor(fileBytes(path), "");
                 QVERIFY(decoded.ok());
-                const Document expected = decoded.value();
-                state.flopn = path.toStdString();
-                form->tick();
-                QVERIFY(state.flopn.empty());
-                QVERIFY(sameDrawing(state, expected));
+                QVERIFY(form->openFile(path));
+                QVERIFY(form->document() == decoded.value());
                 ++opens;
                 continue;
             }
             if (i % 5000 == 2000) {
-                state.flopn = folder.filePath(QStringLiteral("нет такого.cur")).toStdString();
-                form->tick();
+                QVERIFY(!form->openFile(folder.filePath(QStringLiteral("нет такого.cur"))));
                 dismissError();
                 if (QTest::currentTestFailed()) return;
-                state.qqq = true;
-                state.flname = "нет такой папки/кадр.cur";
-                form->tick();
-                QVERIFY(!state.qqq);
+                QVERIFY(!form->saveFile(folder.filePath(QStringLiteral("нет такой папки/кадр.cur")))
+                             .ok());
                 dismissError();
                 if (QTest::currentTestFailed()) return;
                 failures += 2;
                 continue;
             }
-            form->tick();
+            if (i % 11 == 3) {
+                // Back and forth through the history, which stays at its limit.
+                for (int k = below(3); k >= 0; --k) form->undo();
+                if (below(2)) form->redo();
+                ++undos;
+            }
+            if (i % 13 == 5) form->changeDocument(rotateClockwise(form->document()));
+            QCoreApplication::processEvents();
         }
         const std::size_t end = memoryInUse();
 
-        QVERIFY(strokes > kTicks / 10);
-        QVERIFY(saves >= kTicks / 500 && opens >= kTicks / 500 - 1 && failures > 0);
+        QVERIFY(strokes > kSteps / 10);
+        QVERIFY(saves >= kSteps / 500 && opens >= kSteps / 500 - 1 && failures > 0 && undos > 0);
         const double growth = mib(double(end) - double(warm));
         qInfo("memory after warm-up %.1f MiB, at the end %.1f MiB: growth %.2f MiB (%s)",
               mib(double(warm)), mib(double(end)), growth,
@@ -204,9 +187,9 @@ class TestLongRun : public QObject {
               "resident");
 #endif
         QVERIFY2(growth <= kToleranceMiB,
-                 qPrintable(QStringLiteral("memory grew by %1 MiB over %2 ticks")
+                 qPrintable(QStringLiteral("memory grew by %1 MiB over %2 steps")
                                 .arg(growth, 0, 'f', 2)
-                                .arg(kTicks - kWarmUpTicks)));
+                                .arg(kSteps - kWarmUpSteps)));
         form.reset();
     }
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document.h"
+#include "status.h"
+
+namespace curedit {
+
+// A drawing taken from a file, and whether it is an exact copy of what the file held.
+struct Imported {
+    Document document;
+    bool exact = true;
+    // Empty when exact; otherwise a Russian sentence saying what the file held and what was
+    // taken.
+    std::string notice;
+};
+
+// Images larger than these, as their headers declare them, are refused before decoding.
+inline constexpr int kMaxImportSide = 4096;
+inline constexpr std::int64_t kMaxImportDecodedBytes = 64 * 1024 * 1024;
+
+// The drawing in the bytes of a file, recognised by the bytes alone; the name is only for
+// messages. Cursor containers (icon and cursor directories, animated cursors, Xcursor) are read
+// by the cursor readers; anything else by Qt's image formats:
+// - an image of 32n x 32n pixels, each n x n block one of the PNG palette's colours (png.h; any
+//   pixel of alpha 0 counts as transparent), maps back cell by cell; the drawing is exact when
+//   the image also has a valid hotspot entry;
+// - any other image goes through convertImage (cursorfile/convert.h), with a notice.
+// The hotspot is the image's hotspot text entry, in cells; without one, or with one that
+// parseHotspotText refuses, it is (0, 0) and the notice says so.
+// Refused with "Не удалось открыть файл «name»: reason": bytes no reader recognises, images
+// whose size the header does not give, wider or higher than kMaxImportSide, or taking more than
+// kMaxImportDecodedBytes once decoded, and images that fail to decode.
+Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name);
+
+// readFileBytes with the cursor readers' kMaxOpenFileBytes (so folders, devices and larger
+// files are refused unread), then decodeImage.
+Result<Imported> importImage(const QString& path);
+
+}  // namespace curedit

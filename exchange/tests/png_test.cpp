@@ -1,0 +1,498 @@
+#include "png.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cursorfile.h"
+#include "document.h"
+#include "imageimport.h"
+#include "opencursor.h"
+
+namespace curedit {
+namespace {
+
+// The PNG palette as the convention states it, by index; kept apart from the code's table.
+constexpr CellKind kKindOfIndex[4] = {CellKind::Transparent, CellKind::Black, CellKind::White,
+                                      CellKind::Inverse};
+
+int expectedIndex(CellKind kind) {
+    for (int index = 0; index < 4; ++index)
+        if (kKindOfIndex[index] == kind) return index;
+    return -1;
+}
+
+// Every kind in every row and column, neighbours differing, and the hotspot on an edge.
+Document allKinds() {
+    Document document;
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column)
+            document.setCell(column, row, kKindOfIndex[(3 * column + row) % 4]);
+    document.setHotspot({31, 7});
+    return document;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Chunk {
+    std::string type;
+    QByteArray data;
+};
+
+// The chunks of a PNG file in file order; the CRCs are left to the decoders.
+std::vector<Chunk> pngChunks(const QByteArray& file) {
+    std::vector<Chunk> chunks;
+    qsizetype at = 8;  // past the signature
+    while (at + 12 <= file.size()) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(file.constData() + at));
+        chunks.push_back({file.mid(at + 4, 4).toStdString(), file.mid(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+std::optional<QByteArray> chunkData(const std::vector<Chunk>& chunks, const std::string& type) {
+    for (const Chunk& chunk : chunks)
+        if (chunk.type == type) return chunk.data;
+    return std::nullopt;
+}
+
+class ExportPng : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExportPng, WritesAnIndexedImageOfTheFourEntriesWithTheHotspotInCells) {
+    const int scale = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drawing.png");
+    const Status written = writeCursorPng(path, allKinds(), scale);
+    ASSERT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"drawing.png"});
+
+    const std::vector<Chunk> chunks = pngChunks(readFile(path));
+    const auto header = chunkData(chunks, "IHDR");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(qFromBigEndian<quint32>(header->constData()), 32u * scale);
+    EXPECT_EQ(qFromBigEndian<quint32>(header->constData() + 4), 32u * scale);
+    EXPECT_EQ(header->at(9), 3) << "colour type: palette";
+    EXPECT_EQ(chunkData(chunks, "PLTE"), QByteArray::fromHex("000000"
+                                                             "000000"
+                                                             "ffffff"
+                                                             "00ff00"));
+    // Only the first entry is not opaque; a shorter tRNS leaves the rest opaque.
+    const auto alphas = chunkData(chunks, "tRNS");
+    ASSERT_TRUE(alphas && !alphas->isEmpty());
+    EXPECT_EQ(alphas->at(0), 0);
+    for (qsizetype i = 1; i < alphas->size(); ++i) EXPECT_EQ(uchar(alphas->at(i)), 255);
+    EXPECT_EQ(chunkData(chunks, "tEXt"), QByteArray("hotspot\0"
+                                                    "31,7",
+                                                    12));
+
+    const QImage read(path);
+    ASSERT_EQ(read.colorCount(), 4);
+    const Document drawing = allKinds();
+    for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x)
+            ASSERT_EQ(read.pixelIndex(x, y), expectedIndex(drawing.cell(x / scale, y / scale)))
+                << "pixel (" << x << ", " << y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, ExportPng, ::testing::Values(1, 3),
+                         [](const auto& info) { return "scale_" + std::to_string(info.param); });
+
+TEST(ExportPngRefusals, ScaleOutsideTheRangeWritesNothing) {
+    QTemporaryDir dir;
+    for (const int scale : {0, kMaxPngScale + 1}) {
+        EXPECT_TRUE(cursorImage(allKinds(), scale).isNull()) << scale;
+        const Status written = writeCursorPng(dir.filePath("big.png"), allKinds(), scale);
+        EXPECT_FALSE(written.ok()) << scale;
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST(ExportPngRefusals, MissingFolderNamesTheFileAndLeavesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/drawing.png");
+    const Status written = writeCursorPng(path, allKinds());
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(
+        written.message().rfind("Не удалось сохранить файл «" + path.toStdString() + "»: ", 0), 0u)
+        << written.message();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+int colourType(const QString& path) {
+    const auto header = chunkData(pngChunks(readFile(path)), "IHDR");
+    return header ? header->at(9) : -1;
+}
+
+// The same pixels with no text entries; argb is in Format_ARGB32.
+QImage withoutText(const QImage& argb) {
+    return QImage(argb.constBits(), argb.width(), argb.height(), argb.bytesPerLine(),
+                  QImage::Format_ARGB32)
+        .copy();
+}
+
+bool save(const QImage& image, const QString& path, const char* format) {
+    QImageWriter writer(path, format);
+    writer.setQuality(100);
+    return writer.write(image);
+}
+
+std::string openFailure(const QString& path) {
+    return "Не удалось открыть файл «" + path.toStdString() + "»: ";
+}
+
+QImage asRgba(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+
+Document withHotspot(Document document, Hotspot hotspot) {
+    document.setHotspot(hotspot);
+    return document;
+}
+
+// The conversion rule's kind of one source pixel with no AND mask.
+CellKind ruleKind(QRgb pixel) {
+    if (qAlpha(pixel) < 128) return CellKind::Transparent;
+    const int luminance = 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel);
+    return luminance < 128000 ? CellKind::Black : CellKind::White;
+}
+
+::testing::AssertionResult sameCells(const Document& actual,
+                                     const std::function<CellKind(int, int)>& expected) {
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column)
+            if (actual.cell(column, row) != expected(column, row))
+                return ::testing::AssertionFailure()
+                       << "cell (" << column << ", " << row << ") is kind "
+                       << int(actual.cell(column, row)) << ", expected "
+                       << int(expected(column, row));
+    return ::testing::AssertionSuccess();
+}
+
+// An exported drawing, as another program might save it again.
+struct Resaving {
+    const char* name;
+    int scale;
+    std::function<QImage(const QImage&)> change;  // nullptr: the exported file itself
+    int savedColourType;                          // of the file imported
+};
+void PrintTo(const Resaving& r, std::ostream* os) { *os << r.name; }
+
+// Editors keep any colour under fully transparent pixels.
+QImage withWhiteUnderTransparent(const QImage& image) {
+    QImage argb = asRgba(image);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) == 0) argb.setPixel(x, y, qRgba(255, 255, 255, 0));
+    return argb;
+}
+
+class RoundTrip : public ::testing::TestWithParam<Resaving> {};
+
+TEST_P(RoundTrip, GivesBackEveryCellAndTheHotspotExactly) {
+    const Resaving& r = GetParam();
+    QTemporaryDir dir;
+    QString path = dir.filePath("drawing.png");
+    ASSERT_TRUE(writeCursorPng(path, allKinds(), r.scale).ok());
+    if (r.change) {
+        path = dir.filePath("resaved.png");
+        ASSERT_TRUE(save(r.change(QImage(dir.filePath("drawing.png"))), path, "png"));
+    }
+    ASSERT_EQ(colourType(path), r.savedColourType);
+
+    const Result<Imported> imported = importImage(path);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_TRUE(imported->exact);
+    EXPECT_EQ(imported->notice, "");
+    EXPECT_TRUE(imported->document == allKinds());
+    EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, RoundTrip,
+                         ::testing::Values(Resaving{"scale_1_as_written", 1, nullptr, 3},
+                                           Resaving{"scale_3_as_written", 3, nullptr, 3},
+                                           Resaving{"scale_128_the_largest_import_takes", 128,
+                                                    nullptr, 3},
+                                           Resaving{"scale_1_resaved_rgba", 1, asRgba, 6},
+                                           Resaving{"scale_3_resaved_rgba", 3, asRgba, 6},
+                                           Resaving{"scale_3_resaved_rgba_white_under_transparent",
+                                                    3, withWhiteUnderTransparent, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An image no program of ours wrote, and the cells the conversion rule gives it.
+struct Foreign {
+    const char* name;
+    const char* format;
+    std::function<QImage()> make;
+    const char* hotspotEntry;  // nullptr: none
+    std::function<CellKind(int, int)> expected;
+    Hotspot hotspot;
+    const char* described;  // what the notice says the file held
+};
+void PrintTo(const Foreign& f, std::ostream* os) { *os << f.name; }
+
+// Alpha 4x across, grey 4y down: sampled at the cell centres (2c + 1, 2r + 1), the left half
+// has alpha up to 124 and the right from 132; the top half grey up to 124, the bottom from 132.
+QImage gradient() {
+    QImage image(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) image.setPixel(x, y, qRgba(4 * y, 4 * y, 4 * y, 4 * x));
+    return image;
+}
+CellKind gradientCell(int column, int row) {
+    if (column < 16) return CellKind::Transparent;
+    return row < 16 ? CellKind::Black : CellKind::White;
+}
+
+// Black left of half the width, white right of it. With the width a multiple of 4, the centre
+// of column c lies in the black half exactly when c < 16.
+QImage halves(int width, int height, QImage::Format format) {
+    QImage image(width, height, format);
+    image.fill(Qt::white);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
+    return image;
+}
+CellKind halvesCell(int column, int) { return column < 16 ? CellKind::Black : CellKind::White; }
+
+class ForeignImage : public ::testing::TestWithParam<Foreign> {};
+
+TEST_P(ForeignImage, GoesThroughTheConversionRuleWithANotice) {
+    const Foreign& f = GetParam();
+    QTemporaryDir dir;
+    // The bytes decide, not the name.
+    const QString path = dir.filePath("picture.img");
+    QImage image = f.make();
+    if (f.hotspotEntry) image.setText("hotspot", f.hotspotEntry);
+    ASSERT_TRUE(save(image, path, f.format));
+
+    const Result<Imported> imported = importImage(path);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_FALSE(imported->exact);
+    EXPECT_TRUE(sameCells(imported->document, f.expected));
+    EXPECT_EQ(imported->document.hotspot(), f.hotspot);
+    EXPECT_NE(imported->notice.find(f.described), std::string::npos) << imported->notice;
+    EXPECT_NE(imported->notice.find("переведено в чёрно-белое"), std::string::npos);
+    EXPECT_EQ(imported->notice.find("hotspot") != std::string::npos, f.hotspotEntry == nullptr)
+        << imported->notice;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Png, ForeignImage,
+    ::testing::Values(Foreign{"gradient_png",
+                              "png",
+                              gradient,
+                              nullptr,
+                              gradientCell,
+                              {0, 0},
+                              "Изображение PNG 64 × 64, 32 бита на точку"},
+                      // The entry counts cells, not the image's pixels.
+                      Foreign{"gradient_png_with_hotspot_entry",
+                              "png",
+                              gradient,
+                              "3,4",
+                              gradientCell,
+                              {3, 4},
+                              "Изображение PNG 64 × 64"},
+                      Foreign{"bmp_halves",
+                              "bmp",
+                              [] { return halves(40, 20, QImage::Format_RGB32); },
+                              nullptr,
+                              halvesCell,
+                              {0, 0},
+                              "Изображение BMP 40 × 20, 24 бита на точку"},
+                      Foreign{"jpeg_halves",
+                              "jpeg",
+                              [] { return halves(48, 24, QImage::Format_Grayscale8); },
+                              nullptr,
+                              halvesCell,
+                              {0, 0},
+                              "Изображение JPEG 48 × 24, 8 бит на точку"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An export at scale 2, changed so that it is no longer in the palette's blocks.
+struct Spoiled {
+    const char* name;
+    std::function<void(QImage&)> spoil;
+};
+void PrintTo(const Spoiled& s, std::ostream* os) { *os << s.name; }
+
+class SpoiledPalette : public ::testing::TestWithParam<Spoiled> {};
+
+TEST_P(SpoiledPalette, GoesThroughTheRuleNotTheExactMap) {
+    QImage image = asRgba(cursorImage(allKinds(), 2));
+    GetParam().spoil(image);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("spoiled.png");
+    ASSERT_TRUE(save(image, path, "png"));
+
+    const Result<Imported> imported = importImage(path);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_FALSE(imported->exact);
+    EXPECT_NE(imported->notice.find("Изображение PNG 64 × 64"), std::string::npos)
+        << imported->notice;
+    EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
+    // Cell (c, r) of a 64-pixel image takes pixel (2c + 1, 2r + 1); inverse green is light.
+    EXPECT_TRUE(sameCells(imported->document, [&](int column, int row) {
+        return ruleKind(image.pixel(2 * column + 1, 2 * row + 1));
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Png, SpoiledPalette,
+    ::testing::Values(
+        // Cell (5, 5) is transparent; the white pixel is the one the rule samples.
+        Spoiled{"one_block_not_uniform",
+                [](QImage& image) { image.setPixel(11, 11, qRgba(255, 255, 255, 255)); }},
+        // Pixel (0, 0) is not sampled: only the exact map would have looked at it.
+        Spoiled{"one_pixel_off_the_palette",
+                [](QImage& image) { image.setPixel(0, 0, qRgba(0, 0, 0, 200)); }},
+        // Cell (1, 0) is inverse; its pixel (2, 0) is not sampled.
+        Spoiled{"inverse_green_one_step_off",
+                [](QImage& image) { image.setPixel(2, 0, qRgba(0, 254, 0, 255)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An exported drawing whose hotspot entry is missing or cannot be read.
+struct BadHotspot {
+    const char* name;
+    const char* entry;  // nullptr: none
+};
+void PrintTo(const BadHotspot& b, std::ostream* os) { *os << b.name; }
+
+class BadHotspotEntry : public ::testing::TestWithParam<BadHotspot> {};
+
+TEST_P(BadHotspotEntry, KeepsTheCellsAndTakesTheTopLeftCellWithANotice) {
+    QImage image = withoutText(asRgba(cursorImage(allKinds())));
+    if (GetParam().entry) image.setText("hotspot", GetParam().entry);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drawing.png");
+    ASSERT_TRUE(save(image, path, "png"));
+
+    const Result<Imported> imported = importImage(path);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_FALSE(imported->exact);
+    EXPECT_TRUE(imported->document == withHotspot(allKinds(), {0, 0}));
+    EXPECT_NE(imported->notice.find("hotspot"), std::string::npos) << imported->notice;
+    EXPECT_NE(imported->notice.find("(0, 0)"), std::string::npos) << imported->notice;
+    EXPECT_EQ(imported->notice.find("переведено"), std::string::npos) << imported->notice;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Png, BadHotspotEntry,
+    ::testing::Values(BadHotspot{"missing", nullptr}, BadHotspot{"letters", "abc"},
+                      BadHotspot{"one_number", "5"}, BadHotspot{"column_32", "32,0"},
+                      BadHotspot{"row_32", "0,32"}, BadHotspot{"negative", "-1,3"},
+                      BadHotspot{"three_numbers", "1,2,3"}, BadHotspot{"space_after_comma", "3, 4"},
+                      BadHotspot{"semicolon", "3;4"},
+                      BadHotspot{"pixels_of_a_large_image", "4000,4000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file the importer refuses, and the reason its message gives.
+struct Refusal {
+    const char* name;
+    std::function<QString(const QTemporaryDir&)> make;  // the path to import
+    const char* reason;
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+QString dataFile(const QString& name) { return QString::fromUtf8(PNG_TEST_DATA) + u'/' + name; }
+
+// The fixtures of make_png_fixtures.py: headers declaring a size, and a few bytes of data.
+const std::vector<std::pair<const char*, const char*>> kFixtureRefusals = {
+    {"wide_4097x1.png", "изображение 4097 × 1 больше допустимых 4096 × 4096"},
+    {"high_1x4097.png", "изображение 1 × 4097 больше допустимых 4096 × 4096"},
+    {"side_2897_rgba16.png", "изображение 2897 × 2897 заняло бы в памяти больше 64 МиБ"},
+    // Within both limits, so they reach the decoder, which finds too little data.
+    {"side_4096_rgba8.png", "изображение повреждено"},
+    {"side_2896_rgba16.png", "изображение повреждено"},
+};
+
+QString writeBytes(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath("file");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+}
+
+std::vector<Refusal> refusals() {
+    std::vector<Refusal> rows;
+    for (const auto& [file, reason] : kFixtureRefusals)
+        rows.push_back(
+            {file, [file = file](const QTemporaryDir&) { return dataFile(file); }, reason});
+    rows.push_back({"text", [](const QTemporaryDir& dir) { return writeBytes(dir, "hello\n"); },
+                    "это не изображение и не файл курсора"});
+    rows.push_back({"png_signature_only",
+                    [](const QTemporaryDir& dir) {
+                        return writeBytes(dir, QByteArray("\x89PNG\r\n\x1a\n", 8));
+                    },
+                    "заголовок изображения не называет его размер"});
+    rows.push_back({"folder", [](const QTemporaryDir& dir) { return dir.path(); }, "это каталог"});
+    rows.push_back({"over_16_mib",
+                    [](const QTemporaryDir& dir) {
+                        const QString path = writeBytes(dir, {});
+                        QFile(path).resize(kMaxOpenFileBytes + 1);
+                        return path;
+                    },
+                    "файл слишком велик"});
+    return rows;
+}
+
+class ImportRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ImportRefusal, NamesTheFileAndTheReason) {
+    QTemporaryDir dir;
+    const QString path = GetParam().make(dir);
+    ASSERT_FALSE(path.isEmpty());
+    const Result<Imported> imported = importImage(path);
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.message().rfind(openFailure(path), 0), 0u) << imported.message();
+    EXPECT_NE(imported.message().find(GetParam().reason), std::string::npos) << imported.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, ImportRefusal, ::testing::ValuesIn(refusals()), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name;
+});
+
+TEST(ImportRefusalFixtures, EveryFixtureOnDiskHasARow) {
+    std::set<QString> inTable;
+    for (const auto& [file, reason] : kFixtureRefusals) inTable.insert(file);
+    const QStringList onDisk = QDir(PNG_TEST_DATA).entryList({"*.png"}, QDir::Files);
+    EXPECT_EQ(std::set<QString>(onDisk.begin(), onDisk.end()), inTable);
+}
+
+TEST(ImportCursorFile, TheCursorReadersGoFirstByTheBytes) {
+    // Qt reads cursor files too, but would lose the inverse cells and the hotspot.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("drawing.png");
+    ASSERT_TRUE(writeCursorFile(QFile::encodeName(path).toStdString(), allKinds()).ok());
+    const Result<Imported> imported = importImage(path);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_TRUE(imported->exact);
+    EXPECT_TRUE(imported->document == allKinds());
+}
+
+}  // namespace
+}  // namespace curedit
+
+int main(int argc, char** argv) {
+    // No display is needed: the image formats are all this uses of the GUI.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

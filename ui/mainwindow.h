@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "canvas.h"
+#include "document.h"
+#include "history.h"
+#include "painting.h"
+#include "status.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QScrollBar;
+
+namespace curedit {
+
+class CanvasWidget;
+
+// The editor's main window "Редактор курсоров(ч/б)". It owns the drawing, its history, the
+// view settings and the canvas for the whole run, shows the tool palette, the cell-size
+// scroll bar, the buttons, the pointer readout and the menus, and does the reading and
+// writing the dialogs ask for. Every change reaches the screen through one path,
+// documentChanged or viewChanged, at once; nothing polls. Controls carry stable objectNames
+// ("Label1", "Picture1_0", "HScroll1", "Command1", "onn", ...) that tests find them by.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainWindow(BuiltinBitmaps bitmaps, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const Document& document() const { return document_; }
+    const CanvasView& view() const { return view_; }
+    const Canvas& canvas() const { return canvas_; }
+    const History& history() const { return history_; }
+    int tool() const { return tool_; }
+    // The file the drawing was last opened from or saved to; empty when none.
+    const QString& filePath() const { return filePath_; }
+    // Where the save dialog proposes to save, and the name it proposes.
+    const QString& saveFolder() const { return saveFolder_; }
+    QString proposedName() const;
+    // The drawing differs from what was last opened or saved.
+    bool isModified() const;
+
+    // Replaces the drawing as one step of the history (nothing when it is the same).
+    void changeDocument(const Document& next);
+    // Picks a palette tool, 1..5 (cellkind.h); other numbers are ignored.
+    void setTool(int tool);
+    void setCellSize(int size);
+    void setGrid(bool on);
+
+    void undo();
+    void redo();
+
+    // Opens a file into the drawing, as the open dialog's "Открыть" does; a refusal is
+    // shown in a message and leaves the drawing alone. Returns whether it opened.
+    bool openFile(const QString& path);
+    // Saves the drawing to path and returns how it went; a failure is also shown.
+    Status saveFile(const QString& path);
+
+    // The message box of the latest failed save or open while it is still open, else null.
+    QMessageBox* errorBox() const;
+
+  signals:
+    // After every change of the drawing, with the new drawing.
+    void documentChanged(const Document& document);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildControls();
+    void buildMenus();
+    void showSaveDialog();
+    void showOpenDialog();
+    void quit();
+
+    // The one path of a change to the screen: canvas, title, views.
+    void refreshDocument();
+    void refreshCanvas();
+    void refreshTitle();
+    void highlightTool();
+    void showError(const Status& status);
+    // The history's label of the drawing's file: its path, marked when it was converted.
+    std::string fileLabel() const;
+    void setFileFromLabel(const std::string& label);
+
+    void pointerPressed(QPointF position, Qt::MouseButton button);
+    void pointerMoved(QPointF position);
+    void pointerReleased();
+    void showReadout(QPointF position);
+
+    Document document_;
+    History history_;
+    CanvasView view_;
+    int tool_ = 3;  // white
+    Stroke stroke_;
+    Document strokeStart_;  // the drawing before the running stroke
+    Canvas canvas_;
+
+    QString filePath_;
+    bool converted_ = false;  // filePath_ was opened by conversion, not as an exact copy
+    QString saveFolder_;
+    // What the title counts as unchanged: the drawing and file last opened or saved.
+    std::optional<Document> cleanDocument_;
+    QString cleanPath_;
+
+    CanvasWidget* client_ = nullptr;
+    std::array<QLabel*, 5> toolLabels_{};  // Label1..Label5, by tool - 1
+    std::array<QLabel*, 5> pictures_{};    // Picture1(0)..Picture1(4), by tool - 1
+    QLabel* readout_ = nullptr;
+    QScrollBar* cellSizeBar_ = nullptr;
+    QLineEdit* cellSizeText_ = nullptr;
+    QAction* gridOn_ = nullptr;
+    QAction* gridOff_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+
+    int highlighted_ = 0;  // tool whose label is red now
+    bool placed_ = false;
+    QList<QPointer<QMessageBox>> errorBoxes_;  // top-level, so a disabled window keeps them usable
+};
+
+}  // namespace curedit

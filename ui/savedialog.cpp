@@ -1,0 +1,167 @@
+#include "savedialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+#include "folderdialog.h"
+#include "messages.h"
+
+namespace curedit {
+
+namespace {
+
+// A file name on the usual Linux file systems holds at most this many bytes.
+constexpr qsizetype kMaxNameBytes = 255;
+
+const QString kExtension = QStringLiteral(".cur");
+
+QFont dotsFont() {
+    QFont font(QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+                   ? QStringLiteral("MS Sans Serif")
+                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    font.setPointSizeF(13.5);
+    return font;
+}
+
+}  // namespace
+
+SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : OwnedWindow(owner) {
+    setWindowTitle(QStringLiteral("Сохранение"));
+    // The client area's top-left corner goes to a fixed place on the screen.
+    setGeometry(235, 366, 522, 139);
+    setFixedSize(522, 139);
+
+    nameEdit_ = new QLineEdit(std::move(proposedName), this);
+    nameEdit_->setObjectName(QStringLiteral("Text1"));
+    nameEdit_->setGeometry(96, 8, 313, 25);
+    nameEdit_->setAlignment(Qt::AlignCenter);
+    nameEdit_->installEventFilter(this);
+
+    auto* acceptButton = new QPushButton(QStringLiteral("Принять"), this);
+    acceptButton->setObjectName(QStringLiteral("Command1"));
+    acceptButton->setGeometry(40, 40, 217, 33);
+
+    auto* cancelButton = new QPushButton(QStringLiteral("Отменить"), this);
+    cancelButton->setObjectName(QStringLiteral("Command2"));
+    cancelButton->setGeometry(264, 40, 217, 33);
+
+    folderEdit_ = new QLineEdit(this);
+    folderEdit_->setObjectName(QStringLiteral("Text2"));
+    folderEdit_->setGeometry(8, 88, 473, 25);
+    folderEdit_->setReadOnly(true);
+
+    auto* chooseFolderButton = new QPushButton(QStringLiteral("..."), this);
+    chooseFolderButton->setObjectName(QStringLiteral("Command3"));
+    chooseFolderButton->setGeometry(488, 88, 33, 25);
+    chooseFolderButton->setFont(dotsFont());
+
+    connect(acceptButton, &QPushButton::clicked, this, &SaveDialog::accept);
+    // Enter in the name box is the keyboard's «Принять».
+    connect(nameEdit_, &QLineEdit::returnPressed, this, &SaveDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(chooseFolderButton, &QPushButton::clicked, this, &SaveDialog::chooseFolder);
+
+    setFolder(folder);
+    nameEdit_->setFocus();
+    // Typing replaces the suggested name rather than extending it.
+    nameEdit_->selectAll();
+}
+
+QString SaveDialog::name() const { return nameEdit_->text(); }
+
+void SaveDialog::setFolder(const QString& folder) {
+    folder_ = folder;
+    const QString shown = QDir::toNativeSeparators(folder);
+    folderEdit_->setText(shown);
+    folderEdit_->setToolTip(shown);
+}
+
+bool SaveDialog::isForbiddenInName(QChar c) { return QStringView(u"\"*/:<>?\\|").contains(c); }
+
+QString SaveDialog::nameProblem(const QString& name) {
+    for (const QChar c : name) {
+        if (isForbiddenInName(c) || c.category() == QChar::Other_Control) {
+            return QStringLiteral(
+                "Имя файла не может содержать символы \" * / : < > ? \\ | и управляющие "
+                "символы. Исправьте имя и нажмите «Принять» ещё раз.");
+        }
+    }
+    const qsizetype bytes = QFile::encodeName(name + kExtension).size();
+    if (bytes > kMaxNameBytes) {
+        return QStringLiteral(
+                   "Имя файла слишком длинное: вместе с «.cur» оно занимает %1 байт, а папка "
+                   "вмещает имена не длиннее %2 байт. Сократите имя.")
+            .arg(bytes)
+            .arg(kMaxNameBytes);
+    }
+    return {};
+}
+
+bool SaveDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == nameEdit_ && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        for (const QChar c : typed) {
+            if (isForbiddenInName(c)) return true;  // the key is dropped
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SaveDialog::accept() {
+    const QString problem = nameProblem(name());
+    if (!problem.isEmpty()) {
+        showWarning(this, problem, QStringLiteral("nameErrorBox"));
+        return;
+    }
+    const QString path = QDir(folder_).filePath(name() + kExtension);
+    // A folder of that name is not offered for replacing: the save then fails and says so.
+    if (const QFileInfo existing(path); existing.exists() && !existing.isDir()) {
+        askToReplace(path);
+        return;
+    }
+    emit saveRequested(path);
+}
+
+void SaveDialog::askToReplace(const QString& path) {
+    auto* question = new QMessageBox(
+        QMessageBox::Question, windowTitle(),
+        QStringLiteral("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
+        QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("replaceQuestion"));
+    QPushButton* replace = question->addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
+    QPushButton* cancel = question->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    question->setDefaultButton(replace);
+    question->setEscapeButton(cancel);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    connect(replace, &QPushButton::clicked, this, [this, path] { emit saveRequested(path); });
+    connect(cancel, &QPushButton::clicked, nameEdit_, [this] { nameEdit_->setFocus(); });
+    question->show();
+}
+
+void SaveDialog::saveFinished(const Status& status) {
+    if (status.ok()) {
+        close();
+        return;
+    }
+    nameEdit_->setFocus();
+}
+
+void SaveDialog::chooseFolder() {
+    auto* chooser = new FolderDialog(folder_, this);
+    connect(chooser, &FolderDialog::folderChosen, this, [this](const QString& folder) {
+        setFolder(folder);
+        emit folderChanged(folder);
+    });
+    chooser->show();
+}
+
+}  // namespace curedit

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include "ownedwindow.h"
+#include "status.h"
+
+class QLineEdit;
+
+namespace curedit {
+
+// The save dialog "Сохранение": a name box, the folder the file goes into and «...» to choose
+// another. It never writes a file itself: «Принять» asks for the save with saveRequested,
+// and the owner answers with saveFinished. Escape is «Отменить».
+class SaveDialog : public OwnedWindow {
+    Q_OBJECT
+  public:
+    // Shows folder in Text2 and proposedName, selected so that typing replaces it, in Text1.
+    // owner is disabled until the dialog goes.
+    SaveDialog(QString folder, QString proposedName, QWidget* owner);
+
+    // The folder the file goes into, as shown in Text2.
+    QString folder() const { return folder_; }
+    // The name as typed, without ".cur".
+    QString name() const;
+
+    // The owner's answer to saveRequested: on success the dialog closes; on failure it stays
+    // open with the name as typed, and the owner tells the user why.
+    void saveFinished(const Status& status);
+
+    // Why name cannot be saved as name + ".cur" in a folder, as a sentence for the user;
+    // empty when it can. Refuses the characters a file name may not hold (those the key
+    // filter drops and control characters) and names the file system cannot store.
+    static QString nameProblem(const QString& name);
+
+    // True for the characters that typing into Text1 discards: " * / : < > ? \ |
+    static bool isForbiddenInName(QChar c);
+
+  signals:
+    // «Принять» with an acceptable name: path is folder()/name().cur. When that file exists
+    // the user has already agreed to replace it.
+    void saveRequested(const QString& path);
+    // The folder chooser changed folder().
+    void folderChanged(const QString& folder);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void accept();        // «Принять»
+    void chooseFolder();  // «...»
+    void setFolder(const QString& folder);
+    // Asks whether the existing file at path may be replaced; «Заменить» goes on to save.
+    void askToReplace(const QString& path);
+
+    QString folder_;
+
+    QLineEdit* nameEdit_;    // Text1
+    QLineEdit* folderEdit_;  // Text2
+};
+
+}  // namespace curedit

@@ -1,0 +1,948 @@
+// The main window against its real widgets, driven by real pointer events through the window
+// system layer. Canvas positions are given in canvas pixels and turned into the pointer
+// position that lies on them at the run's scale factor (CTest runs at 1 and at 2), so the same
+// tests hold at any scale.
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "bitmaps.h"
+#include "canvaswidget.h"
+#include "cursorfile.h"
+#include "folderdialog.h"
+#include "mainwindow.h"
+#include "opendialog.h"
+#include "savedialog.h"
+#include "uitestsupport.h"
+
+using namespace curedit;
+using curedit::testing::builtins;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kGreen(0, 255, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kBackground(224, 223, 227);
+
+QString colourName(const QColor& c) {
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+// Collects the rectangles of the paint events a widget gets.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRect> rects;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<MainWindow> form;
+
+    template <class T>
+    T* child(const char* name) {
+        T* w = form->findChild<T*>(QString::fromUtf8(name));
+        if (!w) qFatal("no child %s", name);
+        return w;
+    }
+    QWidget* client() { return form->centralWidget(); }
+    qreal dpr() { return form->devicePixelRatioF(); }
+    // The canvas square on the device: its first device pixel and its edge in device pixels.
+    int deviceOrigin() { return static_cast<int>(std::lround(10 * dpr())); }
+    int deviceSize() { return static_cast<int>(std::lround(704 * dpr())); }
+    // The first device pixel (from the square's corner) that shows canvas pixel p.
+    int deviceOf(int p) { return (p * deviceSize() + 703) / 704; }
+
+    // The window's pixels, grabbed as they are painted, in device pixels.
+    QImage windowPixels() { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the screen shows of canvas pixel (x, y).
+    QColor shown(const QImage& window, int x, int y) {
+        const QPoint client0 =
+            (QPointF(client()->mapTo(form.get(), QPoint(0, 0))) * dpr()).toPoint();
+        return window.pixelColor(
+            client0 + QPoint(deviceOrigin() + deviceOf(x), deviceOrigin() + deviceOf(y)));
+    }
+    // How many pixels of the canvas square have this colour.
+    int canvasCount(const QImage& window, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < Canvas::kShown; ++y)
+            for (int x = 0; x < Canvas::kShown; ++x)
+                if (shown(window, x, y) == colour) ++n;
+        return n;
+    }
+    // The client position (logical) in the middle of the device pixel that shows canvas
+    // pixel (x, y); outside the square, the pixels continue at the same pitch.
+    QPointF at(double x, double y) {
+        auto axis = [&](double p) {
+            const int whole = static_cast<int>(std::floor(p));
+            const int device =
+                whole >= 0 ? deviceOf(whole) : -static_cast<int>(std::ceil(-whole * dpr()));
+            return (deviceOrigin() + device + 0.5) / dpr();
+        };
+        return {axis(x), axis(y)};
+    }
+
+    // A pointer event as the window system delivers it, at a client position in logical
+    // pixels.
+    void pointer(QEvent::Type type, QPointF local, Qt::MouseButtons buttons,
+                 Qt::MouseButton button = Qt::NoButton) {
+        static int timestamp = 0;
+        timestamp += 10000;  // far apart, so no press is taken for a double click
+        const QPointF inWindow = QPointF(client()->mapTo(form.get(), QPoint(0, 0))) + local;
+        const QPointF global = QPointF(form->mapToGlobal(QPoint(0, 0))) + inWindow;
+        qt_handleMouseEvent(form->windowHandle(), inWindow, global, buttons, button, type,
+                            Qt::NoModifier, timestamp);
+        QCoreApplication::processEvents();
+    }
+    void press(QPointF p, Qt::MouseButton b = Qt::LeftButton) {
+        pointer(QEvent::MouseButtonPress, p, b, b);
+    }
+    void moveHeld(QPointF p, Qt::MouseButton b = Qt::LeftButton) {
+        pointer(QEvent::MouseMove, p, b);
+    }
+    void moveFree(QPointF p) { pointer(QEvent::MouseMove, p, Qt::NoButton); }
+    void release(QPointF p, Qt::MouseButton b = Qt::LeftButton) {
+        pointer(QEvent::MouseButtonRelease, p, Qt::NoButton, b);
+    }
+    void click(QPointF p, Qt::MouseButton b = Qt::LeftButton) {
+        press(p, b);
+        release(p, b);
+    }
+
+    void selectTool(int tool) {
+        QTest::mouseClick(child<QLabel>(qPrintable(QStringLiteral("Picture1_%1").arg(tool - 1))),
+                          Qt::LeftButton);
+        QCOMPARE(form->tool(), tool);
+    }
+
+    // The label colours, tool by tool, as "1:black 2:red ..." for readable failures.
+    QString highlight() {
+        QStringList parts;
+        for (int t = 1; t <= 5; ++t) {
+            const QColor c = child<QLabel>(qPrintable(QStringLiteral("Label%1").arg(t)))
+                                 ->palette()
+                                 .color(QPalette::WindowText);
+            parts << QStringLiteral("%1:%2").arg(t).arg(c == kRed     ? "red"
+                                                        : c == kBlack ? "black"
+                                                                      : colourName(c));
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+    static QString redOnly(int tool) {
+        QStringList parts;
+        for (int t = 1; t <= 5; ++t)
+            parts << QStringLiteral("%1:%2").arg(t).arg(t == tool ? "red" : "black");
+        return parts.join(QLatin1Char(' '));
+    }
+    Document withCell(int column, int row, CellKind kind) {
+        Document d = form->document();
+        d.setCell(column, row, kind);
+        return d;
+    }
+
+    // A new main window, started in the process's current folder.
+    void restart() {
+        curedit::testing::deleteWindowsBut(form.get());
+        form.reset();
+        form = std::make_unique<MainWindow>(builtins());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+  private slots:
+    void init() {
+        form = std::make_unique<MainWindow>(builtins());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() {
+        curedit::testing::deleteWindowsBut(form.get());
+        form.reset();
+    }
+
+    void windowFrame() {
+        // Under QT_SCALE_FACTOR the run must really be scaled, or it proves nothing.
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(dpr(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
+        QCOMPARE(client()->size(), QSize(1018, 736));
+        QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)),
+                 QPoint(0, form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height()));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!form->windowIcon().isNull());
+        QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
+        // Centred on the screen when first shown, the title bar on the screen.
+        const QRect available = form->screen()->availableGeometry();
+        const QPoint offCentre = form->frameGeometry().center() - available.center();
+        if (form->frameGeometry().height() <= available.height() &&
+            form->frameGeometry().width() <= available.width()) {
+            QVERIFY2(
+                offCentre.manhattanLength() <= 2,
+                qPrintable(
+                    QStringLiteral("%1, %2 off centre").arg(offCentre.x()).arg(offCentre.y())));
+        }
+        QVERIFY(form->frameGeometry().top() >= available.top());
+        QVERIFY(form->frameGeometry().left() >= available.left());
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));  // it cannot grow
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+    }
+
+    void menus() {
+        // Menu, item, shortcut: "Сетка" first and as it was, then «Файл» and «Правка».
+        const QList<QAction*> menus = form->menuBar()->actions();
+        QVERIFY(menus.size() >= 3);
+        QCOMPARE(menus[0]->text(), QStringLiteral("&Сетка"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("&Файл"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Правка"));
+        auto items = [](QAction* menu) {
+            QStringList texts;
+            for (QAction* a : menu->menu()->actions()) {
+                if (a->isSeparator()) continue;
+                QStringList keys;
+                for (const QKeySequence& k : a->shortcuts()) keys << k.toString();
+                texts << a->text() + (keys.isEmpty() ? QString() : " " + keys.join(","));
+            }
+            return texts;
+        };
+        QCOMPARE(items(menus[0]), (QStringList{"Включить", "Выключить"}));
+        QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("Включить"));
+        QCOMPARE(items(menus[1]),
+                 (QStringList{"Открыть… Ctrl+O", "Сохранить… Ctrl+S", "Выход Ctrl+Q"}));
+        QCOMPARE(items(menus[2]),
+                 (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Y,Ctrl+Shift+Z",
+                              "Отразить слева направо Ctrl+H", "Отразить сверху вниз Ctrl+Shift+H",
+                              "Повернуть по часовой стрелке", "Повернуть против часовой стрелки",
+                              "Сдвинуть влево Ctrl+Shift+Left", "Сдвинуть вправо Ctrl+Shift+Right",
+                              "Сдвинуть вверх Ctrl+Shift+Up", "Сдвинуть вниз Ctrl+Shift+Down",
+                              "Поменять чёрный и белый", "Очистить"}));
+    }
+
+    void everyControlHasATooltip() {
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Picture1_0",
+                                 "Picture1_1", "Picture1_2", "Picture1_3", "Picture1_4", "HScroll1",
+                                 "Text1", "Command1", "Command2", "Command3", "Label6"})
+            QVERIFY2(!child<QWidget>(name)->toolTip().isEmpty(), name);
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pointSize");
+        auto row = [](const char* name, QRect g, const char* caption, int points) {
+            QTest::newRow(name) << QString::fromUtf8(name) << g << QString::fromUtf8(caption)
+                                << points;
+        };
+        row("Label1", {760, 40, 161, 33}, "Чёрный", 18);
+        row("Label3", {760, 120, 161, 33}, "Белый", 18);
+        row("Label2", {760, 200, 161, 33}, "Прозрачный", 18);
+        row("Label4", {760, 280, 161, 33}, "Инверсивный", 18);
+        row("Label5", {760, 344, 161, 57}, "Активная точка", 18);
+        row("Label6", {896, 664, 97, 33}, "Label6", 24);
+        row("Picture1_0", {928, 16, 73, 73}, "", 0);
+        row("Picture1_2", {928, 96, 73, 73}, "", 0);
+        row("Picture1_1", {928, 176, 73, 73}, "", 0);
+        row("Picture1_3", {928, 256, 73, 73}, "", 0);
+        row("Picture1_4", {928, 336, 73, 73}, "", 0);
+        row("Shape1", {752, 8, 257, 409}, "", 0);
+        row("HScroll1", {752, 432, 225, 17}, "", 0);
+        row("Text1", {976, 432, 33, 19}, "22", 0);
+        row("Command1", {752, 456, 257, 57}, "Сохранить", 0);
+        row("Command3", {752, 520, 257, 57}, "Открыть", 0);
+        row("Command2", {752, 600, 257, 57}, "Выход", 0);
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(int, pointSize);
+        auto* w = child<QWidget>(qPrintable(name));
+        QCOMPARE(w->parentWidget(), client());
+        QCOMPARE(w->geometry(), geometry);
+        if (auto* label = qobject_cast<QLabel*>(w); label && !caption.isEmpty())
+            QCOMPARE(label->text(), caption);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) QCOMPARE(edit->text(), caption);
+        if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), caption);
+        if (pointSize) {
+            QCOMPARE(w->font().pointSize(), pointSize);
+            // The caption renders in Cyrillic, not as missing-glyph boxes.
+            QVERIFY(QFontMetrics(w->font()).inFont(QChar(0x0416)));
+        }
+    }
+
+    void paletteSwatches() {
+        const struct {
+            const char* name;
+            QColor colour;
+        } swatches[] = {{"Picture1_0", kBlack},
+                        {"Picture1_2", QColor(255, 255, 255)},
+                        {"Picture1_1", kRed},
+                        {"Picture1_3", QColor(0, 255, 0)}};
+        const QImage window = windowPixels();
+        for (const auto& s : swatches) {
+            auto* box = child<QLabel>(s.name);
+            const QPoint centre =
+                (QPointF(box->mapTo(form.get(), box->rect().center())) * dpr()).toPoint();
+            QVERIFY2(window.pixelColor(centre) == s.colour,
+                     qPrintable(QString::fromLatin1(s.name) + " shows " +
+                                colourName(window.pixelColor(centre))));
+        }
+    }
+
+    void startUpState() {
+        // Drawn and highlighted from the start, with nothing waiting for a timer.
+        QCOMPARE(highlight(), redOnly(3));
+        QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("22"));
+        QVERIFY(child<QLineEdit>("Text1")->isReadOnly());
+        auto* scroll = child<QScrollBar>("HScroll1");
+        QCOMPARE(scroll->minimum(), 1);
+        QCOMPARE(scroll->maximum(), 22);
+        QCOMPARE(scroll->value(), 22);
+        QCOMPARE(scroll->singleStep(), 1);
+        QCOMPARE(scroll->pageStep(), 1);
+        QVERIFY(child<QAction>("onn")->isChecked());
+        QVERIFY(!child<QAction>("off")->isChecked());
+        QVERIFY(form->findChildren<QTimer*>().isEmpty());
+
+        // Every cell transparent (red) with the grid, the marker on cell (16, 16).
+        const QImage window = windowPixels();
+        QCOMPARE(shown(window, 1, 1), kRed);
+        QCOMPARE(shown(window, 21 + 22 * 31, 21 + 22 * 31), kRed);
+        QCOMPARE(shown(window, 0, 0), kYellow);
+        QCOMPARE(shown(window, 22 * 15 + 1, 22 * 15 + 1), kBlue);
+
+        // Box 4 holds bitmap 102 and shows it.
+        auto* box = child<QLabel>("Picture1_4");
+        const QImage expected = toImage(form->canvas().bitmaps().toolPicture);
+        QCOMPARE(box->pixmap().toImage().convertToFormat(QImage::Format_RGB32), expected);
+    }
+
+    void paletteClick_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tool");
+        QTest::newRow("Picture1(0) black") << "Picture1_0" << 1;
+        QTest::newRow("Picture1(1) transparent") << "Picture1_1" << 2;
+        QTest::newRow("Picture1(2) white") << "Picture1_2" << 3;
+        QTest::newRow("Picture1(3) inverse") << "Picture1_3" << 4;
+        QTest::newRow("Picture1(4) hotspot") << "Picture1_4" << 5;
+        QTest::newRow("name black") << "Label1" << 1;
+        QTest::newRow("name transparent") << "Label2" << 2;
+        QTest::newRow("name white") << "Label3" << 3;
+        QTest::newRow("name inverse") << "Label4" << 4;
+        QTest::newRow("name hotspot") << "Label5" << 5;
+    }
+    void paletteClick() {
+        QFETCH(QString, name);
+        QFETCH(int, tool);
+        form->setTool(tool == 2 ? 4 : 2);  // any other tool
+        QTest::mouseClick(child<QWidget>(qPrintable(name)), Qt::LeftButton);
+        QCOMPARE(form->tool(), tool);
+        QCOMPARE(highlight(), redOnly(tool));
+    }
+
+    void paletteIgnoresClickDraggedOff() {
+        auto* box = child<QLabel>("Picture1_0");
+        QTest::mousePress(box, Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 30));
+        QCOMPARE(form->tool(), 3);
+    }
+
+    void keysPickThePaletteTopToBottom() {
+        const int expected[] = {1, 3, 2, 4, 5};
+        for (int key = 0; key < 5; ++key) {
+            QTest::keyClick(form.get(), static_cast<Qt::Key>(Qt::Key_1 + key));
+            QCOMPARE(form->tool(), expected[key]);
+            QCOMPARE(highlight(), redOnly(expected[key]));
+        }
+    }
+
+    void cellSize_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("yellow");
+        // With the grid each cell gains a yellow top and left line: 2s - 1 pixels per cell.
+        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8.
+        QTest::newRow("22, grid") << 22 << (2 * 22 - 1) * 1024 + 20;
+        QTest::newRow("8, grid") << 8 << (2 * 8 - 1) * 1024;
+        QTest::newRow("7, no grid") << 7 << 0;
+        QTest::newRow("1, no grid") << 1 << 0;
+    }
+    void cellSize() {
+        QFETCH(int, size);
+        QFETCH(int, yellow);
+        auto* scroll = child<QScrollBar>("HScroll1");
+        // Arrow steps of 1 from 22 down; each step redraws at once.
+        while (scroll->value() > size) scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(form->view().cellSize, size);
+        QCOMPARE(child<QLineEdit>("Text1")->text(), QString::number(size));
+        const QImage window = windowPixels();
+        QCOMPARE(canvasCount(window, kYellow), yellow);
+        // The cells cover the top-left 32s x 32s, the background shows beyond.
+        QCOMPARE(shown(window, 32 * size - 1, 32 * size - 1), kRed);
+        if (size < 22) {
+            QCOMPARE(shown(window, 32 * size, 0), kBackground);
+            QCOMPARE(shown(window, 703, 703), kBackground);
+        }
+    }
+
+    void cellSizeWhileDragging() {
+        auto* scroll = child<QScrollBar>("HScroll1");
+        scroll->setSliderDown(true);
+        scroll->setSliderPosition(8);
+        QCOMPARE(form->view().cellSize, 8);
+        QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("8"));
+        QCOMPARE(canvasCount(windowPixels(), kYellow), 15 * 1024);
+        scroll->setSliderPosition(7);
+        QCOMPARE(canvasCount(windowPixels(), kYellow), 0);
+        scroll->setSliderDown(false);
+        QCOMPARE(form->view().cellSize, 7);
+    }
+
+    void gridMenu() {
+        auto* onn = child<QAction>("onn");
+        auto* off = child<QAction>("off");
+        const int lines = (2 * 22 - 1) * 1024 + 20;  // and the marker's yellow
+
+        off->trigger();
+        QVERIFY(off->isChecked());
+        QVERIFY(!onn->isChecked());
+        QCOMPARE(canvasCount(windowPixels(), kYellow), 20);
+        off->trigger();  // again: stays off
+        QVERIFY(off->isChecked());
+        QVERIFY(!onn->isChecked());
+
+        onn->trigger();
+        QVERIFY(onn->isChecked());
+        QVERIFY(!off->isChecked());
+        QCOMPARE(canvasCount(windowPixels(), kYellow), lines);
+        onn->trigger();
+        QVERIFY(onn->isChecked());
+        // View settings are no step of the history.
+        QVERIFY(!form->history().canUndo());
+    }
+
+    // A press paints exactly the cell under the pointer, at every size, and the readout
+    // shows that cell.
+    void pointerPositions_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QPointF>("pixel");  // canvas pixel
+        QTest::addColumn<int>("column");     // 1-based; 0 off the drawing
+        QTest::addColumn<int>("row");
+        for (int s : {1, 7, 8, 10, 22}) {
+            const double last = 32.0 * s - 1;
+            auto row = [&](const char* what, QPointF p, int c, int r) {
+                QTest::addRow("size %d %s", s, what) << s << p << c << r;
+            };
+            row("first pixel of cell 1", {0, 0}, 1, 1);
+            row("last pixel of cell 1", {s - 1.0, s - 1.0}, 1, 1);
+            row("first pixel of cell 32", {31.0 * s, 31.0 * s}, 32, 32);
+            row("last pixel of cell 32", {last, last}, 32, 32);
+            row("last column, first row", {last, 0}, 32, 1);
+            row("before the origin", {-1, 5}, 0, 0);
+            row("above the origin", {5, -1}, 0, 0);
+            row("past the last column", {last + 1, 5}, 0, 0);
+        }
+    }
+    void pointerPositions() {
+        QFETCH(int, size);
+        QFETCH(QPointF, pixel);
+        QFETCH(int, column);
+        QFETCH(int, row);
+        form->setCellSize(size);
+        selectTool(1);
+        moveFree(QPointF(900, 700));  // a move elsewhere first: one to the same place is dropped
+        moveFree(at(pixel.x(), pixel.y()));
+        const QString readout = column ? QStringLiteral("%1:%2").arg(column).arg(row) : QString();
+        QCOMPARE(child<QLabel>("Label6")->text(), readout);
+        click(at(pixel.x(), pixel.y()));
+        Document expected;
+        if (column) expected.setCell(column - 1, row - 1, CellKind::Black);
+        QVERIFY(form->document() == expected);
+        QCOMPARE(child<QLabel>("Label6")->text(), readout);
+    }
+
+    void aStrokeHasNoGapsAndIsOneStep() {
+        selectTool(1);
+        press(at(5, 5));                       // cell (0, 0)
+        moveHeld(at(22 * 9 + 5, 22 * 3 + 5));  // cell (9, 3), far in one move
+        release(at(22 * 9 + 5, 22 * 3 + 5));
+        int painted = 0;
+        for (int c = 0; c < 32; ++c)
+            for (int r = 0; r < 32; ++r) painted += form->document().cell(c, r) == CellKind::Black;
+        QCOMPARE(painted, 10);  // one a column along the longer axis, both ends
+        QCOMPARE(form->document().cell(4, 1), CellKind::Black);  // y = 4 / 3 rounds to 1
+        QCOMPARE(form->document().cell(5, 2), CellKind::Black);  // y = 5 / 3 rounds to 2
+        const QImage window = windowPixels();
+        QCOMPARE(shown(window, 22 * 4 + 5, 22 * 1 + 5), kBlack);
+        form->undo();
+        QVERIFY(form->document() == Document());
+        QVERIFY(!form->history().canUndo());
+    }
+
+    void everyToolPaintsItsKind_data() {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << 1 << kBlack;
+        QTest::newRow("transparent") << 2 << kRed;
+        QTest::newRow("white") << 3 << kWhite;
+        QTest::newRow("inverse") << 4 << kGreen;
+    }
+    void everyToolPaintsItsKind() {
+        QFETCH(int, tool);
+        QFETCH(QColor, colour);
+        selectTool(tool == 2 ? 1 : 2);
+        click(at(90, 90));  // cell (4, 4)
+        selectTool(tool);
+        click(at(90, 90));
+        QCOMPARE(shown(windowPixels(), 90, 90), colour);
+    }
+
+    void buttonsDecideTheStroke() {
+        selectTool(1);
+        click(at(90, 90));
+        click(at(90, 90), Qt::MiddleButton);  // nothing
+        QCOMPARE(form->document().cell(4, 4), CellKind::Black);
+        click(at(90, 90), Qt::RightButton);  // an eraser
+        QCOMPARE(form->document().cell(4, 4), CellKind::Transparent);
+        selectTool(5);
+        click(at(90, 90), Qt::RightButton);  // nothing with the hotspot tool
+        QCOMPARE(form->document().hotspot(), (Hotspot{15, 15}));
+    }
+
+    void hotspotTool() {
+        selectTool(5);
+        click(at(330, 110));
+        QCOMPARE(form->document().hotspot(), (Hotspot{15, 5}));
+        const QImage window = windowPixels();
+        // Marker pixel (1, 1) is blue; the old place, cell (16, 16), is a plain cell again.
+        QCOMPARE(shown(window, 22 * 15 + 1, 22 * 5 + 1), kBlue);
+        QCOMPARE(shown(window, 22 * 15 + 1, 22 * 15 + 1), kRed);
+        form->undo();
+        QCOMPARE(form->document().hotspot(), (Hotspot{15, 15}));
+    }
+
+    void readoutIsEmptyOffTheDrawing() {
+        auto* readout = child<QLabel>("Label6");
+        moveFree(at(500, 300));
+        QCOMPARE(readout->text(), QStringLiteral("23:14"));
+        moveFree(at(-3, 300));
+        QCOMPARE(readout->text(), QString());
+        moveFree(at(0, 0));
+        QCOMPARE(readout->text(), QStringLiteral("1:1"));
+        moveFree(at(900, 10));  // over the palette side
+        QCOMPARE(readout->text(), QString());
+        QVERIFY(form->document() == Document());  // no button: nothing painted
+    }
+
+    void dragOutsideTheWindowRunsAlongTheEdge() {
+        selectTool(1);
+        press(at(100, 100));     // cell (4, 4)
+        moveHeld(at(-40, 900));  // off the bottom-left: the line ends at cell (0, 31)
+        QCOMPARE(child<QLabel>("Label6")->text(), QString());
+        QCOMPARE(form->document().cell(0, 31), CellKind::Black);
+        moveHeld(at(2000, 900));  // along the bottom edge
+        QCOMPARE(form->document().cell(31, 31), CellKind::Black);
+        QCOMPARE(form->document().cell(16, 31), CellKind::Black);
+        release(at(2000, 900));
+        moveFree(at(300, 300));
+        QCOMPARE(form->document().cell(13, 13), CellKind::Transparent);
+    }
+
+    void pressOverThePaletteDoesNotPaint() {
+        selectTool(1);
+        const QPointF label = QPointF(child<QLabel>("Label2")->geometry().center());
+        press(label);
+        release(label);
+        QVERIFY(form->document() == Document());
+    }
+
+    void disabledWindowIgnoresPointerButRefreshes() {
+        form->setEnabled(false);
+        QTest::mouseClick(child<QLabel>("Picture1_0"), Qt::LeftButton);
+        QCOMPARE(form->tool(), 3);
+        press(at(100, 100));
+        moveHeld(at(150, 100));
+        release(at(150, 100));
+        QVERIFY(form->document() == Document());
+
+        // The canvas follows changes made while disabled.
+        form->changeDocument(withCell(4, 4, CellKind::Black));
+        QCOMPARE(shown(windowPixels(), 100, 100), kBlack);
+
+        form->setEnabled(true);
+        QTest::mouseClick(child<QLabel>("Picture1_0"), Qt::LeftButton);
+        QCOMPARE(form->tool(), 1);
+    }
+
+    void aCellChangeRepaintsOnlyItsSquare() {
+        if (dpr() != 1) QSKIP("the rectangle is checked in logical pixels at ratio 1");
+        QTest::qWait(50);
+        PaintLog log(client());
+        form->changeDocument(withCell(3, 5, CellKind::White));
+        QTRY_VERIFY(!log.rects.isEmpty());
+        QCOMPARE(log.rects, (QList<QRect>{QRect(10 + 22 * 3, 10 + 22 * 5, 22, 22)}));
+        QCOMPARE(shown(windowPixels(), 22 * 3 + 5, 22 * 5 + 5), kWhite);
+    }
+
+    void uncoveredWindowRepaints() {
+        form->changeDocument(withCell(4, 4, CellKind::Black));
+        form->hide();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // The picture comes back from backbuf alone.
+        QCOMPARE(shown(windowPixels(), 100, 100), kBlack);
+        QCOMPARE(shown(windowPixels(), 1, 1), kRed);
+    }
+
+    void shortcuts() {
+        form->changeDocument(withCell(0, 0, CellKind::Black));
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::ControlModifier);  // mirror left-right
+        QCOMPARE(form->document().cell(31, 0), CellKind::Black);
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->document().cell(31, 31), CellKind::Black);
+        QTest::keyClick(form.get(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->document().cell(0, 31), CellKind::Black);  // wrapped round
+        QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->document().cell(0, 30), CellKind::Black);
+        QCOMPARE(shown(windowPixels(), 5, 22 * 30 + 5), kBlack);
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->document().cell(0, 31), CellKind::Black);
+        QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form->document().cell(0, 30), CellKind::Black);
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->document().cell(0, 30), CellKind::Black);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(form->document() == Document());
+        QVERIFY(!child<QAction>("undoAction")->isEnabled());
+    }
+
+    void transformationsAreStepsAndKeepTheHotspotOnTheDrawing() {
+        form->changeDocument(withCell(2, 0, CellKind::White));
+        child<QAction>("rotateClockwiseAction")->trigger();
+        QCOMPARE(form->document().cell(31, 2), CellKind::White);
+        QCOMPARE(form->document().hotspot(), (Hotspot{16, 15}));
+        child<QAction>("swapBlackAndWhiteAction")->trigger();
+        QCOMPARE(form->document().cell(31, 2), CellKind::Black);
+        child<QAction>("clearAction")->trigger();
+        Document cleared;
+        cleared.setHotspot({16, 15});
+        QVERIFY(form->document() == cleared);
+        form->undo();
+        form->undo();
+        QCOMPARE(form->document().cell(31, 2), CellKind::White);
+    }
+
+    void f10OpensTheFirstMenu() {
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        QTRY_COMPARE(form->menuBar()->activeAction(), form->menuBar()->actions().first());
+    }
+
+    void noShortcutWhileADialogIsOpen() {
+        form->changeDocument(withCell(0, 0, CellKind::Black));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        auto* dialog = curedit::testing::openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QVERIFY(!form->isEnabled());
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form.get(), Qt::Key_1);
+        QCOMPARE(form->document().cell(0, 0), CellKind::Black);
+        QCOMPARE(form->tool(), 3);
+    }
+
+    void openedFileIsShownAtOnceAndCanBeTakenBack() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Document drawing;
+        drawing.setCell(0, 0, CellKind::Black);
+        drawing.setHotspot({0, 0});
+        const QString path = dir.filePath(QStringLiteral("a.cur"));
+        QVERIFY(writeCursorFile(path.toStdString(), drawing).ok());
+        form->changeDocument(withCell(5, 5, CellKind::Inverse));
+        const Document before = form->document();
+
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->errorBox(), nullptr);
+        QVERIFY(form->document() == drawing);
+        const QImage window = windowPixels();
+        QCOMPARE(shown(window, 22 + 5, 5), kRed);
+        // Cell (1, 1) holds the marker over black: its pixel (1, 1) is blue.
+        QCOMPARE(shown(window, 1, 1), kBlue);
+
+        form->undo();
+        QVERIFY(form->document() == before);
+        QCOMPARE(shown(windowPixels(), 22 * 5 + 5, 22 * 5 + 5), kGreen);
+    }
+
+    void failedOpenIsReportedOnce() {
+        QVERIFY(!form->openFile(QStringLiteral("/nonexistent-folder/missing.cur")));
+        QMessageBox* box = form->errorBox();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->objectName(), QStringLiteral("errorBox"));
+        QCOMPARE(
+            box->text(),
+            QStringLiteral(
+                "Не удалось открыть файл «/nonexistent-folder/missing.cur»: нет такого файла"));
+        QVERIFY(!box->parentWidget());  // usable while the main window is disabled
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 1);
+        QVERIFY(form->document() == Document());
+        QVERIFY(!form->history().canUndo());
+        box->close();
+        QTRY_COMPARE(form->errorBox(), nullptr);
+    }
+
+    void failedSaveIsReportedOnce() {
+        const Status saved = form->saveFile(QStringLiteral("/nonexistent-folder/x.cur"));
+        QVERIFY(!saved.ok());
+        QVERIFY(form->errorBox());
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 1);
+        QCOMPARE(form->errorBox()->text(), QString::fromStdString(saved.message()));
+    }
+
+    void saveButtonShowsTheSaveDialog() {
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        SaveDialog* dialog = curedit::testing::openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QVERIFY(!form->isEnabled());
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(!dialog->parentWidget());
+    }
+
+    void openButtonDisablesAndShowsTheOpenDialog() {
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        QVERIFY(!form->isEnabled());
+        OpenDialog* dialog = curedit::testing::openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isEnabled());
+        QVERIFY(!dialog->parentWidget());
+    }
+
+    // Saving and opening through the dialogs, in a working folder of the test's own: the
+    // main window starts again there, since the dialogs start where it started.
+    void saveThroughTheDialogWritesTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        Document drawing;
+        drawing.setCell(0, 0, CellKind::Black);
+        drawing.setHotspot({3, 15});
+        form->changeDocument(drawing);
+        const CursorBytes expected = encodeCursor(drawing);
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QPointer<SaveDialog> dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), folder.path());
+        QCOMPARE(dialog->name(), QStringLiteral("Имя файла"));
+        QVERIFY(clickButton(dialog, "Command1"));  // «Принять»
+        QCOMPARE(fileBytes(folder.filePath("Имя файла.cur")),
+                 QByteArray(reinterpret_cast<const char*>(expected.data()), expected.size()));
+        QCOMPARE(form->errorBox(), nullptr);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+        // Saved: the title names the file, unmarked, and the next save proposes it again.
+        QCOMPARE(form->windowTitle(), QStringLiteral("Имя файла.cur[*] — Редактор курсоров(ч/б)"));
+        QVERIFY(!form->isWindowModified());
+        QCOMPARE(form->proposedName(), QStringLiteral("Имя файла"));
+
+        // A folder chosen in the save dialog is where both dialogs start from then on, even
+        // when that save is cancelled.
+        QVERIFY(QDir(folder.path()).mkdir("chosen"));
+        const QString chosen = folder.filePath("chosen");
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QVERIFY(clickButton(dialog, "Command3"));  // «...»
+        FolderDialog* chooser = openWindow<FolderDialog>();
+        QVERIFY(chooser);
+        // What the chooser's «Принять» tells; the chooser itself is tested on its own.
+        emit chooser->folderChosen(chosen);
+        chooser->close();
+        QVERIFY(clickButton(dialog, "Command2"));  // «Отменить»
+        QTRY_VERIFY(!dialog);
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), chosen);
+        dialog->close();
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* opener = openWindow<OpenDialog>();
+        QVERIFY(opener);
+        QCOMPARE(opener->folder(), chosen);
+        QCOMPARE(QDir::currentPath(), folder.path());
+    }
+
+    void failedSaveKeepsTheDialogOpenWithTheName() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        QVERIFY(QDir(folder.path()).mkdir("taken.cur"));
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        QPointer<SaveDialog> dialog = openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        typeText(control<QLineEdit>(dialog, "Text1"), "taken");
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(visibleErrorBoxes(), 1);
+        QVERIFY(form->errorBox()->text().contains(folder.filePath("taken.cur")));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->name(), QStringLiteral("taken"));
+        QVERIFY(!form->isEnabled());
+
+        form->errorBox()->close();
+        control<QLineEdit>(dialog, "Text1")->selectAll();
+        typeText(control<QLineEdit>(dialog, "Text1"), "free");
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(fileBytes(folder.filePath("free.cur")).size(), 326);
+        // The message named the folder as well as the file.
+        QVERIFY(!form->isWindowModified());
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+    }
+
+    void openThroughTheDialogLoadsAndShowsTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        QVERIFY(QDir(folder.path()).mkdir("x"));
+        Document drawing;
+        drawing.setCell(0, 0, CellKind::Black);
+        drawing.setHotspot({0, 0});
+        QVERIFY(writeCursorFile(folder.filePath("x/inx.cur").toStdString(), drawing).ok());
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        QPointer<OpenDialog> dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->folder(), folder.path());
+        dialog->showFolder(folder.filePath("x"));
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        const QList<QListWidgetItem*> items = file1->findItems("inx.cur", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        file1->setCurrentItem(items.first());
+        QTest::keyClick(file1, Qt::Key_Return);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QVERIFY(form->isEnabled());
+        QCOMPARE(form->errorBox(), nullptr);
+        QVERIFY(form->document() == drawing);
+        // Shown at once: cell (1, 1) holds the marker over black, its pixel (1, 1) is blue.
+        QCOMPARE(shown(windowPixels(), 1, 1), kBlue);
+        // The title names the file; the save dialog proposes its folder and name.
+        QCOMPARE(form->windowTitle(), QStringLiteral("inx.cur[*] — Редактор курсоров(ч/б)"));
+        QVERIFY(!form->isWindowModified());
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        SaveDialog* save = openWindow<SaveDialog>();
+        QVERIFY(save);
+        QCOMPARE(save->folder(), folder.filePath("x"));
+        QCOMPARE(save->name(), QStringLiteral("inx"));
+    }
+
+    void savedDrawingOpensUnchanged() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        const auto saveAs = [this](const QString& name) {
+            QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+            SaveDialog* dialog = openWindow<SaveDialog>();
+            QVERIFY(dialog);
+            typeText(control<QLineEdit>(dialog, "Text1"), name);
+            QTest::keyClick(control<QLineEdit>(dialog, "Text1"), Qt::Key_Return);
+        };
+        Document painted;
+        painted.setCell(0, 31, CellKind::White);
+        painted.setCell(31, 0, CellKind::Black);
+        painted.setCell(4, 6, CellKind::Inverse);
+        painted.setHotspot({3, 20});
+        form->changeDocument(painted);
+        saveAs("painted");
+        const QByteArray saved = fileBytes(folder.filePath("painted.cur"));
+        QCOMPARE(saved.size(), 326);
+
+        // Painted over, then opened again.
+        form->changeDocument(Document());
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        const QList<QListWidgetItem*> items = file1->findItems("painted.cur", Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        // A double click arrives after the press and release of its first click.
+        const QPoint centre = file1->visualItemRect(items.first()).center();
+        QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, centre);
+        QVERIFY(form->document() == painted);
+
+        // Saving it again gives the same bytes.
+        saveAs("again");
+        QCOMPARE(fileBytes(folder.filePath("again.cur")), saved);
+    }
+
+    void refusedOpenThroughTheDialogKeepsTheDrawing() {
+        using namespace curedit::testing;
+        WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        restart();
+        form->changeDocument(withCell(0, 0, CellKind::Black));
+        const Document before = form->document();
+        QVERIFY(writeBytes(folder.filePath("x.cur"), QByteArray(10, '\1')));
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+        OpenDialog* dialog = openWindow<OpenDialog>();
+        QVERIFY(dialog);
+        auto* file1 = control<QListWidget>(dialog, "File1");
+        file1->setCurrentRow(0);
+        QVERIFY(clickButton(dialog, "Command1"));
+        QCOMPARE(visibleErrorBoxes(), 1);
+        QVERIFY(form->errorBox()->text().contains(folder.filePath("x.cur")));
+        QVERIFY(form->document() == before);
+    }
+
+    void exitButtonEndsTheProgram() {
+        QTimer::singleShot(
+            0, this, [this] { QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+    void closeButtonEndsTheProgram() {
+        QTimer::singleShot(0, this, [this] { form->close(); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "bytes.h"
 
@@ -62,26 +63,10 @@ Entry readPng(ByteView image) {
     const std::uint32_t width = readBigEndian32(image, 16);
     const std::uint32_t height = readBigEndian32(image, 20);
     const int bitDepth = image[24];
-    int channels = 0;
-    switch (image[25]) {  // colour type
-        case 0:
-            channels = 1;
-            break;  // grey
-        case 2:
-            channels = 3;
-            break;  // RGB
-        case 3:
-            channels = 1;
-            break;  // palette index
-        case 4:
-            channels = 2;
-            break;  // grey and alpha
-        case 6:
-            channels = 4;
-            break;  // RGB and alpha
-        default:
-            return Entry::failure("PNG повреждён");
-    }
+    // Channels by colour type: grey, -, RGB, palette index, grey and alpha, -, RGB and alpha.
+    constexpr int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int channels = image[25] < std::size(kChannels) ? kChannels[image[25]] : 0;
+    if (channels == 0) return Entry::failure("PNG повреждён");
     if (width == 0 || height == 0) return Entry::failure("PNG повреждён");
     if (width > kMaxDirectoryImageEdge || height > kMaxDirectoryImageEdge)
         return Entry::failure("размер " + sizeText(width, height) + " больше " +

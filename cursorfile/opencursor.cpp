@@ -44,8 +44,14 @@ std::string pointText(Hotspot point) {
     return text;
 }
 
+std::string hotspotMoved(Hotspot from, Hotspot to) {
+    return "горячая точка " + pointText(from) + " лежит вне изображения и перенесена в " +
+           pointText(to);
+}
+
 // Makes the first letter of a notice upper case; every clause starts with a Cyrillic letter.
 std::string capitalised(std::string text) {
+    if (text.size() < 2) return text;
     const auto first = static_cast<unsigned char>(text[0]);
     const auto second = static_cast<unsigned char>(text[1]);
     if (first == 0xD0 && second >= 0xB0 && second <= 0xBF) {  // а..п
@@ -63,14 +69,13 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return out;
 }
 
-// An image of a file that could be read, with its place in the file (1-based).
+// An image of a file that could be read.
 struct Candidate {
     const SourceImage* image;
-    bool blackAndWhite;
-    std::size_t number;
+    bool blackAndWhite;  // its kinds are its bits: nothing was converted
 };
 
-// An image that could not be read, with its place in the file and the reason.
+// An image that could not be read, with its place in the file (1-based) and the reason.
 struct PassedOver {
     std::size_t number;
     std::string reason;
@@ -79,7 +84,7 @@ struct PassedOver {
 // What a container held, for choosing and for the notice.
 struct Contents {
     std::string kind;  // "анимированный курсор, открыт первый кадр", or empty
-    std::size_t declared = 0;  // images the file says it holds
+    std::size_t declared = 0;  // images the file says it holds; some may not be looked at
     std::vector<Candidate> readable;
     std::vector<PassedOver> passedOver;
     bool icon = false;  // no hotspot in the file: (0, 0) is taken
@@ -119,8 +124,8 @@ OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
                            counted(static_cast<std::int64_t>(contents.declared), "изображение",
                                    "изображения", "изображений") +
                            " (" + joined(sizes, ", ") + ")";
-        if (contents.declared > static_cast<std::size_t>(kMaxDirectoryEntries))
-            held += ", просмотрены первые " + std::to_string(kMaxDirectoryEntries);
+        const std::size_t looked = contents.readable.size() + contents.passedOver.size();
+        if (contents.declared > looked) held += ", просмотрены первые " + std::to_string(looked);
         clauses.push_back(held);
         description.push_back("открыто " + sizeText(image.width, image.height));
         description.push_back(bitsText(image.bitsPerPixel));
@@ -138,9 +143,7 @@ OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
     if (contents.icon) {
         clauses.push_back("у значка нет горячей точки, она поставлена в (0, 0)");
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
-        clauses.push_back("горячая точка " + pointText(image.hotspot) +
-                          " лежит вне изображения и перенесена в " +
-                          pointText(opened.document.hotspot()));
+        clauses.push_back(hotspotMoved(image.hotspot, opened.document.hotspot()));
     }
     // A copy of the file's one picture, only not in the layout the editor writes.
     if (clauses.size() == 1 && changed.empty() && contents.kind.empty())
@@ -173,7 +176,7 @@ Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
     for (std::size_t i = 0; i < directory->images.size(); ++i) {
         const Result<DirectoryImage>& entry = directory->images[i];
         if (entry)
-            contents.readable.push_back({&entry->image, entry->blackAndWhite, i + 1});
+            contents.readable.push_back({&entry->image, entry->blackAndWhite});
         else
             contents.passedOver.push_back({i + 1, entry.message()});
     }
@@ -206,7 +209,7 @@ Result<OpenedCursor> openXcursor(ByteView bytes) {
     std::optional<std::size_t> nominal32;
     for (std::size_t i = 0; i < entries->size(); ++i) {
         const SourceImage& image = entries.value()[i].image;
-        contents.readable.push_back({&image, false, i + 1});
+        contents.readable.push_back({&image, false});
         shapes.push_back({image.width, image.height, image.bitsPerPixel});
         if (!nominal32 && entries.value()[i].nominalSize == kCursorSize) nominal32 = i;
     }
@@ -231,9 +234,7 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
         if (clamped != inFile) {
             opened.document.setHotspot(clamped);
             opened.exact = false;
-            opened.notice =
-                capitalised("горячая точка " + pointText(inFile) +
-                            " лежит вне изображения и перенесена в " + pointText(clamped));
+            opened.notice = capitalised(hotspotMoved(inFile, clamped));
         }
         return opened;
     }

@@ -176,6 +176,11 @@ const std::vector<Opening> kOpenings{
      "поддерживается; изображение 3 пропущено: указано за пределами файла (смещение 5000); "
      "изображение 4 пропущено: PNG повреждён; изображение 5 пропущено: размер 300 × 300 больше "
      "256 × 256"},
+    {"import/valid/seventy_entries.cur",
+     white,
+     {10, 14},
+     "В файле 70 изображений (16 × 16), просмотрены первые 64; открыто 16 × 16, 1 бит, "
+     "увеличено до 32 × 32"},
     // Animated cursors, whatever their RIFF size says and whatever their name.
     {"import/valid/animated.ani",
      pattern,

@@ -160,6 +160,17 @@ def directory(images, *, kind=2, hotspots=None, count=None, padding=0, offsets=N
     return struct.pack("<HHH", 0, kind, count) + entries + bytes(padding) + data
 
 
+def seventy_entries():
+    """70 entries, of which only the first 64 are looked at: 64 share one white 16 x 16 image,
+    and the 65th, which the choice would take, draws the pattern at 32 x 32."""
+    start = 6 + 16 * 70
+    small = bitmap_of(uniform(WHITE), 16, 16, 1)
+    offsets = [start] * 64 + [start + len(small)] * 6
+    entries = b"".join(struct.pack("<BBBBHHII", 16, 16, 0, 0, 5, 7, 0, offset)
+                       for offset in offsets)
+    return struct.pack("<HHH", 0, 2, 70) + entries + small + bitmap_of(pattern, 32, 32, 1)
+
+
 def standard_cursor(picture, hotx, hoty):
     """The 326-byte layout the editor writes, as make_fixtures.py builds it."""
     image = bitmap_of(picture, 32, 32, 1)
@@ -290,6 +301,7 @@ def valid_files():
              bitmap(300, 300, 1, None, ONE_BIT[1], pixel_data=False),
              bitmap_of(pattern, 32, 32, 4)],
             offsets=[None, None, 5000, None, None, None]),
+        "seventy_entries.cur": seventy_entries(),
         "animated.ani": animated(animation),
         "animated_riff_size_short.ani": animated(animation, riff_size=4),
         # Named as a cursor, and a RIFF size past the end: the bytes decide, not the name.

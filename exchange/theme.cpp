@@ -9,13 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "fileerrors.h"
 #include "xcursorwriter.h"
@@ -44,8 +44,11 @@ bool entryExists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// At most 64 KiB: an index.theme is a few lines, and a huge file is not ours anyway.
+// At most 64 KiB of a regular file (a FIFO would block): an index.theme is a few lines, and
+// a huge one is not ours anyway.
 std::string readSmallFile(const fs::path& path) {
+    std::error_code unreadable;
+    if (!fs::is_regular_file(path, unreadable)) return {};
     std::ifstream in(path, std::ios::binary);
     std::string text(64 * 1024, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -53,16 +56,20 @@ std::string readSmallFile(const fs::path& path) {
     return text;
 }
 
+std::vector<std::string_view> trimmedLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(trimmed(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool isOurTheme(const fs::path& theme) {
     const std::string text = readSmallFile(theme / "index.theme");
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        if (trimmed(rest.substr(0, end)) == kOurMark) return true;
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
-    return false;
+    const auto lines = trimmedLines(text);
+    return std::find(lines.begin(), lines.end(), kOurMark) != lines.end();
 }
 
 // What gsettings prints for GNOME's cursor theme, or empty when it is not on PATH, fails or
@@ -241,16 +248,12 @@ std::string themeFromGsettings(std::string_view output) {
 }
 
 std::string themeFromIndexTheme(std::string_view text) {
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+    for (const std::string_view line : trimmedLines(text)) {
         const auto equals = line.find('=');
-        if (equals != std::string_view::npos && trimmed(line.substr(0, equals)) == "Inherits") {
-            const std::string_view value = line.substr(equals + 1);
-            return std::string(trimmed(value.substr(0, value.find(','))));
-        }
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+        if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != "Inherits")
+            continue;
+        const std::string_view value = line.substr(equals + 1);
+        return std::string(trimmed(value.substr(0, value.find(','))));
     }
     return {};
 }

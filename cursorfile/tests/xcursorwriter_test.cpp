@@ -1,0 +1,260 @@
+#include "xcursorwriter.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "testsupport.h"
+
+// Last: Xlib, which it includes, defines macros named like our own types.
+#include <X11/Xcursor/Xcursor.h>
+#undef Status
+#undef Bool
+#undef None
+
+namespace curedit {
+namespace {
+
+using testing::readBytes;
+using testing::snapshot;
+using testing::TempDir;
+using testing::writeBytes;
+namespace fs = std::filesystem;
+
+// What the exported pixel of a cell must be, straight from the rule: black and white
+// opaque, transparent all zero, inverse a checker of whole cells, black on even
+// column + row.
+std::uint32_t expectedPixel(CellKind kind, int column, int row) {
+    switch (kind) {
+        case CellKind::Black:
+            return 0xFF000000;
+        case CellKind::White:
+            return 0xFFFFFFFF;
+        case CellKind::Transparent:
+            return 0x00000000;
+        case CellKind::Inverse:
+            return (column + row) % 2 == 0 ? 0xFF000000 : 0xFFFFFFFF;
+    }
+    return 0x12345678;  // no such kind: fails any comparison
+}
+
+// Every cell of a random kind, so that each kind meets both parities of the checker.
+Document randomDocument(unsigned seed, Hotspot hotspot) {
+    std::mt19937 random(seed);
+    Document document;
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column)
+            document.setCell(column, row, kCellKinds[random() % 4].kind);
+    document.setHotspot(hotspot);
+    return document;
+}
+
+Document filled(CellKind kind, Hotspot hotspot) {
+    Document document;
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column) document.setCell(column, row, kind);
+    document.setHotspot(hotspot);
+    return document;
+}
+
+std::string hex(std::uint32_t pixel) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", pixel);
+    return text;
+}
+
+struct ImagesDeleter {
+    void operator()(XcursorImages* images) const { XcursorImagesDestroy(images); }
+};
+
+// Compares one image as libXcursor read it with what the drawing must give at scale n.
+::testing::AssertionResult imageMatches(const XcursorImage& image, const Document& document,
+                                        int n) {
+    const auto side = static_cast<XcursorDim>(32 * n);
+    if (image.size != side || image.width != side || image.height != side)
+        return ::testing::AssertionFailure() << "size " << image.size << ", " << image.width
+                                             << " x " << image.height << ", expected " << side;
+    const Hotspot hotspot = document.hotspot();
+    if (image.xhot != static_cast<XcursorDim>(n * hotspot.x) ||
+        image.yhot != static_cast<XcursorDim>(n * hotspot.y))
+        return ::testing::AssertionFailure()
+               << "hotspot (" << image.xhot << ", " << image.yhot << ") at scale " << n;
+    if (image.delay != 0) return ::testing::AssertionFailure() << "delay " << image.delay;
+    for (int y = 0; y < 32 * n; ++y) {
+        for (int x = 0; x < 32 * n; ++x) {
+            const int column = x / n;
+            const int row = y / n;
+            const std::uint32_t want = expectedPixel(document.cell(column, row), column, row);
+            const std::uint32_t got = image.pixels[y * 32 * n + x];
+            if (got != want)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") at scale " << n << " is " << hex(got)
+                       << ", expected " << hex(want);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct ExportCase {
+    const char* name;
+    Document document;
+};
+
+// Test names show the row's name, not the drawing's bytes.
+void PrintTo(const ExportCase& row, std::ostream* out) { *out << row.name; }
+
+class XcursorExport : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(XcursorExport, ReadsBackPixelByPixelAtAllThreeSizes) {
+    TempDir dir;
+    const Document& document = GetParam().document;
+    const fs::path path = dir / "cursor";
+    const Status written = writeXcursorFile(path, document);
+    ASSERT_TRUE(written.ok()) << written.message();
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+
+    std::unique_ptr<XcursorImages, ImagesDeleter> images(
+        XcursorFilenameLoadAllImages(path.c_str()));
+    ASSERT_TRUE(images) << "libXcursor could not read the file";
+    ASSERT_EQ(images->nimage, 3);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(imageMatches(*images->images[n - 1], document, n)) << "image " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, XcursorExport,
+    ::testing::Values(ExportCase{"AllKindsHotspotInside", randomDocument(1, {5, 17})},
+                      ExportCase{"AllKindsHotspotTopLeft", randomDocument(2, {0, 0})},
+                      ExportCase{"AllKindsHotspotBottomRight", randomDocument(3, {31, 31})},
+                      ExportCase{"AllInverse", filled(CellKind::Inverse, {31, 0})},
+                      ExportCase{"AllTransparent", filled(CellKind::Transparent, {0, 31})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XcursorExport, ReplacesAnExistingFile) {
+    TempDir dir;
+    writeBytes(dir / "cursor", std::vector<std::uint8_t>(100000, 'x'));
+    const Document document = randomDocument(4, {1, 2});
+    ASSERT_TRUE(writeXcursorFile(dir / "cursor", document).ok());
+    std::unique_ptr<XcursorImages, ImagesDeleter> images(
+        XcursorFilenameLoadAllImages((dir / "cursor").c_str()));
+    ASSERT_TRUE(images);
+    ASSERT_EQ(images->nimage, 3);
+    EXPECT_TRUE(imageMatches(*images->images[2], document, 3));
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+}
+
+TEST(HasInverseCells, FindsOneInverseCellAnywhere) {
+    EXPECT_FALSE(hasInverseCells(Document()));
+    Document noInverse = randomDocument(5, {0, 0});
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column)
+            if (noInverse.cell(column, row) == CellKind::Inverse)
+                noInverse.setCell(column, row, CellKind::White);
+    EXPECT_FALSE(hasInverseCells(noInverse));
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{31, 31}, std::pair{31, 0}}) {
+        Document one = noInverse;
+        one.setCell(column, row, CellKind::Inverse);
+        EXPECT_TRUE(hasInverseCells(one)) << column << ", " << row;
+    }
+}
+
+// Runs body in a child process whose files may grow to at most limit bytes, as on a disk
+// that fills up part-way; returns what body returned.
+std::string withFileSizeLimit(rlim_t limit, const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(fds[0]);
+        // Past the limit a write fails with EFBIG instead of killing the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        const std::string out = ::setrlimit(RLIMIT_FSIZE, &size) == 0 ? body() : "no limit";
+        const ssize_t written = ::write(fds[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return out;
+}
+
+std::string outcome(const Status& status) { return status.ok() ? "written" : status.message(); }
+
+TEST(XcursorExport, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    writeBytes(dir / "cursor", std::vector<std::uint8_t>(10, 'o'));
+    const auto files = snapshot(dir.path());
+    const std::string message = withFileSizeLimit(4096, [&] {
+        return outcome(writeXcursorFile(dir / "cursor", randomDocument(6, {3, 3})));
+    });
+    EXPECT_EQ(message,
+              "Не удалось сохранить файл «" + (dir / "cursor").string() + "»: файл слишком велик");
+    EXPECT_EQ(snapshot(dir.path()), files);
+}
+
+TEST(XcursorExport, AHotspotOutsideTheDrawingIsRefused) {
+    TempDir dir;
+    for (const Hotspot hotspot : {Hotspot{32, 0}, Hotspot{0, 40}, Hotspot{-1, 5}}) {
+        const Status status = writeXcursorFile(dir / "cursor", filled(CellKind::Black, hotspot));
+        EXPECT_EQ(outcome(status), "Не удалось сохранить файл «" + (dir / "cursor").string() +
+                                       "»: активная точка (" + std::to_string(hotspot.x) + ", " +
+                                       std::to_string(hotspot.y) +
+                                       ") лежит вне рисунка, а в Xcursor она должна быть внутри "
+                                       "изображения");
+    }
+    EXPECT_TRUE(snapshot(dir.path()).empty());
+}
+
+TEST(XcursorExport, AMissingFolderIsReported) {
+    TempDir dir;
+    const fs::path path = dir / "missing" / "cursor";
+    EXPECT_EQ(outcome(writeXcursorFile(path, Document())),
+              "Не удалось сохранить файл «" + path.string() + "»: нет такого каталога");
+    EXPECT_TRUE(snapshot(dir.path()).empty());
+}
+
+TEST(XcursorExport, AnUnwritableFolderIsReportedAndLeftAlone) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    writeBytes(locked / "cursor", std::vector<std::uint8_t>(10, 'o'));
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
+                                fs::perms::others_exec);
+    const auto files = snapshot(dir.path());
+    const auto message = testing::runUnprivileged(
+        [&] { return outcome(writeXcursorFile(locked / "other", Document())); });
+    fs::permissions(locked, fs::perms::owner_all);
+    ASSERT_TRUE(message.has_value()) << "could not give up root";
+    EXPECT_EQ(*message,
+              "Не удалось сохранить файл «" + (locked / "other").string() + "»: доступ запрещён");
+    EXPECT_EQ(snapshot(dir.path()), files);
+}
+
+TEST(WriteFileAtomically, WritesExactlyTheBytesAndReplaces) {
+    TempDir dir;
+    writeBytes(dir / "file", std::vector<std::uint8_t>(5000, 'x'));
+    const std::string text("a\0b\nc", 5);
+    ASSERT_TRUE(writeFileAtomically(dir / "file", text).ok());
+    const auto bytes = readBytes(dir / "file");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace curedit

@@ -1,0 +1,534 @@
+#include "theme.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Last: Xlib, which it includes, defines macros named like our own types.
+#include <X11/Xcursor/Xcursor.h>
+#undef Status
+#undef Bool
+#undef None
+
+namespace curedit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test that an unprivileged child may enter; removed afterwards.
+class Scratch {
+  public:
+    Scratch() {
+        std::string pattern = (fs::temp_directory_path() / "curedit-theme-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+        fs::permissions(path_, fs::perms::all);
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every entry under folder with its kind, a file's bytes or a link's target: equal snapshots
+// mean nothing was created, removed or changed.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            entries[name] = "link:" + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            entries[name] = "dir";
+        else
+            entries[name] = "file:" + readText(entry.path());
+    }
+    return entries;
+}
+
+// Runs body in a forked child after prepare, and returns what body returned; nullopt when
+// prepare failed or the child did not end normally.
+std::optional<std::string> inChild(const std::function<bool()>& prepare,
+                                   const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        if (!prepare()) ::_exit(2);
+        const std::string out = body();
+        const ssize_t written = ::write(fds[1], out.data(), out.size());
+        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return out;
+}
+
+// Where file permissions apply: as nobody when the tests run as root.
+bool giveUpRoot() {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// As on a disk that fills up part-way: no file may grow past a few kilobytes, and a write
+// beyond fails with EFBIG instead of killing the process.
+bool limitFileSize() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{4096, 4096};
+    return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+}
+
+// A drawing that tells the roles apart: cell (i, 0) black, (i + 1, 0) white, the rest
+// transparent, hotspot (i, 31 - i).
+Document roleDrawing(int i) {
+    Document document;
+    document.setCell(i, 0, CellKind::Black);
+    document.setCell(i + 1, 0, CellKind::White);
+    document.setHotspot({i, 31 - i});
+    return document;
+}
+
+ThemeInstall request(const fs::path& icons, const std::string& role,
+                     const std::string& name = "curedit") {
+    return ThemeInstall{icons, name, role, "Breeze_Snow", false};
+}
+
+std::string outcomeText(const InstallResult& result) {
+    switch (result.outcome) {
+        case InstallOutcome::Installed:
+            return "installed";
+        case InstallOutcome::NotOurs:
+            return "not ours: " + result.message;
+        case InstallOutcome::Failed:
+            return "failed: " + result.message;
+    }
+    return "?";
+}
+
+TEST(CursorRoles, HoldEveryNameDesktopsAskForOnce) {
+    const std::map<std::string, std::vector<std::string>> required{
+        {"left_ptr", {"default", "arrow", "top_left_arrow"}},
+        {"xterm", {"text", "ibeam"}},
+        {"hand2", {"pointer", "hand1", "pointing_hand"}},
+        {"watch", {"wait"}},
+        {"left_ptr_watch", {"progress"}},
+        {"crosshair", {"cross", "tcross"}},
+        {"fleur", {"move", "all-scroll"}},
+        {"crossed_circle", {"not-allowed", "forbidden"}},
+        {"question_arrow", {"help"}},
+        {"sb_h_double_arrow", {"ew-resize", "h_double_arrow"}},
+        {"sb_v_double_arrow", {"ns-resize", "v_double_arrow"}},
+        {"bd_double_arrow", {"nwse-resize"}},
+        {"fd_double_arrow", {"nesw-resize"}},
+    };
+    for (const auto& [x11Name, aliases] : required) {
+        const CursorRole* role = findCursorRole(x11Name);
+        ASSERT_NE(role, nullptr) << x11Name;
+        for (const std::string& alias : aliases)
+            EXPECT_NE(std::find(role->aliases.begin(), role->aliases.end(), alias),
+                      role->aliases.end())
+                << x11Name << " lacks " << alias;
+    }
+    std::set<std::string_view> names;
+    std::set<std::string_view> titles;
+    for (const CursorRole& role : cursorRoles()) {
+        EXPECT_TRUE(titles.insert(role.title).second) << role.title;
+        EXPECT_TRUE(names.insert(role.x11Name).second) << role.x11Name;
+        for (const std::string_view alias : role.aliases)
+            EXPECT_TRUE(names.insert(alias).second) << alias;
+    }
+    EXPECT_EQ(findCursorRole("default"), nullptr) << "roles are found by X11 name only";
+}
+
+// The theme as libXcursor's own lookup finds it, in a child process: the library reads
+// XCURSOR_PATH once and keeps it. Empty when every name of every role gives its drawing.
+std::string lookupProblems(const fs::path& icons, const std::string& theme) {
+    ::setenv("XCURSOR_PATH", icons.c_str(), 1);
+    std::string problems;
+    const auto& roles = cursorRoles();
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        const int column = static_cast<int>(i);
+        std::vector<std::string_view> names(roles[i].aliases.begin(), roles[i].aliases.end());
+        names.push_back(roles[i].x11Name);
+        for (const std::string_view name : names) {
+            const std::string cursor(name);
+            for (const int n : {1, 2}) {
+                XcursorImage* image =
+                    XcursorLibraryLoadImage(cursor.c_str(), theme.c_str(), 32 * n);
+                if (!image) {
+                    problems += cursor + " not found\n";
+                    continue;
+                }
+                const auto pixel = [&](int x) { return image->pixels[x * n]; };
+                if (image->size != static_cast<XcursorDim>(32 * n) ||
+                    image->xhot != static_cast<XcursorDim>(column * n) ||
+                    image->yhot != static_cast<XcursorDim>((31 - column) * n) ||
+                    pixel(column) != 0xFF000000 || pixel(column + 1) != 0xFFFFFFFF ||
+                    pixel(column + 2) != 0)
+                    problems += cursor + " at size " + std::to_string(32 * n) +
+                                " is not the drawing of " + std::string(roles[i].x11Name) + "\n";
+                XcursorImageDestroy(image);
+            }
+        }
+    }
+    return problems.empty() ? "found" : problems;
+}
+
+TEST(InstallIntoTheme, EveryNameOfEveryRoleIsFoundByLibXcursorAfterInstallingThemOneByOne) {
+    Scratch scratch;
+    const fs::path icons = scratch / "icons";
+    const auto& roles = cursorRoles();
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        const InstallResult result = installIntoTheme(
+            roleDrawing(static_cast<int>(i)), request(icons, std::string(roles[i].x11Name)));
+        ASSERT_EQ(outcomeText(result), "installed") << roles[i].x11Name;
+    }
+    EXPECT_EQ(inChild([] { return true; }, [&] { return lookupProblems(icons, "curedit"); }),
+              "found");
+}
+
+TEST(InstallIntoTheme, WritesTheFileRelativeLinksAndTheIndexOnly) {
+    Scratch scratch;
+    ASSERT_EQ(outcomeText(installIntoTheme(roleDrawing(0), request(scratch / "icons", "xterm"))),
+              "installed");
+    auto entries = snapshot(scratch.path());
+    const std::string file = entries["icons/curedit/cursors/xterm"];
+    EXPECT_EQ(file.rfind("file:Xcur", 0), 0u) << "not an Xcursor file";
+    entries.erase("icons/curedit/cursors/xterm");
+    const std::map<std::string, std::string> expected{
+        {"icons", "dir"},
+        {"icons/curedit", "dir"},
+        {"icons/curedit/cursors", "dir"},
+        {"icons/curedit/cursors/ibeam", "link:xterm"},
+        {"icons/curedit/cursors/text", "link:xterm"},
+        {"icons/curedit/index.theme",
+         "file:[Icon Theme]\nName=curedit\nInherits=Breeze_Snow\nX-Curedit=true\n"},
+    };
+    EXPECT_EQ(entries, expected);
+}
+
+TEST(InstallIntoTheme, AnotherRoleKeepsTheFirstAndTheSameRoleReplacesItsFileAndLinks) {
+    Scratch scratch;
+    const fs::path icons = scratch / "icons";
+    const fs::path cursors = icons / "curedit" / "cursors";
+    ASSERT_EQ(outcomeText(installIntoTheme(roleDrawing(0), request(icons, "left_ptr"))),
+              "installed");
+    const std::string first = readText(cursors / "left_ptr");
+    ASSERT_EQ(outcomeText(installIntoTheme(roleDrawing(1), request(icons, "watch"))), "installed");
+    EXPECT_EQ(readText(cursors / "left_ptr"), first);
+    EXPECT_EQ(fs::read_symlink(cursors / "default"), "left_ptr");
+
+    // A link gone astray and a plain file under an alias are both put right.
+    fs::remove(cursors / "default");
+    fs::create_symlink("../../elsewhere", cursors / "default");
+    fs::remove(cursors / "arrow");
+    writeText(cursors / "arrow", "not a link");
+    ASSERT_EQ(outcomeText(installIntoTheme(roleDrawing(2), request(icons, "left_ptr"))),
+              "installed");
+    EXPECT_NE(readText(cursors / "left_ptr"), first);
+    for (const char* alias : {"default", "arrow", "top_left_arrow"}) {
+        EXPECT_TRUE(fs::is_symlink(cursors / alias)) << alias;
+        EXPECT_EQ(fs::read_symlink(cursors / alias), "left_ptr") << alias;
+    }
+    EXPECT_EQ(fs::read_symlink(cursors / "wait"), "watch");
+    std::set<std::string> names;
+    for (const auto& [name, kind] : snapshot(cursors)) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"arrow", "default", "left_ptr", "top_left_arrow",
+                                            "wait", "watch"}));
+}
+
+struct NameCase {
+    const char* row;
+    std::string name;
+};
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.row; }
+
+class RefusedThemeName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(RefusedThemeName, IsExplainedAndNothingIsCreated) {
+    Scratch scratch;
+    const std::string& name = GetParam().name;
+    const std::string problem = themeNameProblem(name);
+    ASSERT_FALSE(problem.empty());
+    EXPECT_EQ(
+        outcomeText(installIntoTheme(Document(), request(scratch / "icons", "left_ptr", name))),
+        "failed: " + problem);
+    EXPECT_TRUE(snapshot(scratch.path()).empty()) << "not even the icons folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedThemeName,
+    ::testing::Values(NameCase{"Empty", ""}, NameCase{"DotDot", ".."}, NameCase{"Dot", "."},
+                      NameCase{"Slash", "a/b"}, NameCase{"LeadingSlash", "/tmp"},
+                      NameCase{"LeadingDot", ".x"}, NameCase{"Chars65", std::string(65, 'a')},
+                      NameCase{"NonAscii", "тема"}, NameCase{"Space", "my theme"},
+                      NameCase{"Backslash", "a\\b"}, NameCase{"Nul", std::string("a\0b", 3)}),
+    [](const auto& info) { return std::string(info.param.row); });
+
+TEST(ThemeName, AcceptsTheAllowedCharactersUpTo64) {
+    for (const std::string& name :
+         {std::string("curedit"), std::string("A-z_0-9"), std::string(64, 'x'), std::string("-")})
+        EXPECT_EQ(themeNameProblem(name), "") << name;
+    Scratch scratch;
+    EXPECT_EQ(outcomeText(installIntoTheme(
+                  Document(), request(scratch / "icons", "left_ptr", std::string(64, 'x')))),
+              "installed");
+}
+
+TEST(InstallIntoTheme, AnUnknownRoleIsRefusedBeforeAnythingIsCreated) {
+    Scratch scratch;
+    EXPECT_EQ(outcomeText(installIntoTheme(Document(), request(scratch / "icons", "default"))),
+              "failed: Нет такой роли курсора: «default».");
+    EXPECT_TRUE(snapshot(scratch.path()).empty());
+}
+
+TEST(InstallIntoTheme, AThemeFolderNotOursIsLeftAloneUnlessForced) {
+    Scratch scratch;
+    const fs::path icons = scratch / "icons";
+    const fs::path theme = icons / "Breeze";
+    fs::create_directories(theme / "cursors");
+    writeText(theme / "index.theme", "[Icon Theme]\nName=Breeze\nX-Curedit=false\n");
+    writeText(theme / "cursors" / "left_ptr", "theirs");
+    fs::create_directory(icons / "empty");
+    const auto before = snapshot(scratch.path());
+
+    for (const std::string name : {"Breeze", "empty"}) {
+        EXPECT_EQ(outcomeText(installIntoTheme(Document(), request(icons, "left_ptr", name))),
+                  "not ours: Папка «" + (icons / name).string() +
+                      "» уже есть, и это не тема, установленная curedit.");
+    }
+    EXPECT_EQ(snapshot(scratch.path()), before);
+
+    ThemeInstall forced = request(icons, "left_ptr", "Breeze");
+    forced.force = true;
+    ASSERT_EQ(outcomeText(installIntoTheme(Document(), forced)), "installed");
+    EXPECT_NE(readText(theme / "cursors" / "left_ptr"), "theirs");
+    EXPECT_EQ(fs::read_symlink(theme / "cursors" / "default"), "left_ptr");
+    EXPECT_EQ(readText(theme / "index.theme"), "[Icon Theme]\nName=Breeze\nX-Curedit=false\n");
+}
+
+TEST(InstallIntoTheme, NeverWritesThroughALinkedThemeOrCursorsFolder) {
+    Scratch scratch;
+    const fs::path icons = scratch / "icons";
+    fs::create_directories(scratch / "elsewhere");
+    fs::create_directories(icons / "ours");
+    writeText(icons / "ours" / "index.theme", "[Icon Theme]\nX-Curedit=true\n");
+    fs::create_directory_symlink("../../elsewhere", icons / "ours" / "cursors");
+    fs::create_directory_symlink("../elsewhere", icons / "linked");
+    const auto before = snapshot(scratch.path());
+    for (const std::string name : {"linked", "ours"}) {
+        ThemeInstall forced = request(icons, "left_ptr", name);
+        forced.force = true;
+        EXPECT_EQ(installIntoTheme(Document(), forced).outcome, InstallOutcome::Failed) << name;
+    }
+    EXPECT_EQ(snapshot(scratch.path()), before);
+}
+
+// A failing install: how to set it up, how the child is restricted, what it must say.
+struct FailureCase {
+    const char* row;
+    // Prepares the icons folder under scratch; returns the icons folder to install into.
+    std::function<fs::path(const fs::path& scratch)> prepare;
+    std::function<bool()> restrict;
+    // The message, given the icons folder.
+    std::function<std::string(const fs::path& icons)> message;
+};
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.row; }
+
+const fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+
+fs::path ourThemeWithArrow(const fs::path& scratch) {
+    const fs::path icons = scratch / "icons";
+    if (installIntoTheme(roleDrawing(3), request(icons, "left_ptr")).outcome !=
+        InstallOutcome::Installed)
+        ADD_FAILURE() << "could not prepare the theme";
+    return icons;
+}
+
+class FailedInstall : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedInstall, SaysWhyAndLeavesEverythingAsItWas) {
+    Scratch scratch;
+    const fs::path icons = GetParam().prepare(scratch.path());
+    const auto before = snapshot(scratch.path());
+    const auto outcome = inChild(GetParam().restrict, [&] {
+        return outcomeText(installIntoTheme(roleDrawing(4), request(icons, "xterm")));
+    });
+    if (!outcome) GTEST_SKIP() << "the child could not be restricted";
+    EXPECT_EQ(*outcome, "failed: " + GetParam().message(icons));
+    EXPECT_EQ(snapshot(scratch.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedInstall,
+    ::testing::Values(
+        FailureCase{"ReadOnlyIconsFolder",
+                    [](const fs::path& scratch) {
+                        fs::create_directory(scratch / "icons");
+                        fs::permissions(scratch / "icons", kReadOnlyFolder);
+                        return scratch / "icons";
+                    },
+                    giveUpRoot,
+                    [](const fs::path& icons) {
+                        return "Не удалось создать папку «" + (icons / "curedit").string() +
+                               "»: доступ запрещён";
+                    }},
+        FailureCase{"IconsFolderMissingInReadOnlyHome",
+                    [](const fs::path& scratch) {
+                        fs::create_directory(scratch / "home");
+                        fs::permissions(scratch / "home", kReadOnlyFolder);
+                        return scratch / "home" / ".icons";
+                    },
+                    giveUpRoot,
+                    [](const fs::path& icons) {
+                        return "Не удалось создать папку «" + icons.string() + "»: доступ запрещён";
+                    }},
+        FailureCase{"ReadOnlyCursorsFolderOfOurTheme",
+                    [](const fs::path& scratch) {
+                        const fs::path icons = ourThemeWithArrow(scratch);
+                        fs::permissions(scratch, fs::perms::all);
+                        fs::permissions(icons / "curedit" / "cursors", kReadOnlyFolder);
+                        return icons;
+                    },
+                    giveUpRoot,
+                    [](const fs::path& icons) {
+                        return "Не удалось сохранить файл «" +
+                               (icons / "curedit" / "cursors" / "xterm").string() +
+                               "»: доступ запрещён";
+                    }},
+        // Fails after the cursor file is written: the new file goes again.
+        FailureCase{"AnAliasTakenByAFolder",
+                    [](const fs::path& scratch) {
+                        const fs::path icons = ourThemeWithArrow(scratch);
+                        fs::create_directories(icons / "curedit" / "cursors" / "text" / "x");
+                        return icons;
+                    },
+                    [] { return true; },
+                    [](const fs::path& icons) {
+                        return "Не удалось создать ссылку «" +
+                               (icons / "curedit" / "cursors" / "text").string() + "»: это каталог";
+                    }},
+        FailureCase{"DiskFullInANewTheme",
+                    [](const fs::path& scratch) { return scratch / "icons"; }, limitFileSize,
+                    [](const fs::path& icons) {
+                        return "Не удалось сохранить файл «" +
+                               (icons / "curedit" / "cursors" / "xterm").string() +
+                               "»: файл слишком велик";
+                    }},
+        FailureCase{"DiskFullInOurTheme", ourThemeWithArrow, limitFileSize,
+                    [](const fs::path& icons) {
+                        return "Не удалось сохранить файл «" +
+                               (icons / "curedit" / "cursors" / "xterm").string() +
+                               "»: файл слишком велик";
+                    }}),
+    [](const auto& info) { return std::string(info.param.row); });
+
+TEST(InheritedTheme, IsTheThemeInUseUnlessThatIsThisOneOrUnusable) {
+    EXPECT_EQ(inheritedTheme("Breeze_Snow", "curedit"), "Breeze_Snow");
+    EXPECT_EQ(inheritedTheme("DMZ White", "curedit"), "DMZ White");
+    EXPECT_EQ(inheritedTheme("curedit", "curedit"), "Adwaita");
+    EXPECT_EQ(inheritedTheme("", "curedit"), "Adwaita");
+    for (const char* unusable : {"a/b", "a,b", "a\nX-Curedit=true", ".hidden"})
+        EXPECT_EQ(inheritedTheme(unusable, "curedit"), "Adwaita") << unusable;
+}
+
+TEST(ThemeSources, ParseWhatGsettingsAndIndexThemeSay) {
+    EXPECT_EQ(themeFromGsettings("'Adwaita'\n"), "Adwaita");
+    EXPECT_EQ(themeFromGsettings("\"Bibata-Modern\"\n"), "Bibata-Modern");
+    EXPECT_EQ(themeFromGsettings(""), "");
+    EXPECT_EQ(
+        themeFromIndexTheme("[Icon Theme]\r\nName=Default\r\nInherits = Breeze , Adwaita\r\n"),
+        "Breeze");
+    EXPECT_EQ(themeFromIndexTheme("[Icon Theme]\nName=x\n"), "");
+}
+
+// Runs cursorThemeInUse with XCURSOR_THEME set to variable (unset when empty) and PATH
+// holding only a gsettings that prints gnome (none when empty), in a child so that the
+// tests' own environment stays as it was.
+std::string themeInUse(const Scratch& scratch, const std::string& variable,
+                       const std::string& gnome) {
+    const fs::path bin = scratch / "bin";
+    fs::create_directories(bin);
+    fs::remove(bin / "gsettings");
+    if (!gnome.empty()) {
+        writeText(bin / "gsettings",
+                  "#!/bin/sh\n[ \"$*\" = 'get org.gnome.desktop.interface "
+                  "cursor-theme' ] && echo \"'" +
+                      gnome + "'\"\n");
+        fs::permissions(bin / "gsettings", fs::perms::owner_all);
+    }
+    return inChild([] { return true; },
+                   [&] {
+                       variable.empty() ? ::unsetenv("XCURSOR_THEME")
+                                        : ::setenv("XCURSOR_THEME", variable.c_str(), 1);
+                       ::setenv("PATH", bin.c_str(), 1);
+                       return cursorThemeInUse(scratch / "icons");
+                   })
+        .value_or("child failed");
+}
+
+TEST(CursorThemeInUse, TheVariableThenGnomeThenTheDefaultTheme) {
+    Scratch scratch;
+    fs::create_directories(scratch / "icons" / "default");
+    writeText(scratch / "icons" / "default" / "index.theme", "[Icon Theme]\nInherits=DMZ-White\n");
+    EXPECT_EQ(themeInUse(scratch, "Variable", "Gnome"), "Variable");
+    EXPECT_EQ(themeInUse(scratch, "", "Gnome"), "Gnome");
+    EXPECT_EQ(themeInUse(scratch, "", ""), "DMZ-White");
+    fs::remove(scratch / "icons" / "default" / "index.theme");
+    EXPECT_EQ(themeInUse(scratch, "", ""), "");
+}
+
+TEST(ThemeSelectionHowTo, GivesTheCommandOfEachDesktopWithTheName) {
+    const std::string text = themeSelectionHowTo("my-cursors");
+    for (const char* command : {"gsettings set org.gnome.desktop.interface cursor-theme my-cursors",
+                                "plasma-apply-cursortheme my-cursors", "XCURSOR_THEME=my-cursors"})
+        EXPECT_NE(text.find(command), std::string::npos) << command;
+}
+
+}  // namespace
+}  // namespace curedit

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document.h"
+
+namespace curedit {
+
+// What a cursor is for in a theme. Desktops ask for a cursor by any of several names; the
+// file carries the X11 name and every other name is a relative symbolic link to it.
+struct CursorRole {
+    std::string_view x11Name;
+    std::string_view title;  // in Russian, as the role list shows it
+    std::vector<std::string_view> aliases;
+};
+
+// Every role a drawing can be installed as, in the order the role list shows them. No name,
+// X11 or alias, occurs twice in the table.
+const std::vector<CursorRole>& cursorRoles();
+
+// The role of that X11 name, or null.
+const CursorRole* findCursorRole(std::string_view x11Name);
+
+inline constexpr std::string_view kDefaultThemeName = "curedit";
+
+// Empty when name may be a theme name: 1 to 64 of the characters A-Z, a-z, 0-9, "_" and
+// "-". Otherwise a Russian sentence saying why not. Such a name is a single plain folder
+// name, so it can never reach outside the icons folder.
+std::string themeNameProblem(std::string_view name);
+
+// $HOME/.icons: Debian 12's libXcursor looks for the user's cursor themes there and in the
+// system's icon folders, not in ~/.local/share/icons.
+std::filesystem::path defaultIconsFolder();
+
+// The cursor theme the desktop uses now, or empty when nothing says: the XCURSOR_THEME
+// variable, else GNOME's setting (asked of gsettings, when it is on PATH, for at most a
+// second), else the Inherits of icons/default/index.theme.
+std::string cursorThemeInUse(const std::filesystem::path& icons);
+
+// The theme name in what `gsettings get` printed, e.g. "'Adwaita'\n" gives Adwaita.
+std::string themeFromGsettings(std::string_view output);
+// The first theme of the Inherits line of an index.theme text, or empty.
+std::string themeFromIndexTheme(std::string_view text);
+
+// What a theme called name inherits the cursors it lacks from: themeInUse, unless that is
+// empty, name itself or not a usable folder name; then Adwaita.
+std::string inheritedTheme(std::string_view themeInUse, std::string_view name);
+
+struct ThemeInstall {
+    std::filesystem::path icons;  // the folder of the themes, usually defaultIconsFolder()
+    std::string name;             // the theme
+    std::string role;             // the role's X11 name
+    std::string themeInUse;       // for inheritedTheme; the caller asks cursorThemeInUse
+    bool force = false;           // also write into a theme folder that is not ours
+};
+
+enum class InstallOutcome {
+    Installed,
+    NotOurs,  // the theme folder exists but curedit did not make it; nothing was touched
+    Failed,   // nothing was touched, or what this install had made was removed again
+};
+
+struct InstallResult {
+    InstallOutcome outcome = InstallOutcome::Failed;
+    std::string message;  // for NotOurs and Failed: a Russian sentence naming the folder
+};
+
+// Installs the drawing into icons/NAME/cursors/ as the role's X11 name, links its other
+// names to it and writes icons/NAME/index.theme ([Icon Theme], Name, Inherits, and
+// X-Curedit=true, which marks the theme as ours). Each file and link is put in place by a
+// rename, so a desktop never sees half of one; the roles installed before are kept.
+// A bad name or role is refused before anything is created, the icons folder included.
+// Nothing is written outside icons/NAME: a theme or cursors folder that is a symbolic link is
+// refused. A theme folder without X-Curedit=true gives NotOurs unless forced; when forced,
+// an index.theme it has is left as it is. On failure what this install created is removed.
+InstallResult installIntoTheme(const Document& document, const ThemeInstall& request);
+
+// How the user makes the desktop use the theme; the program changes no setting itself.
+std::string themeSelectionHowTo(std::string_view name);
+
+}  // namespace curedit

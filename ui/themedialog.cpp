@@ -1,0 +1,152 @@
+#include "themedialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "theme.h"
+#include "xcursorwriter.h"
+
+namespace curedit {
+
+namespace {
+
+constexpr int kX11NameRole = Qt::UserRole;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
+                         std::filesystem::path iconsFolder)
+    : QDialog(owner),
+      document_(document),
+      iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(QStringLiteral("Установить в тему курсоров"));
+
+    name_ = new QLineEdit(fromUtf8(kDefaultThemeName), this);
+    name_->setObjectName(QStringLiteral("themeName"));
+    name_->setMaxLength(256);  // long enough to be told it is too long
+
+    nameProblem_ = new QLabel(this);
+    nameProblem_->setObjectName(QStringLiteral("nameProblem"));
+    nameProblem_->setWordWrap(true);
+    nameProblem_->setStyleSheet(QStringLiteral("color: #b00000"));
+
+    roles_ = new QListWidget(this);
+    roles_->setObjectName(QStringLiteral("roles"));
+    for (const CursorRole& role : cursorRoles()) {
+        auto* item = new QListWidgetItem(
+            fromUtf8(role.title) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
+        item->setData(kX11NameRole, fromUtf8(role.x11Name));
+    }
+    roles_->setCurrentRow(0);
+
+    // Selectable, so the commands can be copied into a terminal.
+    report_ = new QLabel(this);
+    report_->setObjectName(QStringLiteral("report"));
+    report_->setWordWrap(true);
+    report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    report_->hide();
+
+    install_ = new QPushButton(QStringLiteral("Установить"), this);
+    install_->setObjectName(QStringLiteral("install"));
+    install_->setDefault(true);
+    close_ = new QPushButton(QStringLiteral("Отмена"), this);
+    close_->setObjectName(QStringLiteral("close"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Имя темы:"), name_);
+    form->addRow(nameProblem_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(install_);
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("Роль курсора:"), this));
+    layout->addWidget(roles_);
+    layout->addWidget(report_);
+    layout->addLayout(buttons);
+
+    connect(name_, &QLineEdit::textChanged, this, &ThemeDialog::showNameProblem);
+    connect(install_, &QPushButton::clicked, this, [this] { install(false); });
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    showNameProblem();
+    resize(460, 520);
+}
+
+void ThemeDialog::showNameProblem() {
+    const QString problem =
+        QString::fromStdString(themeNameProblem(name_->text().toUtf8().toStdString()));
+    nameProblem_->setText(problem);
+    nameProblem_->setVisible(!problem.isEmpty());
+    install_->setEnabled(problem.isEmpty());
+}
+
+void ThemeDialog::install(bool force) {
+    const QListWidgetItem* role = roles_->currentItem();
+    if (!role || !install_->isEnabled()) return;
+    ThemeInstall request;
+    request.icons = iconsFolder_;
+    request.name = name_->text().toUtf8().toStdString();
+    request.role = role->data(kX11NameRole).toString().toStdString();
+    request.themeInUse = cursorThemeInUse(iconsFolder_);
+    request.force = force;
+
+    // A report of an earlier install must not stand beside this one's question or error.
+    report_->hide();
+    const InstallResult result = installIntoTheme(document_, request);
+    const QString message = QString::fromStdString(result.message);
+    switch (result.outcome) {
+        case InstallOutcome::NotOurs:
+            askAboutForeignTheme(message);
+            return;
+        case InstallOutcome::Failed:
+            showError(message);
+            return;
+        case InstallOutcome::Installed:
+            break;
+    }
+    QString report =
+        QStringLiteral("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
+    if (hasInverseCells(document_)) report += u' ' + fromUtf8(kInverseCellsNotice);
+    report += QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name));
+    report_->setText(report);
+    report_->show();
+    close_->setText(QStringLiteral("Закрыть"));
+}
+
+void ThemeDialog::askAboutForeignTheme(const QString& message) {
+    auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                message + QStringLiteral("\nЗаписать курсор в неё всё равно?"),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("notOursBox"));
+    box->button(QMessageBox::Yes)->setText(QStringLiteral("Записать"));
+    box->button(QMessageBox::No)->setText(QStringLiteral("Не записывать"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this](int answer) {
+        if (answer == QMessageBox::Yes) install(true);
+    });
+    box->open();
+}
+
+void ThemeDialog::showError(const QString& message) {
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("errorBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+}  // namespace curedit

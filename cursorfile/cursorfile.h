@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document.h"
@@ -41,6 +42,11 @@ FileOps systemFileOps();
 // and the message ("Не удалось сохранить файл «path»: reason") names path and the reason.
 Status writeFileAtomically(const std::filesystem::path& path, const std::uint8_t* data,
                            std::size_t size, const FileOps& ops = systemFileOps());
+
+inline Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    return writeFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                               bytes.size());
+}
 
 // The cursor of the drawing, written with writeFileAtomically. A hotspot outside 0..255 is
 // refused, since the file's layout could not hold it.

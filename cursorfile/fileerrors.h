@@ -4,8 +4,8 @@
 
 namespace curedit {
 
-// What the user is told about a failed file operation, in Russian. Not part of the
-// layer's interface: shared by the reader and the writer only.
+// What the user is told about a failed file operation, in Russian: one wording for every
+// reader and writer of the editor's files.
 
 enum class FileAction { Save, Open };
 

@@ -1,17 +1,12 @@
 #include "xcursorwriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
+#include <vector>
 
+#include "cursorfile.h"
 #include "fileerrors.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
@@ -40,68 +35,31 @@ std::uint32_t pixelOf(const Document& document, int column, int row) {
     return kXcursorTransparent;  // unreachable: every kind is handled above
 }
 
-// A name no other write uses at the same time; O_EXCL guards against the rest.
-std::string temporaryName() {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return ".curedit-" + std::to_string(::getpid()) + "-" + std::to_string(ticks) + "-" +
-           std::to_string(counter++) + ".tmp";
-}
+// An Xcursor file in memory, for libXcursor to write into: the file then reaches the disk
+// the one way every file of the editor does.
+struct MemoryFile {
+    std::vector<unsigned char> bytes;
+    std::size_t position = 0;
 
-// Makes the rename itself durable. Best effort: by now the target already holds the new
-// bytes, so a failure here is not a failed write.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Fills the freshly created, empty temporary file, open as fd at temporary; returns 0 or
-// the errno value of what went wrong.
-using Fill = std::function<int(int fd, const fs::path& temporary)>;
-
-// The one way both writers reach the disk: temporary file beside path, fill, fsync, rename.
-Status replaceFile(const fs::path& path, const Fill& fill) {
-    const std::string name = path.string();
-    auto fail = [&](int err) {
-        return Status::failure(
-            fileFailure(FileAction::Save, name, reasonForErrno(err, FileAction::Save)));
-    };
-    if (name.empty() || !path.has_filename() || path.filename() == "." || path.filename() == "..")
-        return fail(EINVAL);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-
-    // Replacing by rename would get past a file the user made read-only; writing over it in
-    // place would not, so neither does this.
-    struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    if (replacing && ::access(path.c_str(), W_OK) != 0) return fail(errno);
-
-    // Beside the target, so that the rename stays on one disk.
-    fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / temporaryName();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(errno);
+    static int write(XcursorFile* file, unsigned char* data, int length) {
+        auto* self = static_cast<MemoryFile*>(file->closure);
+        const auto size = static_cast<std::size_t>(length);
+        if (self->bytes.size() < self->position + size) self->bytes.resize(self->position + size);
+        std::copy(data, data + size, self->bytes.begin() + static_cast<long>(self->position));
+        self->position += size;
+        return length;
     }
-    if (fd < 0) return fail(EEXIST);
-
-    int err = 0;
-    // A replaced file keeps its permissions, as it would if it were written over in place.
-    if (replacing && ::fchmod(fd, existing.st_mode & 0777) != 0) err = errno;
-    if (err == 0) err = fill(fd, temporary);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temporary.c_str());
-        return fail(err);
+    static int seek(XcursorFile* file, long offset, int whence) {
+        auto* self = static_cast<MemoryFile*>(file->closure);
+        const long base = whence == SEEK_CUR   ? static_cast<long>(self->position)
+                          : whence == SEEK_END ? static_cast<long>(self->bytes.size())
+                                               : 0;
+        if (base + offset < 0) return -1;
+        self->position = static_cast<std::size_t>(base + offset);
+        return 0;
     }
-    syncFolder(folder);
-    return Status::success();
-}
+    static int read(XcursorFile*, unsigned char*, int) { return -1; }
+};
 
 struct ImagesDeleter {
     void operator()(XcursorImages* images) const { XcursorImagesDestroy(images); }
@@ -162,30 +120,15 @@ Status writeXcursorFile(const fs::path& path, const Document& document) {
         std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
     }
 
-    return replaceFile(path, [&](int, const fs::path& temporary) {
-        // The library writes the file by name; the fsync through our descriptor of the same
-        // file then makes it durable.
-        errno = 0;
-        if (XcursorFilenameSaveImages(temporary.c_str(), images.get())) return 0;
-        return errno != 0 ? errno : EIO;
-    });
-}
-
-Status writeFileAtomically(const fs::path& path, std::string_view bytes) {
-    return replaceFile(path, [&](int fd, const fs::path&) {
-        const char* data = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, left);
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) return errno;
-            // A regular file that takes nothing would loop for ever.
-            if (written == 0) return EIO;
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        return 0;
-    });
+    MemoryFile memory;
+    XcursorFile file{&memory, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek};
+    // libXcursor's own writer, into memory: no comments, just the images.
+    std::unique_ptr<XcursorComments, decltype(&XcursorCommentsDestroy)> comments(
+        XcursorCommentsCreate(0), &XcursorCommentsDestroy);
+    if (!comments || !XcursorXcFileSave(&file, comments.get(), images.get()))
+        return Status::failure(
+            fileFailure(FileAction::Save, path.string(), reasonForErrno(EIO, FileAction::Save)));
+    return writeFileAtomically(path, memory.bytes.data(), memory.bytes.size());
 }
 
 }  // namespace curedit

@@ -40,16 +40,11 @@ inline constexpr std::string_view kInverseCellsNotice =
     "Xcursor не умеет инвертировать: инверсивные клетки записаны шахматным узором чёрного и "
     "белого.";
 
-// Writes the drawing as an Xcursor file of xcursorPictures' three images, delay 0. The file
-// is written beside path under a temporary name, flushed to disk and renamed over path, so a
-// failure leaves nothing behind and an existing file at path as it was; the message then
-// names path and the reason. A hotspot outside the drawing (0..31) is refused, since an
-// Xcursor hotspot must lie inside its image. Telling the user about inverse cells is the
-// caller's part.
+// Writes the drawing as an Xcursor file of xcursorPictures' three images, delay 0, with
+// writeFileAtomically (cursorfile.h): a failure leaves nothing behind and an existing file at
+// path as it was; the message then names path and the reason. A hotspot outside the drawing (0..31)
+// is refused, since an Xcursor hotspot must lie inside its image. Telling the user about inverse
+// cells is the caller's part.
 Status writeXcursorFile(const std::filesystem::path& path, const Document& document);
-
-// Puts a file holding exactly bytes at path the same way: temporary file beside it, flush,
-// rename; nothing is left behind on failure.
-Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace curedit

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "cursorfile.h"
 #include "fileerrors.h"
 #include "xcursorwriter.h"
 

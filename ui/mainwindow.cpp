@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,10 +31,14 @@
 #include "bitmaps.h"
 #include "canvaswidget.h"
 #include "cursorfile.h"
+#include "imageimport.h"
 #include "opencursor.h"
 #include "opendialog.h"
+#include "png.h"
 #include "savedialog.h"
+#include "themedialog.h"
 #include "transform.h"
+#include "xcursorwriter.h"
 
 namespace curedit {
 
@@ -280,6 +287,13 @@ void MainWindow::buildMenus() {
     add(file, QStringLiteral("Сохранить…"), "saveAction", {QKeySequence(Qt::CTRL | Qt::Key_S)},
         &MainWindow::showSaveDialog);
     file->addSeparator();
+    add(file, QStringLiteral("Импорт из PNG…"), "importPngAction", {}, &MainWindow::importPng);
+    add(file, QStringLiteral("Экспорт в PNG…"), "exportPngAction", {}, &MainWindow::exportPng);
+    add(file, QStringLiteral("Экспорт в Xcursor…"), "exportXcursorAction", {},
+        &MainWindow::exportXcursor);
+    add(file, QStringLiteral("Установить в тему курсоров…"), "installThemeAction", {},
+        &MainWindow::installIntoTheme);
+    file->addSeparator();
     add(file, QStringLiteral("Выход"), "quitAction", {QKeySequence(Qt::CTRL | Qt::Key_Q)},
         &MainWindow::quit);
 
@@ -496,6 +510,95 @@ void MainWindow::showOpenDialog() {
     auto* dialog = new OpenDialog(saveFolder_, this);
     connect(dialog, &OpenDialog::openRequested, this, &MainWindow::openFile);
     dialog->show();
+}
+
+QFileDialog* MainWindow::fileDialog(const QString& title, bool saving, const QStringList& filters,
+                                    const QString& name) {
+    // Not native and not blocking: it looks the same everywhere and tests can answer it.
+    auto* dialog = new QFileDialog(this, title, saveFolder_);
+    dialog->setObjectName(QStringLiteral("fileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters(filters);
+    if (!name.isEmpty()) dialog->selectFile(name);
+    dialog->setWindowModality(Qt::WindowModal);
+    return dialog;
+}
+
+void MainWindow::importPng() {
+    if (!isEnabled()) return;
+    QFileDialog* dialog =
+        fileDialog(QStringLiteral("Импорт из PNG"), false,
+                   {QStringLiteral("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
+                    QStringLiteral("Все файлы (*)")});
+    connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::importImageFile);
+    dialog->open();
+}
+
+bool MainWindow::importImageFile(const QString& path) {
+    const Result<Imported> imported = importImage(path);
+    if (!imported) {
+        showError(imported.status());
+        return false;
+    }
+    takeOpened(path, imported->document, imported->exact, imported->notice);
+    return true;
+}
+
+void MainWindow::exportPng() {
+    if (!isEnabled()) return;
+    QFileDialog* dialog =
+        fileDialog(QStringLiteral("Экспорт в PNG"), true,
+                   {QStringLiteral("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    // The enlarged copy: each cell n x n pixels, same palette.
+    auto* scale = new QComboBox(dialog);
+    scale->setObjectName(QStringLiteral("pngScale"));
+    for (int n : {1, 2, 3, 4, 8})
+        scale->addItem(QStringLiteral("%1 × %1 точек на клетку").arg(n), n);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(QStringLiteral("Размер:"), dialog), row, 0);
+        grid->addWidget(scale, row, 1);
+    }
+    connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
+        const Status written = writeCursorPng(path, document_, scale->currentData().toInt());
+        if (!written) showError(written);
+    });
+    dialog->open();
+}
+
+void MainWindow::exportXcursor() {
+    if (!isEnabled()) return;
+    QFileDialog* dialog = fileDialog(QStringLiteral("Экспорт в Xcursor"), true,
+                                     {QStringLiteral("Все файлы (*)")}, exportName(QString()));
+    connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::exportXcursorFile);
+    dialog->open();
+}
+
+Status MainWindow::exportXcursorFile(const QString& path) {
+    const Status written =
+        writeXcursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document_);
+    if (!written)
+        showError(written);
+    else if (hasInverseCells(document_))
+        showNotice(QString::fromUtf8(kInverseCellsNotice.data(),
+                                     static_cast<qsizetype>(kInverseCellsNotice.size())));
+    return written;
+}
+
+void MainWindow::installIntoTheme() {
+    if (!isEnabled()) return;
+    auto* dialog = new ThemeDialog(document_, this);
+    dialog->open();
+}
+
+QString MainWindow::exportName(const QString& suffix) const {
+    QString name =
+        filePath_.isEmpty() ? QStringLiteral("cursor") : QFileInfo(filePath_).completeBaseName();
+    return QDir(saveFolder_).filePath(name + suffix);
 }
 
 Status MainWindow::saveFile(const QString& path) {

@@ -15,6 +15,7 @@
 #include "status.h"
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
@@ -64,6 +65,11 @@ class MainWindow : public QMainWindow {
     bool openFile(const QString& path);
     // Saves the drawing to path and returns how it went; a failure is also shown.
     Status saveFile(const QString& path);
+    // «Импорт из PNG…» once a file is chosen: any image, by the conversion rule unless it is
+    // one of ours; as an open, one step of the history.
+    bool importImageFile(const QString& path);
+    // «Экспорт в Xcursor…» once a file is chosen, with the notice about inverse cells.
+    Status exportXcursorFile(const QString& path);
 
     // The message box of the latest failed save or open while it is still open, else null.
     QMessageBox* errorBox() const;
@@ -85,6 +91,14 @@ class MainWindow : public QMainWindow {
     void showSaveDialog();
     void showOpenDialog();
     void quit();
+    void importPng();
+    void exportPng();
+    void exportXcursor();
+    void installIntoTheme();
+    QFileDialog* fileDialog(const QString& title, bool saving, const QStringList& filters,
+                            const QString& name = {});
+    // Where an export proposes to go: the save folder, the drawing's file name with suffix.
+    QString exportName(const QString& suffix) const;
 
     // The one path of a change to the screen: canvas, title, views.
     void refreshDocument();

@@ -239,8 +239,10 @@ class TestMainWindow : public QObject {
         };
         QCOMPARE(items(menus[0]), (QStringList{"Включить", "Выключить"}));
         QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("Включить"));
-        QCOMPARE(items(menus[1]),
-                 (QStringList{"Открыть… Ctrl+O", "Сохранить… Ctrl+S", "Выход Ctrl+Q"}));
+        QCOMPARE(
+            items(menus[1]),
+            (QStringList{"Открыть… Ctrl+O", "Сохранить… Ctrl+S", "Импорт из PNG…", "Экспорт в PNG…",
+                         "Экспорт в Xcursor…", "Установить в тему курсоров…", "Выход Ctrl+Q"}));
         QCOMPARE(items(menus[2]),
                  (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Y,Ctrl+Shift+Z",
                               "Отразить слева направо Ctrl+H", "Отразить сверху вниз Ctrl+Shift+H",
@@ -705,6 +707,48 @@ class TestMainWindow : public QObject {
         form->undo();
         QVERIFY(form->document() == before);
         QCOMPARE(shown(windowPixels(), 22 * 5 + 5, 22 * 5 + 5), kGreen);
+    }
+
+    void convertedOpenIsMarkedAndNeverProposedOverItsOriginal() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A foreign image: a grey-and-black PNG, through the conversion rule.
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(QColor(40, 40, 40));
+        const QString path = dir.filePath(QStringLiteral("arrow.png"));
+        QVERIFY(image.save(path));
+        QVERIFY(form->importImageFile(path));
+        QCOMPARE(form->document().cell(5, 5), CellKind::Black);
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(form->windowTitle(), QStringLiteral("arrow.png[*] — Редактор курсоров(ч/б)"));
+        QCOMPARE(form->proposedName(), QStringLiteral("arrow-чб"));
+        QMessageBox* notice = form->findChild<QMessageBox*>(QStringLiteral("noticeBox"));
+        if (!notice)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("noticeBox") && w->isVisible())
+                    notice = qobject_cast<QMessageBox*>(w);
+        QVERIFY(notice);
+        QVERIFY(!notice->text().isEmpty());
+        // Saved under the proposed name, it is a cursor of its own, unmarked.
+        QVERIFY(form->saveFile(dir.filePath(form->proposedName() + ".cur")).ok());
+        QVERIFY(!form->isWindowModified());
+        QCOMPARE(form->proposedName(), QStringLiteral("arrow-чб"));
+        QVERIFY(QFile::exists(path));
+    }
+
+    void xcursorExportTellsAboutInverseCells() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(form->exportXcursorFile(dir.filePath(QStringLiteral("plain"))).ok());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->objectName() == QStringLiteral("noticeBox") && w->isVisible()));
+        form->changeDocument(withCell(3, 3, CellKind::Inverse));
+        QVERIFY(form->exportXcursorFile(dir.filePath(QStringLiteral("inverse"))).ok());
+        int notices = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            notices += w->objectName() == QStringLiteral("noticeBox") && w->isVisible();
+        QCOMPARE(notices, 1);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("inverse"))).size() > 0);
     }
 
     void failedOpenIsReportedOnce() {

@@ -1,4 +1,4 @@
-// The «Справка» texts, as they show as plain text.
+// The «Справка» texts: what they show as plain text, and that the man page lists every key.
 
 #include <QFile>
 #include <QTest>
@@ -32,6 +32,17 @@ class TestHelpTexts : public QObject {
         const QString licence = sourceFile("LICENSE").simplified();
         QVERIFY(licence.startsWith(QLatin1String("MIT License")));
         QVERIFY2(about.contains(licence), qPrintable(about));
+    }
+
+    // The man page is written by hand; a key added to the table must be added there too.
+    void manPageListsEveryShortcut() {
+        const QString manPage = sourceFile("packaging/curedit.1");
+        QVERIFY(!manPage.isEmpty());
+        for (const curedit::Shortcut& shortcut : curedit::shortcuts()) {
+            QVERIFY2(manPage.contains(QStringLiteral(".B ") + shortcut.keys + QLatin1Char('\n') +
+                                      shortcut.action + QLatin1Char('\n')),
+                     qPrintable(shortcut.keys));
+        }
     }
 };
 

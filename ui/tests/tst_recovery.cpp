@@ -15,7 +15,7 @@ using namespace curedit;
 
 namespace {
 
-// Every kind in a pattern no mirror or shift maps onto itself, and the hotspot off-centre.
+// All four kinds of cell and a hotspot, each different for another seed.
 Document sampleDrawing(int seed) {
     Document document;
     for (int column = 0; column < kCursorSize; ++column)

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cursorfile.h"
@@ -71,8 +72,10 @@ std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
 
 // Reads at most limit + 1 bytes, so that a file grown past the limit is noticed without
 // reading it all.
-bool readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
-    bytes.assign(limit + 1, 0);
+// The buffer starts at the size the file had when it was opened (expected), and grows only if
+// the file turns out longer, so a small file never costs a buffer of the limit's size.
+bool readUpTo(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
+    bytes.assign(std::min(expected, limit) + 1, 0);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
@@ -82,6 +85,8 @@ bool readUpTo(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
         }
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
+        if (filled == bytes.size() && filled <= limit)
+            bytes.resize(std::min(limit + 1, 2 * bytes.size()), 0);
     }
     bytes.resize(filled);
     return true;
@@ -139,7 +144,8 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
         return refuse("это не обычный файл");
     }
     Bytes bytes;
-    const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes), bytes);
+    const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes),
+                               static_cast<std::size_t>(info.st_size), bytes);
     const int readError = errno;
     ::close(fd);
     if (!read) return refuse(reasonForErrno(readError, FileAction::Open));

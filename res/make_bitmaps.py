@@ -3,7 +3,9 @@
 
 Standard library only, so anyone can rebuild them: python3 res/make_bitmaps.py
 The bitmaps are 24-bit uncompressed BMP files (BITMAPINFOHEADER, bottom-up rows padded to
-4 bytes, no palette); the icon is a .ico with a 32 x 32 and a 16 x 16 image of 16 colours.
+4 bytes, no palette); the icon is a .ico with a 32 x 32 and a 16 x 16 image of 16 colours, and RGBA PNGs for
+the desktop: curedit.png drawn at 64 x 64, and icon-N.png, the 32 x 32 image scaled to each
+size N of the hicolor theme.
 """
 
 import math
@@ -314,23 +316,42 @@ def ico(sizes):
     return out + b"".join(images)
 
 
-def png(size):
-    """The icon as an RGBA PNG, for a desktop entry."""
+def icon_rgba(size):
+    """The icon drawn for that size, as rows of (r, g, b, a) pixels."""
     idx, clear = icon_indices(size)
+    return [[PALETTE[i] + (0 if c else 255,) for i, c in zip(row, clear_row)]
+            for row, clear_row in zip(idx, clear)]
+
+
+def scaled_icon(size):
+    """The 32 x 32 icon at any size, each pixel taken whole from the source pixel under its
+    centre (nearest neighbour), so the icon keeps its hard pixel edges."""
+    src = icon_rgba(32)
+    pick = [(2 * i + 1) * 32 // (2 * size) for i in range(size)]
+    return [[src[y][x] for x in pick] for y in pick]
+
+
+def png(rows):
+    """An RGBA PNG of rows (top row first) of (r, g, b, a) pixels."""
+    height = len(rows)
+    width = len(rows[0])
     raw = bytearray()
-    for y in range(size):
+    for row in rows:
         raw.append(0)  # no filter
-        for x in range(size):
-            r, g, b = PALETTE[idx[y][x]]
-            raw += bytes((r, g, b, 0 if clear[y][x] else 255))
+        for pixel in row:
+            raw += bytes(pixel)
 
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
 
-    ihdr = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+# The sizes of the hicolor icon theme the installed program provides.
+HICOLOR_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def main():
@@ -352,7 +373,10 @@ def main():
     with open(os.path.join(HERE, "curedit.ico"), "wb") as f:
         f.write(ico([32, 16]))
     with open(os.path.join(HERE, "curedit.png"), "wb") as f:
-        f.write(png(64))
+        f.write(png(icon_rgba(64)))
+    for size in HICOLOR_SIZES:
+        with open(os.path.join(HERE, "icon-%d.png" % size), "wb") as f:
+            f.write(png(scaled_icon(size)))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool imagemagick
     clang libclang-rt-14-dev
     libpng-dev libxcursor-dev
+    dpkg-dev file lintian appstream
 )
 
 missing=()

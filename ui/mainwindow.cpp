@@ -26,15 +26,18 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "bitmaps.h"
 #include "canvaswidget.h"
 #include "cursorfile.h"
+#include "helptexts.h"
 #include "imageimport.h"
 #include "opencursor.h"
 #include "opendialog.h"
 #include "png.h"
+#include "recovery.h"
 #include "savedialog.h"
 #include "themedialog.h"
 #include "transform.h"
@@ -341,6 +344,13 @@ void MainWindow::buildMenus() {
             [this, apply] { changeDocument(apply(document_)); });
     }
 
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Спр&авка"));
+    help->setObjectName(QStringLiteral("helpMenu"));
+    add(help, QStringLiteral("Клавиши"), "keysAction", {},
+        [this] { showHelp(QStringLiteral("Клавиши"), shortcutsText(), "keysBox"); });
+    add(help, QStringLiteral("О программе"), "aboutAction", {},
+        [this] { showHelp(QStringLiteral("О программе"), aboutText(), "aboutBox"); });
+
     // Keys 1..5 pick the palette's tools top to bottom.
     const int paletteOrder[] = {1, 3, 2, 4, kHotspotTool};
     for (int key = 0; key < 5; ++key) {
@@ -613,6 +623,10 @@ Status MainWindow::saveFile(const QString& path) {
     saveFolder_ = QFileInfo(filePath_).absolutePath();
     cleanDocument_ = document_;
     cleanPath_ = filePath_;
+    // Saved, a drawing kept over an exit is needed no more.
+    if (!keptPath_.isEmpty()) recovery::discard(keptPath_);
+    keptPath_.clear();
+    keptDocument_.reset();
     refreshTitle();
     return saved;
 }
@@ -675,7 +689,52 @@ QMessageBox* MainWindow::errorBox() const {
     return nullptr;
 }
 
-void MainWindow::quit() { QCoreApplication::exit(0); }
+void MainWindow::showHelp(const QString& title, const QString& text, const char* name) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void MainWindow::openAtStart(const QString& path) { openFile(path); }
+
+void MainWindow::restoreKept() {
+    const recovery::Found found = recovery::newest();
+    for (const QString& notice : found.notices) showNotice(notice);
+    if (!found.drawing) return;
+    document_ = found.drawing->document;
+    filePath_ = found.drawing->filePath;
+    // A file that is no cursor of ours was converted; it is never proposed to be written over.
+    converted_ = !filePath_.isEmpty() && !filePath_.endsWith(kCursorSuffix, Qt::CaseInsensitive);
+    if (!filePath_.isEmpty()) saveFolder_ = QFileInfo(filePath_).absolutePath();
+    cleanDocument_.reset();
+    cleanPath_ = filePath_;
+    keptPath_ = found.drawing->keptPath;
+    keptDocument_ = document_;
+    refreshDocument();
+    showNotice(QStringLiteral("Восстановлен несохранённый рисунок"));
+}
+
+void MainWindow::keepUnsaved() {
+    if (!isModified() || (keptDocument_ && *keptDocument_ == document_ && !keptPath_.isEmpty()))
+        return;
+    const Result<QString> kept = recovery::keep(document_, filePath_);
+    if (!kept) {
+        std::fprintf(stderr, "curedit: %s\n", kept.message().c_str());
+        return;
+    }
+    // The drawing kept before is this one's older self.
+    if (!keptPath_.isEmpty()) recovery::discard(keptPath_);
+    keptPath_ = kept.value();
+    keptDocument_ = document_;
+}
+
+void MainWindow::quit() {
+    keepUnsaved();
+    QCoreApplication::exit(0);
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {

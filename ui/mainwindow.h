@@ -71,6 +71,18 @@ class MainWindow : public QMainWindow {
     // «Экспорт в Xcursor…» once a file is chosen, with the notice about inverse cells.
     Status exportXcursorFile(const QString& path);
 
+    // The start of the editor: FILE given on the command line is opened as the open dialog
+    // would; without one, the newest drawing kept over an exit comes back, with a notice.
+    void openAtStart(const QString& path);
+    void restoreKept();
+
+    // Ends the program at once: «Выход», Ctrl+Q, the close button, SIGTERM. A drawing with
+    // unsaved changes is first kept (recovery.h); if that fails, the reason goes to stderr.
+    void quit();
+    // Keeps a drawing with unsaved changes, as quit does, without ending the program (the
+    // session manager asks for that before it ends the session).
+    void keepUnsaved();
+
     // The message box of the latest failed save or open while it is still open, else null.
     QMessageBox* errorBox() const;
 
@@ -90,7 +102,7 @@ class MainWindow : public QMainWindow {
     void buildMenus();
     void showSaveDialog();
     void showOpenDialog();
-    void quit();
+    void showHelp(const QString& title, const QString& text, const char* name);
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -134,6 +146,10 @@ class MainWindow : public QMainWindow {
     // What the title counts as unchanged: the drawing and file last opened or saved.
     std::optional<Document> cleanDocument_;
     QString cleanPath_;
+    // The drawing kept over an exit that this run brought back or kept, until it is saved or
+    // kept anew; and the drawing it holds.
+    QString keptPath_;
+    std::optional<Document> keptDocument_;
 
     CanvasWidget* client_ = nullptr;
     std::array<QLabel*, 5> toolLabels_{};  // Label1..Label5, by tool - 1

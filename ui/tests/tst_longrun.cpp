@@ -92,7 +92,9 @@ class TestLongRun : public QObject {
                             Qt::NoModifier, timestamp);
         QCoreApplication::processEvents();
     }
-    QPointF anywhere() { return QPointF(below(800) - 40 + 0.5 * below(2), below(800) - 40); }
+    // Over the client area, around the canvas and beyond it, but never up on the menu bar,
+    // where a press would open a menu and a release could start a dialog.
+    QPointF anywhere() { return QPointF(below(800) - 40 + 0.5 * below(2), below(760)); }
 
     // A short stroke with a tool picked on the palette, partly outside the canvas.
     void stroke() {

@@ -1,0 +1,143 @@
+#include "commandline.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace curedit {
+
+namespace {
+
+enum class Command { Edit, Convert, InstallTheme };
+
+bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
+
+std::string quoted(const std::string& word) { return "«" + word + "»"; }
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char lower, char c) {
+        return std::tolower(static_cast<unsigned char>(c)) == lower;
+    });
+}
+
+std::optional<ConvertFormat> formatNamed(const std::string& name) {
+    if (name == "cur") return ConvertFormat::Cur;
+    if (name == "png") return ConvertFormat::Png;
+    if (name == "xcursor") return ConvertFormat::Xcursor;
+    return std::nullopt;
+}
+
+std::optional<ConvertFormat> formatOfExtension(const std::string& path) {
+    if (endsWithNoCase(path, ".cur")) return ConvertFormat::Cur;
+    if (endsWithNoCase(path, ".png")) return ConvertFormat::Png;
+    return std::nullopt;
+}
+
+// How many operands a command takes, and what to say when there are fewer.
+struct Operands {
+    std::size_t count;
+    const char* tooFew;
+};
+
+Operands operandsOf(Command command) {
+    switch (command) {
+        case Command::Convert:
+            return {2, "convert: нужны ВХОД и ВЫХОД"};
+        case Command::InstallTheme:
+            return {3, "install-theme: нужны ВХОД, ТЕМА и РОЛЬ"};
+        case Command::Edit:
+            break;
+    }
+    return {1, ""};
+}
+
+}  // namespace
+
+ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
+    // Asking for help is never a mistake, whatever else the line holds.
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+    auto given = [&](const char* option) {
+        return std::find(arguments.begin(), optionsEnd, option) != optionsEnd;
+    };
+    if (given("--help") || given("-h")) return HelpCommand{};
+    if (given("--version")) return VersionCommand{};
+
+    Command command = Command::Edit;
+    std::size_t next = 0;
+    if (!arguments.empty() && arguments[0] == "convert") {
+        command = Command::Convert;
+        next = 1;
+    } else if (!arguments.empty() && arguments[0] == "install-theme") {
+        command = Command::InstallTheme;
+        next = 1;
+    }
+
+    std::vector<std::string> operands;
+    std::optional<std::string> to;
+    bool force = false;
+    bool optionsEnded = false;
+    for (; next < arguments.size(); ++next) {
+        const std::string& word = arguments[next];
+        if (optionsEnded || !isOption(word)) {
+            if (word.empty()) return UsageError{"пустой аргумент вместо имени"};
+            operands.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (command == Command::Convert && (word == "--to" || word.starts_with("--to="))) {
+            if (to) return UsageError{"параметр --to указан дважды"};
+            if (word != "--to") {
+                to = word.substr(5);
+            } else if (next + 1 < arguments.size()) {
+                to = arguments[++next];
+            } else {
+                return UsageError{"после --to нужен формат: cur, png или xcursor"};
+            }
+        } else if (command == Command::InstallTheme && word == "--force") {
+            force = true;
+        } else {
+            return UsageError{"неизвестный параметр " + quoted(word)};
+        }
+    }
+
+    const Operands wanted = operandsOf(command);
+    if (operands.size() > wanted.count)
+        return UsageError{"лишний аргумент " + quoted(operands[wanted.count])};
+    if (command == Command::Edit) return EditCommand{operands.empty() ? "" : operands[0]};
+    if (operands.size() < wanted.count) return UsageError{wanted.tooFew};
+
+    if (command == Command::InstallTheme)
+        return InstallThemeCommand{operands[0], operands[1], operands[2], force};
+
+    const std::optional<ConvertFormat> format =
+        to ? formatNamed(*to) : formatOfExtension(operands[1]);
+    if (!format) {
+        if (to)
+            return UsageError{"неизвестный формат " + quoted(*to) + ": нужен cur, png или xcursor"};
+        return UsageError{"по имени " + quoted(operands[1]) +
+                          " не понять формат: укажите --to cur, png или xcursor"};
+    }
+    return ConvertCommand{operands[0], operands[1], *format};
+}
+
+std::string usageText() {
+    return "Использование:\n"
+           "  curedit [ФАЙЛ]\n"
+           "      открыть редактор, а в нём ФАЙЛ, если он указан\n"
+           "  curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]\n"
+           "      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по\n"
+           "      расширению ВЫХОДА (.cur, .png)\n"
+           "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
+           "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
+           "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"
+           "  curedit --help\n"
+           "      показать эту справку\n"
+           "  curedit --version\n"
+           "      показать версию\n"
+           "\n"
+           "Слова convert и install-theme — команды только на первом месте; файл с таким\n"
+           "именем открывается как ./convert. После «--» параметров больше нет.\n"
+           "Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.\n";
+}
+
+}  // namespace curedit

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace curedit {
+
+// What the command line asks for. Parsed before anything of Qt exists, so that the commands
+// without a window work without a display.
+//
+//   curedit [FILE]                                  the editor, opening FILE if given
+//   curedit --help | -h                             the usage on stdout
+//   curedit --version                               the version on stdout
+//   curedit convert IN OUT [--to cur|png|xcursor]   one file to another, no window
+//   curedit install-theme IN NAME ROLE [--force]    IN into the cursor theme NAME as ROLE
+//
+// "convert" and "install-theme" are commands only as the first word, so a file of that name
+// opens as ./convert. Options may stand anywhere after the command; "--" ends them, and every
+// word after it is an operand. --help or --version before "--" win over everything else.
+
+// The editor; file is empty when none was given.
+struct EditCommand {
+    std::string file;
+    bool operator==(const EditCommand&) const = default;
+};
+
+struct HelpCommand {
+    bool operator==(const HelpCommand&) const = default;
+};
+
+struct VersionCommand {
+    bool operator==(const VersionCommand&) const = default;
+};
+
+enum class ConvertFormat { Cur, Png, Xcursor };
+
+// The format is --to's, else the one OUT's extension (.cur or .png, any case) names.
+struct ConvertCommand {
+    std::string input;
+    std::string output;
+    ConvertFormat format = ConvertFormat::Cur;
+    bool operator==(const ConvertCommand&) const = default;
+};
+
+// role is an X11 cursor name such as left_ptr; force allows writing into a theme folder that
+// this program did not make.
+struct InstallThemeCommand {
+    std::string input;
+    std::string theme;
+    std::string role;
+    bool force = false;
+    bool operator==(const InstallThemeCommand&) const = default;
+};
+
+// The words do not follow the grammar; message says why, in Russian, in one line.
+struct UsageError {
+    std::string message;
+    bool operator==(const UsageError&) const = default;
+};
+
+using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, ConvertCommand,
+                                   InstallThemeCommand, UsageError>;
+
+// The command of the arguments after the program's name. Looks at no file: an operand is
+// only a string here, whatever it names.
+ParsedCommand parseCommandLine(const std::vector<std::string>& arguments);
+
+// The usage text of --help, several lines in Russian, ending with a line break.
+std::string usageText();
+
+}  // namespace curedit

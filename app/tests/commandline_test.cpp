@@ -1,0 +1,139 @@
+#include "commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace curedit {
+namespace {
+
+// A row: the words after the program's name and what they mean. For a UsageError the
+// expected message is a fragment the real one must contain, naming what is wrong.
+struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    ParsedCommand expected;
+};
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+const char* formatName(ConvertFormat format) {
+    switch (format) {
+        case ConvertFormat::Cur:
+            return "cur";
+        case ConvertFormat::Png:
+            return "png";
+        case ConvertFormat::Xcursor:
+            return "xcursor";
+    }
+    return "?";
+}
+
+struct Describe {
+    std::string operator()(const EditCommand& c) const { return "edit «" + c.file + "»"; }
+    std::string operator()(const HelpCommand&) const { return "help"; }
+    std::string operator()(const VersionCommand&) const { return "version"; }
+    std::string operator()(const ConvertCommand& c) const {
+        return "convert «" + c.input + "» «" + c.output + "» to " + formatName(c.format);
+    }
+    std::string operator()(const InstallThemeCommand& c) const {
+        return "install-theme «" + c.input + "» «" + c.theme + "» «" + c.role + "»" +
+               (c.force ? " forced" : "");
+    }
+    std::string operator()(const UsageError& e) const { return "usage error: " + e.message; }
+};
+
+::testing::AssertionResult means(const ParsedCommand& actual, const ParsedCommand& expected) {
+    const auto* wantedError = std::get_if<UsageError>(&expected);
+    const auto* error = std::get_if<UsageError>(&actual);
+    const bool matches =
+        wantedError ? error && error->message.find(wantedError->message) != std::string::npos
+                    : actual == expected;
+    if (matches) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "parsed as " << std::visit(Describe{}, actual)
+                                         << ", expected " << std::visit(Describe{}, expected);
+}
+
+class ParseCommandLine : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ParseCommandLine, GivesTheCommandOrSaysWhatIsWrong) {
+    const Row& row = GetParam();
+    EXPECT_TRUE(means(parseCommandLine(row.arguments), row.expected));
+}
+
+using Convert = ConvertCommand;
+constexpr auto kCur = ConvertFormat::Cur;
+constexpr auto kPng = ConvertFormat::Png;
+constexpr auto kXcursor = ConvertFormat::Xcursor;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ParseCommandLine,
+    ::testing::Values(
+        Row{"NothingStartsAnEmptyEditor", {}, EditCommand{""}},
+        Row{"OneFileOpensIt", {"x.cur"}, EditCommand{"x.cur"}},
+        Row{"AFileNamedConvertByItsPath", {"./convert"}, EditCommand{"./convert"}},
+        Row{"ACommandWordAfterDoubleDashIsAFile", {"--", "convert"}, EditCommand{"convert"}},
+        Row{"AnOptionAfterDoubleDashIsAFile", {"--", "--help"}, EditCommand{"--help"}},
+        Row{"ALoneDashIsAFile", {"-"}, EditCommand{"-"}},
+        Row{"TwoFiles", {"a.cur", "b.cur"}, UsageError{"«b.cur»"}},
+        Row{"ACommandWordNotFirst", {"a.cur", "convert"}, UsageError{"«convert»"}},
+        Row{"AnUnknownOption", {"--bogus"}, UsageError{"«--bogus»"}},
+        Row{"QtOptionsAreNotOurs", {"-platform", "offscreen"}, UsageError{"«-platform»"}},
+        Row{"ToBelongsToConvert", {"--to", "png", "x.cur"}, UsageError{"«--to»"}},
+        Row{"ForceBelongsToInstallTheme", {"x.cur", "--force"}, UsageError{"«--force»"}},
+        Row{"AnEmptyFileName", {""}, UsageError{"пустой"}},
+
+        Row{"Help", {"--help"}, HelpCommand{}}, Row{"HelpShort", {"-h"}, HelpCommand{}},
+        Row{"Version", {"--version"}, VersionCommand{}},
+        Row{"HelpWinsOverAMistake", {"--bogus", "a", "b", "--help"}, HelpCommand{}},
+        Row{"HelpWinsOverVersion", {"--version", "--help"}, HelpCommand{}},
+        Row{"HelpOfACommand", {"convert", "--help"}, HelpCommand{}},
+        Row{"VersionAfterDoubleDashIsAFile", {"--", "--version"}, EditCommand{"--version"}},
+
+        Row{"ConvertToCurByExtension",
+            {"convert", "a.ani", "b.cur"},
+            Convert{"a.ani", "b.cur", kCur}},
+        Row{"ConvertToPngByExtension",
+            {"convert", "a.cur", "b.png"},
+            Convert{"a.cur", "b.png", kPng}},
+        Row{"ExtensionInCapitals", {"convert", "a.cur", "B.CUR"}, Convert{"a.cur", "B.CUR", kCur}},
+        Row{"ToBeforeTheOperands",
+            {"convert", "--to", "xcursor", "a.cur", "left_ptr"},
+            Convert{"a.cur", "left_ptr", kXcursor}},
+        Row{"ToWithEquals", {"convert", "a.cur", "b", "--to=png"}, Convert{"a.cur", "b", kPng}},
+        Row{"ToOverridesTheExtension",
+            {"convert", "a.cur", "b.cur", "--to", "png"},
+            Convert{"a.cur", "b.cur", kPng}},
+        Row{"ConvertDashedNamesAfterDoubleDash",
+            {"convert", "--", "-in.cur", "-out.cur"},
+            Convert{"-in.cur", "-out.cur", kCur}},
+        Row{"NoFormatKnown", {"convert", "a.cur", "b"}, UsageError{"--to cur, png или xcursor"}},
+        Row{"AnUnknownFormat", {"convert", "a.cur", "b.cur", "--to", "gif"}, UsageError{"«gif»"}},
+        Row{"ToWithoutAFormat", {"convert", "a.cur", "b.cur", "--to"}, UsageError{"после --to"}},
+        Row{"ToTwice", {"convert", "a.cur", "b", "--to", "png", "--to=cur"}, UsageError{"дважды"}},
+        Row{"ConvertAlone", {"convert"}, UsageError{"ВХОД и ВЫХОД"}},
+        Row{"ConvertWithOneOperand", {"convert", "a.cur"}, UsageError{"ВХОД и ВЫХОД"}},
+        Row{"ConvertWithThreeOperands", {"convert", "a", "b.cur", "c"}, UsageError{"«c»"}},
+        Row{"ForceIsNotForConvert", {"convert", "a", "b.cur", "--force"}, UsageError{"«--force»"}},
+        Row{"AnEmptyOutput", {"convert", "a.cur", ""}, UsageError{"пустой"}},
+
+        Row{"InstallTheme",
+            {"install-theme", "a.cur", "mine", "left_ptr"},
+            InstallThemeCommand{"a.cur", "mine", "left_ptr", false}},
+        Row{"InstallThemeForcedFirst",
+            {"install-theme", "--force", "a.cur", "mine", "left_ptr"},
+            InstallThemeCommand{"a.cur", "mine", "left_ptr", true}},
+        Row{"InstallThemeWithTwoOperands",
+            {"install-theme", "a.cur", "mine"},
+            UsageError{"ВХОД, ТЕМА и РОЛЬ"}},
+        Row{"InstallThemeWithFourOperands",
+            {"install-theme", "a.cur", "mine", "left_ptr", "x"},
+            UsageError{"«x»"}},
+        Row{"ToIsNotForInstallTheme",
+            {"install-theme", "a.cur", "mine", "left_ptr", "--to", "png"},
+            UsageError{"«--to»"}}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curedit

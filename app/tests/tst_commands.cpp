@@ -1,0 +1,209 @@
+// The program as a user runs it from a shell: exit status, stdout and stderr of each kind of
+// command line, with no display at all, so that anything that needed one would fail here.
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "cursorfile.h"
+#include "imageimport.h"
+#include "opencursor.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runCuredit(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CUREDIT_EXECUTABLE), arguments);
+    // A command that blocked (on a FIFO, say) fails here instead of hanging the suite.
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit) return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString fixture(const char* relative) {
+    return QStringLiteral(CURSORFILE_TEST_DATA "/") + QString::fromLatin1(relative);
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void withoutAWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");  // a fragment of stdout; empty: stdout is empty
+        QTest::addColumn<QString>("err");  // the same for stderr
+
+        QTest::newRow("help") << QStringList{"--help"} << 0
+                              << "curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]"
+                              << "";
+        QTest::newRow("help of a command")
+            << QStringList{"install-theme", "--help"} << 0 << "Использование:"
+            << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "curedit " CUREDIT_VERSION "\n"
+                                 << "";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                        << "«--bogus»";
+        QTest::newRow("usage of convert") << QStringList{"convert", "a.cur"} << 2 << ""
+                                          << "Использование:";
+        QTest::newRow("usage of install-theme")
+            << QStringList{"install-theme", "a.cur", "mine"} << 2 << ""
+            << "Использование:";
+    }
+
+    void withoutAWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run run = runCuredit(arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
+        QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+    }
+
+    void convertWritesTheSameDrawing_data() {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("own layout") << fixture("valid/all_kinds.cur");
+        QTest::newRow("another tool's header fields") << fixture("valid/other_tool.cur");
+    }
+
+    void convertWritesTheSameDrawing() {
+        QFETCH(QString, input);
+        QTemporaryDir scratch;
+        const QString output = scratch.filePath(QStringLiteral("out.cur"));
+        const Run run = runCuredit({QStringLiteral("convert"), input, output});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(contents(output).size(), 326);
+        const auto before = curedit::loadCursorFile(QFile::encodeName(input).toStdString());
+        const auto after = curedit::loadCursorFile(QFile::encodeName(output).toStdString());
+        QVERIFY(before.ok());
+        QVERIFY2(after.ok(), after.message().c_str());
+        QVERIFY(before.value() == after.value());
+    }
+
+    // Every format out, and back in through the readers the editor opens files with.
+    void convertToEveryFormat() {
+        QTemporaryDir scratch;
+        const QString input = fixture("valid/all_kinds.cur");  // holds inverse cells
+        const auto original = curedit::loadCursorFile(QFile::encodeName(input).toStdString());
+        QVERIFY(original.ok());
+
+        const QString png = scratch.filePath(QStringLiteral("out.png"));
+        Run run = runCuredit({QStringLiteral("convert"), input, png});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        const auto fromPng = curedit::importImage(png);
+        QVERIFY2(fromPng.ok(), fromPng.message().c_str());
+        QVERIFY(fromPng->exact);
+        QVERIFY(fromPng->document == original.value());
+
+        const QString xcursor = scratch.filePath(QStringLiteral("left_ptr"));
+        run = runCuredit({QStringLiteral("convert"), input, xcursor, QStringLiteral("--to"),
+                          QStringLiteral("xcursor")});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("Xcursor не умеет инвертировать")),
+                 qPrintable(run.err));
+        QCOMPARE(contents(xcursor).left(4), QByteArray("Xcur"));
+        QVERIFY(curedit::openCursorFile(QFile::encodeName(xcursor).toStdString()).ok());
+
+        // A converted input says what was taken.
+        const QString back = scratch.filePath(QStringLiteral("back.cur"));
+        run = runCuredit({QStringLiteral("convert"), xcursor, back});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(!run.err.isEmpty(), "no notice for a converted file");
+        QCOMPARE(contents(back).size(), 326);
+    }
+
+    // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes
+    // and nothing else is left in its folder.
+    void convertRefuses_data() {
+        QTest::addColumn<QString>("input");   // "fifo": one made in the scratch folder
+        QTest::addColumn<QString>("output");  // in the scratch folder
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("named");  // what the reason must name
+
+        const QString cursor = fixture("valid/all_kinds.cur");
+        QTest::newRow("missing input") << "/nonexistent/in.cur"
+                                       << "out.cur" << QStringList() << "/nonexistent/in.cur";
+        QTest::newRow("not a cursor")
+            << fixture("invalid/text.cur") << "out.cur" << QStringList() << "text.cur";
+        QTest::newRow("truncated") << fixture("invalid/truncated_masks.cur") << "out.cur"
+                                   << QStringList() << "truncated_masks.cur";
+        QTest::newRow("a FIFO, without blocking") << "fifo"
+                                                  << "out.cur" << QStringList() << "fifo";
+        QTest::newRow("a device") << "/dev/zero"
+                                  << "out.cur" << QStringList() << "/dev/zero";
+        QTest::newRow("output folder missing")
+            << cursor << "missing/out.cur" << QStringList() << "missing/out.cur";
+        QTest::newRow("PNG into a missing folder")
+            << cursor << "missing/out.png" << QStringList() << "missing/out.png";
+        QTest::newRow("Xcursor into a missing folder")
+            << cursor << "missing/x" << QStringList{"--to", "xcursor"} << "missing/x";
+    }
+
+    void convertRefuses() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QStringList, options);
+        QFETCH(QString, named);
+        QTemporaryDir scratch;
+        QStringList left;
+        if (input == QLatin1String("fifo")) {
+            input = scratch.filePath(input);
+            QCOMPARE(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+            left << QStringLiteral("fifo");
+        }
+        const QString outputPath = scratch.filePath(output);
+        const QByteArray earlier("bytes that were there");
+        if (!output.contains(QLatin1Char('/'))) {
+            QFile existing(outputPath);
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write(earlier);
+            left << output;
+        }
+
+        const Run run =
+            runCuredit(QStringList{QStringLiteral("convert"), input, outputPath} + options);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        if (!output.contains(QLatin1Char('/'))) QCOMPARE(contents(outputPath), earlier);
+        QStringList found =
+            QDir(scratch.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        found.sort();
+        left.sort();
+        QCOMPARE(found, left);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace curedit {
+
+// The texts of the «Справка» menu, and the version the build gives the program.
+
+// The project's version, e.g. "1.0"; plain text, usable before any Qt object exists.
+const char* programVersion();
+
+// One line of the shortcut table: the keys as the user presses them, and what they do.
+struct Shortcut {
+    QString keys;
+    QString action;
+};
+
+// Every key of the editor, in the order «Клавиши» lists them.
+QList<Shortcut> shortcuts();
+
+// The shortcut table as rich text, for «Клавиши».
+QString shortcutsText();
+
+// Rich text for «О программе»: the program's name, its version and the full text of its
+// licence (the MIT licence, from the LICENSE file built into the program).
+QString aboutText();
+
+}  // namespace curedit

@@ -32,9 +32,13 @@ const CanvasWidget::DeviceSquare& CanvasWidget::square() const {
 
 QPointF CanvasWidget::canvasPosition(QPointF logical) const {
     const DeviceSquare& s = square();
-    const qreal scale = static_cast<qreal>(Canvas::kShown) / s.size;
-    return QPointF((logical.x() * s.ratio - s.origin) * scale,
-                   (logical.y() * s.ratio - s.origin) * scale);
+    // The device pixel under the pointer, then the canvas pixel it shows: the same formula as
+    // the picture's, so a click lands on the cell it is seen on.
+    auto axis = [&](qreal value) {
+        const qreal device = std::floor(value * s.ratio - s.origin);
+        return std::floor(device * Canvas::kShown / s.size);
+    };
+    return QPointF(axis(logical.x()), axis(logical.y()));
 }
 
 void CanvasWidget::rescale(const PixelRect& changed) {

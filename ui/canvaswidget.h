@@ -33,8 +33,9 @@ class CanvasWidget : public QWidget {
         return QRect(Canvas::kOriginX, Canvas::kOriginY, Canvas::kShown, Canvas::kShown);
     }
 
-    // Where a position in this widget's logical coordinates lies on the canvas, in canvas
-    // pixels from its top-left corner, as real numbers.
+    // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
+    // a position in this widget's logical coordinates shows (outside the square the pixels go
+    // on at the same pitch).
     QPointF canvasPosition(QPointF logical) const;
 
   signals:

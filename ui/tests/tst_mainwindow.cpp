@@ -3,6 +3,8 @@
 // position that lies on them at the run's scale factor (CTest runs at 1 and at 2), so the same
 // tests hold at any scale.
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -749,6 +752,134 @@ class TestMainWindow : public QObject {
             notices += w->objectName() == QStringLiteral("noticeBox") && w->isVisible();
         QCOMPARE(notices, 1);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("inverse"))).size() > 0);
+    }
+
+    void titleFollowsOpenPaintUndoAndSave() {
+        const QString plain = QStringLiteral("Редактор курсоров(ч/б)");
+        QCOMPARE(form->windowTitle(), plain);
+        QVERIFY(!form->isWindowModified());
+        form->changeDocument(withCell(1, 1, CellKind::Black));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Без имени[*] — ") + plain);
+        QVERIFY(form->isWindowModified());
+        form->undo();
+        QCOMPARE(form->windowTitle(), plain);
+        QVERIFY(!form->isWindowModified());
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("стрелка.cur"));
+        QVERIFY(writeCursorFile(QFile::encodeName(path).toStdString(), Document()).ok());
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->windowTitle(), QStringLiteral("стрелка.cur[*] — ") + plain);
+        QVERIFY(!form->isWindowModified());
+        form->changeDocument(withCell(2, 2, CellKind::White));
+        QVERIFY(form->isWindowModified());
+        form->undo();  // back to what was opened: unmarked again
+        QVERIFY(!form->isWindowModified());
+        form->redo();
+        QVERIFY(form->saveFile(dir.filePath(QStringLiteral("другая.cur"))).ok());
+        QCOMPARE(form->windowTitle(), QStringLiteral("другая.cur[*] — ") + plain);
+        QVERIFY(!form->isWindowModified());
+        // Undoing the open of «стрелка.cur» brings back the name the drawing before it had.
+        form->undo();
+        form->undo();
+        QCOMPARE(form->filePath(), QString());
+        QCOMPARE(form->proposedName(), QStringLiteral("Имя файла"));
+    }
+
+    void dropsOpenOneLocalFileAndNothingElse() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Document drawing;
+        drawing.setCell(7, 7, CellKind::Inverse);
+        const QString cursor = dir.filePath(QStringLiteral("d.cur"));
+        QVERIFY(writeCursorFile(QFile::encodeName(cursor).toStdString(), drawing).ok());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.cur")));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.cur"))).constData(),
+                         0600) == 0);
+        const QByteArray text("just text");
+        QFile textFile(dir.filePath(QStringLiteral("text.cur")));
+        QVERIFY(textFile.open(QIODevice::WriteOnly) && textFile.write(text) == text.size());
+        textFile.close();
+
+        auto drop = [this](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            const QPoint at(300, 300);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &enter);
+            QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &event);
+            return enter.isAccepted();
+        };
+        auto file = [&](const char* name) { return QUrl::fromLocalFile(dir.filePath(name)); };
+        // Refused outright, nothing shown: several files, a folder, a remote address.
+        QVERIFY(!drop({file("d.cur"), file("d.cur")}));
+        QVERIFY(!drop({file("folder.cur")}));
+        QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/a.cur"))}));
+        QVERIFY(form->document() == Document());
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 0);
+        // Taken, and refused by the reader with its message, the drawing unchanged.
+        for (const char* name : {"fifo.cur", "text.cur", "missing.cur"}) {
+            drop({file(name)});
+            QCOMPARE(curedit::testing::visibleErrorBoxes(), 1);
+            QVERIFY2(form->errorBox()->text().contains(dir.filePath(name)),
+                     qPrintable(form->errorBox()->text()));
+            form->errorBox()->close();
+            QTRY_COMPARE(form->errorBox(), nullptr);
+            QVERIFY(form->document() == Document());
+        }
+        QVERIFY(drop({file("d.cur")}));
+        QVERIFY(form->document() == drawing);
+        QCOMPARE(form->filePath(), cursor);
+    }
+
+    void exitKeepsAnUnsavedDrawingAndTheNextStartBringsItBack() {
+        QTemporaryDir state;
+        QVERIFY(state.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const QString kept = state.filePath(QStringLiteral("curedit/unsaved-1.cur"));
+        // Nothing to keep: nothing is written.
+        form->quit();
+        QVERIFY(!QFile::exists(kept));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("k.cur"));
+        QVERIFY(form->saveFile(path).ok());
+        const Document drawing = withCell(4, 9, CellKind::Black);
+        form->changeDocument(drawing);
+        form->quit();
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(QFileInfo(kept).size(), 326);
+
+        restart();
+        form->restoreKept();
+        QVERIFY(form->document() == drawing);
+        QCOMPARE(form->filePath(), path);
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(form->windowTitle(), QStringLiteral("k.cur[*] — Редактор курсоров(ч/б)"));
+        bool told = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                told = told || box->text() == QStringLiteral("Восстановлен несохранённый рисунок");
+        QVERIFY(told);
+        // Saved, the kept drawing goes.
+        QVERIFY(form->saveFile(path).ok());
+        QVERIFY(!QFile::exists(kept));
+
+        // A damaged kept drawing is set aside with a notice; the editor starts empty.
+        QVERIFY(QDir().mkpath(state.filePath(QStringLiteral("curedit"))));
+        QFile damaged(state.filePath(QStringLiteral("curedit/unsaved-7.cur")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("broken") == 6);
+        damaged.close();
+        QFile name(state.filePath(QStringLiteral("curedit/unsaved-7.path")));
+        QVERIFY(name.open(QIODevice::WriteOnly));
+        name.close();
+        restart();
+        form->restoreKept();
+        QVERIFY(form->document() == Document());
+        QVERIFY(QFile::exists(state.filePath(QStringLiteral("curedit/unsaved-7.cur.damaged"))));
+        qunsetenv("XDG_STATE_HOME");
     }
 
     void failedOpenIsReportedOnce() {

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "canvas.h"
+#include "cellkind.h"
+#include "document.h"
+
+namespace curedit {
+
+// The drawing as a screen shows it: every pixel is given in Bitmap's format (0xFFRRGGBB),
+// every rectangle in pixels of the bitmap it refers to.
+
+// A block of pixels: (x, y) is its top-left pixel, width x height its size. A rectangle with
+// no width or no height is empty.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The pixels both rectangles hold; an empty rectangle when they do not meet.
+PixelRect intersected(PixelRect a, PixelRect b);
+
+// What one cursor pixel does to the screen pixel under it: the screen keeps the bits of the
+// background that the AND bit lets through and flips those the XOR bit says, as 32-bit masks.
+struct PixelEffect {
+    std::uint32_t keep;
+    std::uint32_t flip;
+};
+
+constexpr PixelEffect pixelEffect(CellKind kind) {
+    const CellKindInfo& info = cellKindInfo(kind);
+    // Where nothing of the background is kept the top byte must still come out 0xFF.
+    return {info.andBit ? 0xFFFFFFFFu : 0u,
+            (info.xorBit ? 0x00FFFFFFu : 0u) | (info.andBit ? 0u : 0xFF000000u)};
+}
+
+// What a screen shows for one cursor pixel over a background pixel: black and white as they
+// are, transparent as the background unchanged, inverse as the background with every colour
+// channel inverted (0xFFFFFF XOR its colour).
+constexpr std::uint32_t screenPixel(CellKind kind, std::uint32_t background) {
+    const PixelEffect effect = pixelEffect(kind);
+    return (background & effect.keep) ^ effect.flip;
+}
+
+// The backgrounds made here; a line of text is drawn by the UI, which has the fonts, and
+// comes in as a ready Bitmap.
+enum class BackgroundKind {
+    White,     // #FFFFFF
+    Black,     // #000000
+    Grey,      // #808080
+    Checker,   // one-pixel checker: black where x + y is even, white elsewhere
+    Gradient,  // horizontal: R = 255 * x / (width - 1) rounded down, G = 128, B = 255 - R
+};
+
+// A width x height background of that kind (both at least 1).
+Bitmap makeBackground(BackgroundKind kind, int width, int height);
+
+// The largest scale drawCursor takes: each cell at most this many pixels wide.
+inline constexpr int kMaxPreviewScale = 8;
+
+// Draws the drawing at scale (1..kMaxPreviewScale: each cell scale x scale pixels, no
+// smoothing) with the drawing's top-left corner at (x, y) of out, each pixel as screenPixel
+// of the same pixel of background. Only pixels inside clip and inside out are written;
+// background has out's size. The hotspot is not drawn.
+void drawCursor(Bitmap& out, const Bitmap& background, const Document& document, int scale, int x,
+                int y, PixelRect clip);
+
+// The cells (as a rectangle of columns and rows) where two drawings differ; empty when their
+// cells are all alike. The hotspot is not compared.
+PixelRect changedCells(const Document& before, const Document& after);
+
+// One picture of the drawing at a scale over a background of the drawing's size, kept up to
+// date by redrawing only the cells that change.
+class Preview {
+  public:
+    // background is (32 * scale) x (32 * scale); the picture starts as the empty drawing.
+    Preview(Bitmap background, int scale);
+
+    // Shows document; returns the pixels that changed (empty when none did).
+    PixelRect setDocument(const Document& document);
+
+    const Bitmap& picture() const { return picture_; }
+    int scale() const { return scale_; }
+
+  private:
+    Bitmap background_;
+    Bitmap picture_;
+    int scale_;
+    Document shown_;
+};
+
+// The rectangles one change of a TryOnArea repainted: at most two, none empty, all inside
+// the area.
+struct Damage {
+    std::array<PixelRect, 2> rects{};
+    int count = 0;
+
+    void add(PixelRect rect) {
+        if (!rect.empty()) rects[static_cast<std::size_t>(count++)] = rect;
+    }
+    const PixelRect* begin() const { return rects.data(); }
+    const PixelRect* end() const { return rects.data() + count; }
+};
+
+// The try-on area: a background with the drawing drawn where the pointer is and a mark where
+// it was last clicked. Each change redraws only the pixels it touches, from the background
+// up, and says which they were; the cursor and the mark are clipped to the area.
+class TryOnArea {
+  public:
+    // Pixels of the click mark, as offsets from the clicked pixel: the pixel itself and a
+    // short arm on each side that leaves its neighbours free, so the pixel stands out.
+    static constexpr std::array<std::array<int, 2>, 9> kMarkPixels{
+        {{0, 0}, {-3, 0}, {-2, 0}, {2, 0}, {3, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
+    static constexpr int kMarkReach = 3;  // the mark lies within this distance of its pixel
+    static constexpr std::uint32_t kMarkColour = rgb(255, 0, 0);
+
+    // The drawing at scale (1..kMaxPreviewScale); the area is the background's size.
+    explicit TryOnArea(Bitmap background, int scale = 1);
+
+    // The pointer is at (x, y): the drawing is drawn with its hotspot cell's top-left pixel
+    // there, that is with its own pixel (scale * hotspot x, scale * hotspot y) on (x, y).
+    Damage moveTo(int x, int y);
+    // The pointer has left: the drawing goes.
+    Damage leave();
+    // A click at (x, y): the mark moves there and stays until the next click.
+    Damage click(int x, int y);
+    // The drawing changed: only the cells that changed are redrawn, or the whole cursor
+    // when the hotspot moved it.
+    Damage setDocument(const Document& document);
+
+    const Bitmap& picture() const { return picture_; }
+    const Bitmap& background() const { return background_; }
+
+  private:
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    // Where the drawing lies with the pointer at its place, unclipped.
+    PixelRect cursorRect() const;
+    static PixelRect markRect(Point mark);
+    // Redraws those pixels from the background up and reports them.
+    Damage recompose(PixelRect first, PixelRect second = {});
+    void recomposeRect(PixelRect rect);
+
+    Bitmap background_;
+    Bitmap picture_;
+    int scale_;
+    Document document_;
+    std::optional<Point> pointer_;
+    std::optional<Point> mark_;
+};
+
+}  // namespace curedit

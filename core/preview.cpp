@@ -43,75 +43,121 @@ Bitmap makeBackground(BackgroundKind kind, int width, int height) {
     return Bitmap(width, height);  // unreachable: every kind is handled above
 }
 
-void drawCursor(Bitmap& out, const Bitmap& background, const Document& document, int scale, int x,
-                int y, PixelRect clip) {
-    scale = std::clamp(scale, 1, kMaxPreviewScale);
-    clip = intersected(clip, {0, 0, out.width, out.height});
-    clip = intersected(clip, {x, y, kCursorSize * scale, kCursorSize * scale});
-    if (clip.empty()) return;
-
-    // One row of cells gives the same masks to every pixel row it covers, so the masks of a
-    // row are spread out to pixels once and each pixel is then one AND and one XOR.
-    std::array<std::uint32_t, kCursorSize * kMaxPreviewScale> keep;
-    std::array<std::uint32_t, kCursorSize * kMaxPreviewScale> flip;
-    int maskRow = -1;
-    for (int py = clip.y; py < clip.y + clip.height; ++py) {
-        const int row = (py - y) / scale;
-        if (row != maskRow) {
-            maskRow = row;
-            for (std::size_t i = 0; i < static_cast<std::size_t>(clip.width); ++i) {
-                const int column = (clip.x + static_cast<int>(i) - x) / scale;
-                const PixelEffect effect = pixelEffect(document.cell(column, row));
-                keep[i] = effect.keep;
-                flip[i] = effect.flip;
-            }
-        }
-        const std::size_t start = static_cast<std::size_t>(py) * out.width + clip.x;
-        const std::uint32_t* from = &background.pixels[start];
-        std::uint32_t* to = &out.pixels[start];
-        for (std::size_t i = 0; i < static_cast<std::size_t>(clip.width); ++i)
-            to[i] = (from[i] & keep[i]) ^ flip[i];
-    }
-}
-
 PixelRect changedCells(const Document& before, const Document& after) {
-    int left = kCursorSize, top = kCursorSize, right = -1, bottom = -1;
-    for (int row = 0; row < kCursorSize; ++row)
-        for (int column = 0; column < kCursorSize; ++column)
-            if (before.cell(column, row) != after.cell(column, row)) {
-                left = std::min(left, column);
-                right = std::max(right, column);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-    if (right < 0) return {};
-    return {left, top, right - left + 1, bottom - top + 1};
+    // Which columns differ in any row, and the first and last row that differs.
+    std::array<std::uint8_t, kCursorSize> columns{};
+    int top = -1, bottom = -1;
+    for (int row = 0; row < kCursorSize; ++row) {
+        std::uint8_t rowDiffers = 0;
+        for (std::size_t column = 0; column < kCursorSize; ++column) {
+            const int c = static_cast<int>(column);
+            const std::uint8_t differs = before.cell(c, row) != after.cell(c, row);
+            columns[column] |= differs;
+            rowDiffers |= differs;
+        }
+        if (!rowDiffers) continue;
+        if (top < 0) top = row;
+        bottom = row;
+    }
+    if (top < 0) return {};
+    const auto left = std::find(columns.begin(), columns.end(), 1) - columns.begin();
+    const auto right = std::find(columns.rbegin(), columns.rend(), 1).base() - columns.begin();
+    return {static_cast<int>(left), top, static_cast<int>(right - left), bottom - top + 1};
 }
 
 namespace {
+
+// A cell's effect packed into its XOR mask alone: only black and white keep nothing of the
+// background, and only they set the mask's top bit, so the AND mask follows from that bit.
+// One mask per pixel halves what spreading cells out to pixels writes and what drawing reads.
+constexpr std::uint32_t flipOf(CellKind kind) { return pixelEffect(kind).flip; }
+constexpr std::uint32_t keepOf(std::uint32_t flip) { return (flip >> 31) - 1u; }
+constexpr std::array<std::uint32_t, 4> kFlips{flipOf(CellKind{0}), flipOf(CellKind{1}),
+                                              flipOf(CellKind{2}), flipOf(CellKind{3})};
+static_assert([] {
+    for (const CellKindInfo& info : kCellKinds)
+        if (keepOf(flipOf(info.kind)) != pixelEffect(info.kind).keep) return false;
+    return true;
+}());
+
+// The drawing's masks spread out to pixels at a scale, one row of pixels for each row of
+// cells (the pixel rows of a cell row are all alike): 32 rows of 32 * scale. It is what
+// drawing the cursor combines with the background. Starts as the empty drawing.
+std::vector<std::uint32_t> emptySprite(int scale) {
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(kCursorSize * kCursorSize * scale),
+                                      kFlips[static_cast<std::size_t>(CellKind::Transparent)]);
+}
+
+// Spreads those rows of cells of document over the sprite.
+void spreadRows(std::vector<std::uint32_t>& sprite, const Document& document, int scale,
+                PixelRect cells) {
+    for (int row = cells.y; row < cells.y + cells.height; ++row) {
+        std::uint32_t* line = &sprite[static_cast<std::size_t>(row * kCursorSize * scale)];
+        for (int column = 0; column < kCursorSize; ++column)
+            std::fill_n(line + column * scale, scale,
+                        kFlips[static_cast<std::size_t>(document.cell(column, row))]);
+    }
+}
+
+// Draws the pixels of rect in out, each the background's pixel combined with the sprite's,
+// the sprite (at scale) lying with its top-left corner at (x, y). rect lies within out and
+// within the sprite; the background's rows repeat after period rows.
+void drawSprite(Bitmap& out, const Bitmap& background, int period,
+                const std::vector<std::uint32_t>& sprite, int scale, int x, int y, PixelRect rect) {
+    const int side = kCursorSize * scale;
+    for (int py = rect.y; py < rect.y + rect.height; ++py) {
+        std::uint32_t* __restrict to = &out.pixels[static_cast<std::size_t>(py) * out.width];
+        const std::uint32_t* __restrict from =
+            &background.pixels[static_cast<std::size_t>(py % period) * background.width];
+        const std::uint32_t* __restrict flips =
+            &sprite[static_cast<std::size_t>((py - y) / scale * side + rect.x - x)];
+        for (int i = 0; i < rect.width; ++i)
+            to[rect.x + i] = (from[rect.x + i] & keepOf(flips[i])) ^ flips[i];
+    }
+}
 
 PixelRect scaled(PixelRect cells, int scale, int x = 0, int y = 0) {
     if (cells.empty()) return {};
     return {x + cells.x * scale, y + cells.y * scale, cells.width * scale, cells.height * scale};
 }
 
+// After how many rows a bitmap's rows repeat: 1 for one colour or a horizontal gradient, 2
+// for the checker, else its height. Reading only the distinct rows keeps every background
+// but the text in the cache.
+int rowPeriod(const Bitmap& b) {
+    for (int period : {1, 2})
+        if (period < b.height &&
+            std::equal(b.pixels.begin() + period * b.width, b.pixels.end(), b.pixels.begin()))
+            return period;
+    return std::max(b.height, 1);
+}
+
 }  // namespace
 
-Preview::Preview(Bitmap background, int scale)
-    : background_(std::move(background)), picture_(background_), scale_(scale) {}
+PreviewRow::PreviewRow(int scale, std::vector<Bitmap> backgrounds)
+    : scale_(std::clamp(scale, 1, kMaxPreviewScale)),
+      backgrounds_(std::move(backgrounds)),
+      pictures_(backgrounds_),
+      sprite_(emptySprite(scale_)) {
+    for (const Bitmap& background : backgrounds_) rowPeriods_.push_back(rowPeriod(background));
+}
 
-PixelRect Preview::setDocument(const Document& document) {
-    // The picture starts as the background, which is what the empty drawing shows.
-    const PixelRect changed = scaled(changedCells(shown_, document), scale_);
+PixelRect PreviewRow::setDocument(const Document& document) {
+    const PixelRect cells = changedCells(shown_, document);
     shown_ = document;
-    drawCursor(picture_, background_, shown_, scale_, 0, 0, changed);
-    return intersected(changed, {0, 0, picture_.width, picture_.height});
+    spreadRows(sprite_, shown_, scale_, cells);
+    const PixelRect changed = scaled(cells, scale_);
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        drawSprite(pictures_[i], backgrounds_[i], rowPeriods_[i], sprite_, scale_, 0, 0, changed);
+    return changed;
 }
 
 TryOnArea::TryOnArea(Bitmap background, int scale)
     : background_(std::move(background)),
       picture_(background_),
-      scale_(std::clamp(scale, 1, kMaxPreviewScale)) {}
+      scale_(std::clamp(scale, 1, kMaxPreviewScale)),
+      rowPeriod_(rowPeriod(background_)),
+      sprite_(emptySprite(scale_)) {}
 
 PixelRect TryOnArea::cursorRect() const {
     if (!pointer_) return {};
@@ -148,6 +194,8 @@ Damage TryOnArea::setDocument(const Document& document) {
     const PixelRect cells = changedCells(document_, document);
     const bool moved = document.hotspot() != document_.hotspot();
     document_ = document;
+
+    spreadRows(sprite_, document_, scale_, cells);
     if (!pointer_) return {};
     if (moved) return recompose(before, cursorRect());
     return recompose(scaled(cells, scale_, before.x, before.y));
@@ -163,14 +211,18 @@ Damage TryOnArea::recompose(PixelRect first, PixelRect second) {
 }
 
 void TryOnArea::recomposeRect(PixelRect rect) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const std::size_t start = static_cast<std::size_t>(y) * picture_.width + rect.x;
-        std::copy_n(&background_.pixels[start], rect.width, &picture_.pixels[start]);
+    const PixelRect cursor = cursorRect();
+    const PixelRect covered = intersected(rect, cursor);
+    // The cursor writes every pixel it covers from the background, so where it covers the
+    // whole rectangle the background need not be copied first.
+    if (covered != rect) {
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * picture_.width + rect.x;
+            std::copy_n(&background_.pixels[start], rect.width, &picture_.pixels[start]);
+        }
     }
-    if (pointer_) {
-        const PixelRect cursor = cursorRect();
-        drawCursor(picture_, background_, document_, scale_, cursor.x, cursor.y, rect);
-    }
+    if (!covered.empty())
+        drawSprite(picture_, background_, rowPeriod_, sprite_, scale_, cursor.x, cursor.y, covered);
     if (mark_) {
         for (const auto& [dx, dy] : kMarkPixels) {
             const int x = mark_->x + dx, y = mark_->y + dy;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "canvas.h"
 #include "cellkind.h"
@@ -63,37 +64,37 @@ enum class BackgroundKind {
 // A width x height background of that kind (both at least 1).
 Bitmap makeBackground(BackgroundKind kind, int width, int height);
 
-// The largest scale drawCursor takes: each cell at most this many pixels wide.
+// The largest scale: each cell at most this many pixels wide. At scale n every cell of the
+// drawing is n x n pixels, no smoothing, each pixel screenPixel of the background's pixel
+// beneath it. The hotspot is never drawn.
 inline constexpr int kMaxPreviewScale = 8;
-
-// Draws the drawing at scale (1..kMaxPreviewScale: each cell scale x scale pixels, no
-// smoothing) with the drawing's top-left corner at (x, y) of out, each pixel as screenPixel
-// of the same pixel of background. Only pixels inside clip and inside out are written;
-// background has out's size. The hotspot is not drawn.
-void drawCursor(Bitmap& out, const Bitmap& background, const Document& document, int scale, int x,
-                int y, PixelRect clip);
 
 // The cells (as a rectangle of columns and rows) where two drawings differ; empty when their
 // cells are all alike. The hotspot is not compared.
 PixelRect changedCells(const Document& before, const Document& after);
 
-// One picture of the drawing at a scale over a background of the drawing's size, kept up to
-// date by redrawing only the cells that change.
-class Preview {
+// Pictures of the drawing at one scale over several backgrounds of the drawing's size, kept
+// up to date together by redrawing only the cells that change.
+class PreviewRow {
   public:
-    // background is (32 * scale) x (32 * scale); the picture starts as the empty drawing.
-    Preview(Bitmap background, int scale);
+    // Each background is (32 * scale) x (32 * scale), scale 1..kMaxPreviewScale; the pictures
+    // start as the empty drawing, which is their backgrounds.
+    PreviewRow(int scale, std::vector<Bitmap> backgrounds);
 
-    // Shows document; returns the pixels that changed (empty when none did).
+    // Shows document; returns the pixels that changed, the same in every picture (empty
+    // when none did).
     PixelRect setDocument(const Document& document);
 
-    const Bitmap& picture() const { return picture_; }
+    std::size_t size() const { return pictures_.size(); }
+    const Bitmap& picture(std::size_t index) const { return pictures_[index]; }
     int scale() const { return scale_; }
 
   private:
-    Bitmap background_;
-    Bitmap picture_;
     int scale_;
+    std::vector<Bitmap> backgrounds_;
+    std::vector<int> rowPeriods_;  // each background's rows repeat after this many
+    std::vector<Bitmap> pictures_;
+    std::vector<std::uint32_t> sprite_;  // the drawing's masks spread out to pixels
     Document shown_;
 };
 
@@ -155,7 +156,10 @@ class TryOnArea {
     Bitmap background_;
     Bitmap picture_;
     int scale_;
+    int rowPeriod_;  // the background's rows repeat after this many
     Document document_;
+    // The drawing's masks spread out to pixels: a move only combines them with the background.
+    std::vector<std::uint32_t> sprite_;
     std::optional<Point> pointer_;
     std::optional<Point> mark_;
 };

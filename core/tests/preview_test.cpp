@@ -158,10 +158,10 @@ TEST_P(PreviewPixels, EachCellIsScaleSquaredPixelsByTheRule) {
             want.at(x, y) = expectedPixel(document.cell(x / c.scale, y / c.scale), under);
         }
 
-    Preview preview(background, c.scale);
-    EXPECT_TRUE(samePixels(preview.picture(), background)) << "before the first drawing";
+    PreviewRow preview(c.scale, {background});
+    EXPECT_TRUE(samePixels(preview.picture(0), background)) << "before the first drawing";
     EXPECT_EQ(preview.setDocument(document), (PixelRect{0, 0, size, size}));
-    EXPECT_TRUE(samePixels(preview.picture(), want));
+    EXPECT_TRUE(samePixels(preview.picture(0), want));
 }
 
 std::vector<PreviewCase> previewCases() {
@@ -185,29 +185,33 @@ std::vector<PreviewCase> previewCases() {
 INSTANTIATE_TEST_SUITE_P(Preview, PreviewPixels, ::testing::ValuesIn(previewCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Preview, RedrawsOnlyTheCellsThatChanged) {
-    const Bitmap background = noise(64, 64, 3);
-    Preview preview(background, 2);
+TEST(PreviewRow, RedrawsOnlyTheCellsThatChangedInEveryPicture) {
+    const std::vector<Bitmap> backgrounds{noise(64, 64, 3), noise(64, 64, 4)};
+    PreviewRow previews(2, backgrounds);
     Document document = pattern();
-    preview.setDocument(document);
+    previews.setDocument(document);
 
     document.setCell(5, 7, otherThan(document.cell(5, 7)));
-    EXPECT_EQ(preview.setDocument(document), (PixelRect{10, 14, 2, 2}));
+    EXPECT_EQ(previews.setDocument(document), (PixelRect{10, 14, 2, 2}));
     document.setCell(31, 0, otherThan(document.cell(31, 0)));
     document.setCell(2, 20, otherThan(document.cell(2, 20)));
-    EXPECT_EQ(preview.setDocument(document), (PixelRect{4, 0, 60, 42}));
+    EXPECT_EQ(previews.setDocument(document), (PixelRect{4, 0, 60, 42}));
 
-    Bitmap want(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            want.at(x, y) = expectedPixel(document.cell(x / 2, y / 2), background.at(x, y));
-    EXPECT_TRUE(samePixels(preview.picture(), want));
+    std::vector<Bitmap> want(2, Bitmap(64, 64));
+    for (std::size_t i = 0; i < 2; ++i)
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                want[i].at(x, y) =
+                    expectedPixel(document.cell(x / 2, y / 2), backgrounds[i].at(x, y));
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_TRUE(samePixels(previews.picture(0), want[0]));
+    EXPECT_TRUE(samePixels(previews.picture(1), want[1]));
 
     // The hotspot is not drawn, so moving it changes nothing.
     document.setHotspot({0, 0});
-    EXPECT_TRUE(preview.setDocument(document).empty());
-    EXPECT_TRUE(preview.setDocument(document).empty());
-    EXPECT_TRUE(samePixels(preview.picture(), want));
+    EXPECT_TRUE(previews.setDocument(document).empty());
+    EXPECT_TRUE(previews.setDocument(document).empty());
+    EXPECT_TRUE(samePixels(previews.picture(0), want[0]));
 }
 
 // --- The try-on area --------------------------------------------------------------------------

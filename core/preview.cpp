@@ -224,11 +224,10 @@ void TryOnArea::recomposeRect(PixelRect rect) {
     if (!covered.empty())
         drawSprite(picture_, background_, rowPeriod_, sprite_, scale_, cursor.x, cursor.y, covered);
     if (mark_) {
-        for (const auto& [dx, dy] : kMarkPixels) {
-            const int x = mark_->x + dx, y = mark_->y + dy;
-            if (x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height)
-                picture_.at(x, y) = kMarkColour;
-        }
+        const PixelRect marked = intersected(rect, markRect(*mark_));
+        for (int y = marked.y; y < marked.y + marked.height; ++y)
+            for (int x = marked.x; x < marked.x + marked.width; ++x)
+                if (isMarkPixel(x - mark_->x, y - mark_->y)) picture_.at(x, y) = kMarkColour;
     }
 }
 

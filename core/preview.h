@@ -116,11 +116,15 @@ struct Damage {
 // up, and says which they were; the cursor and the mark are clipped to the area.
 class TryOnArea {
   public:
-    // Pixels of the click mark, as offsets from the clicked pixel: the pixel itself and a
-    // short arm on each side that leaves its neighbours free, so the pixel stands out.
-    static constexpr std::array<std::array<int, 2>, 9> kMarkPixels{
-        {{0, 0}, {-3, 0}, {-2, 0}, {2, 0}, {3, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
-    static constexpr int kMarkReach = 3;  // the mark lies within this distance of its pixel
+    // The click mark: the clicked pixel and an arm on each of its four sides, from kMarkGap
+    // to kMarkReach pixels away. Its nearest neighbours stay free, so the pixel stands out.
+    static constexpr int kMarkGap = 2;
+    static constexpr int kMarkReach = 6;
+    static constexpr bool isMarkPixel(int dx, int dy) {
+        const int distance = dx < 0 ? -dx : dx > 0 ? dx : dy < 0 ? -dy : dy;
+        return (dx == 0 || dy == 0) &&
+               (distance == 0 || (distance >= kMarkGap && distance <= kMarkReach));
+    }
     static constexpr std::uint32_t kMarkColour = rgb(255, 0, 0);
 
     // The drawing at scale (1..kMaxPreviewScale); the area is the background's size.

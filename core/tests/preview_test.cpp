@@ -225,8 +225,8 @@ struct Point {
 };
 
 // The area as it must look, from the rule: the background, the drawing with its hotspot
-// cell's top-left pixel on the pointer, and the click mark (the pixel and arms 2 and 3 pixels
-// long on its four sides) over both.
+// cell's top-left pixel on the pointer, and the click mark (the pixel, and on its four sides
+// the pixels 2 to 6 away) over both.
 Bitmap expectedArea(const Bitmap& background, const Document& document, int scale,
                     std::optional<Point> pointer, std::optional<Point> mark = std::nullopt) {
     Bitmap want = background;
@@ -242,10 +242,11 @@ Bitmap expectedArea(const Bitmap& background, const Document& document, int scal
             }
     }
     if (mark) {
-        const Point arms[] = {{0, 0},  {-2, 0}, {-3, 0}, {2, 0}, {3, 0},
-                              {0, -2}, {0, -3}, {0, 2},  {0, 3}};
-        for (const Point& arm : arms) {
-            const int x = mark->x + arm.x, y = mark->y + arm.y;
+        std::vector<Point> marked{{0, 0}};
+        for (int d = 2; d <= 6; ++d)
+            marked.insert(marked.end(), {{-d, 0}, {d, 0}, {0, -d}, {0, d}});
+        for (const Point& offset : marked) {
+            const int x = mark->x + offset.x, y = mark->y + offset.y;
             if (x >= 0 && y >= 0 && x < want.width && y < want.height) want.at(x, y) = 0xFFFF0000u;
         }
     }

@@ -328,8 +328,10 @@ class TestPreview : public QObject {
         QImage shown = pixels(tryOn());
         QCOMPARE(shown.pixel(100, 60), kMarkRed);
         QCOMPARE(shown.pixel(97, 60), kMarkRed);
-        QCOMPARE(shown.pixel(100, 63), kMarkRed);
+        QCOMPARE(shown.pixel(100, 66), kMarkRed);
+        QCOMPARE(shown.pixel(100, 67), background.at(100, 67));
         QCOMPARE(shown.pixel(101, 60), background.at(101, 60));
+        QCOMPARE(shown.pixel(102, 62), background.at(102, 62));
 
         press(QPoint(200, 20));
         release(QPoint(200, 20));

@@ -101,18 +101,24 @@ void spreadRows(std::vector<std::uint32_t>& sprite, const Document& document, in
 
 // Draws the pixels of rect in out, each the background's pixel combined with the sprite's,
 // the sprite (at scale) lying with its top-left corner at (x, y). rect lies within out and
-// within the sprite; the background's rows repeat after period rows.
-void drawSprite(Bitmap& out, const Bitmap& background, int period,
-                const std::vector<std::uint32_t>& sprite, int scale, int x, int y, PixelRect rect) {
-    const int side = kCursorSize * scale;
+// within the sprite; background has out's size.
+void drawSprite(Bitmap& out, const Bitmap& background, const std::vector<std::uint32_t>& sprite,
+                int scale, int x, int y, PixelRect rect) {
+    const std::size_t side = static_cast<std::size_t>(kCursorSize * scale);
+    // Counted along rather than divided out for every row: rows are short and many.
+    int cellRow = (rect.y - y) / scale, withinCell = (rect.y - y) % scale;
     for (int py = rect.y; py < rect.y + rect.height; ++py) {
         std::uint32_t* __restrict to = &out.pixels[static_cast<std::size_t>(py) * out.width];
         const std::uint32_t* __restrict from =
-            &background.pixels[static_cast<std::size_t>(py % period) * background.width];
-        const std::uint32_t* __restrict flips =
-            &sprite[static_cast<std::size_t>((py - y) / scale * side + rect.x - x)];
+            &background.pixels[static_cast<std::size_t>(py) * background.width];
+        const std::uint32_t* __restrict flips = &sprite[static_cast<std::size_t>(cellRow) * side +
+                                                        static_cast<std::size_t>(rect.x - x)];
         for (int i = 0; i < rect.width; ++i)
             to[rect.x + i] = (from[rect.x + i] & keepOf(flips[i])) ^ flips[i];
+        if (++withinCell == scale) {
+            withinCell = 0;
+            ++cellRow;
+        }
     }
 }
 
@@ -121,26 +127,13 @@ PixelRect scaled(PixelRect cells, int scale, int x = 0, int y = 0) {
     return {x + cells.x * scale, y + cells.y * scale, cells.width * scale, cells.height * scale};
 }
 
-// After how many rows a bitmap's rows repeat: 1 for one colour or a horizontal gradient, 2
-// for the checker, else its height. Reading only the distinct rows keeps every background
-// but the text in the cache.
-int rowPeriod(const Bitmap& b) {
-    for (int period : {1, 2})
-        if (period < b.height &&
-            std::equal(b.pixels.begin() + period * b.width, b.pixels.end(), b.pixels.begin()))
-            return period;
-    return std::max(b.height, 1);
-}
-
 }  // namespace
 
 PreviewRow::PreviewRow(int scale, std::vector<Bitmap> backgrounds)
     : scale_(std::clamp(scale, 1, kMaxPreviewScale)),
       backgrounds_(std::move(backgrounds)),
       pictures_(backgrounds_),
-      sprite_(emptySprite(scale_)) {
-    for (const Bitmap& background : backgrounds_) rowPeriods_.push_back(rowPeriod(background));
-}
+      sprite_(emptySprite(scale_)) {}
 
 PixelRect PreviewRow::setDocument(const Document& document) {
     const PixelRect cells = changedCells(shown_, document);
@@ -148,7 +141,7 @@ PixelRect PreviewRow::setDocument(const Document& document) {
     spreadRows(sprite_, shown_, scale_, cells);
     const PixelRect changed = scaled(cells, scale_);
     for (std::size_t i = 0; i < pictures_.size(); ++i)
-        drawSprite(pictures_[i], backgrounds_[i], rowPeriods_[i], sprite_, scale_, 0, 0, changed);
+        drawSprite(pictures_[i], backgrounds_[i], sprite_, scale_, 0, 0, changed);
     return changed;
 }
 
@@ -156,7 +149,6 @@ TryOnArea::TryOnArea(Bitmap background, int scale)
     : background_(std::move(background)),
       picture_(background_),
       scale_(std::clamp(scale, 1, kMaxPreviewScale)),
-      rowPeriod_(rowPeriod(background_)),
       sprite_(emptySprite(scale_)) {}
 
 PixelRect TryOnArea::cursorRect() const {
@@ -222,7 +214,7 @@ void TryOnArea::recomposeRect(PixelRect rect) {
         }
     }
     if (!covered.empty())
-        drawSprite(picture_, background_, rowPeriod_, sprite_, scale_, cursor.x, cursor.y, covered);
+        drawSprite(picture_, background_, sprite_, scale_, cursor.x, cursor.y, covered);
     if (mark_) {
         const PixelRect marked = intersected(rect, markRect(*mark_));
         for (int y = marked.y; y < marked.y + marked.height; ++y)

@@ -92,7 +92,6 @@ class PreviewRow {
   private:
     int scale_;
     std::vector<Bitmap> backgrounds_;
-    std::vector<int> rowPeriods_;  // each background's rows repeat after this many
     std::vector<Bitmap> pictures_;
     std::vector<std::uint32_t> sprite_;  // the drawing's masks spread out to pixels
     Document shown_;
@@ -121,7 +120,7 @@ class TryOnArea {
     static constexpr int kMarkGap = 2;
     static constexpr int kMarkReach = 6;
     static constexpr bool isMarkPixel(int dx, int dy) {
-        const int distance = dx < 0 ? -dx : dx > 0 ? dx : dy < 0 ? -dy : dy;
+        const int distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
         return (dx == 0 || dy == 0) &&
                (distance == 0 || (distance >= kMarkGap && distance <= kMarkReach));
     }
@@ -160,7 +159,6 @@ class TryOnArea {
     Bitmap background_;
     Bitmap picture_;
     int scale_;
-    int rowPeriod_;  // the background's rows repeat after this many
     Document document_;
     // The drawing's masks spread out to pixels: a move only combines them with the background.
     std::vector<std::uint32_t> sprite_;

@@ -130,6 +130,24 @@ void wholeDrawingCase(benchmark::State& state) {
     previewsCase(state, a, everyCellChanged(a));
 }
 
+// The least any redraw of every preview costs: each background copied into its picture.
+void copyCase(benchmark::State& state) {
+    const std::vector<PreviewRow> table = previewTable();
+    std::vector<Bitmap> pictures;
+    for (const PreviewRow& row : table)
+        for (std::size_t i = 0; i < row.size(); ++i) pictures.push_back(row.picture(i));
+    for (auto _ : state) {
+        std::size_t next = 0;
+        for (const PreviewRow& row : table)
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const Bitmap& from = row.picture(i);
+                std::memcpy(pictures[next++].pixels.data(), from.pixels.data(),
+                            from.pixels.size() * sizeof(std::uint32_t));
+            }
+        benchmark::ClobberMemory();
+    }
+}
+
 // The window's try-on area: the six backgrounds side by side, 96 x 128 pixels each. The
 // pointer walks across it a few pixels a move, over every background and its edges.
 void tryOnMoveCase(benchmark::State& state) {
@@ -172,11 +190,13 @@ struct Limit {
 constexpr Limit kLimits[] = {
     {"previews/one_cell", 0.25}, {"previews/whole_drawing", 0.25}, {"tryon/move", 0.05}};
 constexpr const char* kFrame = "frame/22_grid";
+constexpr const char* kCopy = "copy/previews";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(kFrame, frameCase);
+    benchmark::RegisterBenchmark(kCopy, copyCase);
     benchmark::RegisterBenchmark(kLimits[0].name, oneCellCase);
     benchmark::RegisterBenchmark(kLimits[1].name, wholeDrawingCase);
     benchmark::RegisterBenchmark(kLimits[2].name, tryOnMoveCase);
@@ -186,12 +206,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto frame = reporter.nanoseconds.find(kFrame);
-    if (frame == reporter.nanoseconds.end()) return 0;  // the frame was filtered out
+    const auto& times = reporter.nanoseconds;
+    const auto frame = times.find(kFrame);
+    if (frame == times.end()) return 0;  // the frame was filtered out
     std::printf("\n%s: %.0f ns\n", kFrame, frame->second);
+    if (const auto copy = times.find(kCopy); copy != times.end())
+        std::printf("%s: %.0f ns, %.4f x frame\n", kCopy, copy->second,
+                    copy->second / frame->second);
     for (const Limit& limit : kLimits) {
-        const auto found = reporter.nanoseconds.find(limit.name);
-        if (found == reporter.nanoseconds.end()) continue;
+        const auto found = times.find(limit.name);
+        if (found == times.end()) continue;
         const double ratio = found->second / frame->second;
         std::printf("%s: %.0f ns, %.4f x frame (limit %.2f: %s)\n", limit.name, found->second,
                     ratio, limit.ratio, ratio <= limit.ratio ? "within" : "OVER");

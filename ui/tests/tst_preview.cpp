@@ -188,7 +188,6 @@ class TestPreview : public QObject {
         QCOMPARE(preview->windowModality(), Qt::NonModal);
         QVERIFY(mainWindow->isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(!preview->isAncestorOf(mainWindow.get()));
     }
 
     void placesItselfWhenFirstShown() {

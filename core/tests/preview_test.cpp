@@ -53,12 +53,13 @@ Bitmap noise(int width, int height, unsigned seed) {
     return b;
 }
 
-// Every kind next to every other kind, in every row and column.
+// The four kinds scattered over the drawing, from a fixed seed.
 Document pattern() {
+    std::mt19937 rng(42);
     Document d;
     for (int row = 0; row < kCursorSize; ++row)
         for (int column = 0; column < kCursorSize; ++column)
-            d.setCell(column, row, kCellKinds[(column + 2 * row + column * row) % 4].kind);
+            d.setCell(column, row, kCellKinds[rng() % 4].kind);
     d.setHotspot({7, 11});
     return d;
 }

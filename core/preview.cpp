@@ -1,0 +1,226 @@
+#include "preview.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace curedit {
+
+PixelRect intersected(PixelRect a, PixelRect b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+Bitmap makeBackground(BackgroundKind kind, int width, int height) {
+    switch (kind) {
+        case BackgroundKind::White:
+            return Bitmap(width, height, rgb(255, 255, 255));
+        case BackgroundKind::Black:
+            return Bitmap(width, height, rgb(0, 0, 0));
+        case BackgroundKind::Grey:
+            return Bitmap(width, height, rgb(128, 128, 128));
+        case BackgroundKind::Checker: {
+            Bitmap b(width, height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    b.at(x, y) = (x + y) % 2 == 0 ? rgb(0, 0, 0) : rgb(255, 255, 255);
+            return b;
+        }
+        case BackgroundKind::Gradient: {
+            Bitmap b(width, height);
+            const int last = std::max(width - 1, 1);  // a one-pixel-wide gradient is its start
+            for (int x = 0; x < width; ++x) {
+                const int red = 255 * x / last;
+                const std::uint32_t colour = rgb(red, 128, 255 - red);
+                for (int y = 0; y < height; ++y) b.at(x, y) = colour;
+            }
+            return b;
+        }
+    }
+    return Bitmap(width, height);  // unreachable: every kind is handled above
+}
+
+PixelRect changedCells(const Document& before, const Document& after) {
+    // Which columns differ in any row, and the first and last row that differs.
+    std::array<std::uint8_t, kCursorSize> columns{};
+    int top = -1, bottom = -1;
+    for (int row = 0; row < kCursorSize; ++row) {
+        std::uint8_t rowDiffers = 0;
+        for (std::size_t column = 0; column < kCursorSize; ++column) {
+            const int c = static_cast<int>(column);
+            const std::uint8_t differs = before.cell(c, row) != after.cell(c, row);
+            columns[column] |= differs;
+            rowDiffers |= differs;
+        }
+        if (!rowDiffers) continue;
+        if (top < 0) top = row;
+        bottom = row;
+    }
+    if (top < 0) return {};
+    const auto left = std::find(columns.begin(), columns.end(), 1) - columns.begin();
+    const auto right = std::find(columns.rbegin(), columns.rend(), 1).base() - columns.begin();
+    return {static_cast<int>(left), top, static_cast<int>(right - left), bottom - top + 1};
+}
+
+namespace {
+
+// A cell's effect packed into its XOR mask alone: only black and white keep nothing of the
+// background, and only they set the mask's top bit, so the AND mask follows from that bit.
+// One mask per pixel halves what spreading cells out to pixels writes and what drawing reads.
+constexpr std::uint32_t flipOf(CellKind kind) { return pixelEffect(kind).flip; }
+constexpr std::uint32_t keepOf(std::uint32_t flip) { return (flip >> 31) - 1u; }
+constexpr std::array<std::uint32_t, 4> kFlips{flipOf(CellKind{0}), flipOf(CellKind{1}),
+                                              flipOf(CellKind{2}), flipOf(CellKind{3})};
+static_assert([] {
+    for (const CellKindInfo& info : kCellKinds)
+        if (keepOf(flipOf(info.kind)) != pixelEffect(info.kind).keep) return false;
+    return true;
+}());
+
+// The drawing's masks spread out to pixels at a scale, one row of pixels for each row of
+// cells (the pixel rows of a cell row are all alike): 32 rows of 32 * scale. It is what
+// drawing the cursor combines with the background. Starts as the empty drawing.
+std::vector<std::uint32_t> emptySprite(int scale) {
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(kCursorSize * kCursorSize * scale),
+                                      kFlips[static_cast<std::size_t>(CellKind::Transparent)]);
+}
+
+// Spreads those rows of cells of document over the sprite.
+void spreadRows(std::vector<std::uint32_t>& sprite, const Document& document, int scale,
+                PixelRect cells) {
+    for (int row = cells.y; row < cells.y + cells.height; ++row) {
+        std::uint32_t* line = &sprite[static_cast<std::size_t>(row * kCursorSize * scale)];
+        for (int column = 0; column < kCursorSize; ++column)
+            std::fill_n(line + column * scale, scale,
+                        kFlips[static_cast<std::size_t>(document.cell(column, row))]);
+    }
+}
+
+// Draws the pixels of rect in out, each the background's pixel combined with the sprite's,
+// the sprite (at scale) lying with its top-left corner at (x, y). rect lies within out and
+// within the sprite; background has out's size.
+void drawSprite(Bitmap& out, const Bitmap& background, const std::vector<std::uint32_t>& sprite,
+                int scale, int x, int y, PixelRect rect) {
+    const std::size_t side = static_cast<std::size_t>(kCursorSize * scale);
+    // Counted along rather than divided out for every row: rows are short and many.
+    int cellRow = (rect.y - y) / scale, withinCell = (rect.y - y) % scale;
+    for (int py = rect.y; py < rect.y + rect.height; ++py) {
+        std::uint32_t* __restrict to = &out.pixels[static_cast<std::size_t>(py) * out.width];
+        const std::uint32_t* __restrict from =
+            &background.pixels[static_cast<std::size_t>(py) * background.width];
+        const std::uint32_t* __restrict flips = &sprite[static_cast<std::size_t>(cellRow) * side +
+                                                        static_cast<std::size_t>(rect.x - x)];
+        for (int i = 0; i < rect.width; ++i)
+            to[rect.x + i] = (from[rect.x + i] & keepOf(flips[i])) ^ flips[i];
+        if (++withinCell == scale) {
+            withinCell = 0;
+            ++cellRow;
+        }
+    }
+}
+
+PixelRect scaled(PixelRect cells, int scale, int x = 0, int y = 0) {
+    if (cells.empty()) return {};
+    return {x + cells.x * scale, y + cells.y * scale, cells.width * scale, cells.height * scale};
+}
+
+}  // namespace
+
+PreviewRow::PreviewRow(int scale, std::vector<Bitmap> backgrounds)
+    : scale_(std::clamp(scale, 1, kMaxPreviewScale)),
+      backgrounds_(std::move(backgrounds)),
+      pictures_(backgrounds_),
+      sprite_(emptySprite(scale_)) {}
+
+PixelRect PreviewRow::setDocument(const Document& document) {
+    const PixelRect cells = changedCells(shown_, document);
+    shown_ = document;
+    spreadRows(sprite_, shown_, scale_, cells);
+    const PixelRect changed = scaled(cells, scale_);
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        drawSprite(pictures_[i], backgrounds_[i], sprite_, scale_, 0, 0, changed);
+    return changed;
+}
+
+TryOnArea::TryOnArea(Bitmap background, int scale)
+    : background_(std::move(background)),
+      picture_(background_),
+      scale_(std::clamp(scale, 1, kMaxPreviewScale)),
+      sprite_(emptySprite(scale_)) {}
+
+PixelRect TryOnArea::cursorRect() const {
+    if (!pointer_) return {};
+    const Hotspot hotspot = document_.hotspot();
+    return {pointer_->x - scale_ * hotspot.x, pointer_->y - scale_ * hotspot.y,
+            kCursorSize * scale_, kCursorSize * scale_};
+}
+
+PixelRect TryOnArea::markRect(Point mark) {
+    return {mark.x - kMarkReach, mark.y - kMarkReach, 2 * kMarkReach + 1, 2 * kMarkReach + 1};
+}
+
+Damage TryOnArea::moveTo(int x, int y) {
+    if (pointer_ && pointer_->x == x && pointer_->y == y) return {};
+    const PixelRect before = cursorRect();
+    pointer_ = Point{x, y};
+    return recompose(before, cursorRect());
+}
+
+Damage TryOnArea::leave() {
+    const PixelRect before = cursorRect();
+    pointer_.reset();
+    return recompose(before);
+}
+
+Damage TryOnArea::click(int x, int y) {
+    const PixelRect before = mark_ ? markRect(*mark_) : PixelRect{};
+    mark_ = Point{x, y};
+    return recompose(before, markRect(*mark_));
+}
+
+Damage TryOnArea::setDocument(const Document& document) {
+    const PixelRect before = cursorRect();
+    const PixelRect cells = changedCells(document_, document);
+    const bool moved = document.hotspot() != document_.hotspot();
+    document_ = document;
+
+    spreadRows(sprite_, document_, scale_, cells);
+    if (!pointer_) return {};
+    if (moved) return recompose(before, cursorRect());
+    return recompose(scaled(cells, scale_, before.x, before.y));
+}
+
+Damage TryOnArea::recompose(PixelRect first, PixelRect second) {
+    const PixelRect area{0, 0, picture_.width, picture_.height};
+    Damage damage;
+    damage.add(intersected(first, area));
+    damage.add(intersected(second, area));
+    for (const PixelRect& rect : damage) recomposeRect(rect);
+    return damage;
+}
+
+void TryOnArea::recomposeRect(PixelRect rect) {
+    const PixelRect cursor = cursorRect();
+    const PixelRect covered = intersected(rect, cursor);
+    // The cursor writes every pixel it covers from the background, so where it covers the
+    // whole rectangle the background need not be copied first.
+    if (covered != rect) {
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * picture_.width + rect.x;
+            std::copy_n(&background_.pixels[start], rect.width, &picture_.pixels[start]);
+        }
+    }
+    if (!covered.empty())
+        drawSprite(picture_, background_, sprite_, scale_, cursor.x, cursor.y, covered);
+    if (mark_) {
+        const PixelRect marked = intersected(rect, markRect(*mark_));
+        for (int y = marked.y; y < marked.y + marked.height; ++y)
+            for (int x = marked.x; x < marked.x + marked.width; ++x)
+                if (isMarkPixel(x - mark_->x, y - mark_->y)) picture_.at(x, y) = kMarkColour;
+    }
+}
+
+}  // namespace curedit

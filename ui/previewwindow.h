@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "document.h"
+#include "preview.h"
+
+class QEnterEvent;
+
+namespace curedit {
+
+// Where the preview window goes, all as frames (window decorations included): right of the
+// main window when it fits wholly on the screen there, else left of it, else over the main
+// window with both right edges together, moved only as far as keeps it wholly on the screen.
+// Its top is the main window's top, moved only as far as the screen needs.
+QPoint previewPlacement(QRect mainFrame, QSize previewFrame, QRect screenAvailable);
+
+// The backgrounds the drawing is shown over, left to right: white, black, grey, checker,
+// gradient and a line of dark text on light.
+inline constexpr int kPreviewBackgrounds = 6;
+
+// The actual-size table: rows 1x, 2x and 3x, a column per background. A picture at scale n
+// shows each cell as n x n device pixels, one image pixel to one device pixel at any scale
+// factor, and only what a change touched is repainted.
+class PreviewTable : public QWidget {
+  public:
+    static constexpr int kScales = 3;
+
+    explicit PreviewTable(QWidget* parent = nullptr);
+
+    void setDocument(const Document& document);
+
+    // The picture at scale (1..kScales) over background (0..kPreviewBackgrounds - 1), and
+    // where it lies, in device pixels of this widget.
+    const Bitmap& picture(int scale, int background) const;
+    QRect pictureRect(int scale, int background) const;
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct Layout;
+    Layout layout() const;
+
+    std::vector<PreviewRow> rows_;  // rows_[scale - 1]
+};
+
+// The try-on area: the backgrounds side by side, where the drawing follows the pointer at
+// actual size (one cell to one device pixel) in place of the system pointer, and a click
+// leaves a mark on the clicked pixel. Outside the area the system pointer is back at once.
+class TryOnWidget : public QWidget {
+  public:
+    static constexpr int kStripWidth = 96;  // device pixels of one background
+    static constexpr int kHeight = 128;
+
+    explicit TryOnWidget(QWidget* parent = nullptr);
+
+    void setDocument(const Document& document);
+    const TryOnArea& area() const { return area_; }
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    // The area's device pixel under a pointer at that position in the window, if any.
+    std::optional<QPoint> pixelAt(QPointF scenePosition) const;
+    // Follows the pointer there; returns the pixel when it is over the area.
+    std::optional<QPoint> pointerAt(QPointF scenePosition);
+    void pointerLeft();
+    void updateDamaged(const Damage& damage);
+
+    TryOnArea area_;
+};
+
+// The window «Просмотр»: the table and the try-on area, showing the drawing it is given.
+// A window of its own beside the main window that leaves it usable; it goes when the main
+// window is closed, and places itself by previewPlacement when first shown.
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PreviewWindow(QWidget* mainWindow);
+
+    // Called on every change of the drawing; repaints only what changed.
+    void setDocument(const Document& document);
+
+    void setVisible(bool visible) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    PreviewTable* table_;
+    TryOnWidget* tryOn_;
+    bool placed_ = false;
+};
+
+}  // namespace curedit

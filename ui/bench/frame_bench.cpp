@@ -1,5 +1,20 @@
-// One frame of the canvas, as the editor composes it, next to the same frame drawn block by
-// block with QPainter raster operations and next to one plain copy of the 704 x 704 square.
+// One frame of the canvas, as the editor composes it, beside what it is fairly compared with:
+//   copy/uncached      one plain copy of the 704 x 704 square from the 2 MiB background,
+//                      a source larger than a core's own (L2) cache
+//   copy/cached        the same copy from a 22.5 KiB source that stays in the core's cache
+//   floor/<case>       the row-replication floor: per row of cells one pixel row made of the
+//                      cells' tile rows, every other row copied from the row just written,
+//                      the rows below the cells likewise from one background row
+//   frame/<case>       the canvas's full composition with the built-in cell bitmaps, which
+//                      are solid colours, so that their rows repeat
+//   frame_gradient/    the same with the four cell bitmaps replaced by gradients: no row of
+//   <case>             a cell repeats the one above it
+//   qpainter/<case>    the frame drawn block by block with QPainter raster operations
+//   qpainter_tiles/    the frame drawn with QPainter from pre-composed tiles (cell and grid
+//   <case>             frame), one drawImage per cell, as the canvas composes it
+//   one_cell/22_grid   frame after one setCell, at cell size 22 with the grid
+// for every case: cell size 22 with and without the grid, 8 with the grid, 7.
+// No Qt widget takes part; QImage and QPainter draw off-screen.
 
 #include <benchmark/benchmark.h>
 
@@ -8,11 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
-#include "editorstate.h"
+#include "document.h"
 
 namespace {
 
@@ -29,6 +46,11 @@ QImage loadImage(int number) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixel (x, y) of b, followed by the rest of its row.
+const std::uint32_t* pixelsAt(const Bitmap& b, int x, int y) {
+    return &b.pixels[static_cast<std::size_t>(y) * b.width + x];
+}
+
 Bitmap toBitmap(const QImage& image) {
     Bitmap b(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y)
@@ -36,55 +58,87 @@ Bitmap toBitmap(const QImage& image) {
     return b;
 }
 
-// The bitmaps both ways: as QImages for the QPainter frame, as Bitmaps for the canvas.
+// A 22 x 22 cell bitmap that changes along both axes, different for each cell bitmap n.
+QImage gradient(int n) {
+    QImage image(22, 22, QImage::Format_RGB32);
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 22; ++x)
+            image.setPixel(x, y, rgb(40 * n + 4 * x, 11 * y, 30 * n + 2 * (x + y)));
+    return image;
+}
+
+// The bitmaps both ways: as QImages for the QPainter frames, as Bitmaps for the canvas.
 struct Bitmaps {
     QImage images[202];
     BuiltinBitmaps builtins;
-    Bitmaps() {
+    explicit Bitmaps(bool gradients) {
         for (int n : BuiltinBitmaps::kNumbers) {
-            images[n] = loadImage(n);
+            images[n] = gradients && n <= 4 ? gradient(n) : loadImage(n);
             *builtins.byNumber(n) = toBitmap(images[n]);
         }
     }
 };
 
-const Bitmaps& bitmaps() {
-    static const Bitmaps b;
+const Bitmaps& solid() {
+    static const Bitmaps b(false);
     return b;
 }
 
+const Bitmaps& gradients() {
+    static const Bitmaps b(true);
+    return b;
+}
+
+const QImage& cellImage(const Bitmaps& bm, CellKind kind) {
+    return bm.images[cellKindInfo(kind).bitmap];
+}
+
 // A drawing with all four kinds, hotspot in the middle.
-EditorState benchState(int csize, bool grid) {
-    EditorState st = startUp();
+Document benchDocument() {
+    Document doc;
     std::mt19937 rng(2024);
-    std::uniform_int_distribution<int> kind(0, 3);
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r) setCell(st, c, r, kCellKinds[kind(rng)].kind);
-    st.csize = csize;
-    st.setb = grid;
-    return st;
+    std::uniform_int_distribution<std::size_t> kind(0, 3);
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) doc.setCell(c, r, kCellKinds[kind(rng)].kind);
+    return doc;
+}
+
+// The hotspot's cell as the blit-by-blit order draws it, after its cell bitmap.
+void drawMarkerAndFrame(QPainter& p, const Bitmaps& bm, QPoint at, const CanvasView& view) {
+    const QRect cell(0, 0, view.cellSize, view.cellSize);
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    p.drawImage(at, bm.images[101], cell);
+    p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    p.drawImage(at, bm.images[100], cell);
+    if (view.showsGrid()) {
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.drawImage(at, bm.images[201], cell);
+        p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        p.drawImage(at, bm.images[200], cell);
+    }
 }
 
 // The frame as a Qt programmer would write it: one drawImage per block transfer, with the
 // raster operation as the composition mode.
-void qpainterFrame(QImage& backbuf, const EditorState& st) {
-    const Bitmaps& bm = bitmaps();
-    const int s = st.csize;
+void qpainterFrame(QImage& backbuf, const Bitmaps& bm, const Document& doc,
+                   const CanvasView& view) {
+    const int s = view.cellSize;
     const QRect cell(0, 0, s, s);
     QPainter p(&backbuf);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(0, 0), bm.images[5], QRect(0, 0, 704, 704));
-    for (int c = 1; c <= kGridMax; ++c)
-        for (int r = 1; r <= kGridMax; ++r)
-            p.drawImage(QPoint(s * (c - 1), s * (r - 1)), bm.images[st.cellpic[c][r]], cell);
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r)
+            p.drawImage(QPoint(s * c, s * r), cellImage(bm, doc.cell(c, r)), cell);
+    const Hotspot h = doc.hotspot();
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(QPoint(s * st.hotx, s * st.hoty), bm.images[101], cell);
+    p.drawImage(QPoint(s * h.x, s * h.y), bm.images[101], cell);
     p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    p.drawImage(QPoint(s * st.hotx, s * st.hoty), bm.images[100], cell);
-    if (s >= 8 && st.setb) {
-        for (int c = 1; c <= kGridMax; ++c)
-            for (int r = 1; r <= kGridMax; ++r) {
-                const QPoint at(s * (c - 1), s * (r - 1));
+    p.drawImage(QPoint(s * h.x, s * h.y), bm.images[100], cell);
+    if (view.showsGrid()) {
+        for (int c = 0; c < kCursorSize; ++c)
+            for (int r = 0; r < kCursorSize; ++r) {
+                const QPoint at(s * c, s * r);
                 p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
                 p.drawImage(at, bm.images[201], cell);
                 p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
@@ -93,53 +147,188 @@ void qpainterFrame(QImage& backbuf, const EditorState& st) {
     }
 }
 
-// Both ways must give the same picture, or the comparison means nothing.
-bool samePicture(const EditorState& st) {
-    Canvas canvas(bitmaps().builtins);
-    canvas.compose(st);
+// Each cell kind's bitmap with the grid frame already drawn over it when the grid shows.
+struct QtTiles {
+    QImage tile[5];  // by cell bitmap number
+    QtTiles(const Bitmaps& bm, const CanvasView& view) {
+        const int s = view.cellSize;
+        for (int n = 1; n <= 4; ++n) {
+            tile[n] = QImage(s, s, QImage::Format_RGB32);
+            QPainter p(&tile[n]);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPoint(0, 0), bm.images[n], QRect(0, 0, s, s));
+            if (view.showsGrid()) {
+                p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+                p.drawImage(QPoint(0, 0), bm.images[201], QRect(0, 0, s, s));
+                p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+                p.drawImage(QPoint(0, 0), bm.images[200], QRect(0, 0, s, s));
+            }
+        }
+    }
+};
+
+// The frame with QPainter the way the canvas does it: the background only around the cells,
+// one pre-composed tile per cell, then the hotspot's cell on its own.
+void qpainterTilesFrame(QImage& backbuf, const Bitmaps& bm, const QtTiles& tiles,
+                        const Document& doc, const CanvasView& view) {
+    const int s = view.cellSize;
+    const int covered = kCursorSize * s;
+    QPainter p(&backbuf);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (covered < Canvas::kShown) {
+        const QRect right(covered, 0, Canvas::kShown - covered, covered);
+        const QRect below(0, covered, Canvas::kShown, Canvas::kShown - covered);
+        p.drawImage(right.topLeft(), bm.images[5], right);
+        p.drawImage(below.topLeft(), bm.images[5], below);
+    }
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r)
+            p.drawImage(QPoint(s * c, s * r), tiles.tile[cellKindInfo(doc.cell(c, r)).bitmap]);
+    const Hotspot h = doc.hotspot();
+    const QPoint at(s * h.x, s * h.y);
+    p.drawImage(at, cellImage(bm, doc.cell(h.x, h.y)), QRect(0, 0, s, s));
+    drawMarkerAndFrame(p, bm, at, view);
+}
+
+// The canvas and a QPainter frame give the same picture, or the comparison means nothing.
+bool samePicture(const Bitmaps& bm, const Document& doc, const CanvasView& view,
+                 const std::function<void(QImage&)>& draw) {
+    Canvas canvas(bm.builtins);
+    canvas.compose(doc, view);
     QImage q(Canvas::kWidth, Canvas::kHeight, QImage::Format_RGB32);
     q.fill(Qt::black);
-    qpainterFrame(q, st);
+    draw(q);
     for (int y = 0; y < Canvas::kShown; ++y)
-        if (std::memcmp(q.constScanLine(y), &canvas.backbuf().pixels[y * Canvas::kWidth],
+        if (std::memcmp(q.constScanLine(y), pixelsAt(canvas.backbuf(), 0, y),
                         Canvas::kShown * sizeof(std::uint32_t)) != 0)
             return false;
     return true;
 }
 
-void frameCase(benchmark::State& state, int csize, bool grid) {
-    const EditorState st = benchState(csize, grid);
-    if (!samePicture(st)) {
+void frameCase(benchmark::State& state, const Bitmaps& bm, CanvasView view) {
+    const Document doc = benchDocument();
+    if (!samePicture(bm, doc, view, [&](QImage& q) { qpainterFrame(q, bm, doc, view); })) {
         state.SkipWithError("the canvas and QPainter pictures differ");
         return;
     }
-    Canvas canvas(bitmaps().builtins);
+    Canvas canvas(bm.builtins);
     for (auto _ : state) {
-        canvas.compose(st);  // unconditionally: frame would skip an unchanged state
+        canvas.compose(doc, view);  // unconditionally: frame would skip an unchanged drawing
         benchmark::DoNotOptimize(canvas.backbuf().pixels.data());
         benchmark::ClobberMemory();
     }
 }
 
-void qpainterCase(benchmark::State& state, int csize, bool grid) {
-    const EditorState st = benchState(csize, grid);
+void qpainterCase(benchmark::State& state, CanvasView view) {
+    const Document doc = benchDocument();
     QImage backbuf(Canvas::kWidth, Canvas::kHeight, QImage::Format_RGB32);
     backbuf.fill(Qt::black);
     for (auto _ : state) {
-        qpainterFrame(backbuf, st);
+        qpainterFrame(backbuf, solid(), doc, view);
         benchmark::DoNotOptimize(backbuf.constBits());
         benchmark::ClobberMemory();
     }
 }
 
-// The memory limit: one plain copy of the 704 x 704 square into a canvas-wide buffer.
-void copyCase(benchmark::State& state) {
-    const Bitmap& from = bitmaps().builtins.background;
+void qpainterTilesCase(benchmark::State& state, CanvasView view) {
+    const Bitmaps& bm = solid();
+    const Document doc = benchDocument();
+    const QtTiles tiles(bm, view);
+    if (!samePicture(bm, doc, view,
+                     [&](QImage& q) { qpainterTilesFrame(q, bm, tiles, doc, view); })) {
+        state.SkipWithError("the canvas and QPainter tiles pictures differ");
+        return;
+    }
+    QImage backbuf(Canvas::kWidth, Canvas::kHeight, QImage::Format_RGB32);
+    backbuf.fill(Qt::black);
+    for (auto _ : state) {
+        qpainterTilesFrame(backbuf, bm, tiles, doc, view);
+        benchmark::DoNotOptimize(backbuf.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// One cell changes before each frame, a different cell each time, always to another kind.
+void oneCellCase(benchmark::State& state, CanvasView view) {
+    Document doc = benchDocument();
+    Canvas canvas(solid().builtins);
+    canvas.frame(doc, view);
+    int i = 0;
+    for (auto _ : state) {
+        const int c = i % kCursorSize, r = i / kCursorSize % kCursorSize;
+        ++i;
+        const auto next = (static_cast<std::size_t>(doc.cell(c, r)) + 1) % kCellKinds.size();
+        doc.setCell(c, r, static_cast<CellKind>(next));
+        benchmark::DoNotOptimize(canvas.frame(doc, view));
+        benchmark::ClobberMemory();
+    }
+    Canvas fresh(solid().builtins);
+    fresh.compose(doc, view);
+    for (int y = 0; y < Canvas::kShown; ++y)
+        if (std::memcmp(pixelsAt(fresh.backbuf(), 0, y), pixelsAt(canvas.backbuf(), 0, y),
+                        Canvas::kShown * sizeof(std::uint32_t)) != 0) {
+            state.SkipWithError("one-cell frames differ from a full composition");
+            return;
+        }
+}
+
+// One plain copy of the 704 x 704 square into a canvas-wide buffer; source row y is row
+// y % rows of from.
+void copySquare(benchmark::State& state, const Bitmap& from, int rows) {
     Bitmap to(Canvas::kWidth, Canvas::kHeight);
     for (auto _ : state) {
         for (int y = 0; y < Canvas::kShown; ++y)
-            std::memcpy(&to.at(0, y), &from.pixels[static_cast<std::size_t>(y) * from.width],
+            std::memcpy(&to.at(0, y), pixelsAt(from, 0, y % rows),
                         Canvas::kShown * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(to.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void uncachedCopyCase(benchmark::State& state) {
+    copySquare(state, solid().builtins.background, Canvas::kShown);
+}
+
+void cachedCopyCase(benchmark::State& state) {
+    const Bitmap& bg = solid().builtins.background;
+    Bitmap from(Canvas::kShown, 8);  // 22.5 KiB
+    for (int y = 0; y < from.height; ++y)
+        std::memcpy(&from.at(0, y), pixelsAt(bg, 0, y), Canvas::kShown * sizeof(std::uint32_t));
+    copySquare(state, from, from.height);
+}
+
+// The least a frame of solid cells can write: each row of cells composed once, as one pixel
+// row of the cells' first tile rows and the background beside them, and copied down over the
+// row's other pixel rows; below the cells one background row, copied down likewise.
+void floorCase(benchmark::State& state, CanvasView view) {
+    const Document doc = benchDocument();
+    const BuiltinBitmaps& bm = solid().builtins;
+    const int s = view.cellSize, covered = kCursorSize * s;
+    const std::size_t rowBytes = Canvas::kShown * sizeof(std::uint32_t);
+    const std::size_t pieceBytes = static_cast<std::size_t>(s) * sizeof(std::uint32_t);
+    const std::size_t besideBytes = (Canvas::kShown - covered) * sizeof(std::uint32_t);
+    // Each cell's first tile row, looked up before the clock runs.
+    std::vector<const std::uint32_t*> piece;
+    for (int r = 0; r < kCursorSize; ++r)
+        for (int c = 0; c < kCursorSize; ++c)
+            piece.push_back(pixelsAt(*bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0));
+    Bitmap to(Canvas::kWidth, Canvas::kHeight);
+    for (auto _ : state) {
+        for (int r = 0; r < kCursorSize; ++r) {
+            std::uint32_t* first = &to.at(0, r * s);
+            for (int c = 0; c < kCursorSize; ++c)
+                std::memcpy(first + c * s, piece[static_cast<std::size_t>(r * kCursorSize + c)],
+                            pieceBytes);
+            if (besideBytes > 0)
+                std::memcpy(first + covered, pixelsAt(bm.background, covered, r * s), besideBytes);
+            for (int y = 1; y < s; ++y)
+                std::memcpy(first + y * Canvas::kWidth, first + (y - 1) * Canvas::kWidth, rowBytes);
+        }
+        if (covered < Canvas::kShown) {
+            std::memcpy(&to.at(0, covered), pixelsAt(bm.background, 0, covered), rowBytes);
+            for (int y = covered + 1; y < Canvas::kShown; ++y)
+                std::memcpy(&to.at(0, y), &to.at(0, y - 1), rowBytes);
+        }
         benchmark::DoNotOptimize(to.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -147,22 +336,27 @@ void copyCase(benchmark::State& state) {
 
 struct Case {
     const char* name;
-    int csize;
-    bool grid;
+    CanvasView view;
 };
 constexpr Case kCases[] = {
-    {"22_grid", 22, true}, {"22_nogrid", 22, false}, {"8_grid", 8, true}, {"7", 7, true}};
+    {"22_grid", {22, true}}, {"22_nogrid", {22, false}}, {"8_grid", {8, true}}, {"7", {7, true}}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("copy/704x704", copyCase);
+    benchmark::RegisterBenchmark("copy/uncached", uncachedCopyCase);
+    benchmark::RegisterBenchmark("copy/cached", cachedCopyCase);
     for (const Case& c : kCases) {
-        benchmark::RegisterBenchmark((std::string("frame/") + c.name).c_str(), frameCase, c.csize,
-                                     c.grid);
-        benchmark::RegisterBenchmark((std::string("qpainter/") + c.name).c_str(), qpainterCase,
-                                     c.csize, c.grid);
+        const std::string name = std::string("/") + c.name;
+        benchmark::RegisterBenchmark(("floor" + name).c_str(), floorCase, c.view);
+        benchmark::RegisterBenchmark(("frame" + name).c_str(), frameCase, std::cref(solid()),
+                                     c.view);
+        benchmark::RegisterBenchmark(("frame_gradient" + name).c_str(), frameCase,
+                                     std::cref(gradients()), c.view);
+        benchmark::RegisterBenchmark(("qpainter" + name).c_str(), qpainterCase, c.view);
+        benchmark::RegisterBenchmark(("qpainter_tiles" + name).c_str(), qpainterTilesCase, c.view);
     }
+    benchmark::RegisterBenchmark("one_cell/22_grid", oneCellCase, CanvasView{22, true});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

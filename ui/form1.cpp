@@ -35,6 +35,15 @@ constexpr int kClientHeight = 736;
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
+// The drawing as the canvas takes it.
+Document documentOf(const EditorState& state) {
+    Document doc;
+    for (int c = 0; c < kCursorSize; ++c)
+        for (int r = 0; r < kCursorSize; ++r) doc.setCell(c, r, cellKindAt(state, c + 1, r + 1));
+    doc.setHotspot({state.hotx, state.hoty});
+    return doc;
+}
+
 // "MS Sans Serif" where it exists; elsewhere the platform's sans font, provided it has
 // Cyrillic, else any sans font that has.
 QString uiFontFamily() {
@@ -266,7 +275,8 @@ void Form1::scrolled(int value) {
 
 void Form1::frame() {
     // Idle ticks end here: the picture would be the same, so nothing is composed or painted.
-    if (canvas_.frame(state_)) client_->canvasChanged();
+    if (!canvas_.frame(documentOf(state_), {state_.csize, state_.setb}).empty())
+        client_->canvasChanged();
 }
 
 void Form1::tick() {

@@ -302,7 +302,9 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
     const std::size_t cellBytes = static_cast<std::size_t>(covered) * sizeof(std::uint32_t);
     const std::size_t restBytes =
         static_cast<std::size_t>(kShown - covered) * sizeof(std::uint32_t);
-    const std::size_t shownBytes = kShown * sizeof(std::uint32_t);
+    // kShown pixels, but not as a constant: GCC copies a constant size inline (rep movsq),
+    // which takes longer for these rows than the C library's memcpy.
+    const std::size_t shownBytes = cellBytes + restBytes;
     const Bitmap& bg = bitmaps_.background;
     auto bgRow = [&bg](int y) { return &bg.pixels[static_cast<std::size_t>(y) * bg.width]; };
     // Where the background repeats its row above, so does the canvas beside the cells.
@@ -325,7 +327,8 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
                     repeat =
                         tiles_
                             .sameAsAbove[static_cast<std::size_t>(n)][static_cast<std::size_t>(y)];
-            const bool beside = bgRepeats(at);
+            // Beside the cells, nothing, or the background repeating its row above.
+            const bool beside = restBytes == 0 || bgRepeats(at);
             if (repeat && beside) {
                 std::memcpy(out, out - kWidth, shownBytes);
                 continue;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editorstate.h"
+#include "document.h"
 
 namespace curedit {
 
@@ -62,6 +62,35 @@ struct BuiltinBitmaps {
     Bitmap frameMask;            // 201
 };
 
+// How the drawing is shown: the edge of one cell in backbuf pixels, and whether the grid
+// overlay is asked for. The grid shows only from kMinGridCellSize up.
+struct CanvasView {
+    static constexpr int kMinCellSize = 1;
+    static constexpr int kMaxCellSize = 22;
+    static constexpr int kMinGridCellSize = 8;
+
+    int cellSize = 22;
+    bool grid = true;
+
+    bool showsGrid() const { return grid && cellSize >= kMinGridCellSize; }
+    bool operator==(const CanvasView&) const = default;
+};
+
+// A rectangle of backbuf pixels: columns x .. x + width - 1, rows y .. y + height - 1.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The pixels in both; an empty result is always {}.
+    PixelRect intersected(const PixelRect& other) const;
+    // The smallest rectangle holding both; an empty rectangle adds nothing.
+    PixelRect united(const PixelRect& other) const;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // The off-screen canvas and its composition.
 class Canvas {
   public:
@@ -73,33 +102,32 @@ class Canvas {
 
     explicit Canvas(BuiltinBitmaps bitmaps);
 
-    // Composes background, cells, hotspot marker and grid overlay into backbuf, exactly as
-    // copying the bitmaps one by one in that order would. Returns false, without touching
-    // backbuf, when nothing the picture depends on changed since the last call.
-    bool frame(const EditorState& state);
+    // Brings backbuf up to the picture of document shown as view and returns the rectangle
+    // of backbuf that changed, empty when nothing did. The picture is that of copying the
+    // bitmaps one by one: the background, each cell's bitmap (cellKindInfo(kind).bitmap)
+    // at (cellSize * column, cellSize * row), the hotspot marker through its mask at the
+    // hotspot's cell, and the grid frame through its mask over every cell when the grid
+    // shows; every block cellSize x cellSize from the bitmap's top-left corner.
+    // The first call, and any call with a view that looks different (another cell size, or
+    // the grid shown where it was not or the other way round), composes everything.
+    // Otherwise only the squares of the cells that changed, and of the old and the new
+    // hotspot, are composed again.
+    PixelRect frame(const Document& document, const CanvasView& view);
 
-    // Composes unconditionally, as the first call of frame would.
-    void compose(const EditorState& state);
+    // Composes everything unconditionally; a following frame with the same document and
+    // view changes nothing.
+    void compose(const Document& document, const CanvasView& view);
 
     const Bitmap& backbuf() const { return backbuf_; }
     const BuiltinBitmaps& bitmaps() const { return bitmaps_; }
 
   private:
-    // Everything the picture depends on; frame compares it with the last composed one.
-    struct Inputs {
-        int csize = 0;
-        bool setb = false;
-        int hotx = 0;
-        int hoty = 0;
-        std::array<std::array<std::uint8_t, kGridMax>, kGridMax> cellpic{};  // [c - 1][r - 1]
-        bool operator==(const Inputs&) const = default;
-    };
-    static Inputs inputsOf(const EditorState& state);
+    static constexpr int kMaxCellSize = CanvasView::kMaxCellSize;
 
-    // The four cell bitmaps' top-left csize x csize squares, each with the grid frame already
-    // drawn over it when the grid shows: a cell of kind n is then one copy of tile n.
+    // The four cell bitmaps' top-left cellSize x cellSize squares, each with the grid frame already
+    // drawn over it when the grid shows: a cell of bitmap n is then one copy of tile n - 1.
     struct Tiles {
-        int csize = 0;  // 0: not prepared yet
+        int cellSize = 0;  // 0: not prepared yet
         bool grid = false;
         std::array<std::uint32_t, 4 * kMaxCellSize * kMaxCellSize> pixels{};
         // sameAsAbove[n][y]: row y of tile n equals its row y - 1.
@@ -111,18 +139,31 @@ class Canvas {
         }
     };
 
-    void composeByBlits(const EditorState& state);
-    void composeByRows(const EditorState& state);
-    void prepareTiles(int csize, bool grid);
-    // One cell (0-based column and row) exactly as the blit-by-blit order draws it.
-    void composeCell(int column, int row, const EditorState& state, bool grid);
+    // Whether view can be composed from tiles and cell by cell: every bitmap at least as
+    // large as that assumes, and a cell size the tiles hold.
+    bool byTiles(const CanvasView& view) const;
+    // frame's work when only the drawing may have changed and byTiles(view) holds.
+    PixelRect composeChanges(const Document& document, const CanvasView& view);
+    void composeByBlits(const Document& document, const CanvasView& view);
+    void composeByRows(const Document& document, const CanvasView& view);
+    void prepareTiles(const CanvasView& view);
+    // Composes again the cellSize x cellSize square at (cellSize * column, cellSize * row),
+    // a cell's or, for a hotspot past the drawing, one beside the cells, over a picture that
+    // is composed everywhere else. byTiles(view) must hold.
+    void composeSquare(int column, int row, const Document& document, const CanvasView& view);
+    // The pixels composeSquare can change there when the hotspot is at hotspot.
+    static PixelRect squareTouched(int column, int row, Hotspot hotspot, int cellSize);
 
     BuiltinBitmaps bitmaps_;
     Bitmap backbuf_;
-    Inputs last_;
-    bool composed_ = false;       // backbuf holds a composed picture of last_
-    bool standardSizes_ = false;  // every bitmap at least as large as composing by rows assumes
+    Document last_;  // what backbuf shows, once composed_
+    CanvasView lastView_;
+    bool composed_ = false;
+    bool standardSizes_ = false;  // every bitmap at least as large as composing by tiles assumes
     Tiles tiles_;
+    // backgroundSameAsAbove_[y]: the background's row y equals its row y - 1 over the shown
+    // square's width; prepared with standardSizes_ only.
+    std::array<bool, kShown> backgroundSameAsAbove_{};
 };
 
 }  // namespace curedit

@@ -6,9 +6,15 @@
 #include <sstream>
 
 #include "bmpfile.h"
-#include "editorstate.h"
+#include "document.h"
 
 namespace curedit {
+
+// Found by argument-dependent lookup, so it must live in the type's own namespace.
+void PrintTo(const PixelRect& r, std::ostream* os) {
+    *os << "{x " << r.x << ", y " << r.y << ", " << r.width << " x " << r.height << "}";
+}
+
 namespace {
 
 constexpr std::uint32_t kBackground = rgb(224, 223, 227);
@@ -27,32 +33,36 @@ const BuiltinBitmaps& builtins() {
     return bitmaps;
 }
 
-// The composition written the plain way, one block transfer after another.
+// The composition written the plain way, one block transfer after another, the cell bitmap
+// of each kind looked up in the cell-kind table.
 // Drawn over start: a background smaller than the square leaves some of the last picture.
-Bitmap referenceFrame(const EditorState& st, const BuiltinBitmaps& bm = builtins(),
+Bitmap referenceFrame(const Document& doc, const CanvasView& view,
+                      const BuiltinBitmaps& bm = builtins(),
                       Bitmap out = Bitmap(Canvas::kWidth, Canvas::kHeight)) {
-    const int s = st.csize;
+    const int s = view.cellSize;
     blit(out, 0, 0, bm.background, 0, 0, 704, 704, RasterOp::Copy);
-    for (int c = 1; c <= 32; ++c)
-        for (int r = 1; r <= 32; ++r)
-            if (const Bitmap* pic = bm.byNumber(st.cellpic[c][r]))
-                blit(out, s * (c - 1), s * (r - 1), *pic, 0, 0, s, s, RasterOp::Copy);
-    blit(out, s * st.hotx, s * st.hoty, bm.markerMask, 0, 0, s, s, RasterOp::And);
-    blit(out, s * st.hotx, s * st.hoty, bm.marker, 0, 0, s, s, RasterOp::Or);
-    if (s >= 8 && st.setb)
-        for (int c = 1; c <= 32; ++c)
-            for (int r = 1; r <= 32; ++r) {
-                blit(out, s * (c - 1), s * (r - 1), bm.frameMask, 0, 0, s, s, RasterOp::And);
-                blit(out, s * (c - 1), s * (r - 1), bm.frameImage, 0, 0, s, s, RasterOp::Or);
+    for (int c = 0; c < 32; ++c)
+        for (int r = 0; r < 32; ++r)
+            blit(out, s * c, s * r, *bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0, s, s,
+                 RasterOp::Copy);
+    const Hotspot h = doc.hotspot();
+    blit(out, s * h.x, s * h.y, bm.markerMask, 0, 0, s, s, RasterOp::And);
+    blit(out, s * h.x, s * h.y, bm.marker, 0, 0, s, s, RasterOp::Or);
+    if (s >= 8 && view.grid)
+        for (int c = 0; c < 32; ++c)
+            for (int r = 0; r < 32; ++r) {
+                blit(out, s * c, s * r, bm.frameMask, 0, 0, s, s, RasterOp::And);
+                blit(out, s * c, s * r, bm.frameImage, 0, 0, s, s, RasterOp::Or);
             }
     return out;
 }
 
-// The shown 704 x 704 squares agree, or where they first differ.
-::testing::AssertionResult sameShownSquare(const Bitmap& got, const Bitmap& want) {
+// The two bitmaps agree over their top-left edge x edge square, or where they first differ.
+::testing::AssertionResult sameSquare(const Bitmap& got, const Bitmap& want, int width,
+                                      int height) {
     int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < Canvas::kShown; ++y)
-        for (int x = 0; x < Canvas::kShown; ++x)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             if (got.at(x, y) != want.at(x, y) && differing++ == 0) {
                 firstX = x;
                 firstY = y;
@@ -64,48 +74,46 @@ Bitmap referenceFrame(const EditorState& st, const BuiltinBitmaps& bm = builtins
            << want.at(firstX, firstY);
 }
 
-enum class Drawing { Transparent, Random, Unusual };
+::testing::AssertionResult sameShownSquare(const Bitmap& got, const Bitmap& want) {
+    return sameSquare(got, want, Canvas::kShown, Canvas::kShown);
+}
 
-// Every cell, index 0 included, gets a random kind; index 0 must not show.
-void drawRandom(EditorState& st, unsigned seed) {
+// The whole backbuf, where a hotspot past the drawing may leave its marker too.
+::testing::AssertionResult sameBackbuf(const Bitmap& got, const Bitmap& want) {
+    return sameSquare(got, want, Canvas::kWidth, Canvas::kHeight);
+}
+
+// The cell's square by the rule: cell (c, r) at (s * c, s * r), s x s pixels.
+PixelRect square(int column, int row, int s) { return {s * column, s * row, s, s}; }
+
+CellKind randomKind(std::mt19937& rng) {
+    return kCellKinds[std::uniform_int_distribution<std::size_t>(0, 3)(rng)].kind;
+}
+
+void drawRandom(Document& doc, unsigned seed) {
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> kind(0, 3);
-    for (int c = 0; c <= 32; ++c)
-        for (int r = 0; r <= 32; ++r) setCell(st, c, r, kCellKinds[kind(rng)].kind);
+    for (int c = 0; c < 32; ++c)
+        for (int r = 0; r < 32; ++r) doc.setCell(c, r, randomKind(rng));
 }
 
-// Cells holding no bitmap, or a built-in bitmap that is not a cell bitmap, or a number that
-// is none: the composition must still be the blit-by-blit one.
-void drawUnusual(EditorState& st, unsigned seed) {
-    drawRandom(st, seed);
-    const std::uint8_t odd[] = {0, 5, 100, 101, 102, 200, 201, 7, 255};
-    std::mt19937 rng(seed + 1);
-    std::uniform_int_distribution<int> cell(1, 32), pick(0, std::size(odd) - 1);
-    for (int i = 0; i < 120; ++i) st.cellpic[cell(rng)][cell(rng)] = odd[pick(rng)];
+Document randomDocument(unsigned seed, Hotspot hotspot) {
+    Document doc;
+    drawRandom(doc, seed);
+    doc.setHotspot(hotspot);
+    return doc;
 }
 
-EditorState stateFor(int csize, bool grid, int hotx, int hoty, Drawing drawing) {
-    EditorState st = startUp();
-    st.csize = csize;
-    st.setb = grid;
-    st.hotx = hotx;
-    st.hoty = hoty;
-    const unsigned seed = static_cast<unsigned>(csize * 1000 + hotx * 33 + hoty);
-    if (drawing == Drawing::Random) drawRandom(st, seed);
-    if (drawing == Drawing::Unusual) drawUnusual(st, seed);
-    return st;
-}
+// ---- the full composition -----------------------------------------------------------------
 
 struct FrameCase {
-    int csize;
+    int cellSize;
     bool grid;
-    int hotx, hoty;
-    Drawing drawing;
+    Hotspot hotspot;
+    bool random;  // else every cell transparent
     std::string name() const {
-        static const char* const drawings[] = {"transparent", "random", "unusual"};
         std::ostringstream os;
-        os << "csize" << csize << (grid ? "_grid" : "_nogrid") << "_hot" << hotx << "_" << hoty
-           << "_" << drawings[static_cast<int>(drawing)];
+        os << "size" << cellSize << (grid ? "_grid" : "_nogrid") << "_hot" << hotspot.x << "_"
+           << hotspot.y << (random ? "_random" : "_transparent");
         return os.str();
     }
 };
@@ -113,25 +121,32 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name(); }
 
 std::vector<FrameCase> allFrameCases() {
     std::vector<FrameCase> cases;
-    const int hot[] = {0, 15, 31};
     for (int s = 1; s <= 22; ++s)
         for (bool grid : {true, false})
-            for (int h : hot)
-                for (Drawing d : {Drawing::Transparent, Drawing::Random, Drawing::Unusual})
-                    cases.push_back({s, grid, h, h, d});
+            for (int h : {0, 15, 31})
+                for (bool random : {false, true}) cases.push_back({s, grid, {h, h}, random});
     // A hotspot off the diagonal, so that swapped coordinates would show.
-    for (int s : {8, 13, 22}) cases.push_back({s, true, 3, 28, Drawing::Random});
+    for (int s : {8, 13, 22}) cases.push_back({s, true, {3, 28}, true});
+    // Hotspots past the drawing, as a file may hold them: the marker lies over the
+    // background (size 1), across the shown square's edge (size 7: x 700..706) or beyond it.
+    for (int s : {1, 7, 22})
+        for (Hotspot h : {Hotspot{32, 0}, Hotspot{100, 5}, Hotspot{40, 3}, Hotspot{255, 255}})
+            cases.push_back({s, true, h, true});
     return cases;
 }
 
 class Composition : public ::testing::TestWithParam<FrameCase> {};
 
-TEST_P(Composition, EqualsBlitByBlitOverTheWholeShownSquare) {
+// Over the whole backbuf: nothing but the marker may be drawn outside the shown square.
+TEST_P(Composition, EqualsBlitByBlitOverTheWholeBackbuf) {
     const FrameCase& fc = GetParam();
-    const EditorState st = stateFor(fc.csize, fc.grid, fc.hotx, fc.hoty, fc.drawing);
+    Document doc;
+    if (fc.random) drawRandom(doc, fc.cellSize * 1000u + fc.hotspot.x);
+    doc.setHotspot(fc.hotspot);
+    const CanvasView view{fc.cellSize, fc.grid};
     Canvas canvas(builtins());
-    ASSERT_TRUE(canvas.frame(st));
-    EXPECT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(st)));
+    EXPECT_FALSE(canvas.frame(doc, view).empty());
+    EXPECT_TRUE(sameBackbuf(canvas.backbuf(), referenceFrame(doc, view)));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Composition, ::testing::ValuesIn(allFrameCases()),
@@ -141,21 +156,16 @@ INSTANTIATE_TEST_SUITE_P(States, Composition, ::testing::ValuesIn(allFrameCases(
 // pieces, the last inputs) is shown to follow every change.
 TEST(Composition, OneCanvasFollowsEveryChange) {
     Canvas canvas(builtins());
-    EditorState st = startUp();
-    drawRandom(st, 7);
-    const int sizes[] = {22, 1, 8, 7, 22, 13, 13, 9, 22};
+    Document doc = randomDocument(7, {});
     int step = 0;
-    for (int s : sizes) {
+    for (int s : {22, 1, 8, 7, 22, 13, 13, 9, 22}) {
         for (bool grid : {true, false, true}) {
-            st.csize = s;
-            st.setb = grid;
-            st.hotx = (step * 5) % 32;
-            st.hoty = (step * 11) % 32;
-            setCell(st, 1 + step % 32, 1 + (step * 3) % 32, kCellKinds[step % 4].kind);
+            doc.setHotspot({(step * 5) % 32, (step * 11) % 32});
+            doc.setCell(step % 32, (step * 3) % 32, kCellKinds[step % 4].kind);
             ++step;
-            canvas.frame(st);
-            ASSERT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(st)))
-                << "csize " << s << " grid " << grid << " step " << step;
+            canvas.frame(doc, {s, grid});
+            ASSERT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(doc, {s, grid})))
+                << "size " << s << " grid " << grid << " step " << step;
         }
     }
 }
@@ -177,10 +187,16 @@ BuiltinBitmaps noiseBitmaps(unsigned seed, int cellSize, int backgroundSize, int
     bm.toolPicture = noise(73, 73);
     bm.frameImage = noise(frameSize, frameSize);
     bm.frameMask = noise(frameSize, frameSize);
-    // Rows that repeat within a cell, as in the real bitmaps, but different per cell kind.
+    // Rows that repeat the row above, as in the real bitmaps: every fifth row in all four
+    // cell bitmaps, each other row in all but one of them; and runs of them in the background.
     for (int n = 0; n < 4; ++n)
-        for (int y = 2 + n; y < cellSize; y += 3)
-            for (int x = 0; x < cellSize; ++x) bm.cell[n].at(x, y) = bm.cell[n].at(x, y - 1);
+        for (int y = 1; y < cellSize; ++y)
+            if (y % 5 != n)
+                for (int x = 0; x < cellSize; ++x) bm.cell[n].at(x, y) = bm.cell[n].at(x, y - 1);
+    for (int y = 1; y < backgroundSize; ++y)
+        if (y % 7 < 4)
+            for (int x = 0; x < backgroundSize; ++x)
+                bm.background.at(x, y) = bm.background.at(x, y - 1);
     return bm;
 }
 
@@ -190,6 +206,12 @@ struct NoiseCase {
 };
 void PrintTo(const NoiseCase& c, std::ostream* os) { *os << c.name; }
 
+const NoiseCase kNoiseCases[] = {{"built_in_sizes", 22, 704, 30},
+                                 {"larger", 40, 800, 40},
+                                 {"small_cells", 12, 704, 30},
+                                 {"small_background", 22, 500, 30},
+                                 {"small_frame", 22, 704, 10}};
+
 class CompositionOfAnyBitmaps : public ::testing::TestWithParam<NoiseCase> {};
 
 TEST_P(CompositionOfAnyBitmaps, EqualsBlitByBlit) {
@@ -197,50 +219,34 @@ TEST_P(CompositionOfAnyBitmaps, EqualsBlitByBlit) {
     const BuiltinBitmaps bm = noiseBitmaps(11, nc.cellSize, nc.backgroundSize, nc.frameSize);
     Canvas canvas(bm);
     for (int s = 1; s <= 22; ++s)
-        for (bool grid : {true, false})
-            for (Drawing d : {Drawing::Random, Drawing::Unusual}) {
-                const EditorState st = stateFor(s, grid, s % 32, (s * 7) % 32, d);
-                const Bitmap before = canvas.backbuf();
-                canvas.frame(st);
-                ASSERT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(st, bm, before)))
-                    << "csize " << s << " grid " << grid;
-            }
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, CompositionOfAnyBitmaps,
-                         ::testing::Values(NoiseCase{"built_in_sizes", 22, 704, 30},
-                                           NoiseCase{"larger", 40, 800, 40},
-                                           NoiseCase{"small_cells", 12, 704, 30},
-                                           NoiseCase{"small_background", 22, 500, 30},
-                                           NoiseCase{"small_frame", 22, 704, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Composition, PixelsOutsideTheShownSquareAreNeverDrawn) {
-    Canvas canvas(builtins());
-    EditorState st = startUp();
-    drawRandom(st, 3);
-    canvas.frame(st);
-    const Bitmap& b = canvas.backbuf();
-    for (int y = 0; y < Canvas::kHeight; ++y) {
-        for (int x = 0; x < Canvas::kWidth; ++x) {
-            if (x < 704 && y < 704) continue;
-            ASSERT_EQ(b.at(x, y), kBlack) << x << ", " << y;
+        for (bool grid : {true, false}) {
+            // At odd sizes a hotspot past the drawing, its marker across the shown square's
+            // right edge (or, at size 1, just beyond it).
+            const Hotspot hot = s % 2 ? Hotspot{704 / s, s} : Hotspot{s % 32, (s * 7) % 32};
+            const Document doc = randomDocument(s * 2u + grid, hot);
+            const Bitmap before = canvas.backbuf();
+            canvas.frame(doc, {s, grid});
+            ASSERT_TRUE(sameBackbuf(canvas.backbuf(), referenceFrame(doc, {s, grid}, bm, before)))
+                << "size " << s << " grid " << grid;
         }
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CompositionOfAnyBitmaps, ::testing::ValuesIn(kNoiseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EdgeFixture : ::testing::Test {
     Canvas canvas{builtins()};
-    EditorState st = startUp();
+    Document doc;
+    CanvasView view;
     const Bitmap& draw() {
-        canvas.compose(st);
+        canvas.compose(doc, view);
         return canvas.backbuf();
     }
 };
 
 TEST_F(EdgeFixture, AtCellSize22TheCellsFillTheWholeSquare) {
-    st.setb = false;
-    st.hotx = st.hoty = 31;  // the marker's corner pixel would be red otherwise
+    view.grid = false;
+    doc.setHotspot({31, 31});  // the marker's corner pixel would be red otherwise
     const Bitmap& b = draw();
     int background = 0;
     for (int y = 0; y < 704; ++y)
@@ -249,11 +255,11 @@ TEST_F(EdgeFixture, AtCellSize22TheCellsFillTheWholeSquare) {
     EXPECT_EQ(b.at(0, 0), kRed);
     EXPECT_EQ(b.at(703, 0), kRed);
     EXPECT_EQ(b.at(0, 703), kRed);
-    EXPECT_EQ(b.at(703, 703), kBlue);  // bottom-right of the marker on cell (32, 32)
+    EXPECT_EQ(b.at(703, 703), kBlue);  // bottom-right of the marker on the last cell
 }
 
 TEST_F(EdgeFixture, AtCellSize10TheBackgroundShowsBeyond320) {
-    st.csize = 10;
+    view.cellSize = 10;
     const Bitmap& b = draw();
     for (int i = 0; i < 704; ++i) {
         ASSERT_EQ(b.at(320, i), kBackground) << i;
@@ -261,7 +267,7 @@ TEST_F(EdgeFixture, AtCellSize10TheBackgroundShowsBeyond320) {
         ASSERT_EQ(b.at(703, i), kBackground) << i;
         ASSERT_EQ(b.at(i, 703), kBackground) << i;
     }
-    EXPECT_EQ(b.at(319, 319), kRed);     // the last pixel of cell (32, 32)
+    EXPECT_EQ(b.at(319, 319), kRed);     // the last pixel of the last cell
     EXPECT_EQ(b.at(310, 310), kYellow);  // its grid corner
 }
 
@@ -273,9 +279,9 @@ int yellowPixels(const Bitmap& b) {
 }
 
 TEST_F(EdgeFixture, Size7HasNoGridLinesAndSize8Has) {
-    st.csize = 7;
+    view.cellSize = 7;
     EXPECT_EQ(yellowPixels(draw()), 0);
-    st.csize = 8;
+    view.cellSize = 8;
     const Bitmap& b = draw();
     // Each of the 1024 cells gains a top and a left line: 15 yellow pixels per cell.
     EXPECT_EQ(yellowPixels(b), 1024 * 15);
@@ -285,23 +291,23 @@ TEST_F(EdgeFixture, Size7HasNoGridLinesAndSize8Has) {
     EXPECT_EQ(b.at(255, 255), kRed);
 }
 
-TEST_F(EdgeFixture, WithoutSetbNoGridLinesAtAnySize) {
-    st.setb = false;
-    st.hotx = st.hoty = 0;
+TEST_F(EdgeFixture, WithoutTheGridNoGridLinesAtAnySize) {
+    view.grid = false;
+    doc.setHotspot({0, 0});
     for (int s = 1; s <= 22; ++s) {
-        st.csize = s;
+        view.cellSize = s;
         // The only yellow left is the marker's own, in its top-left s x s pixels.
         int markerYellow = 0;
         for (int y = 0; y < s; ++y)
             for (int x = 0; x < s; ++x) markerYellow += builtins().marker.at(x, y) == kYellow;
         const Bitmap& b = draw();
-        EXPECT_EQ(yellowPixels(b), markerYellow) << "csize " << s;
-        EXPECT_EQ(b.at(s, 0), kRed) << "csize " << s;
+        EXPECT_EQ(yellowPixels(b), markerYellow) << "size " << s;
+        EXPECT_EQ(b.at(s, 0), kRed) << "size " << s;
     }
 }
 
 TEST_F(EdgeFixture, HotspotAtOriginHasTheGridLinesOverItsTopAndLeftEdge) {
-    st.hotx = st.hoty = 0;
+    doc.setHotspot({0, 0});
     const Bitmap& b = draw();
     for (int i = 0; i < 22; ++i) {
         EXPECT_EQ(b.at(i, 0), kYellow) << i;
@@ -313,7 +319,7 @@ TEST_F(EdgeFixture, HotspotAtOriginHasTheGridLinesOverItsTopAndLeftEdge) {
     EXPECT_EQ(b.at(8, 8), kYellow);  // a yellow square of the marker itself
     EXPECT_EQ(b.at(23, 1), kRed);    // the next cell is a plain cell again
 
-    st.setb = false;
+    view.grid = false;
     const Bitmap& plain = draw();
     EXPECT_EQ(plain.at(0, 0), kBlue);
     EXPECT_EQ(plain.at(2, 0), kRed);
@@ -321,10 +327,8 @@ TEST_F(EdgeFixture, HotspotAtOriginHasTheGridLinesOverItsTopAndLeftEdge) {
 }
 
 TEST_F(EdgeFixture, MarkerAtCellSize8ShowsOnlyTheStartOfTheDiagonal) {
-    st.csize = 8;
-    st.setb = false;
-    st.hotx = 2;
-    st.hoty = 3;
+    view = {8, false};
+    doc.setHotspot({2, 3});
     const Bitmap& b = draw();
     int blue = 0, red = 0;
     for (int y = 24; y < 32; ++y)
@@ -334,6 +338,15 @@ TEST_F(EdgeFixture, MarkerAtCellSize8ShowsOnlyTheStartOfTheDiagonal) {
         }
     EXPECT_EQ(blue + red, 64);  // the cell around the diagonal, no yellow of the centre
     EXPECT_EQ(blue, 2 + 3 + 3 + 3 + 3 + 3 + 3 + 2);
+}
+
+TEST_F(EdgeFixture, HotspotPastTheDrawingAtSize1PutsTheMarkerOnTheBackground) {
+    view.cellSize = 1;
+    doc.setHotspot({100, 5});
+    const Bitmap& b = draw();
+    EXPECT_EQ(b.at(100, 5), kBlue);  // the marker's top-left pixel, over the background
+    EXPECT_EQ(b.at(101, 5), kBackground);
+    EXPECT_EQ(b.at(15, 15), kRed);  // the cell where the hotspot starts shows no marker
 }
 
 // ---- blit ----------------------------------------------------------------------------------
@@ -410,62 +423,243 @@ TEST(Blit, CopyAndAndOrWorkPerChannel) {
     EXPECT_EQ(orDst.at(1, 0), rgb(0xE0, 0xFF, 0x99));
 }
 
-// ---- frame's "nothing changed" ---------------------------------------------------------------
+// ---- PixelRect -----------------------------------------------------------------------------
+
+TEST(PixelRect, UnitedIsTheBoundingRectangleAndIgnoresEmptyOnes) {
+    const PixelRect a{10, 20, 5, 5}, b{30, 0, 2, 40};
+    EXPECT_EQ(a.united(b), (PixelRect{10, 0, 22, 40}));
+    EXPECT_EQ(b.united(a), (PixelRect{10, 0, 22, 40}));
+    EXPECT_EQ(a.united(PixelRect{}), a);
+    EXPECT_EQ(PixelRect{}.united(a), a);
+    EXPECT_EQ(a.united(PixelRect{500, 500, 0, 3}), a) << "zero width is empty wherever it lies";
+    EXPECT_TRUE(PixelRect{}.united(PixelRect{}).empty());
+}
+
+TEST(PixelRect, IntersectedKeepsTheCommonPixelsOrIsEmpty) {
+    const PixelRect a{10, 20, 5, 5};
+    EXPECT_EQ(a.intersected(PixelRect{12, 0, 100, 22}), (PixelRect{12, 20, 3, 2}));
+    EXPECT_EQ(a.intersected(PixelRect{15, 20, 5, 5}), PixelRect{}) << "touching, not sharing";
+    EXPECT_EQ(a.intersected(a), a);
+}
+
+// ---- what frame reports ----------------------------------------------------------------------
 
 struct ChangeCase {
     const char* name;
-    void (*change)(EditorState&);
-    bool redraws;
+    CanvasView start;
+    void (*change)(Document&, CanvasView&);
+    PixelRect changed;  // computed by hand from the rule: cell (c, r) at (s * c, s * r)
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
-class FrameSkip : public ::testing::TestWithParam<ChangeCase> {};
+class FrameReport : public ::testing::TestWithParam<ChangeCase> {};
 
-TEST_P(FrameSkip, RedrawsExactlyWhenThePictureDependsOnTheChange) {
+// The drawing starts transparent with the hotspot at (15, 15).
+TEST_P(FrameReport, ReturnsTheRectangleThatChangedAndThePictureFollows) {
+    const ChangeCase& cc = GetParam();
     Canvas canvas(builtins());
-    EditorState st = startUp();
-    EXPECT_TRUE(canvas.frame(st)) << "the first frame always draws";
-    EXPECT_FALSE(canvas.frame(st)) << "nothing changed";
-    GetParam().change(st);
-    EXPECT_EQ(canvas.frame(st), GetParam().redraws);
-    EXPECT_FALSE(canvas.frame(st)) << "nothing changed since";
-    EXPECT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(st)));
+    Document doc;
+    CanvasView view = cc.start;
+    EXPECT_FALSE(canvas.frame(doc, view).empty()) << "the first frame always draws";
+    EXPECT_TRUE(canvas.frame(doc, view).empty()) << "nothing changed";
+    const Bitmap before = canvas.backbuf();
+    cc.change(doc, view);
+    const PixelRect changed = canvas.frame(doc, view);
+    EXPECT_EQ(changed, cc.changed);
+    EXPECT_TRUE(canvas.frame(doc, view).empty()) << "nothing changed since";
+    EXPECT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(doc, view)));
+    // Outside the rectangle every pixel is as it was.
+    for (int y = 0; y < Canvas::kHeight; ++y)
+        for (int x = 0; x < Canvas::kWidth; ++x)
+            if (PixelRect{x, y, 1, 1}.intersected(changed).empty()) {
+                ASSERT_EQ(canvas.backbuf().at(x, y), before.at(x, y)) << x << ", " << y;
+            }
 }
+
+constexpr CanvasView k22Grid{22, true};
+constexpr PixelRect kWholeSquare{0, 0, 704, 704};
 
 INSTANTIATE_TEST_SUITE_P(
-    Changes, FrameSkip,
+    Changes, FrameReport,
     ::testing::Values(
-        ChangeCase{"cell", [](EditorState& s) { setCell(s, 4, 9, CellKind::Black); }, true},
-        ChangeCase{"last_cell", [](EditorState& s) { setCell(s, 32, 32, CellKind::White); }, true},
-        ChangeCase{"csize", [](EditorState& s) { s.csize = 21; }, true},
-        ChangeCase{"setb", [](EditorState& s) { s.setb = false; }, true},
-        ChangeCase{"hotx", [](EditorState& s) { s.hotx = 16; }, true},
-        ChangeCase{"hoty", [](EditorState& s) { s.hoty = 0; }, true},
-        ChangeCase{"same_kind_again",
-                   [](EditorState& s) { setCell(s, 4, 9, CellKind::Transparent); }, false},
-        ChangeCase{"column_0", [](EditorState& s) { setCell(s, 0, 9, CellKind::Black); }, false},
-        ChangeCase{"row_0", [](EditorState& s) { setCell(s, 9, 0, CellKind::Black); }, false},
-        ChangeCase{"tool_and_pointer",
-                   [](EditorState& s) {
-                       s.tool = 1;
-                       s.mx = 100;
-                       s.my = 50;
-                       s.mdown = true;
+        ChangeCase{"cell",
+                   k22Grid,
+                   [](Document& d, CanvasView&) { d.setCell(3, 8, CellKind::Black); },
+                   {66, 176, 22, 22}},
+        ChangeCase{"last_cell",
+                   k22Grid,
+                   [](Document& d, CanvasView&) { d.setCell(31, 31, CellKind::White); },
+                   {682, 682, 22, 22}},
+        ChangeCase{"cell_at_size_5",
+                   {5, false},
+                   [](Document& d, CanvasView&) { d.setCell(31, 0, CellKind::Inverse); },
+                   {155, 0, 5, 5}},
+        ChangeCase{"cell_under_the_hotspot",
+                   k22Grid,
+                   [](Document& d, CanvasView&) { d.setCell(15, 15, CellKind::Black); },
+                   {330, 330, 22, 22}},
+        ChangeCase{"two_cells_far_apart",
+                   {9, true},
+                   [](Document& d, CanvasView&) {
+                       d.setCell(2, 3, CellKind::Black);
+                       d.setCell(20, 30, CellKind::White);
                    },
-                   false}),
+                   {18, 27, 171, 252}},
+        ChangeCase{"ten_rows_of_cells",
+                   {9, true},
+                   [](Document& d, CanvasView&) {
+                       for (int r = 4; r < 14; ++r)
+                           for (int c = 0; c < 32; ++c) d.setCell(c, r, CellKind::Inverse);
+                   },
+                   {0, 36, 288, 90}},
+        ChangeCase{"every_cell",
+                   {7, true},
+                   [](Document& d, CanvasView&) {
+                       for (int r = 0; r < 32; ++r)
+                           for (int c = 0; c < 32; ++c) d.setCell(c, r, CellKind::White);
+                   },
+                   {0, 0, 224, 224}},
+        ChangeCase{"same_kind_again",
+                   k22Grid,
+                   [](Document& d, CanvasView&) { d.setCell(4, 9, CellKind::Transparent); },
+                   {}},
+        ChangeCase{"hotspot_x",
+                   k22Grid,
+                   [](Document& d, CanvasView&) {
+                       d.setHotspot({16, 15});
+                   },
+                   {330, 330, 44, 22}},
+        ChangeCase{"hotspot_y",
+                   k22Grid,
+                   [](Document& d, CanvasView&) {
+                       d.setHotspot({15, 0});
+                   },
+                   {330, 0, 22, 352}},
+        ChangeCase{"hotspot_and_a_cell",
+                   {10, true},
+                   [](Document& d, CanvasView&) {
+                       d.setHotspot({0, 31});
+                       d.setCell(31, 0, CellKind::Black);
+                   },
+                   {0, 0, 320, 320}},
+        // Past the drawing: the marker is drawn beyond the shown square too.
+        ChangeCase{"hotspot_past_the_drawing",
+                   k22Grid,
+                   [](Document& d, CanvasView&) {
+                       d.setHotspot({40, 3});
+                   },
+                   {330, 66, 572, 286}},
+        ChangeCase{"hotspot_onto_the_background",
+                   {1, true},
+                   [](Document& d, CanvasView&) {
+                       d.setHotspot({100, 200});
+                   },
+                   {15, 15, 86, 186}},
+        ChangeCase{"hotspot_out_of_the_backbuf",
+                   k22Grid,
+                   [](Document& d, CanvasView&) {
+                       d.setHotspot({255, 255});
+                   },
+                   {330, 330, 22, 22}},
+        ChangeCase{"size", k22Grid, [](Document&, CanvasView& v) { v.cellSize = 21; },
+                   kWholeSquare},
+        ChangeCase{"grid_off", k22Grid, [](Document&, CanvasView& v) { v.grid = false; },
+                   kWholeSquare},
+        ChangeCase{"size_7_to_8_shows_the_grid",
+                   {7, true},
+                   [](Document&, CanvasView& v) { v.cellSize = 8; },
+                   kWholeSquare},
+        ChangeCase{"grid_off_below_size_8",
+                   {7, true},
+                   [](Document&, CanvasView& v) { v.grid = false; },
+                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameSkip, ComposeDrawsEvenWhenNothingChanged) {
+TEST(FrameReport, ComposeDrawsEvenWhenNothingChanged) {
     Canvas canvas(builtins());
-    EditorState st = startUp();
-    canvas.frame(st);
-    canvas.compose(st);
-    EXPECT_FALSE(canvas.frame(st));
-    st.csize = 5;
-    canvas.compose(st);
-    EXPECT_FALSE(canvas.frame(st)) << "compose already drew this state";
-    EXPECT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(st)));
+    Document doc;
+    canvas.frame(doc, {});
+    canvas.compose(doc, {});
+    EXPECT_TRUE(canvas.frame(doc, {}).empty());
+    canvas.compose(doc, {5, true});
+    EXPECT_TRUE(canvas.frame(doc, {5, true}).empty()) << "compose already drew this";
+    EXPECT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(doc, {5, true})));
 }
+
+// ---- one-cell damage ------------------------------------------------------------------------
+
+struct DamageCase {
+    const char* bitmaps;
+    int cellSize;
+    bool grid;
+    std::string name() const {
+        return std::string(bitmaps) + "_size" + std::to_string(cellSize) +
+               (grid ? "_grid" : "_nogrid");
+    }
+};
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name(); }
+
+// The built-in bitmaps, and noise in larger bitmaps (the background 800 x 800).
+const BuiltinBitmaps& bitmapsNamed(const std::string& name) {
+    static const BuiltinBitmaps noise = noiseBitmaps(6, 40, 800, 40);
+    return name == "noise" ? noise : builtins();
+}
+
+std::vector<DamageCase> allDamageCases() {
+    std::vector<DamageCase> cases;
+    for (const char* bitmaps : {"built_in", "noise"})
+        for (int s = 1; s <= 22; ++s)
+            for (bool grid : {true, false}) cases.push_back({bitmaps, s, grid});
+    return cases;
+}
+
+class Damage : public ::testing::TestWithParam<DamageCase> {};
+
+// Random single-cell changes (some under the hotspot), hotspot moves and both at once: after
+// each, the returned rectangle is exactly the changed squares' bounding rectangle and the
+// backbuf is a fresh full composition.
+TEST_P(Damage, RecomposesTheChangedSquaresToAFreshFullComposition) {
+    const DamageCase& dc = GetParam();
+    const BuiltinBitmaps& bm = bitmapsNamed(dc.bitmaps);
+    const int s = dc.cellSize;
+    const CanvasView view{s, dc.grid};
+    std::mt19937 rng(static_cast<unsigned>(s * 2 + dc.grid));
+    std::uniform_int_distribution<int> position(0, 31), what(0, 3);
+    Document doc = randomDocument(rng(), {position(rng), position(rng)});
+    Canvas canvas(bm);
+    canvas.frame(doc, view);
+    for (int step = 0; step < 30; ++step) {
+        PixelRect want;
+        const int action = what(rng);
+        if (action != 1) {  // a cell: anywhere, or under the hotspot
+            int c = position(rng), r = position(rng);
+            if (action == 3) {
+                c = doc.hotspot().x;
+                r = doc.hotspot().y;
+            }
+            const CellKind was = doc.cell(c, r);
+            CellKind kind;
+            do kind = randomKind(rng);
+            while (kind == was);
+            doc.setCell(c, r, kind);
+            want = square(c, r, s);
+        }
+        if (action == 1 || action == 2) {  // the hotspot moves
+            const Hotspot was = doc.hotspot();
+            Hotspot to;
+            do to = {position(rng), position(rng)};
+            while (to == was);
+            doc.setHotspot(to);
+            want = want.united(square(was.x, was.y, s)).united(square(to.x, to.y, s));
+        }
+        ASSERT_EQ(canvas.frame(doc, view), want) << "step " << step;
+        ASSERT_TRUE(sameBackbuf(canvas.backbuf(), referenceFrame(doc, view, bm)))
+            << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Damage, ::testing::ValuesIn(allDamageCases()),
+                         [](const auto& info) { return info.param.name(); });
 
 }  // namespace
 }  // namespace curedit

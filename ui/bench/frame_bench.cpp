@@ -1,6 +1,6 @@
 // One frame of the canvas, as the editor composes it, beside what it is fairly compared with:
 //   copy/uncached      one plain copy of the 704 x 704 square from the 2 MiB background,
-//                      a source larger than a core's cache
+//                      a source larger than a core's own (L2) cache
 //   copy/cached        the same copy from a 22.5 KiB source that stays in the core's cache
 //   floor/<case>       the row-replication floor: per row of cells one pixel row made of the
 //                      cells' tile rows, every other row copied from the row just written,
@@ -26,6 +26,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "document.h"
@@ -304,16 +305,22 @@ void floorCase(benchmark::State& state, CanvasView view) {
     const BuiltinBitmaps& bm = solid().builtins;
     const int s = view.cellSize, covered = kCursorSize * s;
     const std::size_t rowBytes = Canvas::kShown * sizeof(std::uint32_t);
+    const std::size_t pieceBytes = static_cast<std::size_t>(s) * sizeof(std::uint32_t);
+    const std::size_t besideBytes = (Canvas::kShown - covered) * sizeof(std::uint32_t);
+    // Each cell's first tile row, looked up before the clock runs.
+    std::vector<const std::uint32_t*> piece;
+    for (int r = 0; r < kCursorSize; ++r)
+        for (int c = 0; c < kCursorSize; ++c)
+            piece.push_back(pixelsAt(*bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0));
     Bitmap to(Canvas::kWidth, Canvas::kHeight);
     for (auto _ : state) {
         for (int r = 0; r < kCursorSize; ++r) {
             std::uint32_t* first = &to.at(0, r * s);
             for (int c = 0; c < kCursorSize; ++c)
-                std::memcpy(first + c * s,
-                            pixelsAt(*bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0),
-                            s * sizeof(std::uint32_t));
-            std::memcpy(first + covered, pixelsAt(bm.background, covered, r * s),
-                        (Canvas::kShown - covered) * sizeof(std::uint32_t));
+                std::memcpy(first + c * s, piece[static_cast<std::size_t>(r * kCursorSize + c)],
+                            pieceBytes);
+            if (besideBytes > 0)
+                std::memcpy(first + covered, pixelsAt(bm.background, covered, r * s), besideBytes);
             for (int y = 1; y < s; ++y)
                 std::memcpy(first + y * Canvas::kWidth, first + (y - 1) * Canvas::kWidth, rowBytes);
         }

@@ -5,15 +5,6 @@
 
 namespace curedit {
 
-PixelRect intersected(PixelRect a, PixelRect b) {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int bottom = std::min(a.y + a.height, b.y + b.height);
-    if (right <= left || bottom <= top) return {};
-    return {left, top, right - left, bottom - top};
-}
-
 Bitmap makeBackground(BackgroundKind kind, int width, int height) {
     switch (kind) {
         case BackgroundKind::White:
@@ -196,15 +187,15 @@ Damage TryOnArea::setDocument(const Document& document) {
 Damage TryOnArea::recompose(PixelRect first, PixelRect second) {
     const PixelRect area{0, 0, picture_.width, picture_.height};
     Damage damage;
-    damage.add(intersected(first, area));
-    damage.add(intersected(second, area));
+    damage.add(first.intersected(area));
+    damage.add(second.intersected(area));
     for (const PixelRect& rect : damage) recomposeRect(rect);
     return damage;
 }
 
 void TryOnArea::recomposeRect(PixelRect rect) {
     const PixelRect cursor = cursorRect();
-    const PixelRect covered = intersected(rect, cursor);
+    const PixelRect covered = rect.intersected(cursor);
     // The cursor writes every pixel it covers from the background, so where it covers the
     // whole rectangle the background need not be copied first.
     if (covered != rect) {
@@ -216,7 +207,7 @@ void TryOnArea::recomposeRect(PixelRect rect) {
     if (!covered.empty())
         drawSprite(picture_, background_, sprite_, scale_, cursor.x, cursor.y, covered);
     if (mark_) {
-        const PixelRect marked = intersected(rect, markRect(*mark_));
+        const PixelRect marked = rect.intersected(markRect(*mark_));
         for (int y = marked.y; y < marked.y + marked.height; ++y)
             for (int x = marked.x; x < marked.x + marked.width; ++x)
                 if (isMarkPixel(x - mark_->x, y - mark_->y)) picture_.at(x, y) = kMarkColour;

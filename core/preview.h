@@ -12,22 +12,7 @@
 namespace curedit {
 
 // The drawing as a screen shows it: every pixel is given in Bitmap's format (0xFFRRGGBB),
-// every rectangle in pixels of the bitmap it refers to.
-
-// A block of pixels: (x, y) is its top-left pixel, width x height its size. A rectangle with
-// no width or no height is empty.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
-};
-
-// The pixels both rectangles hold; an empty rectangle when they do not meet.
-PixelRect intersected(PixelRect a, PixelRect b);
+// every rectangle (PixelRect, canvas.h) in pixels of the bitmap it refers to.
 
 // What one cursor pixel does to the screen pixel under it: the screen keeps the bits of the
 // background that the AND bit lets through and flips those the XOR bit says, as 32-bit masks.

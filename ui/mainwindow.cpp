@@ -37,6 +37,7 @@
 #include "opencursor.h"
 #include "opendialog.h"
 #include "png.h"
+#include "previewwindow.h"
 #include "recovery.h"
 #include "savedialog.h"
 #include "themedialog.h"
@@ -344,6 +345,11 @@ void MainWindow::buildMenus() {
             [this, apply] { changeDocument(apply(document_)); });
     }
 
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("В&ид"));
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    add(viewMenu, QStringLiteral("Просмотр"), "previewAction", {QKeySequence(Qt::CTRL | Qt::Key_P)},
+        &MainWindow::showPreview);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Спр&авка"));
     help->setObjectName(QStringLiteral("helpMenu"));
     add(help, QStringLiteral("Клавиши"), "keysAction", {},
@@ -435,6 +441,7 @@ void MainWindow::refreshDocument() {
     refreshTitle();
     undoAction_->setEnabled(history_.canUndo());
     redoAction_->setEnabled(history_.canRedo());
+    if (preview_) preview_->setDocument(document_);
     emit documentChanged(document_);
 }
 
@@ -481,12 +488,12 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button) {
                                                              : PointerButton::Other;
     strokeStart_ = document_;
     if (stroke_.press(document_, position.x(), position.y(), which, tool_, view_.cellSize))
-        refreshCanvas();
+        refreshStroke();
 }
 
 void MainWindow::pointerMoved(QPointF position) {
     showReadout(position);
-    if (stroke_.move(document_, position.x(), position.y(), view_.cellSize)) refreshCanvas();
+    if (stroke_.move(document_, position.x(), position.y(), view_.cellSize)) refreshStroke();
 }
 
 void MainWindow::pointerReleased() {
@@ -497,6 +504,13 @@ void MainWindow::pointerReleased() {
         history_.record(strokeStart_, fileLabel());
         refreshDocument();
     }
+}
+
+void MainWindow::refreshStroke() {
+    // While a stroke runs, the canvas and the preview follow each cell; the title and the
+    // history wait for its end.
+    refreshCanvas();
+    if (preview_) preview_->setDocument(document_);
 }
 
 void MainWindow::showReadout(QPointF position) {
@@ -687,6 +701,17 @@ QMessageBox* MainWindow::errorBox() const {
     for (auto it = errorBoxes_.crbegin(); it != errorBoxes_.crend(); ++it)
         if (*it) return it->data();
     return nullptr;
+}
+
+void MainWindow::showPreview() {
+    if (!preview_) {
+        preview_ = new PreviewWindow(this);
+        preview_->setObjectName(QStringLiteral("previewWindow"));
+        preview_->setDocument(document_);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
 }
 
 void MainWindow::showHelp(const QString& title, const QString& text, const char* name) {

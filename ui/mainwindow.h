@@ -24,6 +24,7 @@ class QScrollBar;
 namespace curedit {
 
 class CanvasWidget;
+class PreviewWindow;
 
 // The editor's main window "Редактор курсоров(ч/б)". It owns the drawing, its history, the
 // view settings and the canvas for the whole run, shows the tool palette, the cell-size
@@ -103,6 +104,9 @@ class MainWindow : public QMainWindow {
     void showSaveDialog();
     void showOpenDialog();
     void showHelp(const QString& title, const QString& text, const char* name);
+    // «Просмотр»: the preview window, made once, raised when it is already open.
+    void showPreview();
+    void refreshStroke();
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -159,6 +163,7 @@ class MainWindow : public QMainWindow {
     QLineEdit* cellSizeText_ = nullptr;
     QAction* gridOn_ = nullptr;
     QAction* gridOff_ = nullptr;
+    QPointer<PreviewWindow> preview_;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "canvas.h"
-#include "editorstate.h"
 #include "preview.h"
 
 namespace {
@@ -65,14 +64,9 @@ Document everyCellChanged(Document document) {
 // is the one place that knows how the canvas is asked for a frame.
 struct MainFrame {
     Document document;
-    EditorState state = startUp();  // cell size 22 and the grid, as the editor starts
 
-    explicit MainFrame(const Document& drawing) : document(drawing) {
-        for (int row = 0; row < kCursorSize; ++row)
-            for (int column = 0; column < kCursorSize; ++column)
-                setCell(state, column + 1, row + 1, drawing.cell(column, row));
-    }
-    void compose(Canvas& canvas) const { canvas.compose(state); }
+    explicit MainFrame(const Document& drawing) : document(drawing) {}
+    void compose(Canvas& canvas) const { canvas.compose(document, CanvasView{22, true}); }
 };
 
 void frameCase(benchmark::State& state) {

@@ -31,6 +31,7 @@
 #include "folderdialog.h"
 #include "mainwindow.h"
 #include "opendialog.h"
+#include "previewwindow.h"
 #include "savedialog.h"
 #include "uitestsupport.h"
 
@@ -230,6 +231,9 @@ class TestMainWindow : public QObject {
         QCOMPARE(menus[0]->text(), QStringLiteral("&Сетка"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Файл"));
         QCOMPARE(menus[2]->text(), QStringLiteral("&Правка"));
+        QCOMPARE(menus.size(), 5);
+        QCOMPARE(menus[3]->text(), QStringLiteral("В&ид"));
+        QCOMPARE(menus[4]->text(), QStringLiteral("Спр&авка"));
         auto items = [](QAction* menu) {
             QStringList texts;
             for (QAction* a : menu->menu()->actions()) {
@@ -668,6 +672,37 @@ class TestMainWindow : public QObject {
         form->undo();
         form->undo();
         QCOMPARE(form->document().cell(31, 2), CellKind::White);
+    }
+
+    PreviewWindow* previewWindow() {
+        PreviewWindow* found = nullptr;
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<PreviewWindow*>(w)) found = p, ++count;
+        return count == 1 ? found : nullptr;
+    }
+
+    void previewFollowsEveryChange() {
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        PreviewWindow* preview = previewWindow();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QVERIFY(form->isEnabled());                                   // not modal
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);  // raised, not doubled
+        QCOMPARE(previewWindow(), preview);
+        auto* table = preview->findChild<PreviewTable*>(QStringLiteral("previewTable"));
+        QVERIFY(table);
+        // The 1x picture over white: transparent shows white, black shows black.
+        QCOMPARE(table->picture(1, 0).at(0, 0), 0xFFFFFFFFu);
+        selectTool(1);
+        press(at(5, 5));  // mid-stroke already
+        QCOMPARE(table->picture(1, 0).at(0, 0), 0xFF000000u);
+        release(at(5, 5));
+        form->undo();
+        QCOMPARE(table->picture(1, 0).at(0, 0), 0xFFFFFFFFu);
+        // Opened drawings and hotspot moves show too; the hotspot itself is never drawn.
+        form->changeDocument(withCell(31, 31, CellKind::Inverse));
+        QCOMPARE(table->picture(1, 1).at(31, 31), 0xFFFFFFFFu);  // inverse over black
     }
 
     void f10OpensTheFirstMenu() {

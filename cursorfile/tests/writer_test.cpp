@@ -273,7 +273,7 @@ TEST(WriteCursorFile, ADanglingLinkGetsItsTargetCreated) {
 
 struct BadName {
     const char* name;
-    std::string flname;  // relative to the test folder
+    std::string relative;  // the name to save to, relative to the test folder
     std::string reason;
 };
 void PrintTo(const BadName& b, std::ostream* os) { *os << b.name; }
@@ -287,9 +287,9 @@ TEST_P(BadNames, FailAndChangeNothing) {
     writeBytes(dir / "old.cur", kOldContent);
     const auto files = snapshot(dir.path());
 
-    const fs::path target = b.flname.empty() ? fs::path() : dir / b.flname;
+    const fs::path target = b.relative.empty() ? fs::path() : dir / b.relative;
     const Status status =
-        writeCursorFile(b.flname == "/" ? fs::path("/") : target, testing::randomDrawing(9));
+        writeCursorFile(b.relative == "/" ? fs::path("/") : target, testing::randomDrawing(9));
 
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find("Не удалось сохранить файл «"), std::string::npos);

@@ -709,9 +709,10 @@ void MainWindow::showPreview() {
         preview_->setObjectName(QStringLiteral("previewWindow"));
         preview_->setDocument(document_);
     }
+    // Shown and raised, not activated: the keyboard stays with the drawing, and on X11 without
+    // a window manager two windows asking for the focus would hand it back and forth.
     preview_->show();
     preview_->raise();
-    preview_->activateWindow();
 }
 
 void MainWindow::showHelp(const QString& title, const QString& text, const char* name) {

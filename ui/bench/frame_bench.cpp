@@ -2,9 +2,10 @@
 //   copy/uncached      one plain copy of the 704 x 704 square from the 2 MiB background,
 //                      a source larger than a core's own (L2) cache
 //   copy/cached        the same copy from a 22.5 KiB source that stays in the core's cache
-//   floor/<case>       the row-replication floor: per row of cells one pixel row made of the
-//                      cells' tile rows, every other row copied from the row just written,
-//                      the rows below the cells likewise from one background row
+//   floor/<case>       the row-replication floor, the least a picture of solid cells on a
+//                      solid background needs: per row of cells one pixel row made of the
+//                      cells' first tile rows, every other row copied from the row just
+//                      written, the rows below the cells likewise from one background row
 //   frame/<case>       the canvas's full composition with the built-in cell bitmaps, which
 //                      are solid colours, so that their rows repeat
 //   frame_gradient/    the same with the four cell bitmaps replaced by gradients: no row of
@@ -14,7 +15,8 @@
 //   <case>             frame), one drawImage per cell, as the canvas composes it
 //   one_cell/22_grid   frame after one setCell, at cell size 22 with the grid
 // for every case: cell size 22 with and without the grid, 8 with the grid, 7.
-// No Qt widget takes part; QImage and QPainter draw off-screen.
+// Every copy is the C library's memcpy, as in the canvas. No Qt widget takes part; QImage
+// and QPainter draw off-screen.
 
 #include <benchmark/benchmark.h>
 
@@ -272,14 +274,23 @@ void oneCellCase(benchmark::State& state, CanvasView view) {
         }
 }
 
+// One row of the shown square in bytes, hidden from the optimiser, so that the copies here
+// go through the C library's memcpy as the canvas's do: GCC would copy a constant size
+// inline (rep movsq), which takes longer for these rows.
+std::size_t shownRowBytes() {
+    std::size_t bytes = Canvas::kShown * sizeof(std::uint32_t);
+    benchmark::DoNotOptimize(bytes);
+    return bytes;
+}
+
 // One plain copy of the 704 x 704 square into a canvas-wide buffer; source row y is row
 // y % rows of from.
 void copySquare(benchmark::State& state, const Bitmap& from, int rows) {
+    const std::size_t rowBytes = shownRowBytes();
     Bitmap to(Canvas::kWidth, Canvas::kHeight);
     for (auto _ : state) {
         for (int y = 0; y < Canvas::kShown; ++y)
-            std::memcpy(&to.at(0, y), pixelsAt(from, 0, y % rows),
-                        Canvas::kShown * sizeof(std::uint32_t));
+            std::memcpy(&to.at(0, y), pixelsAt(from, 0, y % rows), rowBytes);
         benchmark::DoNotOptimize(to.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -297,14 +308,16 @@ void cachedCopyCase(benchmark::State& state) {
     copySquare(state, from, from.height);
 }
 
-// The least a frame of solid cells can write: each row of cells composed once, as one pixel
-// row of the cells' first tile rows and the background beside them, and copied down over the
-// row's other pixel rows; below the cells one background row, copied down likewise.
+// The least a frame of solid cells on a solid background can write: each row of cells
+// composed once, as one pixel row of the cells' first tile rows with the background beside
+// them taken from the row above, and every other pixel row copied from the row just written;
+// below the cells one background row, copied down likewise. Only the top row and the first
+// row below the cells read the background.
 void floorCase(benchmark::State& state, CanvasView view) {
     const Document doc = benchDocument();
     const BuiltinBitmaps& bm = solid().builtins;
     const int s = view.cellSize, covered = kCursorSize * s;
-    const std::size_t rowBytes = Canvas::kShown * sizeof(std::uint32_t);
+    const std::size_t rowBytes = shownRowBytes();
     const std::size_t pieceBytes = static_cast<std::size_t>(s) * sizeof(std::uint32_t);
     const std::size_t besideBytes = (Canvas::kShown - covered) * sizeof(std::uint32_t);
     // Each cell's first tile row, looked up before the clock runs.
@@ -320,7 +333,10 @@ void floorCase(benchmark::State& state, CanvasView view) {
                 std::memcpy(first + c * s, piece[static_cast<std::size_t>(r * kCursorSize + c)],
                             pieceBytes);
             if (besideBytes > 0)
-                std::memcpy(first + covered, pixelsAt(bm.background, covered, r * s), besideBytes);
+                std::memcpy(
+                    first + covered,
+                    r == 0 ? pixelsAt(bm.background, covered, 0) : first - Canvas::kWidth + covered,
+                    besideBytes);
             for (int y = 1; y < s; ++y)
                 std::memcpy(first + y * Canvas::kWidth, first + (y - 1) * Canvas::kWidth, rowBytes);
         }

@@ -8,9 +8,6 @@
 
 namespace curedit {
 
-inline constexpr int kMinCellSize = 1;
-inline constexpr int kMaxCellSize = 22;
-
 // A cell of the drawing: 0-based column and row, row 0 at the top.
 struct Cell {
     int column = 0;

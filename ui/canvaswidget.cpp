@@ -85,7 +85,9 @@ void CanvasWidget::canvasChanged(const PixelRect& changed) {
     const int top = static_cast<int>(std::floor(device(shown.y) / s.ratio));
     const int right = static_cast<int>(std::ceil(device(shown.x + shown.width) / s.ratio));
     const int bottom = static_cast<int>(std::ceil(device(shown.y + shown.height) / s.ratio));
-    update(QRect(left, top, right - left, bottom - top));
+    // Painted now, not at the next pass of the event loop: a stroke shows before the editor
+    // waits for the next pointer event.
+    repaint(QRect(left, top, right - left, bottom - top));
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,11 +22,12 @@ struct Run {
     QString err;
 };
 
-Run runCuredit(const QStringList& arguments) {
+Run runCuredit(const QStringList& arguments, const QString& home = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XCURSOR_THEME"})
         environment.remove(QString::fromLatin1(name));
+    if (!home.isEmpty()) environment.insert(QStringLiteral("HOME"), home);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(CUREDIT_EXECUTABLE), arguments);
     // A command that blocked (on a FIFO, say) fails here instead of hanging the suite.
@@ -140,6 +142,52 @@ class TestCommands : public QObject {
         QCOMPARE(run.status, 0);
         QVERIFY2(!run.err.isEmpty(), "no notice for a converted file");
         QCOMPARE(contents(back).size(), 326);
+    }
+
+    // Into ~/.icons of a scratch home: the theme is made, a second role joins it, a theme not
+    // ours is refused unless forced, a bad name or role creates nothing.
+    void installTheme() {
+        QTemporaryDir home;
+        const QString input = fixture("valid/other_tool.cur");
+        const QString cursors = home.filePath(QStringLiteral(".icons/mine/cursors"));
+        Run run = runCuredit({QStringLiteral("install-theme"), input, QStringLiteral("mine"),
+                              QStringLiteral("left_ptr")},
+                             home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("gsettings set org.gnome.desktop.interface "
+                                                 "cursor-theme mine")),
+                 qPrintable(run.out));
+        QCOMPARE(contents(cursors + QStringLiteral("/left_ptr")).left(4), QByteArray("Xcur"));
+        QCOMPARE(QFileInfo(cursors + QStringLiteral("/default")).symLinkTarget(),
+                 cursors + QStringLiteral("/left_ptr"));
+        run = runCuredit({QStringLiteral("install-theme"), input, QStringLiteral("mine"),
+                          QStringLiteral("xterm")},
+                         home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY(QFile::exists(cursors + QStringLiteral("/left_ptr")));
+        QVERIFY(QFile::exists(cursors + QStringLiteral("/xterm")));
+
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".icons/other")));
+        const QStringList foreign{QStringLiteral("install-theme"), input, QStringLiteral("other"),
+                                  QStringLiteral("left_ptr")};
+        run = runCuredit(foreign, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("--force")), qPrintable(run.err));
+        QVERIFY(QDir(home.filePath(QStringLiteral(".icons/other"))).isEmpty());
+        run = runCuredit(foreign + QStringList{QStringLiteral("--force")}, home.path());
+        QCOMPARE(run.status, 0);
+
+        QTemporaryDir bare;
+        for (const QStringList& bad :
+             {QStringList{QStringLiteral("../x"), QStringLiteral("left_ptr")},
+              QStringList{QStringLiteral(".hidden"), QStringLiteral("left_ptr")},
+              QStringList{QStringLiteral("mine"), QStringLiteral("no_such_role")}}) {
+            run =
+                runCuredit(QStringList{QStringLiteral("install-theme"), input} + bad, bare.path());
+            QCOMPARE(run.status, 1);
+            QVERIFY(!run.err.isEmpty());
+            QVERIFY(!QFileInfo::exists(bare.filePath(QStringLiteral(".icons"))));
+        }
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

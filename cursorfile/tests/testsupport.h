@@ -97,20 +97,18 @@ inline Document randomDrawing(unsigned seed) {
     return d;
 }
 
-// Runs body where file permissions apply: in a child process that has given up root when
-// the tests run as root, directly otherwise. Returns what body returned, or nullopt when
-// the child could not give up root.
-inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
+// Runs body in a forked child once prepare has succeeded there, and returns what body
+// returned; nullopt when prepare failed or the child did not end normally. For what must not
+// touch the test process: giving up root, a file-size limit, a library's global state.
+inline std::optional<std::string> runInChild(const std::function<bool()>& prepare,
+                                             const std::function<std::string()>& body) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t child = ::fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
         ::close(fds[0]);
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
+        if (!prepare()) ::_exit(2);
         const std::string out = body();
         const ssize_t written = ::write(fds[1], out.data(), out.size());
         ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 3);
@@ -125,6 +123,21 @@ inline std::optional<std::string> runUnprivileged(const std::function<std::strin
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return out;
+}
+
+// Where file permissions apply: as nobody when the tests run as root.
+inline bool giveUpRoot() {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+// Runs body where file permissions apply: in a child process that has given up root when
+// the tests run as root, directly otherwise. Returns what body returned, or nullopt when
+// the child could not give up root.
+inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    return runInChild(giveUpRoot, body);
 }
 
 }  // namespace curedit::testing

@@ -170,27 +170,15 @@ TEST(HasInverseCells, FindsOneInverseCellAnywhere) {
 // Runs body in a child process whose files may grow to at most limit bytes, as on a disk
 // that fills up part-way; returns what body returned.
 std::string withFileSizeLimit(rlim_t limit, const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child < 0) return "fork failed";
-    if (child == 0) {
-        ::close(fds[0]);
-        // Past the limit a write fails with EFBIG instead of killing the process.
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{limit, limit};
-        const std::string out = ::setrlimit(RLIMIT_FSIZE, &size) == 0 ? body() : "no limit";
-        const ssize_t written = ::write(fds[1], out.data(), out.size());
-        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
-    return out;
+    return testing::runInChild(
+               [limit] {
+                   // Past the limit a write fails with EFBIG instead of killing the process.
+                   std::signal(SIGXFSZ, SIG_IGN);
+                   const rlimit size{limit, limit};
+                   return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+               },
+               body)
+        .value_or("no limit");
 }
 
 std::string outcome(const Status& status) { return status.ok() ? "written" : status.message(); }

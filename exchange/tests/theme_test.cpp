@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport.h"
+
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>
 #undef Status
@@ -28,6 +30,8 @@ namespace curedit {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::giveUpRoot;
+using testing::runInChild;
 
 // A fresh folder per test that an unprivileged child may enter; removed afterwards.
 class Scratch {
@@ -77,40 +81,6 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
             entries[name] = "file:" + readText(entry.path());
     }
     return entries;
-}
-
-// Runs body in a forked child after prepare, and returns what body returned; nullopt when
-// prepare failed or the child did not end normally.
-std::optional<std::string> inChild(const std::function<bool()>& prepare,
-                                   const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(fds[0]);
-        if (!prepare()) ::_exit(2);
-        const std::string out = body();
-        const ssize_t written = ::write(fds[1], out.data(), out.size());
-        ::_exit(written == static_cast<ssize_t>(out.size()) ? 0 : 3);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(got));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return out;
-}
-
-// Where file permissions apply: as nobody when the tests run as root.
-bool giveUpRoot() {
-    if (::geteuid() != 0) return true;
-    constexpr uid_t kNobody = 65534;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
 // As on a disk that fills up part-way: no file may grow past a few kilobytes, and a write
@@ -226,7 +196,7 @@ TEST(InstallIntoTheme, EveryNameOfEveryRoleIsFoundByLibXcursorAfterInstallingThe
             roleDrawing(static_cast<int>(i)), request(icons, std::string(roles[i].x11Name)));
         ASSERT_EQ(outcomeText(result), "installed") << roles[i].x11Name;
     }
-    EXPECT_EQ(inChild([] { return true; }, [&] { return lookupProblems(icons, "curedit"); }),
+    EXPECT_EQ(runInChild([] { return true; }, [&] { return lookupProblems(icons, "curedit"); }),
               "found");
 }
 
@@ -396,7 +366,7 @@ TEST_P(FailedInstall, SaysWhyAndLeavesEverythingAsItWas) {
     Scratch scratch;
     const fs::path icons = GetParam().prepare(scratch.path());
     const auto before = snapshot(scratch.path());
-    const auto outcome = inChild(GetParam().restrict, [&] {
+    const auto outcome = runInChild(GetParam().restrict, [&] {
         return outcomeText(installIntoTheme(roleDrawing(4), request(icons, "xterm")));
     });
     if (!outcome) GTEST_SKIP() << "the child could not be restricted";
@@ -502,13 +472,13 @@ std::string themeInUse(const Scratch& scratch, const std::string& variable,
                       gnome + "'\"\n");
         fs::permissions(bin / "gsettings", fs::perms::owner_all);
     }
-    return inChild([] { return true; },
-                   [&] {
-                       variable.empty() ? ::unsetenv("XCURSOR_THEME")
-                                        : ::setenv("XCURSOR_THEME", variable.c_str(), 1);
-                       ::setenv("PATH", bin.c_str(), 1);
-                       return cursorThemeInUse(scratch / "icons");
-                   })
+    return runInChild([] { return true; },
+                      [&] {
+                          variable.empty() ? ::unsetenv("XCURSOR_THEME")
+                                           : ::setenv("XCURSOR_THEME", variable.c_str(), 1);
+                          ::setenv("PATH", bin.c_str(), 1);
+                          return cursorThemeInUse(scratch / "icons");
+                      })
         .value_or("child failed");
 }
 

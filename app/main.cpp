@@ -31,15 +31,21 @@ void onTerm(int) {
     [[maybe_unused]] const ssize_t written = ::write(termPipe[1], &byte, 1);
 }
 
-void quitOnTerm(MainWindow& window) {
+// Caught from the start, so that a SIGTERM that comes while the editor is still starting
+// waits in the pipe until the window can keep the drawing.
+void catchTerm() {
     if (::pipe2(termPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    auto* notifier = new QSocketNotifier(termPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.quit(); });
     struct sigaction action {};
     action.sa_handler = onTerm;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void quitOnTerm(MainWindow& window) {
+    if (termPipe[0] < 0) return;
+    auto* notifier = new QSocketNotifier(termPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.quit(); });
 }
 
 // Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
@@ -49,6 +55,7 @@ int print(const std::string& text) {
 }
 
 int runEditor(char* programName, const std::string& file) {
+    catchTerm();
     // Qt sees only the program's name, so that no FILE is ever taken for a Qt option.
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};

@@ -190,6 +190,30 @@ class TestCommands : public QObject {
         }
     }
 
+    // SIGTERM ends the editor as «Выход» does: a drawing with unsaved changes (here, a file
+    // opened by conversion) is kept first, with the file it came from.
+    void sigtermKeepsTheUnsavedDrawing() {
+        QTemporaryDir state;
+        const QString input = fixture("import/valid/animated.ani");
+        QProcess editor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(CUREDIT_EXECUTABLE), {input});
+        QVERIFY(editor.waitForStarted());
+        const QString kept = state.filePath(QStringLiteral("curedit/unsaved-1.cur"));
+        QTest::qWait(500);  // a signal during the start waits for the window
+        editor.terminate();
+        QVERIFY(editor.waitForFinished(10000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 0);
+        QCOMPARE(contents(kept).size(), 326);
+        QCOMPARE(
+            QString::fromUtf8(contents(state.filePath(QStringLiteral("curedit/unsaved-1.path")))),
+            QFileInfo(input).absoluteFilePath());
+    }
+
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes
     // and nothing else is left in its folder.
     void convertRefuses_data() {

@@ -134,7 +134,6 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     client_ = new CanvasWidget(canvas_.backbuf(), this);
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedSize(kClientWidth, kClientHeight);
-    client_->setToolTip(QString());
     setCentralWidget(client_);
     connect(client_, &CanvasWidget::pointerPressed, this, &MainWindow::pointerPressed);
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
@@ -442,7 +441,6 @@ void MainWindow::refreshDocument() {
     undoAction_->setEnabled(history_.canUndo());
     redoAction_->setEnabled(history_.canRedo());
     if (preview_) preview_->setDocument(document_);
-    emit documentChanged(document_);
 }
 
 void MainWindow::refreshCanvas() {
@@ -673,7 +671,8 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
 }
 
 void MainWindow::showNotice(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok);
+    // A window of its own, but owned by this one, so it goes with the editor.
+    auto* box = new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("noticeBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);

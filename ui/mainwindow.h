@@ -87,10 +87,6 @@ class MainWindow : public QMainWindow {
     // The message box of the latest failed save or open while it is still open, else null.
     QMessageBox* errorBox() const;
 
-  signals:
-    // After every change of the drawing, with the new drawing.
-    void documentChanged(const Document& document);
-
   protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -79,15 +79,28 @@ std::vector<std::uint32_t> emptySprite(int scale) {
                                       kFlips[static_cast<std::size_t>(CellKind::Transparent)]);
 }
 
+// Calls body.operator()<Scale>() with Scale the given scale, 1..kMaxPreviewScale: loops over
+// the pixels of a cell then count to a constant, and become a few vector operations.
+template <typename Body>
+void withScale(int scale, Body&& body) {
+    const auto call = [&]<int... Index>(std::integer_sequence<int, Index...>) {
+        ((scale == Index + 1 ? body.template operator()<Index + 1>() : void()), ...);
+    };
+    call(std::make_integer_sequence<int, kMaxPreviewScale>{});
+}
+
 // Spreads those rows of cells of document over the sprite.
 void spreadRows(std::vector<std::uint32_t>& sprite, const Document& document, int scale,
                 PixelRect cells) {
-    for (int row = cells.y; row < cells.y + cells.height; ++row) {
-        std::uint32_t* line = &sprite[static_cast<std::size_t>(row * kCursorSize * scale)];
-        for (int column = 0; column < kCursorSize; ++column)
-            std::fill_n(line + column * scale, scale,
-                        kFlips[static_cast<std::size_t>(document.cell(column, row))]);
-    }
+    withScale(scale, [&]<int Scale>() {
+        for (int row = cells.y; row < cells.y + cells.height; ++row) {
+            std::uint32_t* line = &sprite[static_cast<std::size_t>(row * kCursorSize * Scale)];
+            for (int column = 0; column < kCursorSize; ++column) {
+                const auto kind = static_cast<std::size_t>(document.cell(column, row));
+                for (int i = 0; i < Scale; ++i) line[column * Scale + i] = kFlips[kind];
+            }
+        }
+    });
 }
 
 // Draws the pixels of rect in out, each the background's pixel combined with the sprite's,

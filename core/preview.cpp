@@ -79,15 +79,28 @@ std::vector<std::uint32_t> emptySprite(int scale) {
                                       kFlips[static_cast<std::size_t>(CellKind::Transparent)]);
 }
 
+// Calls body.operator()<Scale>() with Scale the given scale, 1..kMaxPreviewScale: loops over
+// the pixels of a cell then count to a constant, and become a few vector operations.
+template <typename Body>
+void withScale(int scale, Body&& body) {
+    const auto call = [&]<int... Index>(std::integer_sequence<int, Index...>) {
+        ((scale == Index + 1 ? body.template operator()<Index + 1>() : void()), ...);
+    };
+    call(std::make_integer_sequence<int, kMaxPreviewScale>{});
+}
+
 // Spreads those rows of cells of document over the sprite.
 void spreadRows(std::vector<std::uint32_t>& sprite, const Document& document, int scale,
                 PixelRect cells) {
-    for (int row = cells.y; row < cells.y + cells.height; ++row) {
-        std::uint32_t* line = &sprite[static_cast<std::size_t>(row * kCursorSize * scale)];
-        for (int column = 0; column < kCursorSize; ++column)
-            std::fill_n(line + column * scale, scale,
-                        kFlips[static_cast<std::size_t>(document.cell(column, row))]);
-    }
+    withScale(scale, [&]<int Scale>() {
+        for (int row = cells.y; row < cells.y + cells.height; ++row) {
+            std::uint32_t* line = &sprite[static_cast<std::size_t>(row * kCursorSize * Scale)];
+            for (int column = 0; column < kCursorSize; ++column) {
+                const auto kind = static_cast<std::size_t>(document.cell(column, row));
+                for (int i = 0; i < Scale; ++i) line[column * Scale + i] = kFlips[kind];
+            }
+        }
+    });
 }
 
 // Draws the pixels of rect in out, each the background's pixel combined with the sprite's,
@@ -113,6 +126,85 @@ void drawSprite(Bitmap& out, const Bitmap& background, const std::vector<std::ui
     }
 }
 
+// How often a background's rows repeat: every row when they are all alike (a plain colour,
+// the gradient), every other row when they alternate (the checker), otherwise never: then the
+// period is its height.
+int rowPeriod(const Bitmap& background) {
+    for (int period : {1, 2}) {
+        if (period >= background.height) break;
+        // The rows repeat every period rows exactly when every pixel does, period rows on.
+        const auto shift = static_cast<std::ptrdiff_t>(period) * background.width;
+        if (std::equal(background.pixels.begin() + shift, background.pixels.end(),
+                       background.pixels.begin()))
+            return period;
+    }
+    return background.height;
+}
+
+// The row among the first period rows of such a background that its row y repeats, y % period.
+// From the period on the period is 1 or 2, so a mask divides.
+int repeatedRow(int y, int period) { return y < period ? y : y & (period - 1); }
+
+// Where the C library picks a function by the processor as the program loads, those marked so
+// are built a second time for 256-bit vectors: drawing previews is bound by how fast pixels
+// are stored, and twice as many at a time help.
+#if defined(__x86_64__) && defined(__GLIBC__) && __has_cpp_attribute(gnu::target_clones)
+#define CUREDIT_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define CUREDIT_VECTOR_CLONES
+#endif
+
+// One row of cells at Scale: the Scale pixel rows from to, stride apart, width pixels each,
+// the sprite's masks flips over the background at the offsets under. Pixel row k lies over
+// background row under[k % Distinct], so each pixel column is combined Distinct times and
+// stored Scale times. Always inlined, so that it takes its caller's vector width.
+template <int Scale, int Distinct>
+[[gnu::always_inline]] inline void drawCellRow(std::uint32_t* __restrict to, std::size_t stride,
+                                               const std::uint32_t* __restrict background,
+                                               std::array<std::size_t, Distinct> under,
+                                               const std::uint32_t* __restrict flips, int width) {
+    for (int i = 0; i < width; ++i) {
+        const std::uint32_t flip = flips[i], keep = keepOf(flip);
+        std::array<std::uint32_t, Distinct> pixels;
+        for (std::size_t k = 0; k < Distinct; ++k)
+            pixels[k] = (background[under[k] + static_cast<std::size_t>(i)] & keep) ^ flip;
+        for (std::size_t k = 0; k < Scale; ++k)
+            to[k * stride + static_cast<std::size_t>(i)] = pixels[k % Distinct];
+    }
+}
+
+// Draws rect as drawSprite does, with the sprite (at Scale) at out's top-left corner; rect
+// covers whole cells, and the background's rows repeat every period rows. The pixel rows of a
+// row of cells lie over one row of the sprite, so those over alike background rows are alike:
+// each row of cells is drawn in one pass that combines every distinct row once and stores it
+// in all its places. Drawing one pixel row and copying it would read it back, and rows this
+// short cost more to start than to draw.
+template <int Scale>
+CUREDIT_VECTOR_CLONES void drawCellRows(Bitmap& out, const Bitmap& background, int period,
+                                        const std::vector<std::uint32_t>& sprite, PixelRect rect) {
+    const auto draw = [&]<int Distinct>() {
+        const auto stride = static_cast<std::size_t>(out.width);
+        const auto side = static_cast<std::size_t>(kCursorSize * Scale);
+        const auto left = static_cast<std::size_t>(rect.x);
+        for (int top = rect.y; top < rect.y + rect.height; top += Scale) {
+            std::array<std::size_t, Distinct> under;
+            for (int k = 0; k < Distinct; ++k) {
+                const auto row = static_cast<std::size_t>(repeatedRow(top + k, period));
+                under[static_cast<std::size_t>(k)] = row * stride + left;
+            }
+            drawCellRow<Scale, Distinct>(
+                &out.pixels[static_cast<std::size_t>(top) * stride + left], stride,
+                background.pixels.data(), under,
+                &sprite[static_cast<std::size_t>(top / Scale) * side + left], rect.width);
+        }
+    };
+    // All rows alike: one pixel row, stored Scale times. Alternating: two, by turns (one at
+    // scale 1). Otherwise each pixel row lies over a background row of its own.
+    if (period == 1) return draw.template operator()<1>();
+    if (period == 2) return draw.template operator()<std::min(2, Scale)>();
+    return draw.template operator()<Scale>();
+}
+
 PixelRect scaled(PixelRect cells, int scale, int x = 0, int y = 0) {
     if (cells.empty()) return {};
     return {x + cells.x * scale, y + cells.y * scale, cells.width * scale, cells.height * scale};
@@ -124,15 +216,19 @@ PreviewRow::PreviewRow(int scale, std::vector<Bitmap> backgrounds)
     : scale_(std::clamp(scale, 1, kMaxPreviewScale)),
       backgrounds_(std::move(backgrounds)),
       pictures_(backgrounds_),
-      sprite_(emptySprite(scale_)) {}
+      sprite_(emptySprite(scale_)) {
+    for (const Bitmap& background : backgrounds_) periods_.push_back(rowPeriod(background));
+}
 
 PixelRect PreviewRow::setDocument(const Document& document) {
     const PixelRect cells = changedCells(shown_, document);
     shown_ = document;
     spreadRows(sprite_, shown_, scale_, cells);
     const PixelRect changed = scaled(cells, scale_);
-    for (std::size_t i = 0; i < pictures_.size(); ++i)
-        drawSprite(pictures_[i], backgrounds_[i], sprite_, scale_, 0, 0, changed);
+    withScale(scale_, [&]<int Scale>() {
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            drawCellRows<Scale>(pictures_[i], backgrounds_[i], periods_[i], sprite_, changed);
+    });
     return changed;
 }
 

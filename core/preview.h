@@ -77,6 +77,7 @@ class PreviewRow {
   private:
     int scale_;
     std::vector<Bitmap> backgrounds_;
+    std::vector<int> periods_;  // every how many rows each background's rows repeat
     std::vector<Bitmap> pictures_;
     std::vector<std::uint32_t> sprite_;  // the drawing's masks spread out to pixels
     Document shown_;

@@ -80,7 +80,7 @@ void frameCase(benchmark::State& state) {
 }
 
 // The window's table: the backgrounds at 1x, 2x and 3x. The line of text comes from the UI;
-// any colours stand in for it, as the cost does not depend on them.
+// noise stands in for it, the dearest case: no two of its rows are alike.
 std::vector<PreviewRow> previewTable() {
     std::vector<PreviewRow> table;
     for (int scale = 1; scale <= 3; ++scale) {

@@ -215,6 +215,75 @@ TEST(PreviewRow, RedrawsOnlyTheCellsThatChangedInEveryPicture) {
     EXPECT_TRUE(samePixels(previews.picture(0), want[0]));
 }
 
+// Backgrounds whose rows repeat, and ones whose rows repeat all but once: a redraw of some
+// cells must show, in every pixel row, the background pixels beneath it.
+struct RedrawCase {
+    const char* name;
+    Bitmap (*background)(int size);
+    int scale;
+};
+
+Bitmap gradient(int size) { return makeBackground(BackgroundKind::Gradient, size, size); }
+Bitmap checker(int size) { return makeBackground(BackgroundKind::Checker, size, size); }
+Bitmap anyColours(int size) { return noise(size, size, 21); }
+
+// The last pixel row of the ninth row of cells inverted: within the cells redrawn below.
+template <Bitmap (*Make)(int)>
+Bitmap oneRowOff(int size) {
+    Bitmap b = Make(size);
+    const int row = size * 9 / kCursorSize - 1;
+    for (int x = 0; x < size; ++x) b.at(x, row) ^= 0x00FFFFFFu;
+    return b;
+}
+
+class PreviewRedraw : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(PreviewRedraw, ShowsEveryPixelBeneathTheChangedCells) {
+    const RedrawCase& c = GetParam();
+    const int size = kCursorSize * c.scale;
+    const Bitmap background = c.background(size);
+    PreviewRow preview(c.scale, {background});
+
+    // Columns 5..12 and rows 3..8 changed from transparent to every kind in every row: the
+    // redraw starts at an odd row and column, inside the background's repeating rows.
+    Document document = pattern();
+    for (int row = 3; row <= 8; ++row)
+        for (int column = 5; column <= 12; ++column)
+            document.setCell(column, row, CellKind::Transparent);
+    preview.setDocument(document);
+    for (int row = 3; row <= 8; ++row)
+        for (int column = 5; column <= 12; ++column)
+            document.setCell(column, row, kCellKinds[(column + row) % 4].kind);
+    EXPECT_EQ(preview.setDocument(document),
+              (PixelRect{5 * c.scale, 3 * c.scale, 8 * c.scale, 6 * c.scale}));
+
+    Bitmap want(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            want.at(x, y) =
+                expectedPixel(document.cell(x / c.scale, y / c.scale), background.at(x, y));
+    EXPECT_TRUE(samePixels(preview.picture(0), want));
+}
+
+std::vector<RedrawCase> redrawCases() {
+    const std::pair<const char*, Bitmap (*)(int)> backgrounds[] = {
+        {"gradient", gradient},
+        {"checker", checker},
+        {"gradient_one_row_off", oneRowOff<gradient>},
+        {"checker_one_row_off", oneRowOff<checker>},
+        {"any_colours", anyColours}};
+    std::vector<RedrawCase> cases;
+    for (const auto& [name, make] : backgrounds)
+        for (int scale = 1; scale <= 3; ++scale) cases.push_back({name, make, scale});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewRedraw, ::testing::ValuesIn(redrawCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.name) + "_" +
+                                    std::to_string(info.param.scale) + "x";
+                         });
+
 // --- The try-on area --------------------------------------------------------------------------
 
 constexpr int kAreaWidth = 100;

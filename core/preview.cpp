@@ -147,8 +147,9 @@ int repeatedRow(int y, int period) { return y < period ? y : y & (period - 1); }
 
 // Where the C library picks a function by the processor as the program loads, those marked so
 // are built a second time for 256-bit vectors: drawing previews is bound by how fast pixels
-// are stored, and twice as many at a time help.
-#if defined(__x86_64__) && defined(__GLIBC__) && __has_cpp_attribute(gnu::target_clones)
+// are stored, and twice as many at a time help. GCC only: clang does not clone templates.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(__clang__) && \
+    __has_cpp_attribute(gnu::target_clones)
 #define CUREDIT_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define CUREDIT_VECTOR_CLONES

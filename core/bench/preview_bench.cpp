@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bmpfile.h"
 #include "canvas.h"
 #include "preview.h"
 
@@ -20,24 +20,13 @@ namespace {
 
 using namespace curedit;
 
-Bitmap loadBitmap(int number) {
-    const std::string path =
-        std::string(CUREDIT_RES_DIR) + "/bitmap" + std::to_string(number) + ".bmp";
-    const QImage image = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-    if (image.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+BuiltinBitmaps builtins() {
+    BuiltinBitmaps bitmaps;
+    if (std::string error; !testing::loadBuiltinBitmaps(bitmaps, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    Bitmap b(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(&b.at(0, y), image.constScanLine(y), sizeof(std::uint32_t) * image.width());
-    return b;
-}
-
-BuiltinBitmaps builtins() {
-    BuiltinBitmaps b;
-    for (int n : BuiltinBitmaps::kNumbers) *b.byNumber(n) = loadBitmap(n);
-    return b;
+    return bitmaps;
 }
 
 // All four kinds, scattered, hotspot in the middle.

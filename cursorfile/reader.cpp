@@ -5,21 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "bytes.h"
 #include "cursorfile.h"
 #include "fileerrors.h"
 
 namespace curedit {
 
 namespace {
-
-std::uint32_t get16(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1])
-                                                           << 8;
-}
-
-std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return get16(bytes, offset) | get16(bytes, offset + 2) << 16;
-}
 
 std::string bytesText(std::uintmax_t count) { return std::to_string(count) + " байт"; }
 
@@ -32,12 +24,12 @@ std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
     if (size == 0) return "файл пуст";
     if (size < layout::kDirectoryEnd) return "файл слишком короткий (" + bytesText(size) + ")";
 
-    const std::uint32_t reserved = get16(bytes, layout::kReserved);
-    const std::uint32_t type = get16(bytes, layout::kType);
+    const std::uint32_t reserved = read16(bytes, layout::kReserved);
+    const std::uint32_t type = read16(bytes, layout::kType);
     // An icon's bytes 10..13 hold planes and bit depth, not a hotspot.
     if (reserved == 0 && type == 1) return "это значок, а не курсор";
     if (reserved != 0 || type != 2) return "это не файл курсора";
-    if (get16(bytes, layout::kImageCount) == 0) return "в файле нет ни одного изображения";
+    if (read16(bytes, layout::kImageCount) == 0) return "в файле нет ни одного изображения";
 
     const int width = entryEdge(bytes[layout::kEntryWidth]);
     const int height = entryEdge(bytes[layout::kEntryHeight]);
@@ -45,21 +37,22 @@ std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
         return "изображение размером " + std::to_string(width) + " × " + std::to_string(height) +
                ", а нужно 32 × 32";
 
-    const std::uint32_t offset = get32(bytes, layout::kEntryImageOffset);
+    const std::uint32_t offset = read32(bytes, layout::kEntryImageOffset);
     if (offset < layout::kDirectoryEnd || offset >= size)
         return "изображение указано за пределами файла (смещение " + std::to_string(offset) + ")";
     if (size - offset < layout::kBitmapHeaderBytes) return "файл обрезан (" + bytesText(size) + ")";
 
-    if (get32(bytes, offset) != layout::kBitmapHeaderBytes) return "неизвестный формат изображения";
-    if (get32(bytes, offset + 4) != 32 || get32(bytes, offset + 8) != 64)
+    if (read32(bytes, offset) != layout::kBitmapHeaderBytes)
+        return "неизвестный формат изображения";
+    if (read32(bytes, offset + 4) != 32 || read32(bytes, offset + 8) != 64)
         return "растр изображения не 32 × 32";
-    const std::uint32_t planes = get16(bytes, offset + 12);
-    const std::uint32_t bitsPerPixel = get16(bytes, offset + 14);
+    const std::uint32_t planes = read16(bytes, offset + 12);
+    const std::uint32_t bitsPerPixel = read16(bytes, offset + 14);
     if (bitsPerPixel != 1)
         return "изображение не одноцветное (бит на точку: " + std::to_string(bitsPerPixel) + ")";
     if (planes != 1) return "неверное число плоскостей изображения: " + std::to_string(planes);
-    if (get32(bytes, offset + 16) != 0) return "изображение сжато";
-    const std::uint32_t coloursUsed = get32(bytes, offset + 32);
+    if (read32(bytes, offset + 16) != 0) return "изображение сжато";
+    const std::uint32_t coloursUsed = read32(bytes, offset + 32);
     if (coloursUsed != 0 && coloursUsed != 2) return "в палитре изображения не два цвета";
 
     // The masks are taken from fixed places, so the image must sit exactly there.

@@ -8,6 +8,7 @@
 
 #include "convert.h"
 #include "cursorfile.h"
+#include "fileerrors.h"
 #include "opencursor.h"
 #include "png.h"
 
@@ -91,8 +92,7 @@ HotspotEntry hotspotEntry(const QImage& image) {
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     auto failure = [&name](const QString& reason) {
-        return Result<Imported>::failure("Не удалось открыть файл «" + name +
-                                         "»: " + reason.toStdString());
+        return Result<Imported>::failure(fileFailure(FileAction::Open, name, reason.toStdString()));
     };
 
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),

@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cursorfile.h"
+#include "fileerrors.h"
 
 namespace curedit::recovery {
 
@@ -52,23 +52,10 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
     return folder / (std::string(kPrefix) + std::to_string(number) + extension);
 }
 
+// The editor's one wording of file errors; a name that exists but is no folder, as mkdir
+// meets it on the way, is told as such.
 std::string reasonFor(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "доступ запрещён";
-        case ENOTDIR:
-        case EEXIST:
-            return "часть пути не является каталогом";
-        case EROFS:
-            return "диск доступен только для чтения";
-        case ENOSPC:
-            return "нет места на диске";
-        case EDQUOT:
-            return "превышена дисковая квота";
-        default:
-            return std::strerror(error);
-    }
+    return reasonForErrno(error == EEXIST ? ENOTDIR : error, FileAction::Save);
 }
 
 Result<QString> keepFailure(const fs::path& folder, int error) {

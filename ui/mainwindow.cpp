@@ -351,10 +351,13 @@ void MainWindow::buildMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Спр&авка"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    add(help, QStringLiteral("Клавиши"), "keysAction", {},
-        [this] { showHelp(QStringLiteral("Клавиши"), shortcutsText(), "keysBox"); });
-    add(help, QStringLiteral("О программе"), "aboutAction", {},
-        [this] { showHelp(QStringLiteral("О программе"), aboutText(), "aboutBox"); });
+    add(help, QStringLiteral("Клавиши"), "keysAction", {}, [this] {
+        showInformation(QMessageBox::NoIcon, QStringLiteral("Клавиши"), shortcutsText(), "keysBox");
+    });
+    add(help, QStringLiteral("О программе"), "aboutAction", {}, [this] {
+        showInformation(QMessageBox::NoIcon, QStringLiteral("О программе"), aboutText(),
+                        "aboutBox");
+    });
 
     // Keys 1..5 pick the palette's tools top to bottom.
     const int paletteOrder[] = {1, 3, 2, 4, kHotspotTool};
@@ -671,10 +674,17 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
 }
 
 void MainWindow::showNotice(const QString& text) {
-    // A window of its own, but owned by this one, so it goes with the editor.
-    auto* box = new QMessageBox(QMessageBox::Information, kTitle, text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("noticeBox"));
+    showInformation(QMessageBox::Information, kTitle, text, "noticeBox");
+}
+
+void MainWindow::showInformation(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                 const char* name) {
+    // A window of its own, but owned by this one, so it goes with the editor; it waits for
+    // no one.
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, this);
+    box->setObjectName(QString::fromLatin1(name));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::NonModal);
     box->setWindowIcon(windowIcon());
     box->show();
@@ -712,15 +722,6 @@ void MainWindow::showPreview() {
     // a window manager two windows asking for the focus would hand it back and forth.
     preview_->show();
     preview_->raise();
-}
-
-void MainWindow::showHelp(const QString& title, const QString& text, const char* name) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
 }
 
 void MainWindow::openAtStart(const QString& path) { openFile(path); }

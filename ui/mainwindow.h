@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -18,7 +19,6 @@ class QAction;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QScrollBar;
 
 namespace curedit {
@@ -99,7 +99,6 @@ class MainWindow : public QMainWindow {
     void buildMenus();
     void showSaveDialog();
     void showOpenDialog();
-    void showHelp(const QString& title, const QString& text, const char* name);
     // «Просмотр»: the preview window, made once, raised when it is already open.
     void showPreview();
     void refreshStroke();
@@ -120,6 +119,9 @@ class MainWindow : public QMainWindow {
     void showError(const Status& status);
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);
+    // The box of a notice or of «Справка», found by name.
+    void showInformation(QMessageBox::Icon icon, const QString& title, const QString& text,
+                         const char* name);
     // Puts an opened drawing in place as one step of the history, with its file.
     void takeOpened(const QString& path, const Document& document, bool exact,
                     const std::string& notice);

@@ -433,8 +433,15 @@ std::string MainWindow::fileLabel() const {
 }
 
 void MainWindow::setFileFromLabel(const std::string& label) {
-    converted_ = !label.empty() && label.front() == '*';
-    filePath_ = QFile::decodeName(QByteArray::fromStdString(converted_ ? label.substr(1) : label));
+    const bool converted = !label.empty() && label.front() == '*';
+    setFile(QFile::decodeName(QByteArray::fromStdString(converted ? label.substr(1) : label)),
+            converted);
+}
+
+void MainWindow::setFile(const QString& path, bool converted) {
+    filePath_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    converted_ = converted;
+    // The next save goes where the file is.
     if (!filePath_.isEmpty()) saveFolder_ = QFileInfo(filePath_).absolutePath();
 }
 
@@ -633,9 +640,7 @@ Status MainWindow::saveFile(const QString& path) {
         showError(saved);
         return saved;
     }
-    filePath_ = QFileInfo(path).absoluteFilePath();
-    converted_ = false;
-    saveFolder_ = QFileInfo(filePath_).absolutePath();
+    setFile(path, false);
     cleanDocument_ = document_;
     cleanPath_ = filePath_;
     // Saved, a drawing kept over an exit is needed no more.
@@ -659,13 +664,10 @@ bool MainWindow::openFile(const QString& path) {
 
 void MainWindow::takeOpened(const QString& path, const Document& document, bool exact,
                             const std::string& notice) {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     // An open that replaced the drawing is a step of the history, so it can be taken back.
     history_.record(document_, fileLabel());
     document_ = document;
-    filePath_ = absolute;
-    converted_ = !exact;
-    saveFolder_ = QFileInfo(absolute).absolutePath();
+    setFile(path, !exact);
     // A converted drawing is no copy of its file: it stays marked until it is saved.
     cleanDocument_ = exact ? std::optional<Document>(document_) : std::nullopt;
     cleanPath_ = filePath_;
@@ -731,10 +733,9 @@ void MainWindow::restoreKept() {
     for (const QString& notice : found.notices) showNotice(notice);
     if (!found.drawing) return;
     document_ = found.drawing->document;
-    filePath_ = found.drawing->filePath;
+    const QString& path = found.drawing->filePath;
     // A file that is no cursor of ours was converted; it is never proposed to be written over.
-    converted_ = !filePath_.isEmpty() && !filePath_.endsWith(kCursorSuffix, Qt::CaseInsensitive);
-    if (!filePath_.isEmpty()) saveFolder_ = QFileInfo(filePath_).absolutePath();
+    setFile(path, !path.isEmpty() && !path.endsWith(kCursorSuffix, Qt::CaseInsensitive));
     cleanDocument_.reset();
     cleanPath_ = filePath_;
     keptPath_ = found.drawing->keptPath;

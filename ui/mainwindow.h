@@ -128,6 +128,8 @@ class MainWindow : public QMainWindow {
     // The history's label of the drawing's file: its path, marked when it was converted.
     std::string fileLabel() const;
     void setFileFromLabel(const std::string& label);
+    // The drawing's file from now on (absolute; "" for none), and whether it was converted.
+    void setFile(const QString& path, bool converted);
 
     void pointerPressed(QPointF position, Qt::MouseButton button);
     void pointerMoved(QPointF position);

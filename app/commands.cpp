@@ -1,14 +1,14 @@
-#include "commands.h"
+#include "app/commands.h"
 
 #include <QFile>
 #include <cstdio>
 #include <string>
 
-#include "cursorfile.h"
-#include "imageimport.h"
-#include "png.h"
-#include "theme.h"
-#include "xcursorwriter.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/xcursorwriter.h"
+#include "exchange/imageimport.h"
+#include "exchange/png.h"
+#include "exchange/theme.h"
 
 namespace curedit {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <variant>
 
-#include "bitmaps.h"
-#include "commandline.h"
-#include "commands.h"
-#include "helptexts.h"
-#include "mainwindow.h"
+#include "app/commandline.h"
+#include "app/commands.h"
+#include "ui/bitmaps.h"
+#include "ui/helptexts.h"
+#include "ui/mainwindow.h"
 
 namespace {
 

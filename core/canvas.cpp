@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "core/canvas.h"
 
 #include <algorithm>
 #include <cstring>

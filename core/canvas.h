@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document.h"
+#include "core/document.h"
 
 namespace curedit {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "cellkind.h"
+#include "core/cellkind.h"
 
 namespace curedit {
 

@@ -1,4 +1,4 @@
-#include "painting.h"
+#include "core/painting.h"
 
 #include <algorithm>
 #include <cmath>

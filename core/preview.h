@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "canvas.h"
-#include "cellkind.h"
-#include "document.h"
+#include "core/canvas.h"
+#include "core/cellkind.h"
+#include "core/document.h"
 
 namespace curedit {
 

@@ -1,8 +1,8 @@
-#include "ani.h"
+#include "cursorfile/ani.h"
 
 #include <algorithm>
 
-#include "bytes.h"
+#include "cursorfile/bytes.h"
 
 namespace curedit {
 

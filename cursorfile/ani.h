@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "status.h"
+#include "core/status.h"
 
 namespace curedit {
 

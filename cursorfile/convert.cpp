@@ -1,4 +1,4 @@
-#include "convert.h"
+#include "cursorfile/convert.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document.h"
+#include "core/document.h"
 
 namespace curedit {
 

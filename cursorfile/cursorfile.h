@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "document.h"
-#include "layout.h"
-#include "status.h"
+#include "core/document.h"
+#include "core/status.h"
+#include "cursorfile/layout.h"
 
 namespace curedit {
 

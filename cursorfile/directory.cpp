@@ -1,4 +1,4 @@
-#include "directory.h"
+#include "cursorfile/directory.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <iterator>
 
-#include "bytes.h"
+#include "cursorfile/bytes.h"
 
 namespace curedit {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
-#include "status.h"
+#include "core/status.h"
+#include "cursorfile/convert.h"
 
 namespace curedit {
 

@@ -1,4 +1,4 @@
-#include "fileerrors.h"
+#include "cursorfile/fileerrors.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,15 +1,15 @@
-#include "opencursor.h"
+#include "cursorfile/opencursor.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "ani.h"
-#include "bytes.h"
-#include "convert.h"
-#include "cursorfile.h"
-#include "directory.h"
-#include "fileerrors.h"
-#include "xcursorreader.h"
+#include "cursorfile/ani.h"
+#include "cursorfile/bytes.h"
+#include "cursorfile/convert.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/directory.h"
+#include "cursorfile/fileerrors.h"
+#include "cursorfile/xcursorreader.h"
 
 namespace curedit {
 

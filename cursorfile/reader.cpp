@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "bytes.h"
-#include "cursorfile.h"
-#include "fileerrors.h"
+#include "cursorfile/bytes.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/fileerrors.h"
 
 namespace curedit {
 

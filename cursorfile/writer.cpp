@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "cursorfile.h"
-#include "fileerrors.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/fileerrors.h"
 
 namespace curedit {
 

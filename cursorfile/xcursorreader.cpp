@@ -1,4 +1,4 @@
-#include "xcursorreader.h"
+#include "cursorfile/xcursorreader.h"
 
 // After our own headers: Xlib, which Xcursor.h pulls in, defines Status and Bool as macros.
 #include <X11/Xcursor/Xcursor.h>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "bytes.h"
+#include "cursorfile/bytes.h"
 
 namespace curedit {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "convert.h"
-#include "status.h"
+#include "core/status.h"
+#include "cursorfile/convert.h"
 
 namespace curedit {
 

@@ -1,4 +1,4 @@
-#include "xcursorwriter.h"
+#include "cursorfile/xcursorwriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "cursorfile.h"
-#include "fileerrors.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/fileerrors.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>

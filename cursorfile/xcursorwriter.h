@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document.h"
-#include "status.h"
+#include "core/document.h"
+#include "core/status.h"
 
 namespace curedit {
 

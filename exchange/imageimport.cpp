@@ -1,4 +1,4 @@
-#include "imageimport.h"
+#include "exchange/imageimport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <optional>
 
-#include "convert.h"
-#include "cursorfile.h"
-#include "fileerrors.h"
-#include "opencursor.h"
-#include "png.h"
+#include "cursorfile/convert.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/fileerrors.h"
+#include "cursorfile/opencursor.h"
+#include "exchange/png.h"
 
 namespace curedit {
 

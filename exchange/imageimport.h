@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "document.h"
-#include "status.h"
+#include "core/document.h"
+#include "core/status.h"
 
 namespace curedit {
 

@@ -1,11 +1,11 @@
-#include "png.h"
+#include "exchange/png.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QRegularExpression>
 
-#include "cursorfile.h"
+#include "cursorfile/cursorfile.h"
 
 namespace curedit {
 

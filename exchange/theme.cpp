@@ -1,4 +1,4 @@
-#include "theme.h"
+#include "exchange/theme.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "cursorfile.h"
-#include "fileerrors.h"
-#include "xcursorwriter.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/fileerrors.h"
+#include "cursorfile/xcursorwriter.h"
 
 extern char** environ;
 

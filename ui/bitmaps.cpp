@@ -1,4 +1,4 @@
-#include "bitmaps.h"
+#include "ui/bitmaps.h"
 
 #include <QString>
 #include <cstring>

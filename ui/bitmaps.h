@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "canvas.h"
-#include "status.h"
+#include "core/canvas.h"
+#include "core/status.h"
 
 namespace curedit {
 

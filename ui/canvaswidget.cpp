@@ -1,4 +1,4 @@
-#include "canvaswidget.h"
+#include "ui/canvaswidget.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "canvas.h"
+#include "core/canvas.h"
 
 namespace curedit {
 

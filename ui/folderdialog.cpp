@@ -1,4 +1,4 @@
-#include "folderdialog.h"
+#include "ui/folderdialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -9,8 +9,8 @@
 #include <QTreeView>
 #include <utility>
 
-#include "drives.h"
-#include "messages.h"
+#include "ui/drives.h"
+#include "ui/messages.h"
 
 namespace curedit {
 

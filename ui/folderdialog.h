@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ownedwindow.h"
+#include "ui/ownedwindow.h"
 
 class QComboBox;
 class QFileSystemModel;

@@ -1,4 +1,4 @@
-#include "helptexts.h"
+#include "ui/helptexts.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,20 +29,20 @@
 #include <cstdio>
 #include <utility>
 
-#include "bitmaps.h"
-#include "canvaswidget.h"
-#include "cursorfile.h"
-#include "helptexts.h"
-#include "imageimport.h"
-#include "opencursor.h"
-#include "opendialog.h"
-#include "png.h"
-#include "previewwindow.h"
-#include "recovery.h"
-#include "savedialog.h"
-#include "themedialog.h"
-#include "transform.h"
-#include "xcursorwriter.h"
+#include "core/transform.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/opencursor.h"
+#include "cursorfile/xcursorwriter.h"
+#include "exchange/imageimport.h"
+#include "exchange/png.h"
+#include "ui/bitmaps.h"
+#include "ui/canvaswidget.h"
+#include "ui/helptexts.h"
+#include "ui/opendialog.h"
+#include "ui/previewwindow.h"
+#include "ui/recovery.h"
+#include "ui/savedialog.h"
+#include "ui/themedialog.h"
 
 namespace curedit {
 

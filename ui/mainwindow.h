@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "canvas.h"
-#include "document.h"
-#include "history.h"
-#include "painting.h"
-#include "status.h"
+#include "core/canvas.h"
+#include "core/document.h"
+#include "core/history.h"
+#include "core/painting.h"
+#include "core/status.h"
 
 class QAction;
 class QFileDialog;

@@ -1,4 +1,4 @@
-#include "opendialog.h"
+#include "ui/opendialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <utility>
 
-#include "drives.h"
+#include "ui/drives.h"
 
 namespace curedit {
 

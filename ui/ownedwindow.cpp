@@ -1,4 +1,4 @@
-#include "ownedwindow.h"
+#include "ui/ownedwindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

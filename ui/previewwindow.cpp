@@ -1,4 +1,4 @@
-#include "previewwindow.h"
+#include "ui/previewwindow.h"
 
 #include <QEnterEvent>
 #include <QLabel>

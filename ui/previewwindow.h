@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "document.h"
-#include "preview.h"
+#include "core/document.h"
+#include "core/preview.h"
 
 class QEnterEvent;
 

@@ -1,4 +1,4 @@
-#include "recovery.h"
+#include "ui/recovery.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "cursorfile.h"
-#include "fileerrors.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/fileerrors.h"
 
 namespace curedit::recovery {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "document.h"
-#include "status.h"
+#include "core/document.h"
+#include "core/status.h"
 
 // Drawings kept over an exit: the editor ends at once when asked, and a drawing with unsaved
 // changes is first kept here, to be brought back at the next start.

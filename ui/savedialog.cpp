@@ -1,4 +1,4 @@
-#include "savedialog.h"
+#include "ui/savedialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <utility>
 
-#include "folderdialog.h"
-#include "messages.h"
+#include "ui/folderdialog.h"
+#include "ui/messages.h"
 
 namespace curedit {
 

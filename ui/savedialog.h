@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "ownedwindow.h"
-#include "status.h"
+#include "core/status.h"
+#include "ui/ownedwindow.h"
 
 class QLineEdit;
 

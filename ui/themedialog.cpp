@@ -1,4 +1,4 @@
-#include "themedialog.h"
+#include "ui/themedialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "theme.h"
-#include "xcursorwriter.h"
+#include "cursorfile/xcursorwriter.h"
+#include "exchange/theme.h"
 
 namespace curedit {
 

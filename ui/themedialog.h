@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <filesystem>
 
-#include "document.h"
+#include "core/document.h"
 
 class QLabel;
 class QLineEdit;

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "cursorfile.h"
-#include "imageimport.h"
-#include "opencursor.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/opencursor.h"
+#include "exchange/imageimport.h"
 
 namespace {
 

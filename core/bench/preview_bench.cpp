@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bmpfile.h"
-#include "canvas.h"
-#include "preview.h"
+#include "core/canvas.h"
+#include "core/preview.h"
+#include "core/tests/bmpfile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "bmpfile.h"
-#include "canvas.h"
+#include "core/canvas.h"
+#include "core/tests/bmpfile.h"
 
 namespace curedit {
 namespace {

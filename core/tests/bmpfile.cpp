@@ -1,4 +1,4 @@
-#include "bmpfile.h"
+#include "core/tests/bmpfile.h"
 
 #include <fstream>
 #include <iterator>

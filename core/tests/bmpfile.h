@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "canvas.h"
+#include "core/canvas.h"
 
 namespace curedit::testing {
 

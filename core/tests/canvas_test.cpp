@@ -1,12 +1,12 @@
-#include "canvas.h"
+#include "core/canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <sstream>
 
-#include "bmpfile.h"
-#include "document.h"
+#include "core/document.h"
+#include "core/tests/bmpfile.h"
 
 namespace curedit {
 

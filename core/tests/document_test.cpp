@@ -1,11 +1,11 @@
-#include "document.h"
+#include "core/document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
-#include "cellkind.h"
+#include "core/cellkind.h"
 
 namespace curedit {
 namespace {

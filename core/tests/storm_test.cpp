@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "cellkind.h"
-#include "document.h"
-#include "painting.h"
+#include "core/cellkind.h"
+#include "core/document.h"
+#include "core/painting.h"
 
 namespace curedit {
 namespace {

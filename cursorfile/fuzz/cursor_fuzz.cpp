@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cellkind.h"
-#include "cursorfile.h"
-#include "layout.h"
+#include "core/cellkind.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/layout.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cursorfile.h"
-#include "directory.h"
-#include "layout.h"
-#include "opencursor.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/directory.h"
+#include "cursorfile/layout.h"
+#include "cursorfile/opencursor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "convert.h"
+#include "cursorfile/convert.h"
 
 #include <gtest/gtest.h>
 

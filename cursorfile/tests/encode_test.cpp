@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cursorfile.h"
-#include "testsupport.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
 namespace {

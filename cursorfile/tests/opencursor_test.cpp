@@ -1,12 +1,12 @@
-#include "opencursor.h"
+#include "cursorfile/opencursor.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "cursorfile.h"
-#include "testsupport.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "cursorfile.h"
-#include "testsupport.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "cursorfile.h"
-#include "document.h"
+#include "core/document.h"
+#include "cursorfile/cursorfile.h"
 
 namespace curedit::testing {
 

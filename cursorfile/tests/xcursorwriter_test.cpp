@@ -1,4 +1,4 @@
-#include "xcursorwriter.h"
+#include "cursorfile/xcursorwriter.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "testsupport.h"
+#include "cursorfile/tests/testsupport.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>

@@ -1,4 +1,4 @@
-#include "png.h"
+#include "exchange/png.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "cursorfile.h"
-#include "document.h"
-#include "imageimport.h"
-#include "opencursor.h"
+#include "core/document.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/opencursor.h"
+#include "exchange/imageimport.h"
 
 namespace curedit {
 namespace {

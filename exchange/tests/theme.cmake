@@ -6,7 +6,6 @@ add_executable(theme_tests ${CMAKE_CURRENT_LIST_DIR}/theme_test.cpp)
 target_link_libraries(theme_tests
   PRIVATE exchange core curedit_warnings GTest::gtest_main PkgConfig::XCURSOR_LOOKUP)
 # The child-process helpers of the cursor file tests serve here too.
-target_include_directories(theme_tests PRIVATE ${PROJECT_SOURCE_DIR}/cursorfile/tests)
 target_compile_definitions(theme_tests
   PRIVATE CURSORFILE_TEST_DATA="${PROJECT_SOURCE_DIR}/cursorfile/tests/data")
 gtest_discover_tests(theme_tests PROPERTIES TIMEOUT 60)

@@ -1,4 +1,4 @@
-#include "theme.h"
+#include "exchange/theme.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport.h"
+#include "cursorfile/tests/testsupport.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
-#include "document.h"
+#include "core/canvas.h"
+#include "core/document.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "bitmaps.h"
-#include "mainwindow.h"
+#include "ui/bitmaps.h"
+#include "ui/mainwindow.h"
 
 namespace {
 

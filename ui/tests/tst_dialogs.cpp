@@ -14,11 +14,11 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "drives.h"
-#include "folderdialog.h"
-#include "opendialog.h"
-#include "savedialog.h"
-#include "uitestsupport.h"
+#include "ui/drives.h"
+#include "ui/folderdialog.h"
+#include "ui/opendialog.h"
+#include "ui/savedialog.h"
+#include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;

@@ -15,10 +15,10 @@
 #include <memory>
 #include <optional>
 
-#include "bitmaps.h"
-#include "cursorfile.h"
-#include "mainwindow.h"
-#include "uitestsupport.h"
+#include "cursorfile/cursorfile.h"
+#include "ui/bitmaps.h"
+#include "ui/mainwindow.h"
+#include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;

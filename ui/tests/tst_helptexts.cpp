@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "helptexts.h"
+#include "ui/helptexts.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <random>
 #include <vector>
 
-#include "bitmaps.h"
-#include "cursorfile.h"
-#include "mainwindow.h"
-#include "transform.h"
-#include "uitestsupport.h"
+#include "core/transform.h"
+#include "cursorfile/cursorfile.h"
+#include "ui/bitmaps.h"
+#include "ui/mainwindow.h"
+#include "ui/tests/uitestsupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CUREDIT_ASAN 1

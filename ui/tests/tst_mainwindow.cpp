@@ -25,15 +25,15 @@
 #include <cmath>
 #include <memory>
 
-#include "bitmaps.h"
-#include "canvaswidget.h"
-#include "cursorfile.h"
-#include "folderdialog.h"
-#include "mainwindow.h"
-#include "opendialog.h"
-#include "previewwindow.h"
-#include "savedialog.h"
-#include "uitestsupport.h"
+#include "cursorfile/cursorfile.h"
+#include "ui/bitmaps.h"
+#include "ui/canvaswidget.h"
+#include "ui/folderdialog.h"
+#include "ui/mainwindow.h"
+#include "ui/opendialog.h"
+#include "ui/previewwindow.h"
+#include "ui/savedialog.h"
+#include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
 using curedit::testing::builtins;

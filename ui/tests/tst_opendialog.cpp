@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "opendialog.h"
-#include "uitestsupport.h"
+#include "ui/opendialog.h"
+#include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;

@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "previewwindow.h"
-#include "uitestsupport.h"
+#include "ui/previewwindow.h"
+#include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "cursorfile.h"
-#include "recovery.h"
+#include "cursorfile/cursorfile.h"
+#include "ui/recovery.h"
 
 using namespace curedit;
 

@@ -14,9 +14,9 @@
 #include <QTreeView>
 #include <memory>
 
-#include "folderdialog.h"
-#include "savedialog.h"
-#include "uitestsupport.h"
+#include "ui/folderdialog.h"
+#include "ui/savedialog.h"
+#include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
 using namespace curedit::testing;

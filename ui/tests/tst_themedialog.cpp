@@ -11,10 +11,10 @@
 #include <QTest>
 #include <memory>
 
-#include "theme.h"
-#include "themedialog.h"
-#include "uitestsupport.h"
-#include "xcursorwriter.h"
+#include "cursorfile/xcursorwriter.h"
+#include "exchange/theme.h"
+#include "ui/tests/uitestsupport.h"
+#include "ui/themedialog.h"
 
 using namespace curedit;
 using namespace curedit::testing;

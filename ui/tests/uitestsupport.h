@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "bitmaps.h"
+#include "ui/bitmaps.h"
 
 namespace curedit::testing {
 

@@ -56,27 +56,9 @@ const Bitmap* BuiltinBitmaps::byNumber(int number) const {
 }
 
 Bitmap* BuiltinBitmaps::byNumber(int number) {
-    switch (number) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            return &cell[static_cast<std::size_t>(number - 1)];
-        case 5:
-            return &background;
-        case 100:
-            return &marker;
-        case 101:
-            return &markerMask;
-        case 102:
-            return &toolPicture;
-        case 200:
-            return &frameImage;
-        case 201:
-            return &frameMask;
-        default:
-            return nullptr;
-    }
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps)
+        if (info.number == number) return &info.member(*this);
+    return nullptr;
 }
 
 PixelRect PixelRect::intersected(const PixelRect& other) const {

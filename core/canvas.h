@@ -40,27 +40,43 @@ enum class RasterOp {
 void blit(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h,
           RasterOp op);
 
-// The built-in bitmaps, known by number:
-//   1..4  22 x 22 cell bitmaps (black, white, red = transparent, green = inverse)
-//   5     704 x 704 canvas background
-//   100   22 x 22 hotspot marker,     101 its mask
-//   102   73 x 73 hotspot picture of the palette
-//   200   30 x 30 grid cell frame,    201 its mask
+// The built-in bitmaps, each a file res/bitmap<number>.bmp; kBuiltinBitmaps below says which
+// member holds which number and the size each must have.
 struct BuiltinBitmaps {
-    static constexpr std::array<int, 10> kNumbers{1, 2, 3, 4, 5, 100, 101, 102, 200, 201};
-
     // The bitmap of that number, or nullptr for a number that is not built in.
     const Bitmap* byNumber(int number) const;
     Bitmap* byNumber(int number);
 
-    std::array<Bitmap, 4> cell;  // cell[n - 1] is bitmap n
-    Bitmap background;           // 5
-    Bitmap marker;               // 100
-    Bitmap markerMask;           // 101
-    Bitmap toolPicture;          // 102
-    Bitmap frameImage;           // 200
-    Bitmap frameMask;            // 201
+    std::array<Bitmap, 4> cell;  // black, white, red = transparent, green = inverse
+    Bitmap background;           // the canvas behind the cells
+    Bitmap marker;               // the hotspot's mark over its cell
+    Bitmap markerMask;           // what of the cell the mark leaves
+    Bitmap toolPicture;          // the hotspot tool's picture in the palette
+    Bitmap frameImage;           // the grid's frame round a cell
+    Bitmap frameMask;            // what of the cell the frame leaves
 };
+
+struct BuiltinBitmapInfo {
+    int number;  // the file's number, res/bitmap<number>.bmp
+    Bitmap& (*member)(BuiltinBitmaps&);
+    int width;  // the size the file must have; the canvas copies fixed blocks out of it
+    int height;
+};
+
+// The one list of the built-in bitmaps: their loaders and the tests read it, and the build
+// takes every res/bitmap<n>.bmp there is, which a test holds to these rows.
+inline constexpr std::array<BuiltinBitmapInfo, 10> kBuiltinBitmaps{{
+    {1, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[0]; }, 22, 22},
+    {2, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[1]; }, 22, 22},
+    {3, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[2]; }, 22, 22},
+    {4, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[3]; }, 22, 22},
+    {5, [](BuiltinBitmaps& b) -> Bitmap& { return b.background; }, 704, 704},
+    {100, [](BuiltinBitmaps& b) -> Bitmap& { return b.marker; }, 22, 22},
+    {101, [](BuiltinBitmaps& b) -> Bitmap& { return b.markerMask; }, 22, 22},
+    {102, [](BuiltinBitmaps& b) -> Bitmap& { return b.toolPicture; }, 73, 73},
+    {200, [](BuiltinBitmaps& b) -> Bitmap& { return b.frameImage; }, 30, 30},
+    {201, [](BuiltinBitmaps& b) -> Bitmap& { return b.frameMask; }, 30, 30},
+}};
 
 // How the drawing is shown: the edge of one cell in backbuf pixels, and whether the grid
 // overlay is asked for. The grid shows only from kMinGridCellSize up.

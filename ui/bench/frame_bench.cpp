@@ -74,9 +74,10 @@ struct Bitmaps {
     QImage images[202];
     BuiltinBitmaps builtins;
     explicit Bitmaps(bool gradients) {
-        for (int n : BuiltinBitmaps::kNumbers) {
+        for (const BuiltinBitmapInfo& info : kBuiltinBitmaps) {
+            const int n = info.number;
             images[n] = gradients && n <= 4 ? gradient(n) : loadImage(n);
-            *builtins.byNumber(n) = toBitmap(images[n]);
+            info.member(builtins) = toBitmap(images[n]);
         }
     }
 };

@@ -146,10 +146,4 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
     return bytes;
 }
 
-Result<Document> loadCursorFile(const std::filesystem::path& path) {
-    Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxCursorFileBytes);
-    if (!bytes) return Result<Document>::failure(bytes.message());
-    return decodeCursor(bytes.value(), path.string());
-}
-
 }  // namespace curedit

@@ -60,18 +60,19 @@ std::string readoutText(std::optional<Cell> cell) {
     return std::to_string(cell->column + 1) + ":" + std::to_string(cell->row + 1);
 }
 
-bool Stroke::press(Document& document, double x, double y, PointerButton button, int tool,
+bool Stroke::press(Document& document, double x, double y, PointerButton button, Tool tool,
                    int cellSize) {
     active_ = false;
     const std::optional<Cell> cell = cellAt(x, y, cellSize);
-    if (!cell) return false;
+    const ToolInfo* info = toolInfo(tool);
+    if (!cell || !info) return false;
     switch (button) {
         case PointerButton::Left:
-            kind_ = cellKindForTool(tool);
-            if (!kind_ && tool != kHotspotTool) return false;
+            kind_ = info->kind;
+            if (!kind_ && tool != Tool::Hotspot) return false;
             break;
         case PointerButton::Right:
-            if (tool == kHotspotTool) return false;
+            if (tool == Tool::Hotspot) return false;
             kind_ = CellKind::Transparent;
             break;
         case PointerButton::Middle:

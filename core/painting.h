@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/tools.h"
 
 namespace curedit {
 
@@ -36,14 +37,15 @@ std::string readoutText(std::optional<Cell> cell);
 enum class PointerButton { Left, Right, Middle, Other };
 
 // One press-drag-release stroke of the pointer over the drawing; it owns the pointer state.
-// The button that starts a stroke decides it: the left button paints the current tool (a
-// cell kind, or the hotspot for tool 5, cellkind.h), the right button paints transparent
+// The button that starts a stroke decides it: the left button paints with the current tool
+// (its cell kind, or the hotspot with the hotspot tool), the right button paints transparent
 // (with the hotspot tool it does nothing), other buttons do nothing.
 class Stroke {
   public:
     // Starts a stroke when (x, y) lies on the drawing and the button paints, and paints the
-    // cell under it. Returns whether the drawing changed.
-    bool press(Document& document, double x, double y, PointerButton button, int tool,
+    // cell under it. A value that is no tool (tools.h) starts nothing. Returns whether the
+    // drawing changed.
+    bool press(Document& document, double x, double y, PointerButton button, Tool tool,
                int cellSize);
 
     // While a stroke runs, paints every cell on the line from the last cell painted to the

@@ -28,11 +28,6 @@ class CanvasWidget : public QWidget {
     // the first call nothing is shown in the square, as nothing has been drawn yet.
     void canvasChanged(const PixelRect& changed);
 
-    // The canvas square in this widget's logical coordinates.
-    static QRect canvasRect() {
-        return QRect(Canvas::kOriginX, Canvas::kOriginY, Canvas::kShown, Canvas::kShown);
-    }
-
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
     // on at the same pitch).

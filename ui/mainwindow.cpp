@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -38,11 +38,14 @@
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/helptexts.h"
+#include "ui/messages.h"
 #include "ui/opendialog.h"
+#include "ui/palette.h"
 #include "ui/previewwindow.h"
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/themedialog.h"
+#include "ui/uifont.h"
 
 namespace curedit {
 
@@ -50,73 +53,8 @@ namespace {
 
 constexpr int kClientWidth = 1018;
 constexpr int kClientHeight = 736;
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
 const QString kTitle = QStringLiteral("Редактор курсоров(ч/б)");
 const QString kCursorSuffix = QStringLiteral(".cur");
-
-// "MS Sans Serif" where it exists; elsewhere the platform's sans font, provided it has
-// Cyrillic, else any sans font that has.
-QString uiFontFamily() {
-    const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
-    if (cyrillic.contains(QStringLiteral("MS Sans Serif"))) return QStringLiteral("MS Sans Serif");
-    const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    if (cyrillic.contains(general)) return general;
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    const QString fallback = QFontInfo(sans).family();
-    if (cyrillic.contains(fallback) || cyrillic.isEmpty()) return fallback;
-    return cyrillic.first();
-}
-
-QFont uiFont(int pointSize) {
-    QFont font(uiFontFamily(), pointSize);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-// A substitute font may be wider than the one the layout was made for; rather than clip a
-// caption, narrow the font until its longest word fits the label, at the same point size.
-void fitCaption(QLabel* label, const QString& widest) {
-    QFont font = label->font();
-    const int available = label->contentsRect().width() - 2;
-    int longest = 0;
-    for (const QString& word : widest.split(QLatin1Char(' ')))
-        longest = std::max(longest, QFontMetrics(font).horizontalAdvance(word));
-    if (longest <= available) return;
-    font.setStretch(std::max(50, available * 100 / longest));
-    label->setFont(font);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);  // every colour group, disabled included
-    widget->setPalette(palette);
-}
-
-// Shape1: a rectangle outline drawn inside its bounds. Pointer events go through it to the
-// client area, as they would over the bare window.
-class ShapeOutline : public QWidget {
-  public:
-    ShapeOutline(QColor colour, int width, QWidget* parent)
-        : QWidget(parent), colour_(colour), width_(width) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect r = rect();
-        painter.fillRect(r.x(), r.y(), r.width(), width_, colour_);
-        painter.fillRect(r.x(), r.bottom() - width_ + 1, r.width(), width_, colour_);
-        painter.fillRect(r.x(), r.y(), width_, r.height(), colour_);
-        painter.fillRect(r.right() - width_ + 1, r.y(), width_, r.height(), colour_);
-    }
-
-  private:
-    QColor colour_;
-    int width_;
-};
 
 }  // namespace
 
@@ -147,7 +85,6 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     // The window is exactly the client area plus the menu bar, and the user cannot resize it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    highlightTool();
     refreshCanvas();
     refreshTitle();
 }
@@ -157,61 +94,15 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildControls() {
-    // Created first so that it lies beneath the palette it frames.
-    auto* shape1 = new ShapeOutline(QColor(128, 128, 255), 5, client_);
-    shape1->setObjectName(QStringLiteral("Shape1"));
-    shape1->setGeometry(752, 8, 257, 409);
+    client_->setAccessibleName(QStringLiteral("Рисунок"));
+    client_->setAccessibleDescription(
+        QStringLiteral("Клетки курсора 32 × 32: левая кнопка мыши рисует выбранным инструментом, "
+                       "правая — прозрачным"));
 
-    struct PaletteRow {
-        int tool;
-        const char* caption;
-        int labelTop;
-        int labelHeight;
-        int pictureTop;
-        QColor swatch;
-        const char* tip;
-    };
-    // Top to bottom the palette reads black, white, transparent, inverse, hotspot. The box of
-    // the hotspot has the desktop colour behind its picture; a neutral grey here.
-    const PaletteRow rows[] = {
-        {1, "Чёрный", 40, 33, 16, QColor(0, 0, 0), "Рисовать чёрным (клавиша 1)"},
-        {3, "Белый", 120, 33, 96, QColor(255, 255, 255), "Рисовать белым (клавиша 2)"},
-        {2, "Прозрачный", 200, 33, 176, QColor(255, 0, 0),
-         "Рисовать прозрачным: здесь курсор не виден (клавиша 3)"},
-        {4, "Инверсивный", 280, 33, 256, QColor(0, 255, 0),
-         "Рисовать инверсивным: здесь курсор обращает цвет экрана (клавиша 4)"},
-        {5, "Активная точка", 344, 57, 336, QColor(128, 128, 128),
-         "Поставить активную точку — место, куда указывает курсор (клавиша 5)"},
-    };
-    for (const PaletteRow& row : rows) {
-        auto* label = new QLabel(QString::fromUtf8(row.caption), client_);
-        label->setObjectName(QStringLiteral("Label%1").arg(row.tool));
-        label->setGeometry(760, row.labelTop, 161, row.labelHeight);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setFont(uiFont(18));
-        fitCaption(label, label->text());
-        setTextColour(label, kBlack);
-        label->setToolTip(QString::fromUtf8(row.tip));
-        label->installEventFilter(this);
-        toolLabels_[static_cast<std::size_t>(row.tool - 1)] = label;
-
-        const int index = row.tool - 1;
-        auto* picture = new QLabel(client_);
-        picture->setObjectName(QStringLiteral("Picture1_%1").arg(index));
-        picture->setGeometry(928, row.pictureTop, 73, 73);
-        picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        picture->setLineWidth(2);
-        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        picture->setAutoFillBackground(true);
-        QPalette palette = picture->palette();
-        palette.setColor(QPalette::Window, row.swatch);
-        picture->setPalette(palette);
-        picture->setToolTip(QString::fromUtf8(row.tip));
-        picture->installEventFilter(this);
-        pictures_[static_cast<std::size_t>(index)] = picture;
-    }
-    pictures_[4]->setPixmap(QPixmap::fromImage(toImage(canvas_.bitmaps().toolPicture)));
+    palette_ = new Palette(toImage(canvas_.bitmaps().toolPicture), client_);
+    palette_->setGeometry(752, 8, 257, 409);
+    palette_->setCurrent(tool_);
+    connect(palette_, &Palette::toolClicked, this, &MainWindow::setTool);
 
     cellSizeBar_ = new QScrollBar(Qt::Horizontal, client_);
     cellSizeBar_->setObjectName(QStringLiteral("HScroll1"));
@@ -221,6 +112,8 @@ void MainWindow::buildControls() {
     cellSizeBar_->setPageStep(1);
     cellSizeBar_->setValue(view_.cellSize);
     cellSizeBar_->setToolTip(QStringLiteral("Размер клетки на экране, в точках"));
+    cellSizeBar_->setAccessibleName(QStringLiteral("Размер клетки"));
+    cellSizeBar_->setAccessibleDescription(cellSizeBar_->toolTip());
     // Fires both for steps and, with tracking on, while the thumb is dragged.
     connect(cellSizeBar_, &QScrollBar::valueChanged, this, &MainWindow::setCellSize);
 
@@ -231,24 +124,26 @@ void MainWindow::buildControls() {
     cellSizeText_->setTextMargins(0, 0, 0, 0);
     cellSizeText_->setText(QString::number(view_.cellSize));
     cellSizeText_->setToolTip(cellSizeBar_->toolTip());
+    cellSizeText_->setAccessibleName(cellSizeBar_->accessibleName());
+    cellSizeText_->setAccessibleDescription(cellSizeBar_->toolTip());
 
-    auto* command1 = new QPushButton(QStringLiteral("Сохранить"), client_);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setGeometry(752, 456, 257, 57);
-    command1->setToolTip(QStringLiteral("Сохранить курсор в файл (Ctrl+S)"));
-    connect(command1, &QPushButton::clicked, this, &MainWindow::showSaveDialog);
+    auto* saveButton = new QPushButton(QStringLiteral("Сохранить"), client_);
+    saveButton->setObjectName(QStringLiteral("Command1"));
+    saveButton->setGeometry(752, 456, 257, 57);
+    saveButton->setToolTip(QStringLiteral("Сохранить курсор в файл (Ctrl+S)"));
+    connect(saveButton, &QPushButton::clicked, this, &MainWindow::showSaveDialog);
 
-    auto* command3 = new QPushButton(QStringLiteral("Открыть"), client_);
-    command3->setObjectName(QStringLiteral("Command3"));
-    command3->setGeometry(752, 520, 257, 57);
-    command3->setToolTip(QStringLiteral("Открыть файл курсора (Ctrl+O)"));
-    connect(command3, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
+    auto* openButton = new QPushButton(QStringLiteral("Открыть"), client_);
+    openButton->setObjectName(QStringLiteral("Command3"));
+    openButton->setGeometry(752, 520, 257, 57);
+    openButton->setToolTip(QStringLiteral("Открыть файл курсора (Ctrl+O)"));
+    connect(openButton, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
 
-    auto* command2 = new QPushButton(QStringLiteral("Выход"), client_);
-    command2->setObjectName(QStringLiteral("Command2"));
-    command2->setGeometry(752, 600, 257, 57);
-    command2->setToolTip(QStringLiteral("Закрыть редактор (Ctrl+Q)"));
-    connect(command2, &QPushButton::clicked, this, &MainWindow::quit);
+    auto* quitButton = new QPushButton(QStringLiteral("Выход"), client_);
+    quitButton->setObjectName(QStringLiteral("Command2"));
+    quitButton->setGeometry(752, 600, 257, 57);
+    quitButton->setToolTip(QStringLiteral("Закрыть редактор (Ctrl+Q)"));
+    connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
 
     readout_ = new QLabel(QStringLiteral("Label6"), client_);
     readout_->setObjectName(QStringLiteral("Label6"));
@@ -256,125 +151,131 @@ void MainWindow::buildControls() {
     readout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     readout_->setFont(uiFont(24));
     readout_->setToolTip(QStringLiteral("Клетка под указателем: столбец:строка"));
+    readout_->setAccessibleName(QStringLiteral("Клетка под указателем"));
+    readout_->setAccessibleDescription(readout_->toolTip());
     fitCaption(readout_, QStringLiteral("Label6"));  // wider than any readout, "32:32"
 }
 
 void MainWindow::buildMenus() {
-    QMenu* grid = menuBar()->addMenu(QStringLiteral("&Сетка"));
-    grid->setObjectName(QStringLiteral("gridMenu"));
-    gridOn_ = grid->addAction(QStringLiteral("Включить"));
-    gridOn_->setObjectName(QStringLiteral("onn"));
-    gridOn_->setCheckable(true);
-    gridOff_ = grid->addAction(QStringLiteral("Выключить"));
-    gridOff_->setObjectName(QStringLiteral("off"));
-    gridOff_->setCheckable(true);
-    // Each item sets both marks itself, so choosing the checked item keeps it checked.
-    connect(gridOn_, &QAction::triggered, this, [this] { setGrid(true); });
-    connect(gridOff_, &QAction::triggered, this, [this] { setGrid(false); });
-    gridOn_->setChecked(view_.grid);
-    gridOff_->setChecked(!view_.grid);
-
-    auto add = [this](QMenu* menu, const QString& text, const char* name, QList<QKeySequence> keys,
-                      auto slot) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
-    file->setObjectName(QStringLiteral("fileMenu"));
-    add(file, QStringLiteral("Открыть…"), "openAction", {QKeySequence(Qt::CTRL | Qt::Key_O)},
-        &MainWindow::showOpenDialog);
-    add(file, QStringLiteral("Сохранить…"), "saveAction", {QKeySequence(Qt::CTRL | Qt::Key_S)},
-        &MainWindow::showSaveDialog);
-    file->addSeparator();
-    add(file, QStringLiteral("Импорт из PNG…"), "importPngAction", {}, &MainWindow::importPng);
-    add(file, QStringLiteral("Экспорт в PNG…"), "exportPngAction", {}, &MainWindow::exportPng);
-    add(file, QStringLiteral("Экспорт в Xcursor…"), "exportXcursorAction", {},
-        &MainWindow::exportXcursor);
-    add(file, QStringLiteral("Установить в тему курсоров…"), "installThemeAction", {},
-        &MainWindow::installIntoTheme);
-    file->addSeparator();
-    add(file, QStringLiteral("Выход"), "quitAction", {QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        &MainWindow::quit);
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
-    edit->setObjectName(QStringLiteral("editMenu"));
-    undoAction_ = add(edit, QStringLiteral("Отменить"), "undoAction",
-                      {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &MainWindow::undo);
-    redoAction_ =
-        add(edit, QStringLiteral("Повторить"), "redoAction",
-            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-            &MainWindow::redo);
-    edit->addSeparator();
-    struct Transformation {
-        const char* text;
-        const char* name;
-        QKeySequence key;
-        Document (*apply)(const Document&);
-    };
-    const Transformation transformations[] = {
-        {"Отразить слева направо", "mirrorLeftRightAction", QKeySequence(Qt::CTRL | Qt::Key_H),
-         mirrorLeftRight},
-        {"Отразить сверху вниз", "mirrorTopBottomAction",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H), mirrorTopBottom},
-        {"Повернуть по часовой стрелке", "rotateClockwiseAction", {}, rotateClockwise},
-        {"Повернуть против часовой стрелки",
-         "rotateCounterClockwiseAction",
-         {},
-         rotateCounterClockwise},
-        {"Сдвинуть влево", "shiftLeftAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
-         shiftLeft},
-        {"Сдвинуть вправо", "shiftRightAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
-         shiftRight},
-        {"Сдвинуть вверх", "shiftUpAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
-         shiftUp},
-        {"Сдвинуть вниз", "shiftDownAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
-         shiftDown},
-        {"Поменять чёрный и белый", "swapBlackAndWhiteAction", {}, swapBlackAndWhite},
-        {"Очистить", "clearAction", {}, clear},
-    };
-    for (const Transformation& t : transformations) {
-        const auto apply = t.apply;
-        QList<QKeySequence> keys;
-        if (!t.key.isEmpty()) keys.append(t.key);
-        add(edit, QString::fromUtf8(t.text), t.name, keys,
-            [this, apply] { changeDocument(apply(document_)); });
+    std::array<QMenu*, kMenus.size()> menus{};
+    for (std::size_t i = 0; i < kMenus.size(); ++i) {
+        menus[i] = menuBar()->addMenu(QString::fromUtf8(kMenus[i].title));
+        menus[i]->setObjectName(QString::fromLatin1(kMenus[i].objectName));
     }
-
-    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("В&ид"));
-    viewMenu->setObjectName(QStringLiteral("viewMenu"));
-    add(viewMenu, QStringLiteral("Просмотр"), "previewAction", {QKeySequence(Qt::CTRL | Qt::Key_P)},
-        &MainWindow::showPreview);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Спр&авка"));
-    help->setObjectName(QStringLiteral("helpMenu"));
-    add(help, QStringLiteral("Клавиши"), "keysAction", {}, [this] {
-        showInformation(QMessageBox::NoIcon, QStringLiteral("Клавиши"), shortcutsText(), "keysBox");
-    });
-    add(help, QStringLiteral("О программе"), "aboutAction", {}, [this] {
-        showInformation(QMessageBox::NoIcon, QStringLiteral("О программе"), aboutText(),
-                        "aboutBox");
-    });
-
-    // Keys 1..5 pick the palette's tools top to bottom.
-    const int paletteOrder[] = {1, 3, 2, 4, kHotspotTool};
-    for (int key = 0; key < 5; ++key) {
-        auto* pick = new QShortcut(QKeySequence(Qt::Key_1 + key), this);
-        const int tool = paletteOrder[key];
-        connect(pick, &QShortcut::activated, this, [this, tool] { setTool(tool); });
+    for (const ActionInfo& row : kActions) {
+        QAction* action = nullptr;
+        if (row.menu == Menu::None) {
+            // A key without an item: the window itself holds it.
+            action = new QAction(QString::fromUtf8(row.text), this);
+            addAction(action);
+        } else {
+            QMenu* menu = menus[static_cast<std::size_t>(row.menu)];
+            if (row.separatorBefore) menu->addSeparator();
+            action = menu->addAction(QString::fromUtf8(row.text));
+        }
+        action->setObjectName(QString::fromLatin1(row.objectName));
+        action->setShortcuts(actionKeys(row));
+        action->setCheckable(row.checkable);
+        const Command command = row.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        actions_[static_cast<std::size_t>(command)] = action;
     }
-    // F10 opens the first menu, as desktop programs do; Qt leaves it to the application.
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this,
-            [this, grid] { menuBar()->setActiveAction(grid->menuAction()); });
+    action(Command::GridOn)->setChecked(view_.grid);
+    action(Command::GridOff)->setChecked(!view_.grid);
+    undoAction_ = action(Command::Undo);
+    redoAction_ = action(Command::Redo);
+
+    // The palette's keys, held by the window as the keys without an item are.
+    for (const ToolInfo& tool : kTools) {
+        auto* pick = new QAction(QString::fromUtf8(tool.caption), this);
+        pick->setShortcut(
+            QKeySequence::fromString(QString::fromUtf8(tool.key), QKeySequence::PortableText));
+        const Tool which = tool.tool;
+        connect(pick, &QAction::triggered, this, [this, which] { setTool(which); });
+        addAction(pick);
+    }
+    // The focused control must not take the window's keys for its own (a scroll bar its arrows,
+    // a text box its Ctrl+Z): every key of the window is looked at before any control sees it.
+    qApp->installEventFilter(this);
+}
+
+QAction* MainWindow::action(Command command) const {
+    return actions_[static_cast<std::size_t>(command)];
+}
+
+void MainWindow::runCommand(Command command) {
+    const auto transform = [this](Document (*apply)(const Document&)) {
+        changeDocument(apply(document_));
+    };
+    switch (command) {
+        case Command::GridOn:
+            return setGrid(true);
+        case Command::GridOff:
+            return setGrid(false);
+        case Command::Open:
+            return showOpenDialog();
+        case Command::Save:
+            return showSaveDialog();
+        case Command::ImportPng:
+            return importPng();
+        case Command::ExportPng:
+            return exportPng();
+        case Command::ExportXcursor:
+            return exportXcursor();
+        case Command::InstallTheme:
+            return installIntoTheme();
+        case Command::Quit:
+            return quit();
+        case Command::Undo:
+            return undo();
+        case Command::Redo:
+            return redo();
+        case Command::MirrorLeftRight:
+            return transform(mirrorLeftRight);
+        case Command::MirrorTopBottom:
+            return transform(mirrorTopBottom);
+        case Command::RotateClockwise:
+            return transform(rotateClockwise);
+        case Command::RotateCounterClockwise:
+            return transform(rotateCounterClockwise);
+        case Command::ShiftLeft:
+            return transform(shiftLeft);
+        case Command::ShiftRight:
+            return transform(shiftRight);
+        case Command::ShiftUp:
+            return transform(shiftUp);
+        case Command::ShiftDown:
+            return transform(shiftDown);
+        case Command::SwapBlackAndWhite:
+            return transform(swapBlackAndWhite);
+        case Command::Clear:
+            return transform(clear);
+        case Command::Preview:
+            return showPreview();
+        case Command::Keys:
+            showMessage(this, {.title = QStringLiteral("Клавиши"),
+                               .text = shortcutsText(),
+                               .objectName = QStringLiteral("keysBox"),
+                               .format = Qt::RichText,
+                               .standing = Standing::Modeless});
+            return;
+        case Command::About:
+            showMessage(this, {.title = QStringLiteral("О программе"),
+                               .text = aboutText(),
+                               .objectName = QStringLiteral("aboutBox"),
+                               .format = Qt::RichText,
+                               .standing = Standing::Modeless});
+            return;
+        case Command::MenuBar:
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+            return;
+    }
 }
 
 void MainWindow::setGrid(bool on) {
-    gridOff_->setChecked(!on);
-    gridOn_->setChecked(on);
+    // Each item sets both marks, so choosing the checked item keeps it checked.
+    action(Command::GridOff)->setChecked(!on);
+    action(Command::GridOn)->setChecked(on);
     view_.grid = on;
     refreshCanvas();
 }
@@ -387,17 +288,10 @@ void MainWindow::setCellSize(int size) {
     refreshCanvas();
 }
 
-void MainWindow::setTool(int tool) {
-    if (tool < 1 || tool > 5) return;
+void MainWindow::setTool(Tool tool) {
+    if (!toolInfo(tool)) return;
     tool_ = tool;
-    highlightTool();
-}
-
-void MainWindow::highlightTool() {
-    if (tool_ == highlighted_) return;
-    for (int t = 1; t <= 5; ++t)
-        setTextColour(toolLabels_[static_cast<std::size_t>(t - 1)], t == tool_ ? kRed : kBlack);
-    highlighted_ = tool_;
+    palette_->setCurrent(tool);
 }
 
 void MainWindow::changeDocument(const Document& next) {
@@ -676,36 +570,22 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
 }
 
 void MainWindow::showNotice(const QString& text) {
-    showInformation(QMessageBox::Information, kTitle, text, "noticeBox");
-}
-
-void MainWindow::showInformation(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                 const char* name) {
-    // A window of its own, but owned by this one, so it goes with the editor; it waits for
-    // no one.
-    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, this);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowModality(Qt::NonModal);
-    box->setWindowIcon(windowIcon());
-    box->show();
+    showMessage(this, {.icon = QMessageBox::Information,
+                       .title = kTitle,
+                       .text = text,
+                       .objectName = QStringLiteral("noticeBox"),
+                       .standing = Standing::Modeless});
 }
 
 void MainWindow::showError(const Status& status) {
-    // Not a child: a child would be disabled with this window. Shown without a nested event
-    // loop, so the editor goes on while it is open.
-    auto* box = new QMessageBox(QMessageBox::Warning, kTitle,
-                                QString::fromStdString(status.message()), QMessageBox::Ok);
-    box->setObjectName(QStringLiteral("errorBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->setWindowIcon(windowIcon());
-    box->adjustSize();
-    box->move(frameGeometry().center() - box->rect().center());
+    // A window of its own: a child would be disabled with this window while a dialog is open.
+    QMessageBox* box = showMessage(this, {.icon = QMessageBox::Warning,
+                                          .title = kTitle,
+                                          .text = QString::fromStdString(status.message()),
+                                          .objectName = QStringLiteral("errorBox"),
+                                          .standing = Standing::OwnWindow});
     errorBoxes_.removeAll(nullptr);
     errorBoxes_.append(box);
-    box->show();
 }
 
 QMessageBox* MainWindow::errorBox() const {
@@ -809,26 +689,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    for (int tool = 1; tool <= 5; ++tool) {
-        QLabel* picture = pictures_[static_cast<std::size_t>(tool - 1)];
-        QLabel* label = toolLabels_[static_cast<std::size_t>(tool - 1)];
-        if (watched != picture && watched != label) continue;
-        auto* widget = static_cast<QWidget*>(watched);
-        // Filters see events even of a disabled widget, which must ignore them.
-        if (!widget->isEnabled()) return false;
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                return true;
-            case QEvent::MouseButtonRelease: {
-                // A click: released over the box or name it was pressed on.
-                const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (widget->rect().contains(mouse->position().toPoint())) setTool(tool);
-                return true;
-            }
-            default:
-                return false;
-        }
+    // A key that is one of this window's, pressed in a control of this window, is the
+    // window's: the control is told it may not override it, and the key goes to the action.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction* held : findChildren<QAction*>())
+            for (const QKeySequence& shortcut : held->shortcuts())
+                if (shortcut == pressed) {
+                    event->ignore();
+                    return true;
+                }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -14,6 +14,8 @@
 #include "core/history.h"
 #include "core/painting.h"
 #include "core/status.h"
+#include "core/tools.h"
+#include "ui/actions.h"
 
 class QAction;
 class QFileDialog;
@@ -24,6 +26,7 @@ class QScrollBar;
 namespace curedit {
 
 class CanvasWidget;
+class Palette;
 class PreviewWindow;
 
 // The editor's main window "Редактор курсоров(ч/б)". It owns the drawing, its history, the
@@ -31,7 +34,8 @@ class PreviewWindow;
 // scroll bar, the buttons, the pointer readout and the menus, and does the reading and
 // writing the dialogs ask for. Every change reaches the screen through one path,
 // documentChanged or viewChanged, at once; nothing polls. Controls carry stable objectNames
-// ("Label1", "Picture1_0", "HScroll1", "Command1", "onn", ...) that tests find them by.
+// ("Label1", "Picture1_0", "HScroll1", "Command1", "onn", ...) that tests find them by. Every
+// key of its action table works whichever of its controls has the keyboard focus.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -42,7 +46,7 @@ class MainWindow : public QMainWindow {
     const CanvasView& view() const { return view_; }
     const Canvas& canvas() const { return canvas_; }
     const History& history() const { return history_; }
-    int tool() const { return tool_; }
+    Tool tool() const { return tool_; }
     // The file the drawing was last opened from or saved to; empty when none.
     const QString& filePath() const { return filePath_; }
     // Where the save dialog proposes to save, and the name it proposes.
@@ -53,8 +57,8 @@ class MainWindow : public QMainWindow {
 
     // Replaces the drawing as one step of the history (nothing when it is the same).
     void changeDocument(const Document& next);
-    // Picks a palette tool, 1..5 (cellkind.h); other numbers are ignored.
-    void setTool(int tool);
+    // Picks a tool; a value that is no tool (core/tools.h) is ignored.
+    void setTool(Tool tool);
     void setCellSize(int size);
     void setGrid(bool on);
 
@@ -96,7 +100,10 @@ class MainWindow : public QMainWindow {
 
   private:
     void buildControls();
+    // The menus, the actions and their keys, from the action table (actions.h).
     void buildMenus();
+    void runCommand(Command command);
+    QAction* action(Command command) const;
     void showSaveDialog();
     void showOpenDialog();
     // «Просмотр»: the preview window, made once, raised when it is already open.
@@ -115,13 +122,9 @@ class MainWindow : public QMainWindow {
     void refreshDocument();
     void refreshCanvas();
     void refreshTitle();
-    void highlightTool();
     void showError(const Status& status);
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);
-    // The box of a notice or of «Справка», found by name.
-    void showInformation(QMessageBox::Icon icon, const QString& title, const QString& text,
-                         const char* name);
     // Puts an opened drawing in place as one step of the history, with its file.
     void takeOpened(const QString& path, const Document& document, bool exact,
                     const std::string& notice);
@@ -139,7 +142,7 @@ class MainWindow : public QMainWindow {
     Document document_;
     History history_;
     CanvasView view_;
-    int tool_ = 3;  // white
+    Tool tool_ = Tool::White;
     Stroke stroke_;
     Document strokeStart_;  // the drawing before the running stroke
     Canvas canvas_;
@@ -156,18 +159,16 @@ class MainWindow : public QMainWindow {
     std::optional<Document> keptDocument_;
 
     CanvasWidget* client_ = nullptr;
-    std::array<QLabel*, 5> toolLabels_{};  // Label1..Label5, by tool - 1
-    std::array<QLabel*, 5> pictures_{};    // Picture1(0)..Picture1(4), by tool - 1
+    Palette* palette_ = nullptr;
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;
     QLineEdit* cellSizeText_ = nullptr;
-    QAction* gridOn_ = nullptr;
-    QAction* gridOff_ = nullptr;
+    // The action of each command, by the command's value.
+    std::array<QAction*, kCommandCount> actions_{};
     QPointer<PreviewWindow> preview_;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
 
-    int highlighted_ = 0;  // tool whose label is red now
     bool placed_ = false;
     QList<QPointer<QMessageBox>> errorBoxes_;  // top-level, so a disabled window keeps them usable
 };

@@ -64,7 +64,7 @@ TEST_P(PointerPositions, APressPaintsTheCellUnderThePointerAndTheReadoutShowsIt)
     const Position& p = GetParam();
     Document d;
     Stroke stroke;
-    const bool changed = stroke.press(d, p.x, p.y, PointerButton::Left, 1, p.cellSize);
+    const bool changed = stroke.press(d, p.x, p.y, PointerButton::Left, Tool::Black, p.cellSize);
     if (p.cell) {
         EXPECT_TRUE(changed);
         EXPECT_EQ(paintedCells(d), (CellSet{{p.cell->first - 1, p.cell->second - 1}}));
@@ -123,8 +123,9 @@ TEST(Strokes, AFastStrokePaintsTheWholeLineBetweenTwoPositions) {
     Document d;
     Stroke stroke;
     constexpr int s = 10;
-    ASSERT_TRUE(stroke.press(d, 0.5 * s, 0.5 * s, PointerButton::Left, 1, s));  // cell (0, 0)
-    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                         // cell (31, 10)
+    ASSERT_TRUE(
+        stroke.press(d, 0.5 * s, 0.5 * s, PointerButton::Left, Tool::Black, s));  // cell (0, 0)
+    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                           // cell (31, 10)
     CellSet expected;
     for (const Cell& c : lineOfCells({0, 0}, {31, 10})) expected.insert({c.column, c.row});
     EXPECT_EQ(expected.size(), 32u);  // one cell a column along the longer axis
@@ -135,10 +136,10 @@ TEST(Strokes, AStrokeThatLeavesAndComesBackRunsAlongTheEdge) {
     Document d;
     Stroke stroke;
     constexpr int s = 8;
-    stroke.press(d, 5.5 * s, 0.5 * s, PointerButton::Left, 1, s);  // cell (5, 0)
-    stroke.move(d, 5.5 * s, -400, s);                              // above: (5, 0) again
-    stroke.move(d, 20.5 * s, -400, s);                             // along the top edge
-    stroke.move(d, 20.5 * s, 0.5 * s, s);                          // back in at (20, 0)
+    stroke.press(d, 5.5 * s, 0.5 * s, PointerButton::Left, Tool::Black, s);  // cell (5, 0)
+    stroke.move(d, 5.5 * s, -400, s);                                        // above: (5, 0) again
+    stroke.move(d, 20.5 * s, -400, s);                                       // along the top edge
+    stroke.move(d, 20.5 * s, 0.5 * s, s);                                    // back in at (20, 0)
     CellSet expected;
     for (int c = 5; c <= 20; ++c) expected.insert({c, 0});
     EXPECT_EQ(paintedCells(d), expected);
@@ -150,15 +151,15 @@ TEST(Strokes, TheButtonThatStartsAStrokeDecidesIt) {
     constexpr int s = 22;
     struct Row {
         PointerButton button;
-        int tool;
+        Tool tool;
         std::optional<CellKind> painted;  // nullopt: nothing changes
     };
-    for (const Row& row :
-         {Row{PointerButton::Left, 4, CellKind::Inverse},
-          Row{PointerButton::Right, 4, CellKind::Transparent},
-          Row{PointerButton::Right, 1, CellKind::Transparent},
-          Row{PointerButton::Middle, 1, std::nullopt}, Row{PointerButton::Other, 3, std::nullopt},
-          Row{PointerButton::Right, kHotspotTool, std::nullopt}}) {
+    for (const Row& row : {Row{PointerButton::Left, Tool::Inverse, CellKind::Inverse},
+                           Row{PointerButton::Right, Tool::Inverse, CellKind::Transparent},
+                           Row{PointerButton::Right, Tool::Black, CellKind::Transparent},
+                           Row{PointerButton::Middle, Tool::Black, std::nullopt},
+                           Row{PointerButton::Other, Tool::White, std::nullopt},
+                           Row{PointerButton::Right, Tool::Hotspot, std::nullopt}}) {
         Document d;
         d.setCell(2, 2, CellKind::White);
         d.setCell(3, 2, CellKind::White);
@@ -177,7 +178,7 @@ TEST(Strokes, TheHotspotToolMovesTheHotspotAndStaysOnTheDrawing) {
     Document d;
     Stroke stroke;
     constexpr int s = 7;
-    EXPECT_TRUE(stroke.press(d, 3.5 * s, 4.5 * s, PointerButton::Left, kHotspotTool, s));
+    EXPECT_TRUE(stroke.press(d, 3.5 * s, 4.5 * s, PointerButton::Left, Tool::Hotspot, s));
     EXPECT_EQ(d.hotspot(), (Hotspot{3, 4}));
     stroke.move(d, -50, 1e6, s);
     EXPECT_EQ(d.hotspot(), (Hotspot{0, 31}));
@@ -187,20 +188,21 @@ TEST(Strokes, TheHotspotToolMovesTheHotspotAndStaysOnTheDrawing) {
 TEST(Strokes, NothingPaintsAfterReleaseAndARepaintOfTheSameKindIsNoChange) {
     Document d;
     Stroke stroke;
-    EXPECT_TRUE(stroke.press(d, 1, 1, PointerButton::Left, 3, 22));
+    EXPECT_TRUE(stroke.press(d, 1, 1, PointerButton::Left, Tool::White, 22));
     EXPECT_FALSE(stroke.move(d, 2, 2, 22));  // the same cell
     stroke.release();
     EXPECT_FALSE(stroke.move(d, 200, 200, 22));
     EXPECT_EQ(paintedCells(d), (CellSet{{0, 0}}));
-    EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, 3, 22));  // already white
+    EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, Tool::White, 22));  // already white
     EXPECT_TRUE(stroke.active());
 }
 
-TEST(Strokes, UnknownToolsPaintNothing) {
-    for (int tool : {0, 6, -1}) {
+TEST(Strokes, ValuesThatAreNoToolPaintNothing) {
+    for (int value : {5, 6, 255}) {
         Document d;
         Stroke stroke;
-        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, tool, 22));
+        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, static_cast<Tool>(value), 22));
+        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Right, static_cast<Tool>(value), 22));
         EXPECT_FALSE(stroke.active());
         EXPECT_TRUE(d == Document());
     }

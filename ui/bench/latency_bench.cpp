@@ -72,7 +72,7 @@ void pressToPaint(benchmark::State& state) {
         if (cell % 1024 == 0) window->changeDocument(Document());
         const QPointF local = QPointF(client->mapTo(window.get(), QPoint(0, 0))) +
                               QPointF(10 + 22 * column + 5, 10 + 22 * row + 5);
-        window->setTool(1);
+        window->setTool(Tool::Black);
         end.painted = false;
         waited = false;
         clock.start();

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,10 +144,18 @@ class TestMainWindow : public QObject {
         release(p, b);
     }
 
+    // Tools by the number their controls carry: "Label<n>", "Picture1_<n - 1>".
+    int controlNumber() { return toolInfo(form->tool())->controlNumber; }
+    static Tool toolNumbered(int number) {
+        for (const ToolInfo& info : kTools)
+            if (info.controlNumber == number) return info.tool;
+        qFatal("no tool numbered %d", number);
+    }
+
     void selectTool(int tool) {
         QTest::mouseClick(child<QLabel>(qPrintable(QStringLiteral("Picture1_%1").arg(tool - 1))),
                           Qt::LeftButton);
-        QCOMPARE(form->tool(), tool);
+        QCOMPARE(controlNumber(), tool);
     }
 
     // The label colours, tool by tool, as "1:black 2:red ..." for readable failures.
@@ -244,19 +253,22 @@ class TestMainWindow : public QObject {
             }
             return texts;
         };
-        QCOMPARE(items(menus[0]), (QStringList{"Включить", "Выключить"}));
-        QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("Включить"));
+        QCOMPARE(items(menus[0]), (QStringList{"&Включить", "В&ыключить"}));
+        QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("&Включить"));
+        QCOMPARE(items(menus[1]),
+                 (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Импорт из PNG…",
+                              "&Экспорт в PNG…", "Экспорт в &Xcursor…",
+                              "&Установить в тему курсоров…", "В&ыход Ctrl+Q"}));
         QCOMPARE(
-            items(menus[1]),
-            (QStringList{"Открыть… Ctrl+O", "Сохранить… Ctrl+S", "Импорт из PNG…", "Экспорт в PNG…",
-                         "Экспорт в Xcursor…", "Установить в тему курсоров…", "Выход Ctrl+Q"}));
-        QCOMPARE(items(menus[2]),
-                 (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Y,Ctrl+Shift+Z",
-                              "Отразить слева направо Ctrl+H", "Отразить сверху вниз Ctrl+Shift+H",
-                              "Повернуть по часовой стрелке", "Повернуть против часовой стрелки",
-                              "Сдвинуть влево Ctrl+Shift+Left", "Сдвинуть вправо Ctrl+Shift+Right",
-                              "Сдвинуть вверх Ctrl+Shift+Up", "Сдвинуть вниз Ctrl+Shift+Down",
-                              "Поменять чёрный и белый", "Очистить"}));
+            items(menus[2]),
+            (QStringList{"&Отменить Ctrl+Z", "&Повторить Ctrl+Y,Ctrl+Shift+Z",
+                         "Отразить слева &направо Ctrl+H", "Отразить сверху &вниз Ctrl+Shift+H",
+                         "Повернуть по &часовой стрелке", "Повернуть п&ротив часовой стрелки",
+                         "Сдвинуть в&лево Ctrl+Shift+Left", "Сдвинуть впр&аво Ctrl+Shift+Right",
+                         "Сдвинуть вв&ерх Ctrl+Shift+Up", "Сдвинуть вни&з Ctrl+Shift+Down",
+                         "Поменять чёрный и &белый", "Очи&стить"}));
+        QCOMPARE(items(menus[3]), (QStringList{"&Просмотр Ctrl+P"}));
+        QCOMPARE(items(menus[4]), (QStringList{"&Клавиши", "&О программе"}));
     }
 
     void everyControlHasATooltip() {
@@ -266,6 +278,49 @@ class TestMainWindow : public QObject {
             QVERIFY2(!child<QWidget>(name)->toolTip().isEmpty(), name);
     }
 
+    // A screen reader finds every palette box and caption, the drawing, the readout and the
+    // cell size by name, and what each is for.
+    void controlsHaveAccessibleNamesAndDescriptions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        for (const ToolInfo& tool : kTools) {
+            const QString caption = QString::fromUtf8(tool.caption);
+            QTest::addRow("Label%d", tool.controlNumber)
+                << QStringLiteral("Label%1").arg(tool.controlNumber) << caption;
+            QTest::addRow("Picture1_%d", tool.controlNumber - 1)
+                << QStringLiteral("Picture1_%1").arg(tool.controlNumber - 1) << caption;
+        }
+        QTest::newRow("canvas") << "client"
+                                << "Рисунок";
+        QTest::newRow("readout") << "Label6"
+                                 << "Клетка под указателем";
+        QTest::newRow("cell size bar") << "HScroll1"
+                                       << "Размер клетки";
+        QTest::newRow("cell size text") << "Text1"
+                                        << "Размер клетки";
+    }
+    void controlsHaveAccessibleNamesAndDescriptions() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QWidget* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+        // Reached from the window, as a screen reader walks it.
+        QAccessibleInterface* walked = QAccessible::queryAccessibleInterface(form.get());
+        QVERIFY(walked);
+        QList<QAccessibleInterface*> pending{walked};
+        bool found = false;
+        while (!pending.isEmpty() && !found) {
+            QAccessibleInterface* next = pending.takeFirst();
+            found = next->object() == widget;
+            for (int i = 0; i < next->childCount(); ++i)
+                if (QAccessibleInterface* child = next->child(i)) pending.append(child);
+        }
+        QVERIFY(found);
+    }
     void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
@@ -299,8 +354,8 @@ class TestMainWindow : public QObject {
         QFETCH(QString, caption);
         QFETCH(int, pointSize);
         auto* w = child<QWidget>(qPrintable(name));
-        QCOMPARE(w->parentWidget(), client());
-        QCOMPARE(w->geometry(), geometry);
+        QVERIFY(client()->isAncestorOf(w));
+        QCOMPARE(QRect(w->mapTo(client(), QPoint(0, 0)), w->size()), geometry);
         if (auto* label = qobject_cast<QLabel*>(w); label && !caption.isEmpty())
             QCOMPARE(label->text(), caption);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) QCOMPARE(edit->text(), caption);
@@ -376,9 +431,9 @@ class TestMainWindow : public QObject {
     void paletteClick() {
         QFETCH(QString, name);
         QFETCH(int, tool);
-        form->setTool(tool == 2 ? 4 : 2);  // any other tool
+        form->setTool(toolNumbered(tool == 2 ? 4 : 2));  // any other tool
         QTest::mouseClick(child<QWidget>(qPrintable(name)), Qt::LeftButton);
-        QCOMPARE(form->tool(), tool);
+        QCOMPARE(controlNumber(), tool);
         QCOMPARE(highlight(), redOnly(tool));
     }
 
@@ -386,14 +441,14 @@ class TestMainWindow : public QObject {
         auto* box = child<QLabel>("Picture1_0");
         QTest::mousePress(box, Qt::LeftButton, {}, QPoint(30, 30));
         QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 30));
-        QCOMPARE(form->tool(), 3);
+        QCOMPARE(controlNumber(), 3);
     }
 
     void keysPickThePaletteTopToBottom() {
         const int expected[] = {1, 3, 2, 4, 5};
         for (int key = 0; key < 5; ++key) {
             QTest::keyClick(form.get(), static_cast<Qt::Key>(Qt::Key_1 + key));
-            QCOMPARE(form->tool(), expected[key]);
+            QCOMPARE(controlNumber(), expected[key]);
             QCOMPARE(highlight(), redOnly(expected[key]));
         }
     }
@@ -591,7 +646,8 @@ class TestMainWindow : public QObject {
 
     void pressOverThePaletteDoesNotPaint() {
         selectTool(1);
-        const QPointF label = QPointF(child<QLabel>("Label2")->geometry().center());
+        auto* caption = child<QLabel>("Label2");
+        const QPointF label = QPointF(caption->mapTo(client(), caption->rect().center()));
         press(label);
         release(label);
         QVERIFY(form->document() == Document());
@@ -600,7 +656,7 @@ class TestMainWindow : public QObject {
     void disabledWindowIgnoresPointerButRefreshes() {
         form->setEnabled(false);
         QTest::mouseClick(child<QLabel>("Picture1_0"), Qt::LeftButton);
-        QCOMPARE(form->tool(), 3);
+        QCOMPARE(controlNumber(), 3);
         press(at(100, 100));
         moveHeld(at(150, 100));
         release(at(150, 100));
@@ -612,7 +668,7 @@ class TestMainWindow : public QObject {
 
         form->setEnabled(true);
         QTest::mouseClick(child<QLabel>("Picture1_0"), Qt::LeftButton);
-        QCOMPARE(form->tool(), 1);
+        QCOMPARE(controlNumber(), 1);
     }
 
     void aCellChangeRepaintsOnlyItsSquare() {
@@ -720,7 +776,7 @@ class TestMainWindow : public QObject {
         QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(form.get(), Qt::Key_1);
         QCOMPARE(form->document().cell(0, 0), CellKind::Black);
-        QCOMPARE(form->tool(), 3);
+        QCOMPARE(controlNumber(), 3);
     }
 
     void openedFileIsShownAtOnceAndCanBeTakenBack() {

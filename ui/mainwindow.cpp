@@ -157,10 +157,9 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildMenus() {
-    std::array<QMenu*, kMenus.size()> menus{};
     for (std::size_t i = 0; i < kMenus.size(); ++i) {
-        menus[i] = menuBar()->addMenu(QString::fromUtf8(kMenus[i].title));
-        menus[i]->setObjectName(QString::fromLatin1(kMenus[i].objectName));
+        menus_[i] = menuBar()->addMenu(QString::fromUtf8(kMenus[i].title));
+        menus_[i]->setObjectName(QString::fromLatin1(kMenus[i].objectName));
     }
     for (const ActionInfo& row : kActions) {
         QAction* action = nullptr;
@@ -169,7 +168,7 @@ void MainWindow::buildMenus() {
             action = new QAction(QString::fromUtf8(row.text), this);
             addAction(action);
         } else {
-            QMenu* menu = menus[static_cast<std::size_t>(row.menu)];
+            QMenu* menu = menus_[static_cast<std::size_t>(row.menu)];
             if (row.separatorBefore) menu->addSeparator();
             action = menu->addAction(QString::fromUtf8(row.text));
         }

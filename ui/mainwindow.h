@@ -21,6 +21,7 @@ class QAction;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollBar;
 
 namespace curedit {
@@ -163,8 +164,10 @@ class MainWindow : public QMainWindow {
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;
     QLineEdit* cellSizeText_ = nullptr;
-    // The action of each command, by the command's value.
+    // The action of each command, by the command's value; the menus by their row in kMenus. A
+    // submenu made at run time goes into its menu before one of these actions.
     std::array<QAction*, kCommandCount> actions_{};
+    std::array<QMenu*, kMenus.size()> menus_{};
     QPointer<PreviewWindow> preview_;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;

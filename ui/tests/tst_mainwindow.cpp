@@ -575,18 +575,33 @@ class TestMainWindow : public QObject {
         QVERIFY(form->document() == Document());  // no button: nothing painted
     }
 
-    void dragOutsideTheWindowRunsAlongTheEdge() {
+    // Out past the right edge, down outside the window, back in: only where the pointer's
+    // line crosses the drawing is painted, nothing along the edge.
+    void dragOutsideIsClipped_data() {
+        QTest::addColumn<int>("size");
+        for (int s : {1, 7, 8, 10, 22}) QTest::addRow("size %d", s) << s;
+    }
+    void dragOutsideIsClipped() {
+        QFETCH(int, size);
+        form->setCellSize(size);
         selectTool(1);
-        press(at(100, 100));     // cell (4, 4)
-        moveHeld(at(-40, 900));  // off the bottom-left: the line ends at cell (0, 31)
+        auto cell = [&](double c, double r) { return at((c + 0.5) * size, (r + 0.5) * size); };
+        press(cell(20, 3));
+        moveHeld(cell(20, 3) + QPointF(1200, 0));  // past the right edge and the window's
         QCOMPARE(child<QLabel>("Label6")->text(), QString());
-        QCOMPARE(form->document().cell(0, 31), CellKind::Black);
-        moveHeld(at(2000, 900));  // along the bottom edge
-        QCOMPARE(form->document().cell(31, 31), CellKind::Black);
-        QCOMPARE(form->document().cell(16, 31), CellKind::Black);
-        release(at(2000, 900));
-        moveFree(at(300, 300));
-        QCOMPARE(form->document().cell(13, 13), CellKind::Transparent);
+        moveHeld(cell(20, 8) + QPointF(1200, 0));  // down, outside
+        moveHeld(cell(28, 8));                     // back in at row 8
+        release(cell(28, 8));
+        Document expected;
+        for (int c = 20; c < 32; ++c) expected.setCell(c, 3, CellKind::Black);
+        for (int c = 28; c < 32; ++c) expected.setCell(c, 8, CellKind::Black);
+        for (int r = 4; r < 8; ++r)
+            QVERIFY2(form->document().cell(31, r) == CellKind::Transparent,
+                     qPrintable(QStringLiteral("the edge cell (32, %1) was painted").arg(r + 1)));
+        QVERIFY(form->document() == expected);
+        QCOMPARE(form->history().canUndo(), true);  // still one step
+        form->undo();
+        QVERIFY(form->document() == Document());
     }
 
     void pressOverThePaletteDoesNotPaint() {

@@ -216,7 +216,7 @@ void MainWindow::buildControls() {
     cellSizeBar_ = new QScrollBar(Qt::Horizontal, client_);
     cellSizeBar_->setObjectName(QStringLiteral("HScroll1"));
     cellSizeBar_->setGeometry(752, 432, 225, 17);
-    cellSizeBar_->setRange(CanvasView::kMinCellSize, CanvasView::kMaxCellSize);
+    cellSizeBar_->setRange(CanvasView::kMinCellSize, CanvasView::kDrawnCellSize);
     cellSizeBar_->setSingleStep(1);
     cellSizeBar_->setPageStep(1);
     cellSizeBar_->setValue(view_.cellSize);
@@ -380,7 +380,7 @@ void MainWindow::setGrid(bool on) {
 }
 
 void MainWindow::setCellSize(int size) {
-    size = std::clamp(size, CanvasView::kMinCellSize, CanvasView::kMaxCellSize);
+    size = std::clamp(size, CanvasView::kMinCellSize, CanvasView::kDrawnCellSize);
     view_.cellSize = size;
     if (cellSizeBar_->value() != size) cellSizeBar_->setValue(size);
     cellSizeText_->setText(QString::number(size));

@@ -99,8 +99,8 @@ class TestMainWindow : public QObject {
     // How many pixels of the canvas square have this colour.
     int canvasCount(const QImage& window, const QColor& colour) {
         int n = 0;
-        for (int y = 0; y < Canvas::kShown; ++y)
-            for (int x = 0; x < Canvas::kShown; ++x)
+        for (int y = 0; y < Canvas::kDefaultShown; ++y)
+            for (int x = 0; x < Canvas::kDefaultShown; ++x)
                 if (shown(window, x, y) == colour) ++n;
         return n;
     }
@@ -402,11 +402,12 @@ class TestMainWindow : public QObject {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("yellow");
         // With the grid each cell gains a yellow top and left line: 2s - 1 pixels per cell.
-        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8.
+        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8; at 7 and below the
+        // cell shows the marker's middle, with 20 of them at 7 and 1 at 1.
         QTest::newRow("22, grid") << 22 << (2 * 22 - 1) * 1024 + 20;
         QTest::newRow("8, grid") << 8 << (2 * 8 - 1) * 1024;
-        QTest::newRow("7, no grid") << 7 << 0;
-        QTest::newRow("1, no grid") << 1 << 0;
+        QTest::newRow("7, no grid") << 7 << 20;
+        QTest::newRow("1, no grid") << 1 << 1;
     }
     void cellSize() {
         QFETCH(int, size);
@@ -434,7 +435,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("8"));
         QCOMPARE(canvasCount(windowPixels(), kYellow), 15 * 1024);
         scroll->setSliderPosition(7);
-        QCOMPARE(canvasCount(windowPixels(), kYellow), 0);
+        QCOMPARE(canvasCount(windowPixels(), kYellow), 20);  // the marker's middle alone
         scroll->setSliderDown(false);
         QCOMPARE(form->view().cellSize, 7);
     }

@@ -203,7 +203,9 @@ class TestMainWindow : public QObject {
         QCOMPARE(client()->size(), QSize(1018, 736));
         QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)),
                  QPoint(0, form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height()));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
+        // It may be resized, down to the size where every control is still whole.
+        QVERIFY(form->maximumSize().width() > 1018 && form->maximumSize().height() > 736);
+        QVERIFY(client()->minimumSize().width() < 1018 && client()->minimumSize().height() < 736);
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
         // Centred on the screen when first shown, the title bar on the screen.
@@ -220,7 +222,7 @@ class TestMainWindow : public QObject {
         QVERIFY(form->frameGeometry().left() >= available.left());
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));  // it cannot grow
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
     }
 

@@ -41,6 +41,7 @@
 #include "ui/canvaswidget.h"
 #include "ui/helptexts.h"
 #include "ui/opendialog.h"
+#include "ui/ownedwindow.h"
 #include "ui/previewwindow.h"
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
@@ -709,11 +710,11 @@ void MainWindow::showError(const Status& status) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->setWindowIcon(windowIcon());
-    box->adjustSize();
-    box->move(frameGeometry().center() - box->rect().center());
     errorBoxes_.removeAll(nullptr);
     errorBoxes_.append(box);
     box->show();
+    // A message box takes its size as it is shown; only then can it be centred.
+    placeOver(box, this);
 }
 
 QMessageBox* MainWindow::errorBox() const {

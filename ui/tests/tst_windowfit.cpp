@@ -4,8 +4,11 @@
 // canvas the largest cells it has room for, grows and shrinks with the window, and where its
 // first size fits it is that size to the pixel.
 
+#include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -13,8 +16,12 @@
 #include <cmath>
 #include <memory>
 
+#include "ui/folderdialog.h"
 #include "ui/mainwindow.h"
+#include "ui/opendialog.h"
+#include "ui/savedialog.h"
 #include "ui/tests/uitestsupport.h"
+#include "ui/themedialog.h"
 
 using namespace curedit;
 
@@ -114,6 +121,29 @@ class TestWindowFit : public QObject {
         QVERIFY2(largest == CanvasView::kMaxCellSize || !keepsMargins(largest + 1),
                  "larger cells would have fitted");
         QVERIFY(form->view().cellSize <= largest);
+    }
+
+    // The one visible window of that type, and of that name when one is given.
+    template <class T>
+    T* shownWindow(const char* name = nullptr) {
+        T* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<T*>(w);
+                t && t->isVisible() && (!name || t->objectName() == QLatin1String(name))) {
+                if (found) qFatal("more than one such window");
+                found = t;
+            }
+        return found;
+    }
+    void trigger(const char* action) {
+        auto* a = form->findChild<QAction*>(QString::fromLatin1(action));
+        QVERIFY(a);
+        a->trigger();
+    }
+    void press(QWidget* window, const char* button) {
+        auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+        QVERIFY(b);
+        QTest::mouseClick(b, Qt::LeftButton);
     }
 
   private slots:
@@ -223,6 +253,90 @@ class TestWindowFit : public QObject {
         // Drawing still works at one pixel a cell.
         click(QPointF(10.5 + 31, 10.5 + 31));
         QCOMPARE(form->document().cell(31, 31), CellKind::White);
+    }
+
+    // Every dialog comes up over the window that opened it, whole on the screen.
+    void everyDialogIsPlacedOverItsOwner_data() {
+        QTest::addColumn<int>("dialog");
+        const char* names[] = {"save",           "folder", "open",  "theme", "import", "export png",
+                               "export xcursor", "keys",   "about", "error", "notice"};
+        for (int i = 0; i < 11; ++i) QTest::newRow(names[i]) << i;
+    }
+    void everyDialogIsPlacedOverItsOwner() {
+        QFETCH(int, dialog);
+        QTemporaryDir scratch;
+        QWidget* shown = nullptr;
+        QWidget* owner = form.get();
+        switch (dialog) {
+            case 0:
+                press(form.get(), "Command1");
+                shown = shownWindow<SaveDialog>();
+                break;
+            case 1:
+                press(form.get(), "Command1");
+                owner = shownWindow<SaveDialog>();
+                QVERIFY(owner);
+                QVERIFY(QTest::qWaitForWindowExposed(owner));
+                press(owner, "Command3");
+                shown = shownWindow<FolderDialog>();
+                break;
+            case 2:
+                press(form.get(), "Command3");
+                shown = shownWindow<OpenDialog>();
+                break;
+            case 3:
+                trigger("installThemeAction");
+                shown = shownWindow<ThemeDialog>();
+                break;
+            case 4:
+            case 5:
+            case 6:
+                trigger(dialog == 4   ? "importPngAction"
+                        : dialog == 5 ? "exportPngAction"
+                                      : "exportXcursorAction");
+                shown = shownWindow<QFileDialog>("fileDialog");
+                break;
+            case 7:
+            case 8:
+                trigger(dialog == 7 ? "keysAction" : "aboutAction");
+                shown = shownWindow<QMessageBox>(dialog == 7 ? "keysBox" : "aboutBox");
+                break;
+            case 9:
+                form->openFile(scratch.filePath(QStringLiteral("missing.cur")));
+                shown = shownWindow<QMessageBox>("errorBox");
+                break;
+            default: {
+                Document inverse;
+                inverse.setCell(0, 0, CellKind::Inverse);
+                form->changeDocument(inverse);
+                QVERIFY(form->exportXcursorFile(scratch.filePath(QStringLiteral("x"))));
+                shown = shownWindow<QMessageBox>("noticeBox");
+                break;
+            }
+        }
+        QVERIFY2(shown, "the dialog did not come up");
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QRect frame = shown->frameGeometry();
+        const QRect over = owner->frameGeometry();
+        const QString where = QStringLiteral("dialog %1, %2 %3 x %4 over %5, %6 %7 x %8")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height())
+                                  .arg(over.x())
+                                  .arg(over.y())
+                                  .arg(over.width())
+                                  .arg(over.height());
+        QVERIFY2(available().contains(frame), qPrintable(where));
+        // Centred over the owner unless the screen's edge holds it back.
+        const QPoint off = frame.center() - over.center();
+        const bool heldBack =
+            frame.left() == available().left() || frame.right() == available().right() ||
+            frame.top() == available().top() || frame.bottom() == available().bottom();
+        QVERIFY2(std::abs(off.x()) <= 2 || (heldBack && over.contains(frame.center())),
+                 qPrintable(where));
+        QVERIFY2(std::abs(off.y()) <= 2 || (heldBack && over.contains(frame.center())),
+                 qPrintable(where));
     }
 
     void shrinkingBackGivesTheFirstPicture() {

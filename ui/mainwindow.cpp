@@ -22,11 +22,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "core/transform.h"
+#include "core/windowfit.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
@@ -37,6 +39,7 @@
 #include "ui/helptexts.h"
 #include "ui/messages.h"
 #include "ui/opendialog.h"
+#include "ui/ownedwindow.h"
 #include "ui/palette.h"
 #include "ui/previewwindow.h"
 #include "ui/recovery.h"
@@ -48,8 +51,6 @@ namespace curedit {
 
 namespace {
 
-constexpr int kClientWidth = 1018;
-constexpr int kClientHeight = 736;
 const QString kTitle = QStringLiteral("Редактор курсоров(ч/б)");
 const QString kCursorSuffix = QStringLiteral(".cur");
 
@@ -59,16 +60,18 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent), canvas_(std::move(bitmaps)), saveFolder_(QDir::currentPath()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
-    // A window that cannot grow offers no maximise button.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(uiFont(8));
     setAcceptDrops(true);
     cleanDocument_ = document_;
 
     client_ = new CanvasWidget(canvas_.backbuf(), this);
     client_->setObjectName(QStringLiteral("client"));
-    client_->setFixedSize(kClientWidth, kClientHeight);
+    const windowfit::Extent least = windowfit::minimumClient();
+    client_->setMinimumSize(least.width, least.height);
+    client_->installEventFilter(this);
     setCentralWidget(client_);
     connect(client_, &CanvasWidget::pointerPressed, this, &MainWindow::pointerPressed);
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
@@ -79,8 +82,14 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
 
     buildControls();
     buildMenus();
-    // The window is exactly the client area plus the menu bar, and the user cannot resize it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The column's controls are placed for the first size; each size after that places
+    // them anew from there.
+    for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        designedColumn_.append({control, control->geometry()});
+    // The first size, until the screen is known: the client area plus the menu bar.
+    resize(windowfit::kDesignWidth,
+           windowfit::kDesignHeight +
+               (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 
     refreshCanvas();
     refreshTitle();
@@ -104,7 +113,7 @@ void MainWindow::buildControls() {
     cellSizeBar_ = new QScrollBar(Qt::Horizontal, client_);
     cellSizeBar_->setObjectName(QStringLiteral("HScroll1"));
     cellSizeBar_->setGeometry(752, 432, 225, 17);
-    cellSizeBar_->setRange(CanvasView::kMinCellSize, CanvasView::kMaxCellSize);
+    cellSizeBar_->setRange(CanvasView::kMinCellSize, largestCellSize_);
     cellSizeBar_->setSingleStep(1);
     cellSizeBar_->setPageStep(1);
     cellSizeBar_->setValue(view_.cellSize);
@@ -277,7 +286,7 @@ void MainWindow::setGrid(bool on) {
 }
 
 void MainWindow::setCellSize(int size) {
-    size = std::clamp(size, CanvasView::kMinCellSize, CanvasView::kMaxCellSize);
+    size = std::clamp(size, CanvasView::kMinCellSize, largestCellSize_);
     view_.cellSize = size;
     if (cellSizeBar_->value() != size) cellSizeBar_->setValue(size);
     cellSizeText_->setText(QString::number(size));
@@ -582,6 +591,8 @@ void MainWindow::showError(const Status& status) {
                                           .standing = Standing::OwnWindow});
     errorBoxes_.removeAll(nullptr);
     errorBoxes_.append(box);
+    // A message box takes its size as it is shown; only then can it be centred.
+    placeOver(box, this);
 }
 
 QMessageBox* MainWindow::errorBox() const {
@@ -642,15 +653,57 @@ void MainWindow::quit() {
 void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
-        // Centred, but never with the title bar above the top of the screen.
-        const QRect available = screen()->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveCenter(available.center());
-        frame.moveTop(std::max(frame.top(), available.top()));
-        frame.moveLeft(std::max(frame.left(), available.left()));
-        move(frame.topLeft());
+        fitToScreen();
     }
     QMainWindow::showEvent(event);
+}
+
+void MainWindow::fitToScreen() {
+    const QRect available = screen()->availableGeometry();
+    // The frame is known only once the window system has put it around the window; until
+    // then it counts as nothing, and moveEvent fits again when it comes.
+    frameAround_ = frameGeometry().size() - size();
+    const QSize aroundClient = size() - client_->size();  // the menu bar
+    const QSize room = available.size() - frameAround_ - aroundClient;
+    const windowfit::Extent client = windowfit::firstClient({room.width(), room.height()});
+    fittedClient_ = QSize(client.width, client.height);
+    resize(fittedClient_ + aroundClient);
+    // Centred, but never with the title bar above the top of the screen.
+    QRect frame(QPoint(0, 0), size() + frameAround_);
+    frame.moveCenter(available.center());
+    frame.moveTop(std::max(frame.top(), available.top()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    move(frame.topLeft());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (placed_ && !resizedByUser_ && frameGeometry().size() - size() != frameAround_)
+        fitToScreen();
+}
+
+void MainWindow::layoutClient() {
+    const windowfit::Extent client{client_->width(), client_->height()};
+    if (placed_ && client_->size() != fittedClient_) resizedByUser_ = true;
+    for (const auto& [control, designed] : std::as_const(designedColumn_)) {
+        if (!control) continue;
+        const PixelRect placed = windowfit::placeInColumn(
+            {designed.x(), designed.y(), designed.width(), designed.height()}, client);
+        control->setGeometry(placed.x, placed.y, placed.width, placed.height);
+    }
+    const int largest = windowfit::largestCellSize(client);
+    if (largest == largestCellSize_) return;
+    // Cells at the largest size follow it as the window grows; a size chosen smaller stays.
+    const bool atLargest = view_.cellSize == largestCellSize_;
+    largestCellSize_ = largest;
+    canvas_.setShown(kCursorSize * largest);
+    {
+        const QSignalBlocker quiet(cellSizeBar_);
+        cellSizeBar_->setRange(CanvasView::kMinCellSize, largest);
+    }
+    // What lay beyond a smaller square is bare window now.
+    client_->update();
+    setCellSize(atLargest ? largest : view_.cellSize);
 }
 
 namespace {
@@ -685,6 +738,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        layoutClient();
+        return false;
+    }
     // A key that is one of this window's, pressed in a control of this window, is the
     // window's: the control is told it may not override it, and the key goes to the action.
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&

@@ -94,12 +94,18 @@ class MainWindow : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The first size where the screen has room for it, else as large as it has room for;
+    // centred on the screen.
+    void fitToScreen();
+    // Places the column's controls and sizes the canvas for the client area's size.
+    void layoutClient();
     void buildControls();
     // The menus, the actions and their keys, from the action table (actions.h).
     void buildMenus();
@@ -173,6 +179,12 @@ class MainWindow : public QMainWindow {
     QAction* redoAction_ = nullptr;
 
     bool placed_ = false;
+    // The largest cell size the client area has room for: the cell-size bar's maximum.
+    int largestCellSize_ = CanvasView::kDrawnCellSize;
+    QList<QPair<QPointer<QWidget>, QRect>> designedColumn_;  // each control's first place
+    QSize fittedClient_;                       // the client area fitToScreen gave the window
+    QSize frameAround_;                        // the window frame fitToScreen counted with
+    bool resizedByUser_ = false;               // the client area was resized since: fit no more
     QList<QPointer<QMessageBox>> errorBoxes_;  // top-level, so a disabled window keeps them usable
 };
 

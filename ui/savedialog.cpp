@@ -35,8 +35,6 @@ QFont dotsFont() {
 
 SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : OwnedWindow(owner) {
     setWindowTitle(QStringLiteral("Сохранение"));
-    // The client area's top-left corner goes to a fixed place on the screen.
-    setGeometry(235, 366, 522, 139);
     setFixedSize(522, 139);
 
     nameEdit_ = new QLineEdit(std::move(proposedName), this);

@@ -232,10 +232,10 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
                 ++moves;
                 const bool active = stroke.active();
                 stroke.move(d, x, y, csize);
-                if (active) {
-                    const Cell to = cellNear(x, y, csize);
-                    allowed = {lineOfCells(last, to), kind};
-                    last = to;
+                const std::optional<Cell> to = latticeCellAt(x, y, csize);
+                if (active && to) {
+                    allowed = {drawingCellsOfLine(last, *to), kind};
+                    last = *to;
                 }
             } else {
                 event = 'r';

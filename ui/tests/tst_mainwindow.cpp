@@ -100,8 +100,8 @@ class TestMainWindow : public QObject {
     // How many pixels of the canvas square have this colour.
     int canvasCount(const QImage& window, const QColor& colour) {
         int n = 0;
-        for (int y = 0; y < Canvas::kShown; ++y)
-            for (int x = 0; x < Canvas::kShown; ++x)
+        for (int y = 0; y < Canvas::kDefaultShown; ++y)
+            for (int x = 0; x < Canvas::kDefaultShown; ++x)
                 if (shown(window, x, y) == colour) ++n;
         return n;
     }
@@ -212,7 +212,9 @@ class TestMainWindow : public QObject {
         QCOMPARE(client()->size(), QSize(1018, 736));
         QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)),
                  QPoint(0, form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height()));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
+        // It may be resized, down to the size where every control is still whole.
+        QVERIFY(form->maximumSize().width() > 1018 && form->maximumSize().height() > 736);
+        QVERIFY(client()->minimumSize().width() < 1018 && client()->minimumSize().height() < 736);
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
         // Centred on the screen when first shown, the title bar on the screen.
@@ -229,7 +231,7 @@ class TestMainWindow : public QObject {
         QVERIFY(form->frameGeometry().left() >= available.left());
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));  // it cannot grow
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
     }
 
@@ -457,11 +459,12 @@ class TestMainWindow : public QObject {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("yellow");
         // With the grid each cell gains a yellow top and left line: 2s - 1 pixels per cell.
-        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8.
+        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8; at 7 and below the
+        // cell shows the marker's middle, with 20 of them at 7 and 1 at 1.
         QTest::newRow("22, grid") << 22 << (2 * 22 - 1) * 1024 + 20;
         QTest::newRow("8, grid") << 8 << (2 * 8 - 1) * 1024;
-        QTest::newRow("7, no grid") << 7 << 0;
-        QTest::newRow("1, no grid") << 1 << 0;
+        QTest::newRow("7, no grid") << 7 << 20;
+        QTest::newRow("1, no grid") << 1 << 1;
     }
     void cellSize() {
         QFETCH(int, size);
@@ -489,7 +492,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("8"));
         QCOMPARE(canvasCount(windowPixels(), kYellow), 15 * 1024);
         scroll->setSliderPosition(7);
-        QCOMPARE(canvasCount(windowPixels(), kYellow), 0);
+        QCOMPARE(canvasCount(windowPixels(), kYellow), 20);  // the marker's middle alone
         scroll->setSliderDown(false);
         QCOMPARE(form->view().cellSize, 7);
     }
@@ -630,18 +633,33 @@ class TestMainWindow : public QObject {
         QVERIFY(form->document() == Document());  // no button: nothing painted
     }
 
-    void dragOutsideTheWindowRunsAlongTheEdge() {
+    // Out past the right edge, down outside the window, back in: only where the pointer's
+    // line crosses the drawing is painted, nothing along the edge.
+    void dragOutsideIsClipped_data() {
+        QTest::addColumn<int>("size");
+        for (int s : {1, 7, 8, 10, 22}) QTest::addRow("size %d", s) << s;
+    }
+    void dragOutsideIsClipped() {
+        QFETCH(int, size);
+        form->setCellSize(size);
         selectTool(1);
-        press(at(100, 100));     // cell (4, 4)
-        moveHeld(at(-40, 900));  // off the bottom-left: the line ends at cell (0, 31)
+        auto cell = [&](double c, double r) { return at((c + 0.5) * size, (r + 0.5) * size); };
+        press(cell(20, 3));
+        moveHeld(cell(20, 3) + QPointF(1200, 0));  // past the right edge and the window's
         QCOMPARE(child<QLabel>("Label6")->text(), QString());
-        QCOMPARE(form->document().cell(0, 31), CellKind::Black);
-        moveHeld(at(2000, 900));  // along the bottom edge
-        QCOMPARE(form->document().cell(31, 31), CellKind::Black);
-        QCOMPARE(form->document().cell(16, 31), CellKind::Black);
-        release(at(2000, 900));
-        moveFree(at(300, 300));
-        QCOMPARE(form->document().cell(13, 13), CellKind::Transparent);
+        moveHeld(cell(20, 8) + QPointF(1200, 0));  // down, outside
+        moveHeld(cell(28, 8));                     // back in at row 8
+        release(cell(28, 8));
+        Document expected;
+        for (int c = 20; c < 32; ++c) expected.setCell(c, 3, CellKind::Black);
+        for (int c = 28; c < 32; ++c) expected.setCell(c, 8, CellKind::Black);
+        for (int r = 4; r < 8; ++r)
+            QVERIFY2(form->document().cell(31, r) == CellKind::Transparent,
+                     qPrintable(QStringLiteral("the edge cell (32, %1) was painted").arg(r + 1)));
+        QVERIFY(form->document() == expected);
+        QCOMPARE(form->history().canUndo(), true);  // still one step
+        form->undo();
+        QVERIFY(form->document() == Document());
     }
 
     void pressOverThePaletteDoesNotPaint() {

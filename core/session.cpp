@@ -158,12 +158,14 @@ std::string Session::proposedSaveName() const {
     return std::string(name);
 }
 
-std::string Session::exportPath(std::string_view suffix) const {
-    const std::string name =
-        file_.path.empty() ? "cursor" : std::string(withoutExtension(fileName(file_.path)));
-    std::string path = saveFolder_;
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path + name + std::string(suffix);
+std::string Session::exportName(std::string_view suffix) const {
+    if (file_.path.empty()) return "cursor" + std::string(suffix);
+    const std::string_view original = fileName(file_.path);
+    const std::string name = std::string(withoutExtension(original)) + std::string(suffix);
+    // Never one «Да» away from writing over the picture a converted drawing came from.
+    if (file_.converted && name == original)
+        return std::string(withoutExtension(original)) + "-чб" + std::string(suffix);
+    return name;
 }
 
 std::string Session::proposedSaveFolder(const std::function<bool(const std::string&)>& writable,

@@ -95,8 +95,9 @@ class Session {
     // file's name without ".cur".
     std::string proposedSaveName() const;
     // The name an export proposes: the file's name without its extension («cursor» when
-    // there is no file), then suffix (".png", or "" for Xcursor), in the save folder.
-    std::string exportPath(std::string_view suffix) const;
+    // there is no file), then the export's own suffix (".png", or "" for Xcursor); «-чб»
+    // before the suffix where that would be the name of the original of a converted open.
+    std::string exportName(std::string_view suffix) const;
 
     // Where saves go: the folder of the file, or the one chosen last in the save dialog.
     const std::string& saveFolder() const { return saveFolder_; }

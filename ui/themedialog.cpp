@@ -46,7 +46,7 @@ ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
     roles_->setObjectName(QStringLiteral("roles"));
     for (const CursorRole& role : cursorRoles()) {
         auto* item = new QListWidgetItem(
-            fromUtf8(role.title) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
+            fromUtf8(role.caption) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
         item->setData(kX11NameRole, fromUtf8(role.x11Name));
     }
     roles_->setCurrentRow(0);

@@ -64,7 +64,7 @@ struct Scenario {
     std::vector<Action> actions;
     std::string title;       // as shown
     std::string saveName;    // proposed by the save dialog
-    std::string exportPath;  // proposed by «Экспорт в PNG…»
+    std::string exportName;  // proposed by «Экспорт в PNG…»
 };
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
@@ -78,7 +78,7 @@ TEST_P(Scenarios, GiveTheTitleAndTheProposedNames) {
     EXPECT_EQ(session.shownTitle(), s.title);
     EXPECT_EQ(session.isModified(), s.title.find("* —") != std::string::npos);
     EXPECT_EQ(session.proposedSaveName(), s.saveName);
-    EXPECT_EQ(session.exportPath(".png"), s.exportPath);
+    EXPECT_EQ(session.exportName(".png"), s.exportName);
 }
 
 const std::string kProgram = "Редактор курсоров(ч/б)";
@@ -86,53 +86,53 @@ const std::string kProgram = "Редактор курсоров(ч/б)";
 INSTANTIATE_TEST_SUITE_P(
     Table, Scenarios,
     ::testing::Values(
-        Scenario{"Start", {}, kProgram, "Имя файла", "/start/cursor.png"},
+        Scenario{"Start", {}, kProgram, "Имя файла", "cursor.png"},
         Scenario{"PaintedWithoutAFile",
                  {{Act::Paint, ""}},
                  "Без имени* — " + kProgram,
                  "Имя файла",
-                 "/start/cursor.png"},
+                 "cursor.png"},
         Scenario{"PaintedAndUndoneIsCleanAgain",
                  {{Act::Paint, ""}, {Act::Undo, ""}},
                  kProgram,
                  "Имя файла",
-                 "/start/cursor.png"},
+                 "cursor.png"},
         Scenario{"ExactOpenIsClean",
                  {{Act::OpenExact, "/d/arrow.CUR"}},
                  "arrow.CUR — " + kProgram,
                  "arrow",
-                 "/d/arrow.png"},
+                 "arrow.png"},
         Scenario{"ExactOpenOfANameWithoutCursorSuffix",
                  {{Act::OpenExact, "/d/left_ptr.bin"}},
                  "left_ptr.bin — " + kProgram,
                  "left_ptr.bin",
-                 "/d/left_ptr.png"},
+                 "left_ptr.png"},
         Scenario{"ImportIsMarkedAndNeverProposedOverTheOriginal",
                  {{Act::OpenConverted, "/p/big8.png"}},
                  "big8.png* — " + kProgram,
                  "big8-чб",
-                 "/p/big8.png"},
+                 "big8-чб.png"},
         Scenario{"ImportWithSeveralDotsDropsTheLastExtensionOnly",
                  {{Act::OpenConverted, "/p/my.arrow.ico"}},
                  "my.arrow.ico* — " + kProgram,
                  "my.arrow-чб",
-                 "/p/my.arrow.png"},
+                 "my.arrow.png"},
         Scenario{"ConvertedThemeCursorWithoutExtension",
                  {{Act::OpenConverted, "/usr/share/icons/A/cursors/left_ptr"}},
                  "left_ptr* — " + kProgram,
                  "left_ptr-чб",
-                 "/usr/share/icons/A/cursors/left_ptr.png"},
+                 "left_ptr.png"},
         Scenario{"UndoingAnImportAtTheStartClearsTheMark",
                  {{Act::OpenConverted, "/p/big8.png"}, {Act::Undo, ""}},
                  kProgram,
                  "Имя файла",
-                 "/p/cursor.png"},
+                 "cursor.png"},
         Scenario{
             "UndoingAnImportBringsBackTheExactOpenUnmarked",
             {{Act::OpenExact, "/d/a.cur"}, {Act::OpenConverted, "/p/big8.png"}, {Act::Undo, ""}},
             "a.cur — " + kProgram,
             "a",
-            "/d/a.png"},
+            "a.png"},
         Scenario{"RedoingTheImportMarksAgain",
                  {{Act::OpenExact, "/d/a.cur"},
                   {Act::OpenConverted, "/p/big8.png"},
@@ -140,12 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {Act::Redo, ""}},
                  "big8.png* — " + kProgram,
                  "big8-чб",
-                 "/p/big8.png"},
+                 "big8-чб.png"},
         Scenario{"ImportSavedIsCleanUnderItsNewName",
                  {{Act::OpenConverted, "/p/big8.png"}, {Act::Save, "/p/big8-чб.cur"}},
                  "big8-чб.cur — " + kProgram,
                  "big8-чб",
-                 "/p/big8-чб.png"},
+                 "big8-чб.png"},
         Scenario{"PaintingAfterAnImportThenUndoingBothClearsTheMark",
                  {{Act::OpenConverted, "/p/big8.png"},
                   {Act::Paint, ""},
@@ -153,17 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {Act::Undo, ""}},
                  kProgram,
                  "Имя файла",
-                 "/p/cursor.png"},
+                 "cursor.png"},
         Scenario{"UndoingAnOpenBringsBackTheFileBefore",
                  {{Act::OpenExact, "/d/a.cur"}, {Act::OpenExact, "/e/b.cur"}, {Act::Undo, ""}},
                  "a.cur* — " + kProgram,
                  "a",
-                 "/d/a.png"},
+                 "a.png"},
         Scenario{"UndoingTheFirstOpenLeavesNoFile",
                  {{Act::OpenExact, "/d/a.cur"}, {Act::Paint, ""}, {Act::Undo, ""}, {Act::Undo, ""}},
                  "Без имени* — " + kProgram,
                  "Имя файла",
-                 "/d/cursor.png"},
+                 "cursor.png"},
         Scenario{"SavedElsewhereThenUndoneToTheOpenIsMarked",
                  {{Act::OpenExact, "/d/a.cur"},
                   {Act::Paint, ""},
@@ -171,27 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {Act::Undo, ""}},
                  "b.cur* — " + kProgram,
                  "b",
-                 "/d/b.png"},
+                 "b.png"},
         Scenario{"RestoredCursorFileIsMarkedAndKeepsItsName",
                  {{Act::Restore, "/d/k.cur"}},
                  "k.cur* — " + kProgram,
                  "k",
-                 "/d/k.png"},
+                 "k.png"},
         Scenario{"RestoredImageIsConverted",
                  {{Act::Restore, "/p/big8.png"}},
                  "big8.png* — " + kProgram,
                  "big8-чб",
-                 "/p/big8.png"},
+                 "big8-чб.png"},
         Scenario{"RestoredWithoutAFile",
                  {{Act::Restore, ""}},
                  "Без имени* — " + kProgram,
                  "Имя файла",
-                 "/start/cursor.png"},
+                 "cursor.png"},
         Scenario{"RestoreUndoneIsTheEmptyStart",
                  {{Act::Restore, "/d/k.cur"}, {Act::Undo, ""}},
                  kProgram,
                  "Имя файла",
-                 "/d/cursor.png"}),
+                 "cursor.png"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Session, AChangeToTheSameDrawingIsNoStep) {
@@ -338,7 +338,7 @@ TEST(Session, AFileAtTheRootIsSavedInTheRoot) {
     Session session("/start");
     session.open(Cursor(), "/a.cur", false);
     EXPECT_EQ(session.saveFolder(), "/");
-    EXPECT_EQ(session.exportPath(""), "/a");
+    EXPECT_EQ(session.exportName(""), "a");
 }
 
 struct FolderCase {

@@ -48,9 +48,9 @@ const CursorRole* findCursorRole(std::string_view x11Name);
 
 // The roles of a Windows cursor scheme in the order a scheme lists its files.
 inline constexpr std::array<std::string_view, 17> kWindowsSchemeRoles{
-    "Arrow",  "Help",     "AppStarting", "Wait",     "Crosshair", "IBeam",
-    "NWPen",  "No",       "SizeNS",      "SizeWE",   "SizeNWSE",  "SizeNESW",
-    "SizeAll", "UpArrow", "Hand",        "Pin",      "Person",
+    "Arrow",   "Help",    "AppStarting", "Wait",   "Crosshair", "IBeam",
+    "NWPen",   "No",      "SizeNS",      "SizeWE", "SizeNWSE",  "SizeNESW",
+    "SizeAll", "UpArrow", "Hand",        "Pin",    "Person",
 };
 
 }  // namespace curedit

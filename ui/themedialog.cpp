@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/roles.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
 

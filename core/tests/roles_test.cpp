@@ -28,9 +28,9 @@ TEST(RoleTable, WindowsNamesAreSchemeRolesEachAtMostOnce) {
     std::set<std::string_view> seen;
     for (const CursorRole& role : cursorRoles()) {
         if (role.windowsName.empty()) continue;
-        EXPECT_NE(std::find(kWindowsSchemeRoles.begin(), kWindowsSchemeRoles.end(),
-                            role.windowsName),
-                  kWindowsSchemeRoles.end())
+        EXPECT_NE(
+            std::find(kWindowsSchemeRoles.begin(), kWindowsSchemeRoles.end(), role.windowsName),
+            kWindowsSchemeRoles.end())
             << role.windowsName;
         EXPECT_TRUE(seen.insert(role.windowsName).second) << role.windowsName;
     }

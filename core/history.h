@@ -57,7 +57,6 @@ class Step {
     Step withFile(FileIdentity file) &&;
 
     StepKind kind() const { return kind_; }
-    bool changesFile() const { return file_ != nullptr; }
 
     // Swaps what the step holds with the same part of cursor and file. The history's steps,
     // taken in order, always meet a cursor that has their frame; a frame step that does not

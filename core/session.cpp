@@ -137,16 +137,12 @@ std::string Session::kept(const std::string& keptPath) {
     return std::exchange(keptPath_, keptPath);
 }
 
-std::string Session::title(std::string_view mark) const {
+std::string Session::windowTitle() const {
     const std::string program(kProgramTitle);
     if (file_.path.empty() && !isModified()) return program;
     const std::string name = file_.path.empty() ? "Без имени" : std::string(fileName(file_.path));
-    return name + std::string(mark) + " — " + program;
+    return name + "[*] — " + program;
 }
-
-std::string Session::windowTitle() const { return title("[*]"); }
-
-std::string Session::shownTitle() const { return title(isModified() ? "*" : ""); }
 
 std::string Session::proposedSaveName() const {
     if (file_.path.empty()) return "Имя файла";

@@ -81,14 +81,11 @@ class Session {
     // The drawing was kept at keptPath. Returns the path of the one kept before, this
     // drawing's older self, to discard ("" for none).
     std::string kept(const std::string& keptPath);
-    const std::string& keptPath() const { return keptPath_; }
 
-    // The window title, with "[*]" where the mark goes when modified (as Qt's windows take
-    // it): the program's name alone while there is no file and nothing changed, else
+    // The window title, with "[*]" where the mark «*» goes when modified (as Qt's windows
+    // take it): the program's name alone while there is no file and nothing changed, else
     // «name[*] — Редактор курсоров(ч/б)», the name «Без имени» when there is no file.
     std::string windowTitle() const;
-    // The title as shown: the "[*]" replaced by «*» when modified, else dropped.
-    std::string shownTitle() const;
 
     // The name the save dialog proposes, without ".cur": «Имя файла» when there is no file;
     // the file's name without its extension and with «-чб» after a converted open; else the
@@ -109,7 +106,6 @@ class Session {
 
   private:
     void setFile(FileIdentity file);
-    std::string title(std::string_view mark) const;
     // Ends a running stroke, recording it.
     void finishStroke() { release(); }
 

@@ -70,12 +70,20 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class Scenarios : public ::testing::TestWithParam<Scenario> {};
 
+// The title as a window shows it: the mark where the title asks for it when modified.
+std::string shownTitle(const Session& session) {
+    std::string title = session.windowTitle();
+    const std::size_t mark = title.find("[*]");
+    if (mark == std::string::npos) return title;
+    return title.substr(0, mark) + (session.isModified() ? "*" : "") + title.substr(mark + 3);
+}
+
 TEST_P(Scenarios, GiveTheTitleAndTheProposedNames) {
     const Scenario& s = GetParam();
     Session session("/start");
     int painted = 0;
     for (const Action& action : s.actions) perform(session, action, painted);
-    EXPECT_EQ(session.shownTitle(), s.title);
+    EXPECT_EQ(shownTitle(session), s.title);
     EXPECT_EQ(session.isModified(), s.title.find("* —") != std::string::npos);
     EXPECT_EQ(session.proposedSaveName(), s.saveName);
     EXPECT_EQ(session.exportName(".png"), s.exportName);
@@ -194,6 +202,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "cursor.png"}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Session, EveryExportTakesItsOwnSuffixAfterTheNameWithoutTheOriginalsExtension) {
+    Session session;
+    EXPECT_EQ(session.exportName(""), "cursor");
+    session.open(Cursor(), "/p/big8.png", true);
+    EXPECT_EQ(session.exportName(""), "big8");
+    EXPECT_EQ(session.exportName(".png"), "big8-чб.png") << "the picture itself";
+    session.open(Cursor(), "/p/BIG8.PNG", true);
+    EXPECT_EQ(session.exportName(".png"), "BIG8.png") << "another name than the original";
+    session.open(Cursor(), "/d/a.png", false);
+    EXPECT_EQ(session.exportName(".png"), "a.png") << "an exact copy has nothing to lose";
+    session.open(Cursor(), "/d/.hidden", true);
+    EXPECT_EQ(session.exportName(""), ".hidden-чб") << "a leading dot is no extension";
+}
+
 TEST(Session, AChangeToTheSameDrawingIsNoStep) {
     Session session;
     EXPECT_FALSE(session.change(Document()));
@@ -294,13 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Session, KeepingAgainHandsBackTheOlderKeptDrawingAndSavingTheLast) {
     Session session;
     session.restore(Cursor(drawingWith(1)), "/d/k.cur", "/state/unsaved-1.cur");
-    EXPECT_EQ(session.keptPath(), "/state/unsaved-1.cur");
     session.change(drawingWith(2));
     ASSERT_TRUE(session.needsKeeping());
     EXPECT_EQ(session.kept("/state/unsaved-2.cur"), "/state/unsaved-1.cur");
     EXPECT_FALSE(session.needsKeeping());
     EXPECT_EQ(session.saved("/d/k.cur"), "/state/unsaved-2.cur");
-    EXPECT_EQ(session.keptPath(), "");
     EXPECT_FALSE(session.isModified());
     EXPECT_EQ(session.saved("/d/k.cur"), "") << "nothing kept any more";
 }

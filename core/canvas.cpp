@@ -97,12 +97,6 @@ bool atLeast(const Bitmap& b, int w, int h) {
            b.pixels.size() == static_cast<std::size_t>(b.width) * b.height;
 }
 
-// A square of the cell lattice, within the drawing or not.
-struct Square {
-    int column;
-    int row;
-};
-
 }  // namespace
 
 int markerOffset(int cellSize) {
@@ -207,7 +201,8 @@ PixelRect Canvas::frame(const Document& document, const CanvasView& view) {
 }
 
 PixelRect Canvas::composeChanges(const Document& document, const CanvasView& view) {
-    std::array<Square, kCursorSize * kCursorSize + 2> squares;
+    // Squares of the cell lattice, within the drawing or not.
+    std::array<Cell, kCursorSize * kCursorSize + 2> squares;
     std::size_t n = 0;
     for (int row = 0; row < kCursorSize; ++row) {
         // Whole rows first: a loop without branches the compiler turns into a few vector
@@ -238,7 +233,7 @@ PixelRect Canvas::composeChanges(const Document& document, const CanvasView& vie
     const int s = view.cellSize;
     PixelRect changed;
     for (std::size_t i = 0; i < n; ++i) {
-        const Square sq = squares[i];
+        const Cell sq = squares[i];
         if (!many) composeSquare(sq.column, sq.row, document, view);
         changed = changed.united(squareTouched(sq.column, sq.row, s));
     }

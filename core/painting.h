@@ -9,13 +9,6 @@
 
 namespace curedit {
 
-// A cell of the drawing: 0-based column and row, row 0 at the top.
-struct Cell {
-    int column = 0;
-    int row = 0;
-    bool operator==(const Cell&) const = default;
-};
-
 // Positions are canvas pixels from the canvas's top-left corner, as real numbers: cell
 // (c, r) covers [c * cellSize, (c + 1) * cellSize) x [r * cellSize, (r + 1) * cellSize).
 

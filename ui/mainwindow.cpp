@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -51,13 +53,14 @@ namespace curedit {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Редактор курсоров(ч/б)");
-const QString kCursorSuffix = QStringLiteral(".cur");
+const QString kTitle = QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
 
 }  // namespace
 
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
-    : QMainWindow(parent), canvas_(std::move(bitmaps)), saveFolder_(QDir::currentPath()) {
+    : QMainWindow(parent),
+      session_(QDir::currentPath().toStdString()),
+      canvas_(std::move(bitmaps)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,7 +68,6 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFont(uiFont(8));
     setAcceptDrops(true);
-    cleanDocument_ = document_;
 
     client_ = new CanvasWidget(canvas_.backbuf(), this);
     client_->setObjectName(QStringLiteral("client"));
@@ -77,7 +79,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
     connect(client_, &CanvasWidget::pointerReleased, this, [this] { pointerReleased(); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
-        if (!stroke_.active()) readout_->setText(QString());
+        if (!session_.strokeActive()) readout_->setText(QString());
     });
 
     buildControls();
@@ -91,8 +93,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
            windowfit::kDesignHeight +
                (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 
-    refreshCanvas();
-    refreshTitle();
+    refreshDocument();
 }
 
 MainWindow::~MainWindow() {
@@ -210,7 +211,7 @@ QAction* MainWindow::action(Command command) const {
 
 void MainWindow::runCommand(Command command) {
     const auto transform = [this](Document (*apply)(const Document&)) {
-        changeDocument(apply(document_));
+        changeDocument(apply(document()));
     };
     switch (command) {
         case Command::GridOn:
@@ -300,124 +301,65 @@ void MainWindow::setTool(Tool tool) {
 }
 
 void MainWindow::changeDocument(const Document& next) {
-    if (next == document_) return;
-    history_.record(document_, fileLabel());
-    document_ = next;
-    refreshDocument();
+    if (session_.change(next)) refreshDocument();
 }
 
 void MainWindow::undo() {
-    if (stroke_.active()) return;
-    if (std::optional<HistoryEntry> back = history_.undo(document_, fileLabel())) {
-        document_ = back->document;
-        setFileFromLabel(back->label);
-        refreshDocument();
-    }
+    if (session_.undo()) refreshDocument();
 }
 
 void MainWindow::redo() {
-    if (stroke_.active()) return;
-    if (std::optional<HistoryEntry> again = history_.redo(document_, fileLabel())) {
-        document_ = again->document;
-        setFileFromLabel(again->label);
-        refreshDocument();
-    }
-}
-
-std::string MainWindow::fileLabel() const {
-    // Paths are absolute, so a leading '*' cannot be part of one.
-    std::string label = converted_ ? "*" : "";
-    label.append(QFile::encodeName(filePath_).constData());
-    return label;
-}
-
-void MainWindow::setFileFromLabel(const std::string& label) {
-    const bool converted = !label.empty() && label.front() == '*';
-    setFile(QFile::decodeName(QByteArray::fromStdString(converted ? label.substr(1) : label)),
-            converted);
-}
-
-void MainWindow::setFile(const QString& path, bool converted) {
-    filePath_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    converted_ = converted;
-    // The next save goes where the file is.
-    if (!filePath_.isEmpty()) saveFolder_ = QFileInfo(filePath_).absolutePath();
+    if (session_.redo()) refreshDocument();
 }
 
 void MainWindow::refreshDocument() {
     refreshCanvas();
     refreshTitle();
-    undoAction_->setEnabled(history_.canUndo());
-    redoAction_->setEnabled(history_.canRedo());
-    if (preview_) preview_->setDocument(document_);
+    undoAction_->setEnabled(session_.canUndo());
+    redoAction_->setEnabled(session_.canRedo());
+    if (preview_) preview_->setDocument(document());
 }
 
 void MainWindow::refreshCanvas() {
     // The canvas says what it recomposed; an unchanged picture costs nothing more.
-    const PixelRect changed = canvas_.frame(document_, view_);
+    const PixelRect changed = canvas_.frame(document(), view_);
     if (!changed.empty()) client_->canvasChanged(changed);
 }
 
-bool MainWindow::isModified() const {
-    return !cleanDocument_ || *cleanDocument_ != document_ || cleanPath_ != filePath_;
-}
-
 void MainWindow::refreshTitle() {
-    if (filePath_.isEmpty() && !isModified()) {
-        setWindowTitle(kTitle);
-    } else {
-        const QString name =
-            filePath_.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(filePath_).fileName();
-        setWindowTitle(name + QStringLiteral("[*] — ") + kTitle);
-    }
-    setWindowModified(isModified());
+    setWindowTitle(QString::fromStdString(session_.windowTitle()));
+    setWindowModified(session_.isModified());
 }
 
 QString MainWindow::proposedName() const {
-    if (filePath_.isEmpty()) return QStringLiteral("Имя файла");
-    QString name = QFileInfo(filePath_).fileName();
-    // A converted original is never proposed to be written over.
-    if (converted_) {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot > 0) name.truncate(dot);
-        return name + QStringLiteral("-чб");
-    }
-    if (name.endsWith(kCursorSuffix, Qt::CaseInsensitive)) name.chop(kCursorSuffix.size());
-    return name;
+    return QString::fromStdString(session_.proposedSaveName());
 }
 
 void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button) {
     showReadout(position);
-    if (stroke_.active()) return;
+    if (session_.strokeActive()) return;
     const PointerButton which = button == Qt::LeftButton     ? PointerButton::Left
                                 : button == Qt::RightButton  ? PointerButton::Right
                                 : button == Qt::MiddleButton ? PointerButton::Middle
                                                              : PointerButton::Other;
-    strokeStart_ = document_;
-    if (stroke_.press(document_, position.x(), position.y(), which, tool_, view_.cellSize))
-        refreshStroke();
+    if (session_.press(position.x(), position.y(), which, tool_, view_.cellSize)) refreshStroke();
 }
 
 void MainWindow::pointerMoved(QPointF position) {
     showReadout(position);
-    if (stroke_.move(document_, position.x(), position.y(), view_.cellSize)) refreshStroke();
+    if (session_.move(position.x(), position.y(), view_.cellSize)) refreshStroke();
 }
 
 void MainWindow::pointerReleased() {
-    if (!stroke_.active()) return;
-    stroke_.release();
     // The whole stroke is one step of the history.
-    if (document_ != strokeStart_) {
-        history_.record(strokeStart_, fileLabel());
-        refreshDocument();
-    }
+    if (session_.release()) refreshDocument();
 }
 
 void MainWindow::refreshStroke() {
     // While a stroke runs, the canvas and the preview follow each cell; the title and the
     // history wait for its end.
     refreshCanvas();
-    if (preview_) preview_->setDocument(document_);
+    if (preview_) preview_->setDocument(document());
 }
 
 void MainWindow::showReadout(QPointF position) {
@@ -427,18 +369,18 @@ void MainWindow::showReadout(QPointF position) {
 
 void MainWindow::showSaveDialog() {
     if (!isEnabled()) return;
-    auto* dialog = new SaveDialog(saveFolder_, proposedName(), this);
+    auto* dialog = new SaveDialog(proposedFolder(), proposedName(), this);
     connect(dialog, &SaveDialog::saveRequested, this,
             [this, dialog](const QString& path) { dialog->saveFinished(saveFile(path)); });
     // A folder chosen there stays the place to save, even if this save is cancelled.
     connect(dialog, &SaveDialog::folderChanged, this,
-            [this](const QString& folder) { saveFolder_ = folder; });
+            [this](const QString& folder) { session_.setSaveFolder(folder.toStdString()); });
     dialog->show();
 }
 
 void MainWindow::showOpenDialog() {
     if (!isEnabled()) return;
-    auto* dialog = new OpenDialog(saveFolder_, this);
+    auto* dialog = new OpenDialog(saveFolder(), this);
     connect(dialog, &OpenDialog::openRequested, this, &MainWindow::openFile);
     dialog->show();
 }
@@ -446,7 +388,7 @@ void MainWindow::showOpenDialog() {
 QFileDialog* MainWindow::fileDialog(const QString& title, bool saving, const QStringList& filters,
                                     const QString& name) {
     // Not native and not blocking: it looks the same everywhere and tests can answer it.
-    auto* dialog = new QFileDialog(this, title, saveFolder_);
+    auto* dialog = new QFileDialog(this, title, saveFolder());
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -468,15 +410,7 @@ void MainWindow::importPng() {
     dialog->open();
 }
 
-bool MainWindow::importImageFile(const QString& path) {
-    const Result<Imported> imported = importImage(path);
-    if (!imported) {
-        showError(imported.status());
-        return false;
-    }
-    takeOpened(path, imported->document, imported->exact, imported->notice);
-    return true;
-}
+bool MainWindow::importImageFile(const QString& path) { return openFile(path); }
 
 void MainWindow::exportPng() {
     if (!isEnabled()) return;
@@ -495,7 +429,7 @@ void MainWindow::exportPng() {
         grid->addWidget(scale, row, 1);
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
-        const Status written = writeCursorPng(path, document_, scale->currentData().toInt());
+        const Status written = writeCursorPng(path, document(), scale->currentData().toInt());
         if (!written) showError(written);
     });
     dialog->open();
@@ -511,10 +445,10 @@ void MainWindow::exportXcursor() {
 
 Status MainWindow::exportXcursorFile(const QString& path) {
     const Status written =
-        writeXcursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document_);
+        writeXcursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document());
     if (!written)
         showError(written);
-    else if (hasInverseCells(document_))
+    else if (hasInverseCells(document()))
         showNotice(QString::fromUtf8(kInverseCellsNotice.data(),
                                      static_cast<qsizetype>(kInverseCellsNotice.size())));
     return written;
@@ -522,54 +456,64 @@ Status MainWindow::exportXcursorFile(const QString& path) {
 
 void MainWindow::installIntoTheme() {
     if (!isEnabled()) return;
-    auto* dialog = new ThemeDialog(document_, this);
+    auto* dialog = new ThemeDialog(document(), this);
     dialog->open();
 }
 
+namespace {
+
+// A folder the program may make files in.
+bool folderWritable(const std::string& folder) {
+    return !folder.empty() && QFileInfo(QString::fromStdString(folder)).isDir() &&
+           ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+QString MainWindow::proposedFolder() const {
+    return QString::fromStdString(
+        session_.proposedSaveFolder(folderWritable, QDir::homePath().toStdString()));
+}
+
 QString MainWindow::exportName(const QString& suffix) const {
-    QString name =
-        filePath_.isEmpty() ? QStringLiteral("cursor") : QFileInfo(filePath_).completeBaseName();
-    return QDir(saveFolder_).filePath(name + suffix);
+    return QDir(proposedFolder())
+        .filePath(QString::fromStdString(session_.exportName(suffix.toStdString())));
 }
 
 Status MainWindow::saveFile(const QString& path) {
     const Status saved =
-        writeCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document_);
+        writeCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document());
     if (!saved) {
         showError(saved);
         return saved;
     }
-    setFile(path, false);
-    cleanDocument_ = document_;
-    cleanPath_ = filePath_;
     // Saved, a drawing kept over an exit is needed no more.
-    if (!keptPath_.isEmpty()) recovery::discard(keptPath_);
-    keptPath_.clear();
-    keptDocument_.reset();
+    const std::string kept = session_.saved(QFileInfo(path).absoluteFilePath().toStdString());
+    if (!kept.empty()) recovery::discard(QString::fromStdString(kept));
     refreshTitle();
     return saved;
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const Result<OpenedCursor> opened =
-        openCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()));
-    if (!opened) {
-        showError(opened.status());
+    // A cursor file by the cursor readers, exact where it can be; anything else by the import
+    // rule, which converts it always: a picture is no copy of a cursor file.
+    const std::filesystem::path encoded(QFile::encodeName(path).toStdString());
+    if (const Result<OpenedCursor> opened = openCursorFile(encoded)) {
+        takeOpened(path, opened->document, !opened->exact, opened->notice);
+        return true;
+    }
+    const Result<Imported> imported = importImage(path);
+    if (!imported) {
+        showError(imported.status());
         return false;
     }
-    takeOpened(path, opened->document, opened->exact, opened->notice);
+    takeOpened(path, imported->document, true, imported->notice);
     return true;
 }
 
-void MainWindow::takeOpened(const QString& path, const Document& document, bool exact,
+void MainWindow::takeOpened(const QString& path, const Document& document, bool converted,
                             const std::string& notice) {
-    // An open that replaced the drawing is a step of the history, so it can be taken back.
-    history_.record(document_, fileLabel());
-    document_ = document;
-    setFile(path, !exact);
-    // A converted drawing is no copy of its file: it stays marked until it is saved.
-    cleanDocument_ = exact ? std::optional<Document>(document_) : std::nullopt;
-    cleanPath_ = filePath_;
+    session_.open(Cursor(document), QFileInfo(path).absoluteFilePath().toStdString(), converted);
     refreshDocument();
     if (!notice.empty()) showNotice(QString::fromStdString(notice));
 }
@@ -605,7 +549,7 @@ void MainWindow::showPreview() {
     if (!preview_) {
         preview_ = new PreviewWindow(this);
         preview_->setObjectName(QStringLiteral("previewWindow"));
-        preview_->setDocument(document_);
+        preview_->setDocument(document());
     }
     // Shown and raised, not activated: the keyboard stays with the drawing, and on X11 without
     // a window manager two windows asking for the focus would hand it back and forth.
@@ -613,36 +557,29 @@ void MainWindow::showPreview() {
     preview_->raise();
 }
 
-void MainWindow::openAtStart(const QString& path) { openFile(path); }
-
 void MainWindow::restoreKept() {
     const recovery::Found found = recovery::newest();
     for (const QString& notice : found.notices) showNotice(notice);
     if (!found.drawing) return;
-    document_ = found.drawing->document;
     const QString& path = found.drawing->filePath;
-    // A file that is no cursor of ours was converted; it is never proposed to be written over.
-    setFile(path, !path.isEmpty() && !path.endsWith(kCursorSuffix, Qt::CaseInsensitive));
-    cleanDocument_.reset();
-    cleanPath_ = filePath_;
-    keptPath_ = found.drawing->keptPath;
-    keptDocument_ = document_;
+    session_.restore(
+        Cursor(found.drawing->document),
+        path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString(),
+        found.drawing->keptPath.toStdString());
     refreshDocument();
     showNotice(QStringLiteral("Восстановлен несохранённый рисунок"));
 }
 
 void MainWindow::keepUnsaved() {
-    if (!isModified() || (keptDocument_ && *keptDocument_ == document_ && !keptPath_.isEmpty()))
-        return;
-    const Result<QString> kept = recovery::keep(document_, filePath_);
+    if (!session_.needsKeeping()) return;
+    const Result<QString> kept = recovery::keep(document(), filePath());
     if (!kept) {
         std::fprintf(stderr, "curedit: %s\n", kept.message().c_str());
         return;
     }
     // The drawing kept before is this one's older self.
-    if (!keptPath_.isEmpty()) recovery::discard(keptPath_);
-    keptPath_ = kept.value();
-    keptDocument_ = document_;
+    const std::string older = session_.kept(kept.value().toStdString());
+    if (!older.empty()) recovery::discard(QString::fromStdString(older));
 }
 
 void MainWindow::quit() {

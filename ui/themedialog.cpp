@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/roles.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
 #include "ui/messages.h"
@@ -47,7 +48,7 @@ ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
     roles_->setObjectName(QStringLiteral("roles"));
     for (const CursorRole& role : cursorRoles()) {
         auto* item = new QListWidgetItem(
-            fromUtf8(role.title) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
+            fromUtf8(role.caption) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
         item->setData(kX11NameRole, fromUtf8(role.x11Name));
     }
     roles_->setCurrentRow(0);

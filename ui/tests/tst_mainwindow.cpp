@@ -4,9 +4,11 @@
 // tests hold at any scale.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -846,6 +848,112 @@ class TestMainWindow : public QObject {
         QVERIFY(!form->isWindowModified());
         QCOMPARE(form->proposedName(), QStringLiteral("arrow-чб"));
         QVERIFY(QFile::exists(path));
+    }
+
+    void undoAndRedoAreDisabledWithNothingToDo() {
+        QAction* undoAction = child<QAction>("undoAction");
+        QAction* redoAction = child<QAction>("redoAction");
+        QVERIFY(!undoAction->isEnabled());
+        QVERIFY(!redoAction->isEnabled());
+        selectTool(1);
+        click(at(5, 5));
+        QVERIFY(undoAction->isEnabled());
+        QVERIFY(!redoAction->isEnabled());
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!undoAction->isEnabled());
+        QVERIFY(redoAction->isEnabled());
+    }
+
+    // A picture opened by any way in is a converted open, whether it maps back exactly (the
+    // palette's colours and a hotspot entry) or goes through the conversion rule.
+    void picturesOpenAsConvertedOpens_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("exactPicture");
+        for (const char* way : {"open", "drop", "import"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, palette picture").arg(way)))
+                << QString::fromLatin1(way) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, converted picture").arg(way)))
+                << QString::fromLatin1(way) << false;
+        }
+    }
+    void picturesOpenAsConvertedOpens() {
+        QFETCH(QString, way);
+        QFETCH(bool, exactPicture);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // 256 x 256: 32 cells of 8 x 8 pixels, transparent or grey, with one black cell.
+        QImage image(256, 256, QImage::Format_ARGB32);
+        image.fill(exactPicture ? QColor(Qt::transparent) : QColor(90, 90, 90));
+        for (int y = 8; y < 16; ++y)
+            for (int x = 16; x < 24; ++x) image.setPixelColor(x, y, kBlack);
+        if (exactPicture) image.setText(QStringLiteral("hotspot"), QStringLiteral("2,1"));
+        const QString path = dir.filePath(QStringLiteral("big8.png"));
+        QVERIFY(image.save(path));
+
+        if (way == QLatin1String("open")) {
+            QVERIFY(form->openFile(path));
+        } else if (way == QLatin1String("import")) {
+            QVERIFY(form->importImageFile(path));
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            const QPoint point(300, 300);
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &drop);
+        }
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 0);
+        QCOMPARE(form->document().cell(2, 1), CellKind::Black);
+        if (exactPicture) {
+            QCOMPARE(form->document().cell(0, 0), CellKind::Transparent);
+            QCOMPARE(form->document().hotspot(), (Hotspot{2, 1}));
+        }
+        QCOMPARE(form->windowTitle(), QStringLiteral("big8.png[*] — Редактор курсоров(ч/б)"));
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(form->proposedName(), QStringLiteral("big8-чб"));
+
+        // The Xcursor export proposes the name without the picture's extension.
+        child<QAction>("exportXcursorAction")->trigger();
+        QFileDialog* dialog = form->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedFiles().value(0), dir.filePath(QStringLiteral("big8")));
+        dialog->reject();
+
+        // Undone, the open takes the mark with it.
+        form->undo();
+        QVERIFY(!form->isWindowModified());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
+    }
+
+    void aFolderThatCannotBeWrittenProposesHome() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+        const QString path = dir.filePath(QStringLiteral("gone/left_ptr.cur"));
+        QVERIFY(writeCursorFile(QFile::encodeName(path).toStdString(), Document()).ok());
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->proposedFolder(), dir.filePath(QStringLiteral("gone")));
+        // A folder that is gone cannot be written by anyone, root included.
+        QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        SaveDialog* save = curedit::testing::openWindow<SaveDialog>();
+        QVERIFY(save);
+        QCOMPARE(save->folder(), QDir::homePath());
+        QCOMPARE(save->name(), QStringLiteral("left_ptr"));
+        save->close();
+
+        // Permission bits stop everyone but root.
+        if (::geteuid() == 0) QSKIP("root writes whatever the permission bits say");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        const QString locked = dir.filePath(QStringLiteral("locked/left_ptr.cur"));
+        QVERIFY(writeCursorFile(QFile::encodeName(locked).toStdString(), Document()).ok());
+        QVERIFY(form->openFile(locked));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("locked"))).constData(),
+                        0555) == 0);
+        QCOMPARE(form->proposedFolder(), QDir::homePath());
+        ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("locked"))).constData(), 0755);
     }
 
     void xcursorExportTellsAboutInverseCells() {

@@ -40,6 +40,7 @@
 #include "ui/helptexts.h"
 #include "ui/opendialog.h"
 #include "ui/previewwindow.h"
+#include "ui/recentfiles.h"
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/themedialog.h"
@@ -289,6 +290,9 @@ void MainWindow::buildMenus() {
         &MainWindow::showOpenDialog);
     add(file, QStringLiteral("Сохранить…"), "saveAction", {QKeySequence(Qt::CTRL | Qt::Key_S)},
         &MainWindow::showSaveDialog);
+    auto* recentFiles = new RecentFilesMenu(settings_, file);
+    file->addMenu(recentFiles);
+    connect(recentFiles, &RecentFilesMenu::fileChosen, this, &MainWindow::openFile);
     file->addSeparator();
     add(file, QStringLiteral("Импорт из PNG…"), "importPngAction", {}, &MainWindow::importPng);
     add(file, QStringLiteral("Экспорт в PNG…"), "exportPngAction", {}, &MainWindow::exportPng);
@@ -528,41 +532,56 @@ void MainWindow::showReadout(QPointF position) {
 
 void MainWindow::showSaveDialog() {
     if (!isEnabled()) return;
-    auto* dialog = new SaveDialog(saveFolder_, proposedName(), this);
-    connect(dialog, &SaveDialog::saveRequested, this,
-            [this, dialog](const QString& path) { dialog->saveFinished(saveFile(path)); });
+    // A drawing with a file is proposed where its file is; one without, where the last save went.
+    const QString folder =
+        filePath_.isEmpty() ? settings_.folder(FileDialogKind::Save, saveFolder_) : saveFolder_;
+    auto* dialog = new SaveDialog(folder, proposedName(), this);
+    connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
+        const Status saved = saveFile(path);
+        if (saved) settings_.rememberFolder(FileDialogKind::Save, QFileInfo(path).absolutePath());
+        dialog->saveFinished(saved);
+    });
     // A folder chosen there stays the place to save, even if this save is cancelled.
-    connect(dialog, &SaveDialog::folderChanged, this,
-            [this](const QString& folder) { saveFolder_ = folder; });
+    connect(dialog, &SaveDialog::folderChanged, this, [this](const QString& folder) {
+        saveFolder_ = folder;
+        settings_.rememberFolder(FileDialogKind::Save, folder);
+    });
     dialog->show();
 }
 
 void MainWindow::showOpenDialog() {
     if (!isEnabled()) return;
-    auto* dialog = new OpenDialog(saveFolder_, this);
+    auto* dialog = new OpenDialog(settings_.folder(FileDialogKind::Open, saveFolder_), this);
+    connect(dialog, &OpenDialog::openRequested, this, [this](const QString& path) {
+        settings_.rememberFolder(FileDialogKind::Open, QFileInfo(path).absolutePath());
+    });
     connect(dialog, &OpenDialog::openRequested, this, &MainWindow::openFile);
     dialog->show();
 }
 
-QFileDialog* MainWindow::fileDialog(const QString& title, bool saving, const QStringList& filters,
-                                    const QString& name) {
+QFileDialog* MainWindow::fileDialog(FileDialogKind kind, const QString& title, bool saving,
+                                    const QStringList& filters, const QString& name) {
+    const QString folder = settings_.folder(kind, saveFolder_);
     // Not native and not blocking: it looks the same everywhere and tests can answer it.
-    auto* dialog = new QFileDialog(this, title, saveFolder_);
+    auto* dialog = new QFileDialog(this, title, folder);
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilters(filters);
-    if (!name.isEmpty()) dialog->selectFile(name);
+    if (!name.isEmpty()) dialog->selectFile(QDir(folder).filePath(QFileInfo(name).fileName()));
     dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, kind](const QString& path) {
+        settings_.rememberFolder(kind, QFileInfo(path).absolutePath());
+    });
     return dialog;
 }
 
 void MainWindow::importPng() {
     if (!isEnabled()) return;
     QFileDialog* dialog =
-        fileDialog(QStringLiteral("Импорт из PNG"), false,
+        fileDialog(FileDialogKind::Import, QStringLiteral("Импорт из PNG"), false,
                    {QStringLiteral("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
                     QStringLiteral("Все файлы (*)")});
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::importImageFile);
@@ -582,7 +601,7 @@ bool MainWindow::importImageFile(const QString& path) {
 void MainWindow::exportPng() {
     if (!isEnabled()) return;
     QFileDialog* dialog =
-        fileDialog(QStringLiteral("Экспорт в PNG"), true,
+        fileDialog(FileDialogKind::ExportPng, QStringLiteral("Экспорт в PNG"), true,
                    {QStringLiteral("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
     dialog->setDefaultSuffix(QStringLiteral("png"));
     // The enlarged copy: each cell n x n pixels, same palette.
@@ -604,8 +623,9 @@ void MainWindow::exportPng() {
 
 void MainWindow::exportXcursor() {
     if (!isEnabled()) return;
-    QFileDialog* dialog = fileDialog(QStringLiteral("Экспорт в Xcursor"), true,
-                                     {QStringLiteral("Все файлы (*)")}, exportName(QString()));
+    QFileDialog* dialog =
+        fileDialog(FileDialogKind::ExportXcursor, QStringLiteral("Экспорт в Xcursor"), true,
+                   {QStringLiteral("Все файлы (*)")}, exportName(QString()));
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::exportXcursorFile);
     dialog->open();
 }
@@ -648,6 +668,7 @@ Status MainWindow::saveFile(const QString& path) {
     keptPath_.clear();
     keptDocument_.reset();
     refreshTitle();
+    settings_.noteFile(filePath_);
     return saved;
 }
 
@@ -673,6 +694,7 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
     cleanPath_ = filePath_;
     refreshDocument();
     if (!notice.empty()) showNotice(QString::fromStdString(notice));
+    settings_.noteFile(filePath_);
 }
 
 void MainWindow::showNotice(const QString& text) {

@@ -14,6 +14,7 @@
 #include "core/history.h"
 #include "core/painting.h"
 #include "core/status.h"
+#include "exchange/settings.h"
 
 class QAction;
 class QFileDialog;
@@ -106,8 +107,9 @@ class MainWindow : public QMainWindow {
     void exportPng();
     void exportXcursor();
     void installIntoTheme();
-    QFileDialog* fileDialog(const QString& title, bool saving, const QStringList& filters,
-                            const QString& name = {});
+    // A file dialog that starts in the folder kind last used; it remembers where it ends.
+    QFileDialog* fileDialog(FileDialogKind kind, const QString& title, bool saving,
+                            const QStringList& filters, const QString& name = {});
     // Where an export proposes to go: the save folder, the drawing's file name with suffix.
     QString exportName(const QString& suffix) const;
 
@@ -144,6 +146,8 @@ class MainWindow : public QMainWindow {
     Document strokeStart_;  // the drawing before the running stroke
     Canvas canvas_;
 
+    // The recent files and each dialog's folder, kept between runs.
+    Settings settings_;
     QString filePath_;
     bool converted_ = false;  // filePath_ was opened by conversion, not as an exact copy
     QString saveFolder_;

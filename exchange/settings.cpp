@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -129,8 +130,26 @@ void Settings::load() {
         folders_[i] = checkedPath(stored.value(QLatin1String(kFolderKeys[i]))).value_or(QString());
 }
 
+bool Settings::lockFree() {
+    // QSettings waits on its lock file without a limit: on a pipe for ever, on the lock of a
+    // running process until that lets go. So the lock is tried here first, and never waited for.
+    const QString name = file_ + QStringLiteral(".lock");
+    const QFileInfo info(name);
+    if (!info.exists() && !info.isSymLink()) return true;
+    if (!info.isFile() || info.size() > 4096) {
+        fail(QStringLiteral("«%1» не обычный файл").arg(name));
+        return false;
+    }
+    QLockFile probe(name);
+    if (!probe.tryLock(0)) {
+        fail(QStringLiteral("файл «%1» сейчас пишет другая программа").arg(file_));
+        return false;
+    }
+    return true;  // the probe lets go of the lock as it goes
+}
+
 void Settings::store() {
-    if (!fileUsable()) return;
+    if (!fileUsable() || !lockFree()) return;
     QSettings stored(file_, QSettings::IniFormat);
     stored.setValue(QLatin1String(kRecentFilesKey), recent_);
     for (std::size_t i = 0; i < kFolderKeys.size(); ++i) {

@@ -20,7 +20,8 @@ enum class FileDialogKind { Open, Save, Import, ExportPng, ExportXcursor };
 // that is not a string, not an absolute path, longer than kMaxPathLength or holds a control
 // character (a newline) is dropped, and of a long list only the first kRecentFileCount good
 // entries are kept. A file that cannot be written loses only the change, which stays in
-// memory for this run. None of it stops the editor: problem() says what went wrong, and the
+// memory for this run; so does a file locked by another running editor at that moment, which
+// is never waited for. None of it stops the editor: problem() says what went wrong, and the
 // first problem is also printed on stderr.
 class Settings : public QObject {
     Q_OBJECT
@@ -63,6 +64,8 @@ class Settings : public QObject {
     void store();
     // Whether the file may be handed to QSettings: absent, or a regular file of sane size.
     bool fileUsable();
+    // Whether the file's lock can be had at once; never waits.
+    bool lockFree();
     void fail(const QString& problem);
 
     QString file_;

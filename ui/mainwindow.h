@@ -107,7 +107,8 @@ class MainWindow : public QMainWindow {
     void exportPng();
     void exportXcursor();
     void installIntoTheme();
-    // A file dialog that starts in the folder kind last used; it remembers where it ends.
+    // A file dialog that starts in the folder a dialog of kind last used (else the save
+    // folder) and remembers the folder of the file chosen in it.
     QFileDialog* fileDialog(FileDialogKind kind, const QString& title, bool saving,
                             const QStringList& filters, const QString& name = {});
     // Where an export proposes to go: the save folder, the drawing's file name with suffix.

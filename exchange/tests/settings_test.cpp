@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <random>
@@ -178,6 +180,16 @@ QStringList firstOfTheHugeList() {
     return paths;
 }
 
+// The lock file another running editor would hold while it writes: its process id, name and
+// host, in the lock's own format.
+bool lockHeldByThisProcess(const Scratch& s) {
+    const QByteArray name = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).fileName().toUtf8();
+    return s.makeFolder() &&
+           writeAll(s.file() + ".lock", QByteArray::number(QCoreApplication::applicationPid()) +
+                                            '\n' + name + '\n' +
+                                            QSysInfo::machineHostName().toUtf8() + '\n');
+}
+
 class HostileFile : public ::testing::TestWithParam<Hostile> {};
 
 TEST_P(HostileFile, GivesOnlyGoodEntriesAndNeverStops) {
@@ -231,6 +243,26 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             true,
             false},
+        Hostile{"a_pipe_where_its_lock_goes",
+                [](const Scratch& s) {
+                    return s.makeFolder() &&
+                           ::mkfifo(QFile::encodeName(s.file() + ".lock"), 0600) == 0;
+                },
+                {},
+                false,
+                false},
+        Hostile{"a_lock_held_by_a_running_editor", lockHeldByThisProcess, {}, false, false},
+        // The process is gone (a pid above the kernel's largest), so the lock is taken over.
+        Hostile{"a_lock_left_by_an_editor_that_crashed",
+                [](const Scratch& s) {
+                    return s.makeFolder() &&
+                           writeAll(s.file() + ".lock", "4194399\nsettings_tests\n" +
+                                                            QSysInfo::machineHostName().toUtf8() +
+                                                            '\n');
+                },
+                {},
+                false,
+                true},
         Hostile{"random_bytes", contents(garbage(4096)), {}, false, true},
         Hostile{"larger_than_a_mebibyte",
                 contents("[General]\nrecentFiles=/a.cur\n" + QByteArray(1100000, '#')),

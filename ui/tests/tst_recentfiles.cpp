@@ -212,13 +212,23 @@ void TestRecentFiles::theListAndTheFoldersOutliveTheWindow() {
     static_cast<QDialog*>(exporter.data())->accept();  // as «Сохранить» does
     QTRY_VERIFY(QFileInfo::exists(picture));
 
-    // A new run: the list is there, the open dialog starts where it opened from, the export
-    // where the picture went, though the window has no file and another working folder.
+    // Saved through the save dialog into a third; the saved file heads the list.
+    QVERIFY(QDir(folder_->path()).mkpath(QStringLiteral("saved")));
+    const QString saved = folder_->filePath(QStringLiteral("saved/y.cur"));
+    QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    QPointer<SaveDialog> save = openWindow<SaveDialog>();
+    QVERIFY(save);
+    emit save->saveRequested(saved);  // what «Принять» asks for
+    QTRY_VERIFY(!save || !save->isVisible());
+    QVERIFY(QFileInfo::exists(saved));
+
+    // A new run: the list is there, and each dialog starts where it was last used, though the
+    // window has no file and another working folder.
     const WorkingFolder elsewhere;
     QVERIFY(elsewhere.isValid());
     newWindow();
     QCOMPARE(form_->filePath(), QString());
-    QCOMPARE(listed(), QStringList{opened});
+    QCOMPARE(listed(), (QStringList{saved, opened}));
     QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
     open = openWindow<OpenDialog>();
     QVERIFY(open);
@@ -232,11 +242,11 @@ void TestRecentFiles::theListAndTheFoldersOutliveTheWindow() {
     // The proposed name is still the drawing's, in that folder.
     QCOMPARE(exporter->selectedFiles(), QStringList{folder_->filePath("pictures/cursor.png")});
     exporter->reject();
-    // The save dialog of a drawing without a file has no folder of its own yet: as before.
+    // The save dialog of a drawing without a file proposes where the last save went.
     QTest::mouseClick(form_->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    SaveDialog* save = openWindow<SaveDialog>();
+    save = openWindow<SaveDialog>();
     QVERIFY(save);
-    QCOMPARE(save->folder(), elsewhere.path());
+    QCOMPARE(save->folder(), folder_->filePath("saved"));
 }
 
 void TestRecentFiles::brokenSettingsDoNotStopTheWindow_data() {

@@ -142,7 +142,9 @@ bool Settings::lockFree() {
     }
     QLockFile probe(name);
     if (!probe.tryLock(0)) {
-        fail(QStringLiteral("файл «%1» сейчас пишет другая программа").arg(file_));
+        fail(probe.error() == QLockFile::LockFailedError
+                 ? QStringLiteral("файл «%1» сейчас пишет другая программа").arg(file_)
+                 : QStringLiteral("не удалось записать «%1»: нет доступа").arg(file_));
         return false;
     }
     return true;  // the probe lets go of the lock as it goes

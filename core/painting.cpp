@@ -104,6 +104,16 @@ std::string readoutText(std::optional<Cell> cell) {
     return std::to_string(cell->column + 1) + ":" + std::to_string(cell->row + 1);
 }
 
+std::string positionText(int column, int row) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
+    std::string text = "(";
+    text += std::to_string(static_cast<long long>(column) + 1);
+    text += ", ";
+    text += std::to_string(static_cast<long long>(row) + 1);
+    text += ")";
+    return text;
+}
+
 bool Stroke::press(Document& document, double x, double y, PointerButton button, Tool tool,
                    int cellSize) {
     active_ = false;

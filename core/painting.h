@@ -35,6 +35,10 @@ std::vector<Cell> drawingCellsOfLine(Cell from, Cell to);
 // The pointer readout: the cell 1-based as "column:row", or "" off the drawing.
 std::string readoutText(std::optional<Cell> cell);
 
+// A position as every message names it: 1-based like the readout, "(column, row)". Takes any
+// pair, inside the drawing or not, since messages also name positions a file got wrong.
+std::string positionText(int column, int row);
+
 enum class PointerButton { Left, Right, Middle, Other };
 
 // One press-drag-release stroke of the pointer over the drawing; it owns the pointer state.

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/plural.h"
+#include "core/painting.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/bytes.h"
 #include "cursorfile/convert.h"
@@ -29,19 +30,9 @@ std::string sizeText(int width, int height) {
     return std::to_string(width) + " × " + std::to_string(height);
 }
 
-std::string pointText(Hotspot point) {
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "(" + std::string.
-    std::string text = "(";
-    text += std::to_string(point.x);
-    text += ", ";
-    text += std::to_string(point.y);
-    text += ")";
-    return text;
-}
-
 std::string hotspotMoved(Hotspot from, Hotspot to) {
-    return "активная точка " + pointText(from) + " лежит вне изображения и перенесена в " +
-           pointText(to);
+    return "активная точка " + positionText(from.x, from.y) +
+           " лежит вне изображения и перенесена в " + positionText(to.x, to.y);
 }
 
 // Makes the first letter of a notice upper case; every clause starts with a Cyrillic letter.
@@ -136,7 +127,7 @@ OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
                           " пропущено: " + passed.reason);
 
     if (contents.icon) {
-        clauses.push_back("у значка нет активной точки, она поставлена в (0, 0)");
+        clauses.push_back("у значка нет активной точки, она поставлена в " + positionText(0, 0));
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
         clauses.push_back(hotspotMoved(image.hotspot, opened.document.hotspot()));
     }

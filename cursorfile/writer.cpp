@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/painting.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
 
@@ -150,9 +151,8 @@ Status writeCursorFile(const std::filesystem::path& path, const Document& docume
     const Hotspot hotspot = document.hotspot();
     if (!hotspotInRange(hotspot)) {
         return Status::failure(fileFailure(FileAction::Save, path.string(),
-                                           "активная точка (" + std::to_string(hotspot.x) + ", " +
-                                               std::to_string(hotspot.y) +
-                                               ") не помещается в файл курсора"));
+                                           "активная точка " + positionText(hotspot.x, hotspot.y) +
+                                               " не помещается в файл курсора"));
     }
     const CursorBytes bytes = encodeCursor(document);
     return writeFileAtomically(path, bytes.data(), bytes.size(), ops);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/painting.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
 
@@ -94,10 +95,10 @@ bool hasInverseCells(const Document& document) {
 Status writeXcursorFile(const fs::path& path, const Document& document) {
     const Hotspot hotspot = document.hotspot();
     if (!Document::contains(hotspot.x, hotspot.y)) {
-        return Status::failure(fileFailure(
-            FileAction::Save, path.string(),
-            "активная точка (" + std::to_string(hotspot.x) + ", " + std::to_string(hotspot.y) +
-                ") лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
+        return Status::failure(
+            fileFailure(FileAction::Save, path.string(),
+                        "активная точка " + positionText(hotspot.x, hotspot.y) +
+                            " лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
     }
 
     const auto pictures = xcursorPictures(document);

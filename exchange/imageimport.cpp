@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/plural.h"
+#include "core/painting.h"
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
@@ -77,16 +78,17 @@ struct HotspotEntry {
 };
 HotspotEntry hotspotEntry(const QImage& image) {
     const QString key = QString::fromLatin1(kHotspotTextKey);
+    const QString topLeft = QString::fromStdString(positionText(0, 0));
     if (!image.textKeys().contains(key))
-        return {{0, 0}, QStringLiteral("записи hotspot нет, активная точка — клетка (0, 0)")};
+        return {{0, 0}, QStringLiteral("записи hotspot нет, активная точка — клетка ") + topLeft};
     const QString text = image.text(key);
     if (const std::optional<Hotspot> hotspot = parseHotspotText(text)) return {*hotspot, {}};
     // A long entry is cut, so that the notice stays one line.
     constexpr int kShownLength = 20;
     const QString shown = text.size() > kShownLength ? text.left(kShownLength) + u'…' : text;
-    return {
-        {0, 0},
-        QStringLiteral("запись hotspot «%1» не понята, активная точка — клетка (0, 0)").arg(shown)};
+    return {{0, 0},
+            QStringLiteral("запись hotspot «%1» не понята, активная точка — клетка %2")
+                .arg(shown, topLeft)};
 }
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {

@@ -44,6 +44,7 @@
 #include "ui/ownedwindow.h"
 #include "ui/palette.h"
 #include "ui/previewwindow.h"
+#include "ui/recentfiles.h"
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/themedialog.h"
@@ -203,6 +204,14 @@ void MainWindow::buildMenus() {
     // The focused control must not take the window's keys for its own (a scroll bar its arrows,
     // a text box its Ctrl+Z): every key of the window is looked at before any control sees it.
     qApp->installEventFilter(this);
+
+    // «Недавние файлы» follows «Сохранить…»: a submenu the settings fill at run time.
+    QMenu* file = menus_[static_cast<std::size_t>(Menu::File)];
+    auto* recentFiles = new RecentFilesMenu(settings_, file);
+    const QList<QAction*> items = file->actions();
+    const qsizetype next = items.indexOf(action(Command::Save)) + 1;
+    file->insertMenu(next < items.size() ? items[next] : nullptr, recentFiles);
+    connect(recentFiles, &RecentFilesMenu::fileChosen, this, &MainWindow::openFile);
 }
 
 QAction* MainWindow::action(Command command) const {
@@ -369,41 +378,57 @@ void MainWindow::showReadout(QPointF position) {
 
 void MainWindow::showSaveDialog() {
     if (!isEnabled()) return;
-    auto* dialog = new SaveDialog(proposedFolder(), proposedName(), this);
-    connect(dialog, &SaveDialog::saveRequested, this,
-            [this, dialog](const QString& path) { dialog->saveFinished(saveFile(path)); });
+    // A drawing with a file is proposed where its file is; one without, where the last save went.
+    const QString folder = filePath().isEmpty()
+                               ? settings_.folder(FileDialogKind::Save, proposedFolder())
+                               : proposedFolder();
+    auto* dialog = new SaveDialog(folder, proposedName(), this);
+    connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
+        const Status saved = saveFile(path);
+        if (saved) settings_.rememberFolder(FileDialogKind::Save, QFileInfo(path).absolutePath());
+        dialog->saveFinished(saved);
+    });
     // A folder chosen there stays the place to save, even if this save is cancelled.
-    connect(dialog, &SaveDialog::folderChanged, this,
-            [this](const QString& folder) { session_.setSaveFolder(folder.toStdString()); });
+    connect(dialog, &SaveDialog::folderChanged, this, [this](const QString& folder) {
+        session_.setSaveFolder(folder.toStdString());
+        settings_.rememberFolder(FileDialogKind::Save, folder);
+    });
     dialog->show();
 }
 
 void MainWindow::showOpenDialog() {
     if (!isEnabled()) return;
-    auto* dialog = new OpenDialog(saveFolder(), this);
+    auto* dialog = new OpenDialog(settings_.folder(FileDialogKind::Open, saveFolder()), this);
+    connect(dialog, &OpenDialog::openRequested, this, [this](const QString& path) {
+        settings_.rememberFolder(FileDialogKind::Open, QFileInfo(path).absolutePath());
+    });
     connect(dialog, &OpenDialog::openRequested, this, &MainWindow::openFile);
     dialog->show();
 }
 
-QFileDialog* MainWindow::fileDialog(const QString& title, bool saving, const QStringList& filters,
-                                    const QString& name) {
+QFileDialog* MainWindow::fileDialog(FileDialogKind kind, const QString& title, bool saving,
+                                    const QStringList& filters, const QString& name) {
+    const QString folder = settings_.folder(kind, saveFolder());
     // Not native and not blocking: it looks the same everywhere and tests can answer it.
-    auto* dialog = new QFileDialog(this, title, saveFolder());
+    auto* dialog = new QFileDialog(this, title, folder);
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilters(filters);
-    if (!name.isEmpty()) dialog->selectFile(name);
+    if (!name.isEmpty()) dialog->selectFile(QDir(folder).filePath(QFileInfo(name).fileName()));
     dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, kind](const QString& path) {
+        settings_.rememberFolder(kind, QFileInfo(path).absolutePath());
+    });
     return dialog;
 }
 
 void MainWindow::importPng() {
     if (!isEnabled()) return;
     QFileDialog* dialog =
-        fileDialog(QStringLiteral("Импорт из PNG"), false,
+        fileDialog(FileDialogKind::Import, QStringLiteral("Импорт из PNG"), false,
                    {QStringLiteral("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
                     QStringLiteral("Все файлы (*)")});
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::importImageFile);
@@ -415,7 +440,7 @@ bool MainWindow::importImageFile(const QString& path) { return openFile(path); }
 void MainWindow::exportPng() {
     if (!isEnabled()) return;
     QFileDialog* dialog =
-        fileDialog(QStringLiteral("Экспорт в PNG"), true,
+        fileDialog(FileDialogKind::ExportPng, QStringLiteral("Экспорт в PNG"), true,
                    {QStringLiteral("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
     dialog->setDefaultSuffix(QStringLiteral("png"));
     // The enlarged copy: each cell n x n pixels, same palette.
@@ -437,8 +462,9 @@ void MainWindow::exportPng() {
 
 void MainWindow::exportXcursor() {
     if (!isEnabled()) return;
-    QFileDialog* dialog = fileDialog(QStringLiteral("Экспорт в Xcursor"), true,
-                                     {QStringLiteral("Все файлы (*)")}, exportName(QString()));
+    QFileDialog* dialog =
+        fileDialog(FileDialogKind::ExportXcursor, QStringLiteral("Экспорт в Xcursor"), true,
+                   {QStringLiteral("Все файлы (*)")}, exportName(QString()));
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::exportXcursorFile);
     dialog->open();
 }
@@ -491,6 +517,7 @@ Status MainWindow::saveFile(const QString& path) {
     const std::string kept = session_.saved(QFileInfo(path).absoluteFilePath().toStdString());
     if (!kept.empty()) recovery::discard(QString::fromStdString(kept));
     refreshTitle();
+    settings_.noteFile(filePath());
     return saved;
 }
 
@@ -516,6 +543,7 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
     session_.open(Cursor(document), QFileInfo(path).absoluteFilePath().toStdString(), converted);
     refreshDocument();
     if (!notice.empty()) showNotice(QString::fromStdString(notice));
+    settings_.noteFile(filePath());
 }
 
 void MainWindow::showNotice(const QString& text) {

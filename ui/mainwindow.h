@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/status.h"
 #include "core/tools.h"
+#include "exchange/settings.h"
 #include "ui/actions.h"
 
 class QAction;
@@ -124,8 +125,10 @@ class MainWindow : public QMainWindow {
     void exportPng();
     void exportXcursor();
     void installIntoTheme();
-    QFileDialog* fileDialog(const QString& title, bool saving, const QStringList& filters,
-                            const QString& name = {});
+    // A file dialog that starts in the folder a dialog of kind last used (else the save
+    // folder) and remembers the folder of the file chosen in it.
+    QFileDialog* fileDialog(FileDialogKind kind, const QString& title, bool saving,
+                            const QStringList& filters, const QString& name = {});
     // Where an export proposes to go: the proposed folder, the session's export name.
     QString exportName(const QString& suffix) const;
 
@@ -149,6 +152,9 @@ class MainWindow : public QMainWindow {
     CanvasView view_;
     Tool tool_ = Tool::White;
     Canvas canvas_;
+
+    // The recent files and each dialog's folder, kept between runs.
+    Settings settings_;
 
     CanvasWidget* client_ = nullptr;
     Palette* palette_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/roles.h"
@@ -52,6 +53,11 @@ ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
         item->setData(kX11NameRole, fromUtf8(role.x11Name));
     }
     roles_->setCurrentRow(0);
+    // As wide as the longest role, so every name reads whole without scrolling sideways; the
+    // style's font first, which is the one the names are drawn in.
+    roles_->ensurePolished();
+    roles_->setMinimumWidth(roles_->sizeHintForColumn(0) + 2 * roles_->frameWidth() +
+                            roles_->verticalScrollBar()->sizeHint().width());
 
     // Selectable, so the commands can be copied into a terminal.
     report_ = new QLabel(this);

@@ -203,6 +203,9 @@ class TestCommands : public QObject {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+        // The recent files go to a scratch folder too, not the user's settings.
+        QTemporaryDir config;
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         editor.setProcessEnvironment(environment);
         editor.start(QStringLiteral(CUREDIT_EXECUTABLE), {input});
         QVERIFY(editor.waitForStarted());

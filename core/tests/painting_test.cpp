@@ -92,6 +92,28 @@ TEST(Painting, PositionsThatAreNotNumbersAreOffTheDrawing) {
     EXPECT_EQ(latticeCellAt(-0.5, 32 * 8, 8), (Cell{-1, 32}));
 }
 
+// Messages and the readout must name a cell by the same numbers, so a user can find it.
+TEST(Painting, MessagesNameACellAsTheReadoutDoes) {
+    for (const Cell cell : {Cell{0, 0}, Cell{31, 0}, Cell{0, 31}, Cell{20, 3}, Cell{31, 31}}) {
+        const std::string readout = readoutText(cell);
+        const std::size_t colon = readout.find(':');
+        ASSERT_NE(colon, std::string::npos) << readout;
+        std::string named = readout;
+        named.replace(colon, 1, ", ");
+        EXPECT_EQ(positionText(cell.column, cell.row), '(' + named + ')');
+    }
+}
+
+// Files name positions outside the drawing too; the text neither wraps nor overflows.
+TEST(Painting, PositionsOutsideTheDrawingAreNamedOneBased) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    EXPECT_EQ(positionText(0, 0), "(1, 1)");
+    EXPECT_EQ(positionText(44, 15), "(45, 16)");
+    EXPECT_EQ(positionText(-1, 255), "(0, 256)");
+    EXPECT_EQ(positionText(most, least), "(2147483648, -2147483647)");
+}
+
 // Bresenham over cells: both ends, no gaps, one cell per step along the longer axis, each the
 // cell nearest the ideal line (the rows avoid ties, which either neighbour may take).
 struct Line {

@@ -150,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "недопустимое имя файла"},
         Failure{"dot_dot", [](const fs::path& d) { return d / ".."; }, "недопустимое имя файла"},
         Failure{"hotspot_past_a_byte_kept_out_of_an_existing_file", existing,
-                "активная точка (256, 0) не помещается в файл курсора",
+                "активная точка (257, 1) не помещается в файл курсора",
                 [](Document& s) {
                     s.setHotspot({256, 0});
                 }},
-        Failure{"negative_hotspot", existing, "активная точка (3, -1) не помещается в файл курсора",
+        Failure{"negative_hotspot", existing, "активная точка (4, 0) не помещается в файл курсора",
                 [](Document& s) {
                     s.setHotspot({3, -1});
                 }},

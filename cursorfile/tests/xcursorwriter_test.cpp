@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "cursorfile/tests/testsupport.h"
 
@@ -197,12 +198,13 @@ TEST(XcursorExport, AWriteCutShortLeavesTheOldFileAndNoTemporary) {
 
 TEST(XcursorExport, AHotspotOutsideTheDrawingIsRefused) {
     TempDir dir;
-    for (const Hotspot hotspot : {Hotspot{32, 0}, Hotspot{0, 40}, Hotspot{-1, 5}}) {
+    const std::pair<Hotspot, const char*> refused[] = {
+        {{32, 0}, "(33, 1)"}, {{0, 40}, "(1, 41)"}, {{-1, 5}, "(0, 6)"}};
+    for (const auto& [hotspot, named] : refused) {
         const Status status = writeXcursorFile(dir / "cursor", filled(CellKind::Black, hotspot));
         EXPECT_EQ(outcome(status), "Не удалось сохранить файл «" + (dir / "cursor").string() +
-                                       "»: активная точка (" + std::to_string(hotspot.x) + ", " +
-                                       std::to_string(hotspot.y) +
-                                       ") лежит вне рисунка, а в Xcursor она должна быть внутри "
+                                       "»: активная точка " + named +
+                                       " лежит вне рисунка, а в Xcursor она должна быть внутри "
                                        "изображения");
     }
     EXPECT_TRUE(snapshot(dir.path()).empty());

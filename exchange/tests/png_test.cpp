@@ -385,7 +385,9 @@ TEST_P(BadHotspotEntry, KeepsTheCellsAndTakesTheTopLeftCellWithANotice) {
     EXPECT_FALSE(imported->exact);
     EXPECT_TRUE(imported->document == withHotspot(allKinds(), {0, 0}));
     EXPECT_NE(imported->notice.find("hotspot"), std::string::npos) << imported->notice;
-    EXPECT_NE(imported->notice.find("(0, 0)"), std::string::npos) << imported->notice;
+    // Named as the readout names the top left cell.
+    EXPECT_NE(imported->notice.find("активная точка — клетка (1, 1)"), std::string::npos)
+        << imported->notice;
     EXPECT_EQ(imported->notice.find("переведено"), std::string::npos) << imported->notice;
 }
 

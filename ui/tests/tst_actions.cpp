@@ -118,9 +118,11 @@ class TestActions : public QObject {
             QCOMPARE(menu->title(), QString::fromUtf8(kMenus[m].title));
             // The menu's items, separators included, against its rows.
             QStringList shown, expected;
+            // A submenu filled at run time («Недавние файлы») is no row of the table.
             for (QAction* item : menu->actions())
-                shown << (item->isSeparator() ? QStringLiteral("—")
-                                              : item->objectName() + u' ' + item->text());
+                if (!item->menu())
+                    shown << (item->isSeparator() ? QStringLiteral("—")
+                                                  : item->objectName() + u' ' + item->text());
             for (const ActionInfo& row : kActions) {
                 if (row.menu != kMenus[m].menu) continue;
                 if (row.separatorBefore) expected << QStringLiteral("—");

@@ -74,6 +74,8 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
   private:
+    // Fresh for each test: a window remembers folders and files between runs.
+    std::unique_ptr<curedit::testing::ScratchSettings> settings;
     std::unique_ptr<MainWindow> form;
 
     template <class T>
@@ -196,6 +198,7 @@ class TestMainWindow : public QObject {
 
   private slots:
     void init() {
+        settings = std::make_unique<curedit::testing::ScratchSettings>();
         form = std::make_unique<MainWindow>(builtins());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -204,6 +207,7 @@ class TestMainWindow : public QObject {
     void cleanup() {
         curedit::testing::deleteWindowsBut(form.get());
         form.reset();
+        settings.reset();
     }
 
     void windowFrame() {
@@ -260,8 +264,8 @@ class TestMainWindow : public QObject {
         QCOMPARE(items(menus[0]), (QStringList{"&Включить", "В&ыключить"}));
         QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("&Включить"));
         QCOMPARE(items(menus[1]),
-                 (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Импорт из PNG…",
-                              "&Экспорт в PNG…", "Экспорт в &Xcursor…",
+                 (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Недавние файлы",
+                              "&Импорт из PNG…", "&Экспорт в PNG…", "Экспорт в &Xcursor…",
                               "&Установить в тему курсоров…", "В&ыход Ctrl+Q"}));
         QCOMPARE(
             items(menus[2]),

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -60,6 +61,7 @@ class TestThemeDialog : public QObject {
     void cleanup();
 
     void startsWithTheDefaultNameAndEveryRole();
+    void everyRoleCanBeReadWhole();
     void refusedNameIsExplainedAndInstallsNothing_data();
     void refusedNameIsExplainedAndInstallsNothing();
     void installsTheChosenRoleAndTellsHowToUseIt_data();
@@ -130,6 +132,24 @@ void TestThemeDialog::startsWithTheDefaultNameAndEveryRole() {
     }
     QCOMPARE(roles->currentRow(), 0);
     QCOMPARE(control<QPushButton>(dialog, "close")->text(), QStringLiteral("Отмена"));
+}
+
+// The longest role names a diagonal arrow; the list is as wide as it, so no name is cut off
+// and none needs scrolling to be read.
+void TestThemeDialog::everyRoleCanBeReadWhole() {
+    ThemeDialog* dialog = openDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* roles = control<QListWidget>(dialog, "roles");
+    QVERIFY(!roles->horizontalScrollBar()->isVisible());
+    const int visible = roles->viewport()->width();
+    for (int row = 0; row < roles->count(); ++row) {
+        QListWidgetItem* item = roles->item(row);
+        const int needed = roles->visualItemRect(item).width();
+        QVERIFY2(
+            needed >= roles->fontMetrics().horizontalAdvance(item->text()) && needed <= visible,
+            qPrintable(
+                QStringLiteral("%1: %2 of %3 points").arg(item->text()).arg(needed).arg(visible)));
+    }
 }
 
 void TestThemeDialog::refusedNameIsExplainedAndInstallsNothing_data() {

@@ -40,6 +40,37 @@ inline BuiltinBitmaps builtins() {
     return bitmaps;
 }
 
+// Points the editor's settings (recent files, the dialogs' folders) at a fresh scratch
+// configuration folder while it lives, so no test reads or writes the user's own and none
+// sees what another left.
+class ScratchSettings {
+  public:
+    ScratchSettings()
+        : had_(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), saved_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+    }
+    ~ScratchSettings() {
+        if (had_)
+            qputenv("XDG_CONFIG_HOME", saved_);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+
+    bool isValid() const { return dir_.isValid(); }
+    // The file the editor keeps its settings in.
+    QString file() const { return dir_.filePath(QStringLiteral("curedit/curedit.conf")); }
+
+  private:
+    QTemporaryDir dir_;
+    bool had_;
+    QByteArray saved_;
+};
+
+// Every test program runs with scratch settings of its own from the start.
+inline ScratchSettings programSettings;
+
 // Makes a fresh temporary folder the process's working folder for one test and goes back
 // to the previous one afterwards, so no test sees another's files or folder changes.
 class WorkingFolder {

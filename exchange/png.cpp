@@ -3,29 +3,17 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QRegularExpression>
 
 #include "cursorfile/cursorfile.h"
 
 namespace curedit {
-
-const PngColour& pngColour(CellKind kind) {
-    for (const auto& entry : kPngPalette)
-        if (entry.kind == kind) return entry;
-    return kPngPalette[0];  // unreachable: every kind is in the palette
-}
 
 QString hotspotText(Hotspot hotspot) {
     return QStringLiteral("%1,%2").arg(hotspot.x).arg(hotspot.y);
 }
 
 std::optional<Hotspot> parseHotspotText(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2}),([0-9]{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const Hotspot hotspot{match.captured(1).toInt(), match.captured(2).toInt()};
-    if (!Document::contains(hotspot.x, hotspot.y)) return std::nullopt;
-    return hotspot;
+    return parseHotspotEntry(text.toStdString());
 }
 
 QImage cursorImage(const Document& document, int scale) {

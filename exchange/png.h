@@ -7,33 +7,14 @@
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/picture.h"
 
 namespace curedit {
 
-// The PNG form of a drawing: an indexed image whose four palette entries stand for the four
-// kinds, so that any image program shows it and it comes back unchanged. The entries, in this
-// order, with their palette index:
-struct PngColour {
-    CellKind kind;
-    int index;
-    QRgb colour;  // 0xAARRGGBB
-};
-inline constexpr std::array<PngColour, 4> kPngPalette{{
-    {CellKind::Transparent, 0, 0x00000000},
-    {CellKind::Black, 1, 0xFF000000},
-    {CellKind::White, 2, 0xFFFFFFFF},
-    // The colour the editor shows inverse cells in: no other program can invert.
-    {CellKind::Inverse, 3, 0xFF00FF00},
-}};
-
-const PngColour& pngColour(CellKind kind);
-
-// The hotspot travels as the PNG text entry "hotspot" = "x,y", counted in cells whatever the
-// image's scale.
-inline constexpr char kHotspotTextKey[] = "hotspot";
+// The PNG form of a drawing, its palette (kPngPalette) and its hotspot entry
+// (kHotspotTextKey) are in cursorfile/picture.h, where the Qt-free reader finds them too.
 QString hotspotText(Hotspot hotspot);
-// The hotspot an entry names: two decimal numbers in 0..31 with a comma between them and
-// nothing else. Anything else is nullopt.
+// parseHotspotEntry of the text.
 std::optional<Hotspot> parseHotspotText(const QString& text);
 
 // Enlarged copies are at most 128 times the drawing: 4096 pixels a side, what import takes.

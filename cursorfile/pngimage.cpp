@@ -1,0 +1,197 @@
+#include "cursorfile/pngimage.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <bit>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+#include "cursorfile/fileerrors.h"
+
+namespace curedit {
+
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// The bytes libpng reads from; running past the end is a libpng error like any other.
+struct Source {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readFromSource(png_structp png, png_bytep out, std::size_t count) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "cut short");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+// libpng's messages are English and for developers; the reason shown is ours.
+void ignoreWarning(png_structp, png_const_charp) {}
+void failRead(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// The read struct and its info, freed however the read ends.
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Source source;
+    Reader(std::span<const std::uint8_t> bytes) : source{bytes.data(), bytes.size(), 0} {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failRead, ignoreWarning);
+        if (png) info = png_create_info_struct(png);
+        if (info) png_set_read_fn(png, &source, readFromSource);
+    }
+    ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+// What Qt's reader decodes an image to, by its header: the bits a pixel takes in memory (for
+// the memory limit) and the bits it counts as the image's depth (for the notice).
+struct QtForm {
+    int memoryBits;
+    int bitPlanes;
+};
+
+struct Header {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    bool transparentColour = false;  // a tRNS chunk
+    bool palette = false;            // a PLTE chunk of at most 256 entries
+};
+
+QtForm qtForm(const Header& h) {
+    if (h.colourType == PNG_COLOR_TYPE_GRAY) {
+        if (h.bitDepth == 1) return {1, 1};
+        if (h.bitDepth == 16) return h.transparentColour ? QtForm{64, 64} : QtForm{16, 16};
+        return {8, 8};
+    }
+    if (h.colourType == PNG_COLOR_TYPE_PALETTE && h.palette)
+        return h.bitDepth == 1 ? QtForm{1, 1} : QtForm{8, 8};
+    const bool alpha = (h.colourType & PNG_COLOR_MASK_ALPHA) != 0 || h.transparentColour;
+    if (h.bitDepth == 16) return alpha ? QtForm{64, 64} : QtForm{64, 48};
+    return alpha ? QtForm{32, 32} : QtForm{32, 24};
+}
+
+// The steps that may end in a libpng error: each arms its own jump and touches only plain
+// data, so that no destructor is skipped. Each returns false after an error.
+bool readHeader(Reader& r, Header& header) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    // The pixels are checked against the limits below; libpng's own limits stay as they are.
+    png_read_info(r.png, r.info);
+    png_get_IHDR(r.png, r.info, &header.width, &header.height, &header.bitDepth,
+                 &header.colourType, nullptr, nullptr, nullptr);
+    header.transparentColour = png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
+    png_colorp palette = nullptr;
+    int entries = 0;
+    header.palette =
+        png_get_PLTE(r.png, r.info, &palette, &entries) != 0 && entries <= 256;
+    return true;
+}
+
+// Every sample becomes 8 bits of B, G, R, A in memory (0xAARRGGBB as a 32-bit word on a
+// little-endian machine; A, R, G, B on a big-endian one).
+bool readRows(Reader& r, const Header& header, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    // Qt reads 16-bit samples as they are and rounds them to 8 bits when converting.
+    if (header.bitDepth == 16) png_set_scale_16(r.png);
+    png_set_expand(r.png);  // palette to RGB, grey to 8 bits, a transparent colour to alpha
+    png_set_gray_to_rgb(r.png);
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(r.png);
+        png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(r.png);
+        png_set_add_alpha(r.png, 0xFF, PNG_FILLER_BEFORE);
+    }
+    png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != std::size_t{header.width} * 4) return false;
+    png_read_image(r.png, rows);
+    // The chunks after the image data may hold the text entries too.
+    png_read_end(r.png, r.info);
+    return true;
+}
+
+Result<Picture> failure(const std::string& name, const std::string& reason) {
+    return Result<Picture>::failure(fileFailure(FileAction::Open, name, reason));
+}
+
+std::string latin1ToUtf8(const char* text, std::size_t size) {
+    std::string utf8;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace
+
+bool isPngImage(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= std::size(kSignature) &&
+           std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
+Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std::string& name) {
+    Reader reader(bytes);
+    if (!reader.info) return failure(name, "не хватает памяти");
+    Header header;
+    if (!readHeader(reader, header) || header.width == 0 || header.height == 0)
+        return failure(name, "заголовок изображения не называет его размер");
+
+    const std::string sizeText =
+        std::to_string(header.width) + " × " + std::to_string(header.height);
+    if (header.width > kMaxImportSide || header.height > kMaxImportSide)
+        return failure(name, "изображение " + sizeText + " больше допустимых " +
+                                 std::to_string(kMaxImportSide) + " × " +
+                                 std::to_string(kMaxImportSide));
+    const QtForm form = qtForm(header);
+    const std::int64_t decodedBytes =
+        (std::int64_t{header.width} * header.height * form.memoryBits + 7) / 8;
+    if (decodedBytes > kMaxImportDecodedBytes)
+        return failure(name, "изображение " + sizeText + " заняло бы в памяти больше " +
+                                 std::to_string(kMaxImportDecodedBytes / (1024 * 1024)) +
+                                 " МиБ");
+
+    Picture picture;
+    picture.format = "PNG";
+    SourceImage& image = picture.image;
+    image.width = static_cast<int>(header.width);
+    image.height = static_cast<int>(header.height);
+    image.bitsPerPixel = form.bitPlanes;
+    image.pixels.resize(std::size_t{header.width} * header.height);
+    std::vector<png_bytep> rows(header.height);
+    for (png_uint_32 y = 0; y < header.height; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(&image.pixels[std::size_t{y} * header.width]);
+    if (!readRows(reader, header, rows.data())) return failure(name, "изображение повреждено");
+
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(reader.png, reader.info, &texts, &count);
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(texts[i].key, kHotspotTextKey) != 0) continue;
+        // iTXt is UTF-8, tEXt and zTXt Latin-1; the last entry wins, as in Qt.
+        if (texts[i].compression >= PNG_ITXT_COMPRESSION_NONE && texts[i].itxt_length > 0)
+            picture.hotspotEntry = std::string(texts[i].text, texts[i].itxt_length);
+        else
+            picture.hotspotEntry = latin1ToUtf8(texts[i].text, texts[i].text_length);
+    }
+    return picture;
+}
+
+Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name) {
+    Result<Picture> picture = decodePngPicture(bytes, name);
+    if (!picture) return Result<OpenedCursor>::failure(picture.message());
+    return importPicture(picture.value());
+}
+
+}  // namespace curedit

@@ -61,6 +61,7 @@ struct Header {
     int bitDepth = 0, colourType = 0;
     bool transparentColour = false;  // a tRNS chunk
     bool palette = false;            // a PLTE chunk of at most 256 entries
+    bool interlaced = false;
 };
 
 QtForm qtForm(const Header& h) {
@@ -82,8 +83,10 @@ bool readHeader(Reader& r, Header& header) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     // The pixels are checked against the limits below; libpng's own limits stay as they are.
     png_read_info(r.png, r.info);
+    int interlace = PNG_INTERLACE_NONE;
     png_get_IHDR(r.png, r.info, &header.width, &header.height, &header.bitDepth,
-                 &header.colourType, nullptr, nullptr, nullptr);
+                 &header.colourType, &interlace, nullptr, nullptr);
+    header.interlaced = interlace != PNG_INTERLACE_NONE;
     header.transparentColour = png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
     png_colorp palette = nullptr;
     int entries = 0;
@@ -92,28 +95,65 @@ bool readHeader(Reader& r, Header& header) {
     return true;
 }
 
+// The progressive reader's state: rows go straight into the picture's pixels.
+struct Progress {
+    png_bytep* rows = nullptr;
+    png_uint_32 width = 0;
+    int bitDepth = 0;
+    bool layoutOk = false;
+    // The image is complete once libpng has reached its last row in the last pass that holds
+    // pixels; IEND alone does not say so, libpng reaches it after too little data too.
+    int lastPass = 0;
+    png_uint_32 lastRow = 0;
+    bool complete = false;
+    bool ended = false;
+};
+
 // Every sample becomes 8 bits of B, G, R, A in memory (0xAARRGGBB as a 32-bit word on a
 // little-endian machine; A, R, G, B on a big-endian one).
-bool readRows(Reader& r, const Header& header, png_bytep* rows) {
-    if (setjmp(png_jmpbuf(r.png))) return false;
+void onInfo(png_structp png, png_infop info) {
+    auto* progress = static_cast<Progress*>(png_get_progressive_ptr(png));
     // Qt reads 16-bit samples as they are and rounds them to 8 bits when converting.
-    if (header.bitDepth == 16) png_set_scale_16(r.png);
-    png_set_expand(r.png);  // palette to RGB, grey to 8 bits, a transparent colour to alpha
-    png_set_gray_to_rgb(r.png);
+    if (progress->bitDepth == 16) png_set_scale_16(png);
+    png_set_expand(png);  // palette to RGB, grey to 8 bits, a transparent colour to alpha
+    png_set_gray_to_rgb(png);
     if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(r.png);
-        png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
+        png_set_bgr(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     } else {
-        png_set_swap_alpha(r.png);
-        png_set_add_alpha(r.png, 0xFF, PNG_FILLER_BEFORE);
+        png_set_swap_alpha(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_BEFORE);
     }
-    png_set_interlace_handling(r.png);
-    png_read_update_info(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != std::size_t{header.width} * 4) return false;
-    png_read_image(r.png, rows);
-    // The chunks after the image data may hold the text entries too.
-    png_read_end(r.png, r.info);
-    return true;
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    progress->layoutOk = png_get_rowbytes(png, info) == std::size_t{progress->width} * 4;
+    if (!progress->layoutOk) png_error(png, "unexpected layout");
+}
+
+void onRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* progress = static_cast<Progress*>(png_get_progressive_ptr(png));
+    // Without a row: one this pass of an interlaced image does not hold.
+    if (row) png_progressive_combine_row(png, progress->rows[number], row);
+    if (pass == progress->lastPass && number == progress->lastRow) progress->complete = true;
+}
+
+void onEnd(png_structp png, png_infop) {
+    static_cast<Progress*>(png_get_progressive_ptr(png))->ended = true;
+}
+
+// The whole file through libpng's progressive reader, a block at a time, up to IEND. Data
+// that follows the image's rows in IDAT is not inflated (once the rows are complete libpng
+// takes the stream as ended), so a small file cannot make the reader inflate gigabytes.
+bool readRows(std::span<const std::uint8_t> bytes, png_structp png, png_infop info,
+              Progress& progress) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_progressive_read_fn(png, &progress, onInfo, onRow, onEnd);
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (std::size_t at = 0; at < bytes.size() && !progress.ended; at += kBlock) {
+        const std::size_t size = std::min(kBlock, bytes.size() - at);
+        png_process_data(png, info, const_cast<png_bytep>(bytes.data() + at), size);
+    }
+    return progress.ended && progress.complete;
 }
 
 Result<Picture> failure(const std::string& name, const std::string& reason) {
@@ -172,11 +212,20 @@ Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std:
     std::vector<png_bytep> rows(header.height);
     for (png_uint_32 y = 0; y < header.height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(&image.pixels[std::size_t{y} * header.width]);
-    if (!readRows(reader, header, rows.data())) return failure(name, "изображение повреждено");
+    Reader decoder({});
+    if (!decoder.info) return failure(name, "не хватает памяти");
+    Progress progress{rows.data(), header.width, header.bitDepth};
+    progress.lastRow = header.height - 1;
+    if (header.interlaced)
+        for (int pass = 0; pass < 7; ++pass)
+            if (PNG_PASS_COLS(header.width, pass) > 0 && PNG_PASS_ROWS(header.height, pass) > 0)
+                progress.lastPass = pass;
+    if (!readRows(bytes, decoder.png, decoder.info, progress))
+        return failure(name, "изображение повреждено");
 
     png_textp texts = nullptr;
     int count = 0;
-    png_get_text(reader.png, reader.info, &texts, &count);
+    png_get_text(decoder.png, decoder.info, &texts, &count);
     for (int i = 0; i < count; ++i) {
         if (std::strcmp(texts[i].key, kHotspotTextKey) != 0) continue;
         // iTXt is UTF-8, tEXt and zTXt Latin-1; the last entry wins, as in Qt.

@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/document.h"
 #include "core/status.h"
@@ -29,5 +32,10 @@ QImage cursorImage(const Document& document, int scale = 1);
 // over it, nothing left behind on failure. The message names the file and the reason, in
 // Russian; a scale outside 1..kMaxPngScale is refused before anything is written.
 Status writeCursorPng(const QString& path, const Document& document, int scale = 1);
+
+// The bytes writeCursorPng writes, for a file or a pipe; refused as it refuses, the message
+// naming name.
+Result<std::vector<std::uint8_t>> encodeCursorPng(const Document& document, int scale,
+                                                  const std::string& name);
 
 }  // namespace curedit

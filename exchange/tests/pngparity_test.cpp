@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Png, PngParity, ::testing::ValuesIn(parityFiles()),
 
 TEST(PngParityFixtures, EveryKindIsOnDisk) {
     // An empty folder would pass the table above without testing anything.
-    EXPECT_EQ(parityFiles().size(), 27u);
+    EXPECT_EQ(parityFiles().size(), 32u);
 }
 
 // The whole import of one of them: the notice counts the bits as Qt does.

@@ -15,7 +15,9 @@ HERE = pathlib.Path(__file__).resolve().parent / "parity"
 
 GREY, RGB, PALETTE, GREY_ALPHA, RGBA = 0, 2, 3, 4, 6
 CHANNELS = {GREY: 1, RGB: 3, PALETTE: 1, GREY_ALPHA: 2, RGBA: 4}
-WIDTH, HEIGHT = 37, 23  # no multiple of 32: every file goes through the conversion rule
+# No multiple of 32: every file goes through the conversion rule. Interlaced files also come
+# in sizes where some of the seven passes are empty.
+WIDTH, HEIGHT = 37, 23
 
 
 def chunk(kind: bytes, data: bytes) -> bytes:
@@ -45,7 +47,7 @@ ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4),
          (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
 
 
-def image_data(rows, depth, channels, interlaced):
+def image_data(rows, depth, channels, interlaced, width, height):
     """The filtered (filter 0) rows, in Adam7 passes when interlaced."""
     def raw(row_list):
         return b"".join(b"\x00" + pack_row(r, depth) for r in row_list)
@@ -54,9 +56,9 @@ def image_data(rows, depth, channels, interlaced):
     out = b""
     for x0, y0, dx, dy in ADAM7:
         sub = []
-        for y in range(y0, HEIGHT, dy):
+        for y in range(y0, height, dy):
             row = rows[y]
-            pixels = [row[x * channels:(x + 1) * channels] for x in range(x0, WIDTH, dx)]
+            pixels = [row[x * channels:(x + 1) * channels] for x in range(x0, width, dx)]
             if pixels:
                 sub.append([s for p in pixels for s in p])
         out += raw(sub)
@@ -64,20 +66,20 @@ def image_data(rows, depth, channels, interlaced):
 
 
 def png(colour, depth, trns=None, palette=None, interlaced=False, texts=(), after=(),
-        rows=None, seed=0):
+        rows=None, seed=0, width=WIDTH, height=HEIGHT):
     rng = random.Random(seed)
     channels = CHANNELS[colour]
     top = (len(palette) - 1) if palette else (1 << depth) - 1
     if rows is None:
-        rows = [[rng.randint(0, top) for _ in range(WIDTH * channels)] for _ in range(HEIGHT)]
-    ihdr = struct.pack(">IIBBBBB", WIDTH, HEIGHT, depth, colour, 0, 0, 1 if interlaced else 0)
+        rows = [[rng.randint(0, top) for _ in range(width * channels)] for _ in range(height)]
+    ihdr = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 1 if interlaced else 0)
     out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr)
     if palette:
         out += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
     if trns is not None:
         out += chunk(b"tRNS", trns)
     out += b"".join(texts)
-    out += chunk(b"IDAT", zlib.compress(image_data(rows, depth, channels, interlaced)))
+    out += chunk(b"IDAT", zlib.compress(image_data(rows, depth, channels, interlaced, width, height)))
     out += b"".join(after)
     return out + chunk(b"IEND", b"")
 
@@ -126,6 +128,12 @@ def main():
         "rgba8": png(RGBA, 8),
         "rgba16": png(RGBA, 16),
         "rgba8_interlaced": png(RGBA, 8, interlaced=True),
+        "rgb8_interlaced_1x1": png(RGB, 8, interlaced=True, width=1, height=1),
+        "rgb8_interlaced_1x6": png(RGB, 8, interlaced=True, width=1, height=6),
+        "rgb8_interlaced_6x1": png(RGB, 8, interlaced=True, width=6, height=1),
+        "grey2_interlaced_9x8": png(GREY, 2, interlaced=True, width=9, height=8),
+        "palette4_interlaced_5x5": png(PALETTE, 4, palette=palette16, interlaced=True, width=5,
+                                       height=5),
         "hotspot_text": png(RGBA, 8, texts=[text(b"hotspot", b"3,4")]),
         "hotspot_itxt_after_data": png(RGB, 8, after=[itext(b"hotspot", "5,6")]),
         "hotspot_ztxt": png(GREY, 8, texts=[ztext(b"hotspot", b"7,8")]),

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/commandline.h"
 #include "app/commands.h"
@@ -23,6 +24,7 @@
 #include "ui/bitmaps.h"
 #include "ui/helptexts.h"
 #include "ui/mainwindow.h"
+#include "ui/qttranslations.h"
 
 namespace {
 
@@ -60,12 +62,48 @@ int print(const std::string& text) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
+// While the application starts, Qt's messages are held back: when it finds no display, Qt
+// ends the program with English lines about platform plugins, and ours stands instead.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category, text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler qtHandler = nullptr;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "curedit: не найден дисплей, окну редактора негде открыться. Команды convert "
+            "и install-theme работают и без него.\n",
+            stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", text.toStdString()});
+}
+
+// The held messages, as Qt would have shown them.
+void releaseStartMessages() {
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+        if (qtHandler)
+            qtHandler(held.type, context, QString::fromStdString(held.text));
+        else
+            qt_message_output(held.type, context, QString::fromStdString(held.text));
+    }
+    heldMessages.clear();
+}
+
 int runEditor(char* programName, const std::string& file) {
     catchTerm();
     // Qt sees only the program's name, so that no FILE is ever taken for a Qt option.
     int qtArgc = 1;
     char* qtArgv[] = {programName, nullptr};
+    qtHandler = qInstallMessageHandler(holdStartMessage);
     QApplication app(qtArgc, qtArgv);
+    releaseStartMessages();
+    installQtTranslations(app);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.curedit.curedit"));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 

@@ -31,8 +31,8 @@ fs::path editorProgram() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    for (const fs::path& candidate : {self.parent_path() / CUREDIT_EDITOR_FROM_BINDIR,
-                                      self.parent_path() / "curedit-editor"})
+    for (const fs::path& candidate :
+         {self.parent_path() / CUREDIT_EDITOR_FROM_BINDIR, self.parent_path() / "curedit-editor"})
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     return {};
 }
@@ -86,9 +86,7 @@ int main(int argc, char* argv[]) {
     return std::visit(
         Overloaded{
             [](const HelpCommand&) { return print(usageText()); },
-            [](const VersionCommand&) {
-                return print("curedit " CUREDIT_VERSION "\n");
-            },
+            [](const VersionCommand&) { return print("curedit " CUREDIT_VERSION "\n"); },
             [](const UsageError& error) {
                 std::fprintf(stderr, "curedit: %s\n\n%s", error.message.c_str(),
                              usageText().c_str());

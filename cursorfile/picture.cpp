@@ -65,8 +65,7 @@ struct HotspotEntry {
     std::string problem;  // empty when the entry was valid
 };
 HotspotEntry hotspotEntry(const Picture& picture) {
-    if (!picture.hotspotEntry)
-        return {{0, 0}, "записи hotspot нет, горячая точка — клетка (0, 0)"};
+    if (!picture.hotspotEntry) return {{0, 0}, "записи hotspot нет, горячая точка — клетка (0, 0)"};
     if (const std::optional<Hotspot> hotspot = parseHotspotEntry(*picture.hotspotEntry))
         return {*hotspot, {}};
     // A long entry is cut, so that the notice stays one line.
@@ -133,8 +132,8 @@ OpenedCursor importPicture(const Picture& picture) {
         imported.document = convertImage(image);
         const int bits = image.bitsPerPixel;
         notices.push_back("Изображение " + picture.format + " " + std::to_string(image.width) +
-                          " × " + std::to_string(image.height) + ", " + std::to_string(bits) +
-                          " " + bitsWord(bits) + " на точку, переведено в чёрно-белое");
+                          " × " + std::to_string(image.height) + ", " + std::to_string(bits) + " " +
+                          bitsWord(bits) + " на точку, переведено в чёрно-белое");
     }
     imported.document.setHotspot(entry.hotspot);
     if (!entry.problem.empty()) notices.push_back(entry.problem);

@@ -84,14 +84,13 @@ bool readHeader(Reader& r, Header& header) {
     // The pixels are checked against the limits below; libpng's own limits stay as they are.
     png_read_info(r.png, r.info);
     int interlace = PNG_INTERLACE_NONE;
-    png_get_IHDR(r.png, r.info, &header.width, &header.height, &header.bitDepth,
-                 &header.colourType, &interlace, nullptr, nullptr);
+    png_get_IHDR(r.png, r.info, &header.width, &header.height, &header.bitDepth, &header.colourType,
+                 &interlace, nullptr, nullptr);
     header.interlaced = interlace != PNG_INTERLACE_NONE;
     header.transparentColour = png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
     png_colorp palette = nullptr;
     int entries = 0;
-    header.palette =
-        png_get_PLTE(r.png, r.info, &palette, &entries) != 0 && entries <= 256;
+    header.palette = png_get_PLTE(r.png, r.info, &palette, &entries) != 0 && entries <= 256;
     return true;
 }
 
@@ -199,8 +198,7 @@ Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std:
         (std::int64_t{header.width} * header.height * form.memoryBits + 7) / 8;
     if (decodedBytes > kMaxImportDecodedBytes)
         return failure(name, "изображение " + sizeText + " заняло бы в памяти больше " +
-                                 std::to_string(kMaxImportDecodedBytes / (1024 * 1024)) +
-                                 " МиБ");
+                                 std::to_string(kMaxImportDecodedBytes / (1024 * 1024)) + " МиБ");
 
     Picture picture;
     picture.format = "PNG";

@@ -119,7 +119,7 @@ Result<std::vector<std::uint8_t>> encodeXcursorFile(const Document& document,
         XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
         if (!image)
             return Bytes::failure(fileFailure(FileAction::Save, path.string(),
-                                               reasonForErrno(ENOMEM, FileAction::Save)));
+                                              reasonForErrno(ENOMEM, FileAction::Save)));
         // Owned by images from here on.
         images->images[images->nimage++] = image;
         image->size = static_cast<XcursorDim>(picture.nominalSize);

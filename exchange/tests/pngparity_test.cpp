@@ -29,17 +29,15 @@ std::uint32_t shown(std::uint32_t pixel) { return (pixel >> 24) == 0 ? 0 : pixel
 
 ::testing::AssertionResult samePixels(const QImage& argb, const SourceImage& image) {
     if (argb.width() != image.width || argb.height() != image.height)
-        return ::testing::AssertionFailure()
-               << "size " << image.width << "x" << image.height << ", Qt " << argb.width() << "x"
-               << argb.height();
+        return ::testing::AssertionFailure() << "size " << image.width << "x" << image.height
+                                             << ", Qt " << argb.width() << "x" << argb.height();
     for (int y = 0; y < argb.height(); ++y)
         for (int x = 0; x < argb.width(); ++x) {
             const std::uint32_t qt = shown(argb.pixel(x, y));
             const std::uint32_t ours = shown(image.pixels[std::size_t(y) * image.width + x]);
             if (qt != ours)
                 return ::testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << "): " << std::hex << ours << ", Qt "
-                       << qt;
+                       << "pixel (" << x << ", " << y << "): " << std::hex << ours << ", Qt " << qt;
         }
     return ::testing::AssertionSuccess();
 }

@@ -1,7 +1,7 @@
 // curedit: the command line. Cursor files and PNG images it converts and installs itself, with
 // no Qt library loaded, so that a conversion costs little more than reading and writing the
-// files; the window, PNG output and the images only Qt's image formats read it hands to the
-// editor's program, curedit-editor, with the same arguments.
+// files; the window and the images only Qt's image formats read it hands to the editor's
+// program, curedit-editor, with the same arguments.
 
 #include <unistd.h>
 
@@ -58,6 +58,10 @@ Result<OpenedCursor> readWithoutQt(const std::string& path) {
     handToEditor();
 }
 
+Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
+    return encodePngForm(drawing, 1, kPngDotsPerMeter, name);
+}
+
 // Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
 int print(const std::string& text) {
     std::fputs(text.c_str(), stdout);
@@ -93,9 +97,7 @@ int main(int argc, char* argv[]) {
                 return 2;
             },
             [](const ConvertCommand& convert) {
-                // PNG is written by Qt's writer, as the editor's export writes it.
-                if (convert.format == ConvertFormat::Png) handToEditor();
-                return runConvert(convert, readWithoutQt, {});
+                return runConvert(convert, readWithoutQt, encodePng);
             },
             [](const InstallThemeCommand& install) {
                 return runInstallTheme(install, readWithoutQt);

@@ -32,7 +32,7 @@ void readFromSource(png_structp png, png_bytep out, std::size_t count) {
 
 // libpng's messages are English and for developers; the reason shown is ours.
 void ignoreWarning(png_structp, png_const_charp) {}
-void failRead(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void jumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // The read struct and its info, freed however the read ends.
 struct Reader {
@@ -40,7 +40,7 @@ struct Reader {
     png_infop info = nullptr;
     Source source;
     Reader(std::span<const std::uint8_t> bytes) : source{bytes.data(), bytes.size(), 0} {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failRead, ignoreWarning);
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
         if (png) info = png_create_info_struct(png);
         if (info) png_set_read_fn(png, &source, readFromSource);
     }
@@ -233,6 +233,95 @@ Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std:
             picture.hotspotEntry = latin1ToUtf8(texts[i].text, texts[i].text_length);
     }
     return picture;
+}
+
+namespace {
+
+// Appends what libpng writes to the vector it is given.
+void appendToVector(png_structp png, png_bytep data, std::size_t size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+void flushNothing(png_structp) {}
+
+struct Writer {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Writer() {
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
+        if (png) info = png_create_info_struct(png);
+    }
+    ~Writer() { png_destroy_write_struct(&png, &info); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+};
+
+// The calls Qt's writer makes for an indexed image, in its order. Only plain data is touched
+// after the jump is armed.
+bool writeForm(Writer& w, std::vector<std::uint8_t>& out, png_uint_32 side, int dotsPerMeter,
+               png_colorp palette, png_bytep transparency, png_textp text, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &out, appendToVector, flushNothing);
+    png_set_IHDR(w.png, w.info, side, side, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(w.png, w.info, palette, static_cast<int>(kPngPalette.size()));
+    png_set_tRNS(w.png, w.info, transparency, 1, nullptr);
+    png_set_pHYs(w.png, w.info, static_cast<png_uint_32>(dotsPerMeter),
+                 static_cast<png_uint_32>(dotsPerMeter), PNG_RESOLUTION_METER);
+    png_set_text(w.png, w.info, text, 1);
+    png_write_info(w.png, w.info);
+    png_write_image(w.png, rows);
+    png_write_end(w.png, w.info);
+    return true;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, int scale,
+                                                int dotsPerMeter, const std::string& name) {
+    using Bytes = Result<std::vector<std::uint8_t>>;
+    if (scale < 1 || scale > kMaxPngScale)
+        return Bytes::failure("Не удалось сохранить файл «" + name + "»: увеличение " +
+                              std::to_string(scale) + " вне допустимых 1…" +
+                              std::to_string(kMaxPngScale));
+
+    png_color palette[kPngPalette.size()];
+    for (const PngColour& entry : kPngPalette)
+        palette[entry.index] = {static_cast<png_byte>(entry.colour >> 16 & 0xFF),
+                                static_cast<png_byte>(entry.colour >> 8 & 0xFF),
+                                static_cast<png_byte>(entry.colour & 0xFF)};
+    // Only the first entry is not opaque, so tRNS holds one alpha.
+    png_byte transparency[1] = {static_cast<png_byte>(kPngPalette[0].colour >> 24)};
+    static_assert(kPngPalette[0].index == 0 && (kPngPalette[1].colour >> 24) == 0xFF &&
+                  (kPngPalette[2].colour >> 24) == 0xFF && (kPngPalette[3].colour >> 24) == 0xFF);
+
+    std::string key = kHotspotTextKey;
+    std::string value =
+        std::to_string(document.hotspot().x) + "," + std::to_string(document.hotspot().y);
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = key.data();
+    text.text = value.data();
+    text.text_length = value.size();
+
+    const auto side = static_cast<png_uint_32>(kCursorSize * scale);
+    std::vector<std::uint8_t> pixels(std::size_t{side} * side);
+    std::vector<png_bytep> rows(side);
+    for (png_uint_32 y = 0; y < side; ++y) {
+        rows[y] = &pixels[std::size_t{y} * side];
+        for (png_uint_32 x = 0; x < side; ++x)
+            rows[y][x] = static_cast<std::uint8_t>(
+                pngColour(document.cell(static_cast<int>(x) / scale, static_cast<int>(y) / scale))
+                    .index);
+    }
+
+    std::vector<std::uint8_t> out;
+    Writer writer;
+    if (!writer.info ||
+        !writeForm(writer, out, side, dotsPerMeter, palette, transparency, &text, rows.data()))
+        return Bytes::failure("Не удалось сохранить файл «" + name +
+                              "»: не удалось закодировать PNG");
+    return out;
 }
 
 Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name) {

@@ -11,6 +11,7 @@
 #include "core/document.h"
 #include "core/status.h"
 #include "cursorfile/picture.h"
+#include "cursorfile/pngimage.h"
 
 namespace curedit {
 
@@ -20,8 +21,7 @@ QString hotspotText(Hotspot hotspot);
 // parseHotspotEntry of the text.
 std::optional<Hotspot> parseHotspotText(const QString& text);
 
-// Enlarged copies are at most 128 times the drawing: 4096 pixels a side, what import takes.
-inline constexpr int kMaxPngScale = 128;
+// Enlarged copies are at most kMaxPngScale (cursorfile/pngimage.h) times the drawing.
 
 // The drawing as an indexed 8-bit image of 32 * scale pixels a side, each cell scale x scale
 // pixels of its palette entry, with the colour table kPngPalette and the hotspot text. A scale

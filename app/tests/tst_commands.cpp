@@ -215,8 +215,7 @@ class TestCommands : public QObject {
     }
 
     // Converting and installing cursor files and PNG loads none of Qt's GUI libraries, so that
-    // a conversion starts fast; only pictures Qt's image formats read, and PNG output, which
-    // Qt's writer encodes, bring them in.
+    // a conversion starts fast; only pictures that Qt's image formats read bring them in.
     void libraryLoads_data() {
         QTest::addColumn<QStringList>("arguments");  // OUT, HOME, BMP: in the scratch folder
         QTest::addColumn<bool>("gui");
@@ -232,10 +231,10 @@ class TestCommands : public QObject {
         QTest::newRow("install-theme of a PNG")
             << QStringList{"install-theme", pngFixture(), "mine", "left_ptr"} << false;
         QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("cursor to PNG")
+            << QStringList{"convert", cursor, "OUT", "--to", "png"} << false;
         // The check sees a load where there is one.
         QTest::newRow("BMP, read by Qt") << QStringList{"convert", "BMP", "OUT"} << true;
-        QTest::newRow("PNG out, written by Qt")
-            << QStringList{"convert", cursor, "OUT", "--to", "png"} << true;
     }
 
     void libraryLoads() {
@@ -257,6 +256,35 @@ class TestCommands : public QObject {
                                loaded.contains(QStringLiteral("libQt6Widgets"));
         QVERIFY2(guiLoaded == gui, qPrintable(loaded.join(u' ')));
         if (!gui) QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(u' ')));
+    }
+
+    // curedit does on its own what the editor's program does with Qt: the same files.
+    void bothProgramsWriteTheSameFiles_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"cur", "png", "xcursor"}) {
+            QTest::addRow("cursor to %s", format) << fixture("valid/all_kinds.cur") << format;
+            QTest::addRow("PNG to %s", format) << pngFixture() << format;
+        }
+        QTest::newRow("animated cursor to png") << fixture("import/valid/animated.ani") << "png";
+    }
+
+    void bothProgramsWriteTheSameFiles() {
+        QFETCH(QString, input);
+        QFETCH(QString, format);
+        QTemporaryDir scratch;
+        const QString ours = scratch.filePath(QStringLiteral("ours"));
+        const QString editors = scratch.filePath(QStringLiteral("editors"));
+        const Run run = runCuredit({"convert", input, ours, "--to", format});
+        QCOMPARE(run.status, 0);
+        QProcess editor;
+        editor.start(QStringLiteral(CUREDIT_EDITOR_EXECUTABLE),
+                     {"convert", input, editors, "--to", format});
+        QVERIFY(editor.waitForFinished(10000));
+        QCOMPARE(editor.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(editor.readAllStandardError()), run.err);
+        QVERIFY(!contents(ours).isEmpty());
+        QCOMPARE(contents(ours), contents(editors));
     }
 
     // OUT "-" writes the file to standard output, the same bytes a file gets.

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <vector>
 
 #include "cursorfile/pngimage.h"
 #include "exchange/imageimport.h"
+#include "exchange/png.h"
 
 namespace curedit {
 namespace {
@@ -73,6 +76,64 @@ INSTANTIATE_TEST_SUITE_P(Png, PngParity, ::testing::ValuesIn(parityFiles()),
 TEST(PngParityFixtures, EveryKindIsOnDisk) {
     // An empty folder would pass the table above without testing anything.
     EXPECT_EQ(parityFiles().size(), 32u);
+}
+
+// The PNG form the command line writes with libpng is, byte for byte, the file Qt's writer
+// makes of the same indexed image.
+struct FormRow {
+    const char* name;
+    Document document;
+    int scale;
+};
+void PrintTo(const FormRow& row, std::ostream* os) { *os << row.name; }
+
+Document patterned(Hotspot hotspot, unsigned seed) {
+    Document document;
+    unsigned state = seed;
+    for (int y = 0; y < kCursorSize; ++y)
+        for (int x = 0; x < kCursorSize; ++x) {
+            state = state * 1103515245u + 12345u;
+            document.setCell(x, y, static_cast<CellKind>((state >> 16) % 4));
+        }
+    document.setHotspot(hotspot);
+    return document;
+}
+
+class PngFormBytes : public ::testing::TestWithParam<FormRow> {};
+
+TEST_P(PngFormBytes, AreTheBytesOfQtsWriter) {
+    const FormRow& row = GetParam();
+    QImage image = cursorImage(row.document, row.scale);
+    image.setDotsPerMeterX(kPngDotsPerMeter);
+    image.setDotsPerMeterY(kPngDotsPerMeter);
+    QByteArray qt;
+    QBuffer buffer(&qt);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(image));
+
+    const Result<std::vector<std::uint8_t>> ours =
+        encodePngForm(row.document, row.scale, kPngDotsPerMeter, "x.png");
+    ASSERT_TRUE(ours.ok()) << ours.message();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ours->data()),
+                         static_cast<qsizetype>(ours->size())),
+              qt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Png, PngFormBytes,
+    ::testing::Values(FormRow{"empty", Document{}, 1},
+                      FormRow{"every_kind_hotspot_in_the_corner", patterned({31, 31}, 1), 1},
+                      FormRow{"every_kind_scale_2", patterned({0, 5}, 2), 2},
+                      FormRow{"every_kind_scale_7", patterned({17, 3}, 3), 7},
+                      FormRow{"every_kind_largest_scale", patterned({9, 30}, 4), kMaxPngScale}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PngForm, RefusesAScaleOutsideTheRange) {
+    for (const int scale : {0, kMaxPngScale + 1}) {
+        const auto bytes = encodePngForm(Document{}, scale, kPngDotsPerMeter, "x.png");
+        ASSERT_FALSE(bytes.ok());
+        EXPECT_NE(bytes.message().find("«x.png»"), std::string::npos) << bytes.message();
+    }
 }
 
 // The whole import of one of them: the notice counts the bits as Qt does.

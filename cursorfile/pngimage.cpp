@@ -34,6 +34,9 @@ void readFromSource(png_structp png, png_bytep out, std::size_t count) {
 void ignoreWarning(png_structp, png_const_charp) {}
 void jumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+constexpr png_alloc_size_t kMaxChunkBytes = 64 * 1024;
+constexpr png_uint_32 kMaxTextChunks = 32;
+
 // The read struct and its info, freed however the read ends.
 struct Reader {
     png_structp png = nullptr;
@@ -42,7 +45,12 @@ struct Reader {
     Reader(std::span<const std::uint8_t> bytes) : source{bytes.data(), bytes.size(), 0} {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
         if (png) info = png_create_info_struct(png);
-        if (info) png_set_read_fn(png, &source, readFromSource);
+        if (!info) return;
+        png_set_read_fn(png, &source, readFromSource);
+        // Compressed text can inflate a thousandfold: a few chunks, each of a bounded size,
+        // are all a hotspot entry needs; libpng drops the others unread.
+        png_set_chunk_malloc_max(png, kMaxChunkBytes);
+        png_set_chunk_cache_max(png, kMaxTextChunks);
     }
     ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
     Reader(const Reader&) = delete;
@@ -81,6 +89,9 @@ QtForm qtForm(const Header& h) {
 // data, so that no destructor is skipped. Each returns false after an error.
 bool readHeader(Reader& r, Header& header) {
     if (setjmp(png_jmpbuf(r.png))) return false;
+    // The text is read with the pixels, once.
+    static const png_byte kText[] = "tEXt\0zTXt\0iTXt";
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kText, 3);
     // The pixels are checked against the limits below; libpng's own limits stay as they are.
     png_read_info(r.png, r.info);
     int interlace = PNG_INTERLACE_NONE;

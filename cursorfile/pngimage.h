@@ -22,8 +22,9 @@ bool isPngImage(std::span<const std::uint8_t> bytes);
 // 0xAARRGGBB (16-bit samples rounded to 8 bits), the same bits per pixel for the notice (1
 // for one-bit grey and palette images, 8 for other palette and grey images, 24 for RGB, 32
 // with alpha; of 16-bit samples 16 for grey, 48 for RGB, 64 with alpha or a transparent
-// colour), and the last "hotspot" text entry, before or after the image data. No gamma is
-// applied.
+// colour), and the last "hotspot" text entry, before or after the image data, among the first
+// 32 ancillary chunks and at most 64 KiB inflated (so that compressed text cannot make the
+// reader inflate without bound). No gamma is applied.
 // Refused with «Не удалось открыть файл «name»: reason», judged from the header before a pixel
 // is decoded: wider or higher than kMaxImportSide, or more than kMaxImportDecodedBytes in the
 // form Qt would decode it to; and files libpng cannot decode («изображение повреждено»).

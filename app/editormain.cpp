@@ -42,12 +42,18 @@ void onTerm(int) {
 // Caught from the start, so that a SIGTERM that comes while the editor is still starting
 // waits in the pipe until the window can keep the drawing.
 void catchTerm() {
-    if (::pipe2(termPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = onTerm;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    if (::pipe2(termPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onTerm;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+    // curedit blocks it while it starts this program; one that came meanwhile arrives now.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ::sigprocmask(SIG_UNBLOCK, &term, nullptr);
 }
 
 void quitOnTerm(MainWindow& window) {

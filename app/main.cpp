@@ -3,6 +3,7 @@
 // files; the window and the images only Qt's image formats read it hands to the editor's
 // program, curedit-editor, with the same arguments.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,7 +103,15 @@ int main(int argc, char* argv[]) {
             [](const InstallThemeCommand& install) {
                 return runInstallTheme(install, readWithoutQt);
             },
-            [](const EditCommand&) -> int { handToEditor(); },
+            [](const EditCommand&) -> int {
+                // A SIGTERM that comes while the editor starts stays pending, blocked across
+                // the exec, until the editor can keep the drawing.
+                sigset_t term;
+                sigemptyset(&term);
+                sigaddset(&term, SIGTERM);
+                ::sigprocmask(SIG_BLOCK, &term, nullptr);
+                handToEditor();
+            },
         },
         command);
 }

@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     if (in < 0 || read(in, bytes, sizeof bytes) != (ssize_t)sizeof bytes) return 1;
     close(in);
     char temporary[4096];
-    if (snprintf(temporary, sizeof temporary, "%s.tmp", argv[2]) >= (int)sizeof temporary)
-        return 1;
+    if (snprintf(temporary, sizeof temporary, "%s.tmp", argv[2]) >= (int)sizeof temporary) return 1;
     const int out = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0 || write(out, bytes, sizeof bytes) != (ssize_t)sizeof bytes || fsync(out) != 0)
         return 1;

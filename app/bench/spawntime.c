@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
             pid_t pid;
             int status;
             if (posix_spawn(&pid, commands[c][0], &quiet, NULL, commands[c], environ) != 0 ||
-                waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-                WEXITSTATUS(status) != 0) {
+                waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 fprintf(stderr, "spawntime: %s failed\n", commands[c][0]);
                 return 1;
             }

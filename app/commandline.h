@@ -35,7 +35,8 @@ struct VersionCommand {
 
 enum class ConvertFormat { Cur, Png, Xcursor };
 
-// The format is --to's, else the one OUT's extension (.cur or .png, any case) names.
+// The format is --to's, else the one OUT's extension (.cur or .png, any case) names; OUT "-"
+// (standard output) is a cursor unless --to names another format.
 struct ConvertCommand {
     std::string input;
     std::string output;

@@ -93,9 +93,18 @@ bool hasInverseCells(const Document& document) {
 }
 
 Status writeXcursorFile(const fs::path& path, const Document& document) {
+    const Result<std::vector<std::uint8_t>> bytes = encodeXcursorFile(document, path.string());
+    if (!bytes) return bytes.status();
+    return writeFileAtomically(path, bytes->data(), bytes->size());
+}
+
+Result<std::vector<std::uint8_t>> encodeXcursorFile(const Document& document,
+                                                    const std::string& name) {
+    using Bytes = Result<std::vector<std::uint8_t>>;
+    const fs::path path = name;
     const Hotspot hotspot = document.hotspot();
     if (!Document::contains(hotspot.x, hotspot.y)) {
-        return Status::failure(
+        return Bytes::failure(
             fileFailure(FileAction::Save, path.string(),
                         "активная точка " + positionText(hotspot.x, hotspot.y) +
                             " лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
@@ -105,13 +114,13 @@ Status writeXcursorFile(const fs::path& path, const Document& document) {
     std::unique_ptr<XcursorImages, ImagesDeleter> images(
         XcursorImagesCreate(static_cast<int>(pictures.size())));
     if (!images)
-        return Status::failure(
+        return Bytes::failure(
             fileFailure(FileAction::Save, path.string(), reasonForErrno(ENOMEM, FileAction::Save)));
     for (const XcursorPicture& picture : pictures) {
         XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
         if (!image)
-            return Status::failure(fileFailure(FileAction::Save, path.string(),
-                                               reasonForErrno(ENOMEM, FileAction::Save)));
+            return Bytes::failure(fileFailure(FileAction::Save, path.string(),
+                                              reasonForErrno(ENOMEM, FileAction::Save)));
         // Owned by images from here on.
         images->images[images->nimage++] = image;
         image->size = static_cast<XcursorDim>(picture.nominalSize);
@@ -127,9 +136,9 @@ Status writeXcursorFile(const fs::path& path, const Document& document) {
     std::unique_ptr<XcursorComments, decltype(&XcursorCommentsDestroy)> comments(
         XcursorCommentsCreate(0), &XcursorCommentsDestroy);
     if (!comments || !XcursorXcFileSave(&file, comments.get(), images.get()))
-        return Status::failure(
+        return Bytes::failure(
             fileFailure(FileAction::Save, path.string(), reasonForErrno(EIO, FileAction::Save)));
-    return writeFileAtomically(path, memory.bytes.data(), memory.bytes.size());
+    return std::move(memory.bytes);
 }
 
 }  // namespace curedit

@@ -47,4 +47,9 @@ inline constexpr std::string_view kInverseCellsNotice =
 // cells is the caller's part.
 Status writeXcursorFile(const std::filesystem::path& path, const Document& document);
 
+// The bytes writeXcursorFile writes, for a file or a pipe; refused as it refuses, the message
+// naming name.
+Result<std::vector<std::uint8_t>> encodeXcursorFile(const Document& document,
+                                                    const std::string& name);
+
 }  // namespace curedit

@@ -3,56 +3,18 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QStringList>
-#include <optional>
 
-#include "core/plural.h"
-#include "core/painting.h"
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/picture.h"
+#include "cursorfile/pngimage.h"
 #include "exchange/png.h"
 
 namespace curedit {
 
 namespace {
-
-// "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
-QString bitsWord(int count) {
-    const std::string_view word = pluralForm(count, "бит", "бита", "бит");
-    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
-}
-
-// The kind a pixel of the PNG palette stands for; nullopt for any other colour. Any pixel of
-// alpha 0 is transparent, whatever colour an editor left under it.
-std::optional<CellKind> paletteKind(QRgb pixel) {
-    if (qAlpha(pixel) == 0) return CellKind::Transparent;
-    for (const auto& entry : kPngPalette)
-        if (entry.colour == pixel) return entry.kind;
-    return std::nullopt;
-}
-
-// The cells of an image of 32n x 32n pixels whose every n x n block is one colour of the PNG
-// palette; nullopt for any other image. argb is in Format_ARGB32.
-std::optional<Document> mapByPalette(const QImage& argb) {
-    if (argb.width() != argb.height() || argb.width() % kCursorSize != 0) return std::nullopt;
-    const int scale = argb.width() / kCursorSize;
-    Document document;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const std::optional<CellKind> kind = paletteKind(line[x]);
-            if (!kind) return std::nullopt;
-            // Rows are walked from the top, so a block's top-left pixel comes first and sets it.
-            if (x % scale == 0 && y % scale == 0)
-                document.setCell(x / scale, y / scale, *kind);
-            else if (document.cell(x / scale, y / scale) != *kind)
-                return std::nullopt;
-        }
-    }
-    return document;
-}
 
 // An image read by Qt, for the conversion rule. argb is in Format_ARGB32, so images without
 // alpha arrive opaque, as they look, and there is no AND mask.
@@ -68,27 +30,6 @@ SourceImage sourceImage(const QImage& argb, int bitsPerPixel) {
         source.pixels.insert(source.pixels.end(), line, line + argb.width());
     }
     return source;
-}
-
-// The hotspot the image's text entry names, and what the notice should say when there is no
-// valid one.
-struct HotspotEntry {
-    Hotspot hotspot{0, 0};
-    QString problem;  // empty when the entry was valid
-};
-HotspotEntry hotspotEntry(const QImage& image) {
-    const QString key = QString::fromLatin1(kHotspotTextKey);
-    const QString topLeft = QString::fromStdString(positionText(0, 0));
-    if (!image.textKeys().contains(key))
-        return {{0, 0}, QStringLiteral("записи hotspot нет, активная точка — клетка ") + topLeft};
-    const QString text = image.text(key);
-    if (const std::optional<Hotspot> hotspot = parseHotspotText(text)) return {*hotspot, {}};
-    // A long entry is cut, so that the notice stays one line.
-    constexpr int kShownLength = 20;
-    const QString shown = text.size() > kShownLength ? text.left(kShownLength) + u'…' : text;
-    return {{0, 0},
-            QStringLiteral("запись hotspot «%1» не понята, активная точка — клетка %2")
-                .arg(shown, topLeft)};
 }
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
@@ -127,32 +68,23 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
         return failure(QStringLiteral("изображение повреждено"));
 
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const HotspotEntry entry = hotspotEntry(image);
-    QStringList notices;
-    Imported imported;
-    if (std::optional<Document> mapped = mapByPalette(argb)) {
-        imported.document = *mapped;
-    } else {
-        const int bits = image.bitPlaneCount();
-        imported.document = convertImage(sourceImage(argb, bits));
-        notices << QStringLiteral("Изображение %1 %2, %3 %4 на точку, переведено в чёрно-белое")
-                       .arg(formatName, sizeText)
-                       .arg(bits)
-                       .arg(bitsWord(bits));
-    }
-    imported.document.setHotspot(entry.hotspot);
-    if (!entry.problem.isEmpty()) notices << entry.problem;
-
-    imported.exact = notices.isEmpty();
-    QString notice = notices.join(QStringLiteral("; "));
-    if (!notice.isEmpty()) notice[0] = notice[0].toUpper();
-    imported.notice = notice.toStdString();
-    return imported;
+    Picture picture;
+    picture.format = formatName.toStdString();
+    picture.image = sourceImage(argb, image.bitPlaneCount());
+    const QString key = QString::fromLatin1(kHotspotTextKey);
+    if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
+    const OpenedCursor opened = importPicture(picture);
+    return Imported{opened.document, opened.exact, opened.notice};
 }
 
 }  // namespace
 
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (isPngImage(bytes)) {
+        Result<OpenedCursor> png = importPng(bytes, name);
+        if (!png) return Result<Imported>::failure(png.message());
+        return Imported{png->document, png->exact, png->notice};
+    }
     if (!isCursorContainer(bytes)) return decodeWithQt(bytes, name);
     Result<OpenedCursor> opened = decodeAnyCursor(bytes, name);
     if (!opened) return Result<Imported>::failure(opened.message());

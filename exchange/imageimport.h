@@ -7,6 +7,7 @@
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/pngimage.h"
 
 namespace curedit {
 
@@ -19,13 +20,13 @@ struct Imported {
     std::string notice;
 };
 
-// Images larger than these, as their headers declare them, are refused before decoding.
-inline constexpr int kMaxImportSide = 4096;
-inline constexpr std::int64_t kMaxImportDecodedBytes = 64 * 1024 * 1024;
+// The limits of an image's size, kMaxImportSide and kMaxImportDecodedBytes, are
+// cursorfile/pngimage.h's.
 
 // The drawing in the bytes of a file, recognised by the bytes alone; the name is only for
 // messages. Cursor containers (icon and cursor directories, animated cursors, Xcursor) are read
-// by the cursor readers; anything else by Qt's image formats:
+// by the cursor readers, PNG by libpng (importPng), anything else by Qt's image formats; all
+// images then by importPicture (cursorfile/picture.h):
 // - an image of 32n x 32n pixels, each n x n block one of the PNG palette's colours (png.h; any
 //   pixel of alpha 0 counts as transparent), maps back cell by cell; the drawing is exact when
 //   the image also has a valid hotspot entry;

@@ -275,4 +275,104 @@ Result<SourceImage> decodePng(std::span<const std::uint8_t> png, std::uint32_t m
     return source;
 }
 
+namespace {
+
+// Inflates data into a small buffer, adding the bytes it gives to inflated, until the stream
+// ends, the data runs out or inflated passes limit; false for data that is no zlib stream.
+// stream is set up by the caller and may be fed again with the next piece.
+bool countInflated(z_stream& stream, ByteView data, std::uint64_t limit, std::uint64_t& inflated,
+                   bool& ended) {
+    std::array<std::uint8_t, 16384> scratch;
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    while (!ended && inflated <= limit) {
+        stream.next_out = scratch.data();
+        stream.avail_out =
+            static_cast<uInt>(std::min<std::uint64_t>(scratch.size(), limit + 1 - inflated));
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        inflated += static_cast<std::uint64_t>(stream.next_out - scratch.data());
+        if (status == Z_STREAM_END)
+            ended = true;
+        else if (status == Z_BUF_ERROR)
+            break;  // no progress: the piece is used up
+        else if (status != Z_OK)
+            return false;
+        else if (stream.avail_in == 0 && stream.avail_out > 0)
+            break;  // the piece is used up and wants the next
+    }
+    return true;
+}
+
+// The compressed text of a zTXt or iTXt chunk's data, or an empty span when it has none.
+ByteView compressedText(ByteView png, std::size_t chunk, std::uint32_t length) {
+    const ByteView data = png.subspan(chunk + 8, length);
+    const auto keywordEnd = std::find(data.begin(), data.end(), 0);
+    if (keywordEnd == data.end()) return {};
+    std::size_t at = static_cast<std::size_t>(keywordEnd - data.begin()) + 1;
+    if (isType(png, chunk, "zTXt"))
+        return at + 1 <= data.size() ? data.subspan(at + 1) : ByteView{};
+    // iTXt: compression flag, method, language tag, translated keyword, then the text.
+    if (at + 2 > data.size() || data[at] == 0) return {};
+    at += 2;
+    for (int field = 0; field < 2; ++field) {
+        const auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), 0);
+        if (end == data.end()) return {};
+        at = static_cast<std::size_t>(end - data.begin()) + 1;
+    }
+    return data.subspan(at);
+}
+
+}  // namespace
+
+Status checkPngInflation(std::span<const std::uint8_t> png, std::uint64_t maxTextBytes) {
+    const Result<PngHeader> header = readPngHeader(png);
+    if (!header) return Status::failure(header.message());
+    const std::uint64_t rows = header->rowBytes;
+    std::uint64_t text = 0;
+    std::uint64_t image = 0;
+    bool imageEnded = false;
+    bool inImage = false;  // within the run of IDAT chunks
+    z_stream imageStream{};
+    if (inflateInit(&imageStream) != Z_OK) return Status::failure(damaged());
+    std::string why;
+    for (std::size_t offset = kIhdrEnd; why.empty() && holds(png, offset, kChunkOverhead);) {
+        const std::uint32_t length = readBigEndian32(png, offset);
+        if (length > kPngMaxValue || !holds(png, offset, kChunkOverhead + std::uint64_t{length})) {
+            why = damaged();
+            break;
+        }
+        const bool idat = isType(png, offset, "IDAT");
+        if (idat && !imageEnded) {
+            inImage = true;
+            if (!countInflated(imageStream, png.subspan(offset + 8, length), rows, image,
+                               imageEnded))
+                why = damaged();
+            else if (image > rows)
+                why = "сжатые данные изображения длиннее его строк";
+        } else if (inImage && !idat) {
+            imageEnded = true;  // libpng reads no image data after another chunk
+        }
+        if (isType(png, offset, "zTXt") || isType(png, offset, "iTXt")) {
+            const ByteView compressed = compressedText(png, offset, length);
+            if (!compressed.empty()) {
+                z_stream stream{};
+                bool ended = false;
+                if (inflateInit(&stream) == Z_OK) {
+                    // A damaged text is libpng's to pass over; only its size matters here.
+                    countInflated(stream, compressed, maxTextBytes, text, ended);
+                    inflateEnd(&stream);
+                }
+                if (text > maxTextBytes)
+                    why = "сжатый текст в файле занял бы больше " +
+                          std::to_string(maxTextBytes / (1024 * 1024)) + " МиБ";
+            }
+        }
+        if (isType(png, offset, "IEND")) break;
+        offset += kChunkOverhead + length;
+    }
+    inflateEnd(&imageStream);
+    if (!why.empty()) return Status::failure(why);
+    return Status::success();
+}
+
 }  // namespace curedit

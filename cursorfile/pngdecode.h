@@ -40,4 +40,14 @@ Result<PngHeader> readPngHeader(std::span<const std::uint8_t> png);
 // «PNG повреждён» (also for image data that ends before the last row).
 Result<SourceImage> decodePng(std::span<const std::uint8_t> png, std::uint32_t maxEdge);
 
+// What reading a whole PNG would inflate, checked without decoding it: the image data must
+// end with the last row (data past it, however much it would inflate to, is looked at only
+// as far as one byte past the rows), and the compressed text chunks (zTXt, compressed iTXt)
+// together inflate to at most maxTextBytes. Inflates at most the rows and maxTextBytes, into
+// a small buffer. The CRCs are left to the decoder.
+//
+// Refused with a Russian reason: «PNG повреждён», «сжатые данные изображения длиннее его
+// строк», «сжатый текст в файле занял бы больше N МиБ».
+Status checkPngInflation(std::span<const std::uint8_t> png, std::uint64_t maxTextBytes);
+
 }  // namespace curedit

@@ -10,11 +10,15 @@
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/pngdecode.h"
+#include "exchange/jpegmarkers.h"
 #include "exchange/png.h"
 
 namespace curedit {
 
 namespace {
+
+constexpr std::int64_t kMebibyte = 1024 * 1024;
 
 // Russian plural of "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
 QString bitsWord(int count) {
@@ -33,15 +37,38 @@ std::optional<CellKind> paletteKind(QRgb pixel) {
     return std::nullopt;
 }
 
+// The rows of an image in Format_ARGB32, converted a few at a time, so that no copy of the
+// whole image is ever made: a row converted alone is the same as in a whole converted copy.
+class ArgbRows {
+  public:
+    explicit ArgbRows(const QImage& image) : image_(image) {}
+    const QRgb* row(int y) {
+        if (image_.format() == QImage::Format_ARGB32)
+            return reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+            stripTop_ = y;
+            strip_ = image_.copy(0, y, image_.width(), std::min(kStripRows, image_.height() - y))
+                         .convertToFormat(QImage::Format_ARGB32);
+        }
+        return reinterpret_cast<const QRgb*>(strip_.constScanLine(y - stripTop_));
+    }
+
+  private:
+    static constexpr int kStripRows = 32;
+    const QImage& image_;
+    QImage strip_;
+    int stripTop_ = 0;
+};
+
 // The cells of an image of 32n x 32n pixels whose every n x n block is one colour of the PNG
-// palette; nullopt for any other image. argb is in Format_ARGB32.
-std::optional<Document> mapByPalette(const QImage& argb) {
-    if (argb.width() != argb.height() || argb.width() % kCursorSize != 0) return std::nullopt;
-    const int scale = argb.width() / kCursorSize;
+// palette; nullopt for any other image.
+std::optional<Document> mapByPalette(const QImage& image, ArgbRows& rows) {
+    if (image.width() != image.height() || image.width() % kCursorSize != 0) return std::nullopt;
+    const int scale = image.width() / kCursorSize;
     Document document;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = rows.row(y);
+        for (int x = 0; x < image.width(); ++x) {
             const std::optional<CellKind> kind = paletteKind(line[x]);
             if (!kind) return std::nullopt;
             // Rows are walked from the top, so a block's top-left pixel comes first and sets it.
@@ -54,18 +81,22 @@ std::optional<Document> mapByPalette(const QImage& argb) {
     return document;
 }
 
-// An image read by Qt, for the conversion rule. argb is in Format_ARGB32, so images without
-// alpha arrive opaque, as they look, and there is no AND mask.
-SourceImage sourceImage(const QImage& argb, int bitsPerPixel) {
+// An image read by Qt, for the conversion rule, as the 32 x 32 pixels under the cells'
+// centres: the rule takes no other pixel of an image without an AND mask, so it gives the
+// same drawing as from the whole image. Pixels in Format_ARGB32, so images without alpha
+// arrive opaque, as they look.
+SourceImage sampledImage(const QImage& image, ArgbRows& rows, int bitsPerPixel) {
     SourceImage source;
-    source.width = argb.width();
-    source.height = argb.height();
+    source.width = kCursorSize;
+    source.height = kCursorSize;
     source.bitsPerPixel = bitsPerPixel;
-    source.pixels.reserve(static_cast<std::size_t>(source.width) *
-                          static_cast<std::size_t>(source.height));
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        source.pixels.insert(source.pixels.end(), line, line + argb.width());
+    source.pixels.reserve(std::size_t{kCursorSize} * kCursorSize);
+    for (int row = 0; row < kCursorSize; ++row) {
+        const QRgb* line = rows.row(
+            static_cast<int>((2 * std::int64_t{row} + 1) * image.height() / (2 * kCursorSize)));
+        for (int column = 0; column < kCursorSize; ++column)
+            source.pixels.push_back(
+                line[(2 * std::int64_t{column} + 1) * image.width() / (2 * kCursorSize)]);
     }
     return source;
 }
@@ -95,6 +126,37 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
         return Result<Imported>::failure(fileFailure(FileAction::Open, name, reason.toStdString()));
     };
 
+    // What the format's decoder would do beyond the image, judged from the bytes before any
+    // reader of Qt's sees them: to give the size, Qt's readers already go through everything
+    // before the first pixel (a PNG's text chunks included).
+    std::optional<JpegShape> jpeg;
+    if (isPng(bytes)) {
+        // A damaged PNG is Qt's to refuse, in its own words; only what is over a limit is ours.
+        const Status inflation = checkPngInflation(bytes, kMaxImportPngTextBytes);
+        if (!inflation && readPngHeader(bytes) && inflation.message() != "PNG повреждён")
+            return failure(QString::fromStdString(inflation.message()));
+    } else if (isJpeg(bytes)) {
+        const Result<JpegShape> shape = readJpegShape(bytes);
+        if (!shape) return failure(QStringLiteral("изображение повреждено"));
+        // Qt gives no size for a JPEG without scans; the frame header has it.
+        if (shape->width > kMaxImportSide || shape->height > kMaxImportSide)
+            return failure(QStringLiteral("изображение %1 × %2 больше допустимых %3 × %3")
+                               .arg(shape->width)
+                               .arg(shape->height)
+                               .arg(kMaxImportSide));
+        if (shape->scans > kMaxImportJpegScans)
+            return failure(QStringLiteral("JPEG из %1 проходов — больше допустимых %2")
+                               .arg(shape->scans)
+                               .arg(kMaxImportJpegScans));
+        if (static_cast<std::int64_t>(shape->coefficientBytes) > kMaxImportJpegCoefficientBytes)
+            return failure(QStringLiteral("JPEG %1 × %2 из нескольких проходов занял бы в памяти "
+                                          "больше %3 МиБ")
+                               .arg(shape->width)
+                               .arg(shape->height)
+                               .arg(kMaxImportJpegCoefficientBytes / kMebibyte));
+        jpeg = shape.value();
+    }
+
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -119,21 +181,36 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     if (decodedBytes > kMaxImportDecodedBytes)
         return failure(QStringLiteral("изображение %1 заняло бы в памяти больше %2 МиБ")
                            .arg(sizeText)
-                           .arg(kMaxImportDecodedBytes / (1024 * 1024)));
+                           .arg(kMaxImportDecodedBytes / kMebibyte));
+    // Qt checks its own allocations against the same bound, whatever a header claimed.
+    reader.setAllocationLimit(static_cast<int>(kMaxImportDecodedBytes / kMebibyte));
+
+    QSize readSize = size;
+    if (jpeg && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // libjpeg decodes at 1/2, 1/4 or 1/8 for little more than the work of the smaller
+        // image: a large JPEG is read at the first of these that is small enough.
+        for (int denominator = 2;
+             denominator <= 8 &&
+             std::int64_t{readSize.width()} * readSize.height() * 4 > kMaxImportUnscaledBytes;
+             denominator *= 2)
+            readSize = QSize((size.width() + denominator - 1) / denominator,
+                             (size.height() + denominator - 1) / denominator);
+        if (readSize != size) reader.setScaledSize(readSize);
+    }
 
     const QImage image = reader.read();
-    if (image.isNull() || image.size() != size)
+    if (image.isNull() || image.size() != readSize)
         return failure(QStringLiteral("изображение повреждено"));
 
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    ArgbRows rows(image);
     const HotspotEntry entry = hotspotEntry(image);
     QStringList notices;
     Imported imported;
-    if (std::optional<Document> mapped = mapByPalette(argb)) {
+    if (std::optional<Document> mapped = mapByPalette(image, rows)) {
         imported.document = *mapped;
     } else {
         const int bits = image.bitPlaneCount();
-        imported.document = convertImage(sourceImage(argb, bits));
+        imported.document = convertImage(sampledImage(image, rows, bits));
         notices << QStringLiteral("Изображение %1 %2, %3 %4 на точку, переведено в чёрно-белое")
                        .arg(formatName, sizeText)
                        .arg(bits)

@@ -1,0 +1,133 @@
+// The files of cursorfile/fuzz/make_bombs.py, each small and made to hang or swell a reader:
+// every one is decided as its row says, in a child process held to 20 s of processor time
+// (a reader that hangs is killed and the row fails) and, afterwards, to the 100 MB of
+// resident memory an import may take at most.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QString>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/document.h"
+#include "cursorfile/tests/testsupport.h"
+#include "exchange/imageimport.h"
+
+namespace curedit {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long kMaxResidentKilobytes = 100 * 1000;
+constexpr rlim_t kMaxProcessorSeconds = 20;
+
+fs::path bomb(const std::string& name) { return fs::path(CUREDIT_BOMBS) / name; }
+
+// A bomb and how it must be decided: opened as one kind in every cell with this notice, or
+// refused with this reason after «Не удалось открыть файл «…»: ».
+struct Bomb {
+    const char* file;
+    bool opens;
+    CellKind everyCell;  // when it opens
+    const char* text;    // the notice, or the reason of the refusal
+};
+void PrintTo(const Bomb& b, std::ostream* os) { *os << b.file; }
+
+class Bombs : public ::testing::TestWithParam<Bomb> {};
+
+TEST_P(Bombs, AreDecidedWithinTheLimits) {
+    const Bomb& b = GetParam();
+    const fs::path path = bomb(b.file);
+    const auto outcome = testing::runInChild(
+        [] {
+            const rlimit cpu{kMaxProcessorSeconds, kMaxProcessorSeconds};
+            return ::setrlimit(RLIMIT_CPU, &cpu) == 0;
+        },
+        [&] {
+            const Result<Imported> imported = importImage(QString::fromStdString(path.string()));
+            std::string out;
+            if (imported) {
+                out = "opened\n" + imported->notice + "\n";
+                bool uniform = true;
+                for (int row = 0; row < kCursorSize; ++row)
+                    for (int column = 0; column < kCursorSize; ++column)
+                        uniform = uniform && imported->document.cell(column, row) == b.everyCell;
+                out += uniform ? "uniform\n" : "not uniform\n";
+            } else {
+                out = "refused\n" + imported.message() + "\n";
+            }
+            rusage usage{};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return out + std::to_string(usage.ru_maxrss);
+        });
+    ASSERT_TRUE(outcome.has_value()) << "the child was killed or failed";
+    const std::string expected =
+        b.opens ? std::string("opened\n") + b.text + "\nuniform\n"
+                : "refused\nНе удалось открыть файл «" + path.string() + "»: " + b.text + "\n";
+    ASSERT_EQ(outcome->substr(0, expected.size()), expected);
+    const long kilobytes = std::stol(outcome->substr(expected.size()));
+    EXPECT_LE(kilobytes, kMaxResidentKilobytes);
+}
+
+const std::vector<Bomb> kBombs{
+    // Image data that inflates to 4 GiB past the rows of a 32 x 32 PNG: read as far as the
+    // rows in a directory, refused as a file of its own.
+    {"ico_64_entries_one_png_inflating_4gib.ico", true, CellKind::Black,
+     "В файле 64 изображения (32 × 32); открыто 32 × 32, 32 бита, переведено в чёрно-белое; у "
+     "значка нет горячей точки, она поставлена в (0, 0)"},
+    {"ani_png_inflating_4gib.ani", true, CellKind::Black,
+     "Анимированный курсор, открыт первый кадр: изображение 32 × 32, 32 бита на точку, "
+     "переведено в чёрно-белое; у значка нет горячей точки, она поставлена в (0, 0)"},
+    {"png_inflating_4gib.png", false, {}, "сжатые данные изображения длиннее его строк"},
+    {"png_1000_text_chunks.png", false, {}, "сжатый текст в файле занял бы больше 1 МиБ"},
+    {"png_rgb_4096.png", true, CellKind::Black,
+     "Записи hotspot нет, горячая точка — клетка (0, 0)"},
+    // The first of 62 equal entries, the only one decoded.
+    {"ico_62_bitmaps_256.ico", true, CellKind::White,
+     "В файле 62 изображения (256 × 256); открыто 256 × 256, 32 бита, уменьшено до 32 × 32, "
+     "переведено в чёрно-белое; у значка нет горячей точки, она поставлена в (0, 0)"},
+    {"xcursor_1024", true, CellKind::Black,
+     "Курсор Xcursor: изображение 1024 × 1024, 32 бита на точку, уменьшено до 32 × 32, "
+     "переведено в чёрно-белое"},
+    {"xcursor_65536_images", true, CellKind::Black,
+     "Курсор Xcursor: в файле 65536 изображений (1 × 1); открыто 1 × 1, 32 бита, увеличено до "
+     "32 × 32, переведено в чёрно-белое"},
+    {"jpeg_progressive_20000_empty_scans.jpg",
+     false,
+     {},
+     "JPEG из 20000 проходов — больше допустимых 100"},
+    {"jpeg_progressive_colour_4096.jpg",
+     false,
+     {},
+     "JPEG 4096 × 4096 из нескольких проходов занял бы в памяти больше 48 МиБ"},
+    // Read at half its size; flat grey at 128 is not dark.
+    {"jpeg_baseline_4096.jpg", true, CellKind::White,
+     "Изображение JPEG 4096 × 4096, 8 бит на точку, переведено в чёрно-белое; записи hotspot "
+     "нет, горячая точка — клетка (0, 0)"},
+    {"jpeg_claims_65500.jpg", false, {}, "изображение 65500 × 65500 больше допустимых 4096 × 4096"},
+    {"gif_claims_4096.gif", true, CellKind::Black,
+     "Записи hotspot нет, горячая точка — клетка (0, 0)"},
+    {"bmp_claims_4096.bmp", false, {}, "изображение повреждено"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, Bombs, ::testing::ValuesIn(kBombs), [](const auto& info) {
+    std::string name = info.param.file;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name;
+});
+
+// Every file the script writes has a row above.
+TEST(BombFiles, EveryFileHasARow) {
+    std::set<std::string> listed;
+    for (const Bomb& b : kBombs) listed.insert(b.file);
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(bomb("")))
+        found.insert(entry.path().filename());
+    EXPECT_EQ(found, listed);
+}
+
+}  // namespace
+}  // namespace curedit

@@ -208,20 +208,22 @@ Result<OpenedCursor> openAnimated(ByteView bytes) {
     return opened;
 }
 
+// Every image's header is read; only the one taken is decoded.
 Result<OpenedCursor> openXcursor(ByteView bytes) {
-    const Result<std::vector<XcursorEntry>> entries = readXcursor(bytes);
+    const Result<std::vector<XcursorEntry>> entries = readXcursorTable(bytes);
     if (!entries) return Opened::failure(entries.message());
     Contents contents;
     contents.kind = "курсор Xcursor";
     contents.declared = entries->size();
     std::optional<std::size_t> nominal32;
     for (std::size_t i = 0; i < entries->size(); ++i) {
-        const SourceImage& image = entries.value()[i].image;
-        contents.readable.push_back({image.width, image.height, image.bitsPerPixel});
+        contents.readable.push_back(entries.value()[i].shape);
         if (!nominal32 && entries.value()[i].nominalSize == kCursorSize) nominal32 = i;
     }
     const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
-    return convertTaken(contents, entries.value()[chosen].image, false);
+    const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
+    if (!image) return Opened::failure(image.message());
+    return convertTaken(contents, image.value(), false);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cursorfile/fileerrors.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/pngdecode.h"
+#include "exchange/giflzw.h"
 #include "exchange/jpegmarkers.h"
 #include "exchange/png.h"
 
@@ -19,6 +20,8 @@ namespace curedit {
 namespace {
 
 constexpr std::int64_t kMebibyte = 1024 * 1024;
+// The longest string one LZW code can stand for.
+constexpr std::uint64_t kGifCodeSlackPixels = 4096;
 
 // Russian plural of "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
 QString bitsWord(int count) {
@@ -155,6 +158,13 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
                                .arg(shape->height)
                                .arg(kMaxImportJpegCoefficientBytes / kMebibyte));
         jpeg = shape.value();
+    } else if (isGif(bytes)) {
+        // Qt expands every code of the first image, even past its last pixel; an encoder's
+        // codes cover the image once, twice is as far as any is let run.
+        const Result<GifFirstImage> first = readGifFirstImage(bytes);
+        if (first && first->codedPixels >
+                         2 * std::uint64_t(first->width) * first->height + kGifCodeSlackPixels)
+            return failure(QStringLiteral("сжатые данные изображения длиннее его строк"));
     }
 
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),

@@ -189,6 +189,36 @@ def gif_claim(side):
     return out + b"\x3b"
 
 
+def gif_codes_past_image(side, repeats):
+    """A GIF of side x side whose codes stand for far more pixels than it has: strings one
+    pixel longer each until the table is full, then the longest, 3839 pixels, again and again
+    in 12 bits. A decoder expands every code, however far past the last pixel."""
+    clear, end = 256, 257
+    codes = [(clear, 9), (0, 9)]
+    next_code, width = 258, 9
+    while next_code < 4096:
+        codes.append((next_code, width))  # the previous string and its first pixel
+        next_code += 1
+        if next_code == (1 << width) and width < 12:
+            width += 1
+    codes += [(4095, 12)] * repeats + [(end, 12)]
+    value, count, data = 0, 0, bytearray()
+    for code, bits in codes:
+        value |= code << count
+        count += bits
+        while count >= 8:
+            data.append(value & 0xFF)
+            value >>= 8
+            count -= 8
+    if count:
+        data.append(value)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255]
+                      for i in range(0, len(data), 255))
+    out = b"GIF89a" + struct.pack("<HHBBB", side, side, 0xF7, 0, 0) + bytes(3 * 256)
+    out += b"\x2c" + struct.pack("<HHHHB", 0, 0, side, side, 0)
+    return out + b"\x08" + blocks + b"\x00\x3b"
+
+
 def bmp_claim(side):
     """A BMP header of side x side, 32 bits a pixel, with no pixels after it."""
     header = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 32, 0, 0, 0, 0, 0, 0)
@@ -211,6 +241,7 @@ def bombs():
         "jpeg_baseline_4096.jpg": jpeg_baseline_grey(4096),
         "jpeg_progressive_colour_4096.jpg": jpeg_progressive_colour(4096, 2),
         "gif_claims_4096.gif": gif_claim(4096),
+        "gif_codes_past_image.gif": gif_codes_past_image(64, 200000),
         "bmp_claims_4096.bmp": bmp_claim(4096),
     }
 

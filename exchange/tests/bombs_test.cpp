@@ -13,6 +13,7 @@
 
 #include "core/document.h"
 #include "cursorfile/tests/testsupport.h"
+#include "exchange/giflzw.h"
 #include "exchange/imageimport.h"
 
 namespace curedit {
@@ -109,6 +110,7 @@ const std::vector<Bomb> kBombs{
     {"jpeg_claims_65500.jpg", false, {}, "изображение 65500 × 65500 больше допустимых 4096 × 4096"},
     {"gif_claims_4096.gif", true, CellKind::Black,
      "Записи hotspot нет, горячая точка — клетка (0, 0)"},
+    {"gif_codes_past_image.gif", false, {}, "сжатые данные изображения длиннее его строк"},
     {"bmp_claims_4096.bmp", false, {}, "изображение повреждено"},
 };
 
@@ -128,6 +130,37 @@ TEST(BombFiles, EveryFileHasARow) {
         found.insert(entry.path().filename());
     EXPECT_EQ(found, listed);
 }
+
+// GIFs as an encoder writes them (data/make_gif_fixtures.py): their codes stand for each
+// pixel once, so they are counted exactly and open.
+struct EncodedGif {
+    const char* file;  // under data/
+    int width, height;
+};
+void PrintTo(const EncodedGif& g, std::ostream* os) { *os << g.file; }
+
+class EncodedGifs : public ::testing::TestWithParam<EncodedGif> {};
+
+TEST_P(EncodedGifs, CodesCoverEachPixelOnce) {
+    const EncodedGif& g = GetParam();
+    const std::vector<std::uint8_t> bytes =
+        testing::readBytes(fs::path(PNG_TEST_DATA) / GetParam().file);
+    const Result<GifFirstImage> first = readGifFirstImage(bytes);
+    ASSERT_TRUE(first.ok()) << first.message();
+    EXPECT_EQ(first->width, g.width);
+    EXPECT_EQ(first->height, g.height);
+    EXPECT_EQ(first->codedPixels, std::uint64_t(g.width) * g.height);
+    const Result<Imported> imported = decodeImage(bytes, g.file);
+    EXPECT_TRUE(imported.ok()) << imported.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, EncodedGifs,
+                         ::testing::Values(EncodedGif{"gif_noise_45x37.gif", 45, 37},
+                                           EncodedGif{"gif_runs_300x64.gif", 300, 64}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace
 }  // namespace curedit

@@ -237,6 +237,8 @@ def bombs():
         "xcursor_65536_images": xcursor_many_images(),
         "xcursor_1024": xcursor_1024(),
         "jpeg_progressive_20000_empty_scans.jpg": jpeg_progressive_empty_scans(4096, 20000),
+        # As many scans as are read, over as many coefficients as are kept.
+        "jpeg_progressive_100_empty_scans.jpg": jpeg_progressive_empty_scans(4096, 100),
         "jpeg_claims_65500.jpg": jpeg_huge_claim(),
         "jpeg_baseline_4096.jpg": jpeg_baseline_grey(4096),
         "jpeg_progressive_colour_4096.jpg": jpeg_progressive_colour(4096, 2),

@@ -99,6 +99,9 @@ const std::vector<Bomb> kBombs{
      false,
      {},
      "JPEG из 20000 проходов — больше допустимых 100"},
+    {"jpeg_progressive_100_empty_scans.jpg", true, CellKind::White,
+     "Изображение JPEG 4096 × 4096, 8 бит на точку, переведено в чёрно-белое; записи hotspot "
+     "нет, горячая точка — клетка (0, 0)"},
     {"jpeg_progressive_colour_4096.jpg",
      false,
      {},

@@ -9,10 +9,10 @@
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
+#include "cursorfile/giflzw.h"
+#include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/pngdecode.h"
-#include "exchange/giflzw.h"
-#include "exchange/jpegmarkers.h"
 #include "exchange/png.h"
 
 namespace curedit {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/document.h"
+#include "cursorfile/giflzw.h"
 #include "cursorfile/tests/testsupport.h"
-#include "exchange/giflzw.h"
 #include "exchange/imageimport.h"
 
 namespace curedit {

@@ -1,4 +1,4 @@
-#include "exchange/jpegmarkers.h"
+#include "cursorfile/jpegmarkers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "exchange/giflzw.h"
+#include "cursorfile/giflzw.h"
 
 #include <algorithm>
 #include <array>

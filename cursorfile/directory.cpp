@@ -1,8 +1,6 @@
 #include "cursorfile/directory.h"
 
 #include <algorithm>
-#include <array>
-#include <iterator>
 
 #include "cursorfile/bytes.h"
 #include "cursorfile/pngdecode.h"

@@ -231,7 +231,7 @@ Result<PngHeader> readPngHeader(std::span<const std::uint8_t> png) {
         return Header::failure(damaged());
     header.interlaced = png[28] == 1;
     header.bitsPerPixel = header.bitDepth * type.channels;
-    header.rowBytes = imageDataBytes(header);
+    header.imageDataBytes = imageDataBytes(header);
     return header;
 }
 
@@ -244,7 +244,7 @@ Result<SourceImage> decodePng(std::span<const std::uint8_t> png, std::uint32_t m
         return Decoded::failure("размер " + sizeText(width, height) + " больше " +
                                 sizeText(maxEdge, maxEdge));
     // Far above any edge a caller allows; keeps the sizes below within zlib's counts.
-    if (header->rowBytes > (std::uint64_t{1} << 30)) return Decoded::failure(damaged());
+    if (header->imageDataBytes > (std::uint64_t{1} << 30)) return Decoded::failure(damaged());
     const std::vector<std::uint8_t> bounded = boundedCopy(png, header.value());
     if (bounded.empty()) return Decoded::failure(damaged());
 
@@ -327,7 +327,7 @@ ByteView compressedText(ByteView png, std::size_t chunk, std::uint32_t length) {
 Status checkPngInflation(std::span<const std::uint8_t> png, std::uint64_t maxTextBytes) {
     const Result<PngHeader> header = readPngHeader(png);
     if (!header) return Status::failure(header.message());
-    const std::uint64_t rows = header->rowBytes;
+    const std::uint64_t rows = header->imageDataBytes;
     std::uint64_t text = 0;
     std::uint64_t image = 0;
     bool imageEnded = false;

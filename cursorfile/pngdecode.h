@@ -21,7 +21,7 @@ struct PngHeader {
     int bitsPerPixel = 0;
     // The bytes the image's rows inflate to: one filter byte and the packed pixels a row, for
     // each of the seven passes of an interlaced image.
-    std::uint64_t rowBytes = 0;
+    std::uint64_t imageDataBytes = 0;
 };
 
 // The IHDR chunk right after the signature, checked as libpng would before decoding: size

@@ -45,9 +45,10 @@ inline constexpr std::int64_t kMaxImportUnscaledBytes = 16 * 1024 * 1024;
 // whose size the header does not give, wider or higher than kMaxImportSide, or taking more than
 // kMaxImportDecodedBytes once decoded, JPEGs of more than kMaxImportJpegScans scans or more
 // than kMaxImportJpegCoefficientBytes of coefficients, GIFs whose first image's codes stand
-// for more than twice its pixels, PNGs whose image data goes on past their rows or whose compressed text inflates to more than kMaxImportPngTextBytes, and images
-// that fail to decode. Only the pixels under the cells' centres are converted, so no copy of
-// a large image is made.
+// for more than twice its pixels, PNGs whose image data goes on past their rows or whose
+// compressed text inflates to more than kMaxImportPngTextBytes, and images that fail to
+// decode. Only the pixels under the cells' centres are converted, so no copy of a large image
+// is made.
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // readFileBytes with the cursor readers' kMaxOpenFileBytes (so folders, devices and larger

@@ -13,6 +13,7 @@
 
 #include "core/document.h"
 #include "cursorfile/giflzw.h"
+#include "cursorfile/jpegmarkers.h"
 #include "cursorfile/tests/testsupport.h"
 #include "exchange/imageimport.h"
 
@@ -132,6 +133,29 @@ TEST(BombFiles, EveryFileHasARow) {
     for (const auto& entry : fs::directory_iterator(bomb("")))
         found.insert(entry.path().filename());
     EXPECT_EQ(found, listed);
+}
+
+// A progressive JPEG as another encoder writes it (data/make_jpeg_fixtures.py): its scans and
+// coefficients are within the limits, and it is read at half its size with the same cells.
+TEST(EncodedJpeg, ProgressiveOpensReadScaled) {
+    const std::vector<std::uint8_t> bytes =
+        testing::readBytes(fs::path(PNG_TEST_DATA) / "progressive_halves_2560.jpg");
+    const Result<JpegShape> shape = readJpegShape(bytes);
+    ASSERT_TRUE(shape.ok()) << shape.message();
+    EXPECT_TRUE(shape->progressive);
+    EXPECT_EQ(shape->width, 2560);
+    EXPECT_EQ(shape->height, 2560);
+    EXPECT_EQ(shape->scans, 10);
+    // 4:2:0: luma at full resolution, both chroma planes at half on each side; two bytes each.
+    EXPECT_EQ(shape->coefficientBytes, 2u * 64 * (320 * 320 + 2 * 160 * 160));
+
+    const Result<Imported> imported = decodeImage(bytes, "halves.jpg");
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column)
+            ASSERT_EQ(imported->document.cell(column, row),
+                      column < 16 ? CellKind::Black : CellKind::White)
+                << column << ", " << row;
 }
 
 // GIFs as an encoder writes them (data/make_gif_fixtures.py): their codes stand for each

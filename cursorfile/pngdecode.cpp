@@ -113,29 +113,34 @@ bool unknownCritical(ByteView png, std::size_t chunk) {
 
 std::string damaged() { return "PNG повреждён"; }
 
+// Deflate never takes much more than its output: stored blocks add 5 bytes in up to 64 KiB.
+// Image data that takes more without giving the rows is not an encoder's: reading stops
+// there, so that many entries sharing one stretch of empty blocks cannot multiply the work.
+std::uint64_t inputBudget(std::uint64_t output) { return 2 * output + 1024; }
+
 // Inflates the image data of the IDAT chunks from the one at offset into rows, stopping as
-// soon as rows is full; false when the data is damaged or ends before the last row.
+// soon as rows is full; false when the data is damaged, takes more than inputBudget, or ends
+// before the last row. The CRCs of the chunks read are checked once the rows are complete, as
+// libpng checks those of every critical chunk.
 bool inflateRows(ByteView png, std::size_t offset, std::vector<std::uint8_t>& rows) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return false;
+    const std::uint64_t budget = inputBudget(rows.size());
+    std::vector<std::size_t> chunksRead;
     std::size_t filled = 0;
     bool sound = true;
     bool ended = false;
-    while (sound && !ended && filled < rows.size() && holds(png, offset, kChunkOverhead) &&
-           isType(png, offset, "IDAT")) {
+    while (sound && !ended && filled < rows.size() && stream.total_in < budget &&
+           holds(png, offset, kChunkOverhead) && isType(png, offset, "IDAT")) {
         const std::uint32_t length = readBigEndian32(png, offset);
         if (length > kPngMaxValue || !holds(png, offset + 8, std::uint64_t{length} + 4)) {
             sound = false;
             break;
         }
-        // The chunk's CRC, as libpng checks that of every critical chunk.
-        const uLong crc = crc32(0, png.data() + offset + 4, length + 4);
-        if (crc != readBigEndian32(png, offset + 8 + length)) {
-            sound = false;
-            break;
-        }
+        chunksRead.push_back(offset);
         stream.next_in = const_cast<Bytef*>(png.data() + offset + 8);
-        stream.avail_in = length;
+        stream.avail_in =
+            static_cast<uInt>(std::min<std::uint64_t>(length, budget - stream.total_in));
         while (stream.avail_in > 0 && filled < rows.size()) {
             stream.next_out = rows.data() + filled;
             stream.avail_out = static_cast<uInt>(rows.size() - filled);
@@ -156,7 +161,14 @@ bool inflateRows(ByteView png, std::size_t offset, std::vector<std::uint8_t>& ro
         offset += kChunkOverhead + length;
     }
     inflateEnd(&stream);
-    return sound && filled == rows.size();
+    if (!sound || filled != rows.size()) return false;
+    for (const std::size_t chunk : chunksRead) {
+        const std::uint32_t length = readBigEndian32(png, chunk);
+        if (crc32(0, png.data() + chunk + 4, length + 4) !=
+            readBigEndian32(png, chunk + 8 + length))
+            return false;
+    }
+    return true;
 }
 
 void appendChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::uint8_t* data,

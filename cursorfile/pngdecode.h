@@ -34,7 +34,8 @@ Result<PngHeader> readPngHeader(std::span<const std::uint8_t> png);
 // always did, but its image data is first inflated here only as far as the rows reach, and
 // libpng is given those rows alone: data past the last row, however much it would inflate
 // to, is never inflated, and chunks that cannot change a pixel (text, unknown) are not read.
-// So the work is bounded by the image's size and the file's length.
+// Image data that takes more than twice the rows' bytes (and 1 KiB) without giving them all
+// is refused there: no encoder writes that. So the work is bounded by the image's size.
 //
 // Refused with a Russian reason: «размер W × H больше M × M» above maxEdge, «PNG обрезан»,
 // «PNG повреждён» (also for image data that ends before the last row).

@@ -74,6 +74,35 @@ def png_text_bombs(count):
             png_chunk(b"IDAT", zlib.compress(rows, 9)) + png_chunk(b"IEND", b""))
 
 
+def empty_fixed_blocks(count):
+    """count deflate blocks of fixed codes that hold only their end: 10 bits each, no output;
+    count a multiple of 4 keeps the stream on a byte boundary."""
+    value, bits, out = 0, 0, bytearray()
+    for _ in range(count):
+        value |= 0b010 << bits  # not final, fixed codes; the end code is seven zero bits
+        bits += 10
+        while bits >= 8:
+            out.append(value & 0xFF)
+            value >>= 8
+            bits -= 8
+    return bytes(out)
+
+
+def nested_pngs(count, tail_bytes):
+    """count 32 x 32 PNGs, each inside the one before: each one's image data starts with one
+    stored block that holds the start of all the PNGs after it, and all of them then read the
+    same tail of empty blocks, which gives no pixel. Each needs rows it never gets; the one
+    CRC at the end is right for none."""
+    tail = empty_fixed_blocks(tail_bytes * 8 // 10 // 4 * 4)
+    prefix = b""
+    for _ in range(count):
+        stored = b"\x00" + struct.pack("<HH", len(prefix), len(prefix) ^ 0xFFFF) + prefix
+        data_length = 2 + len(stored) + len(tail)
+        prefix = (SIGNATURE + ihdr(32, 32, 8, 6) + struct.pack(">I", data_length) + b"IDAT" +
+                  b"\x78\x01" + stored)
+    return prefix + tail + bytes(4) + png_chunk(b"IEND", b"")
+
+
 # ---- icon and cursor directories ------------------------------------------------------------
 
 def directory(offsets, kind=1):
@@ -87,6 +116,15 @@ def directory(offsets, kind=1):
 def ico_entries_sharing(image, count=64):
     start = 6 + 16 * count
     return directory([start] * count) + image
+
+
+def ico_nested_pngs(count=64):
+    """count entries, each pointing at the next of count PNGs nested in one another."""
+    header = 6 + 16 * count
+    pngs = nested_pngs(count, 15 * MIB)
+    # Each PNG starts 48 bytes after the one around it: signature, IHDR, IDAT's length and
+    # type, the zlib header and the stored block's header.
+    return directory([header + 48 * i for i in range(count)]) + pngs
 
 
 def ico_bitmaps_256(count=62):
@@ -234,6 +272,7 @@ def bombs():
         "png_rgb_4096.png": png_rgb_4096(),
         "png_1000_text_chunks.png": png_text_bombs(1000),
         "ico_62_bitmaps_256.ico": ico_bitmaps_256(),
+        "ico_64_nested_pngs_of_empty_blocks.ico": ico_nested_pngs(),
         "xcursor_65536_images": xcursor_many_images(),
         "xcursor_1024": xcursor_1024(),
         "jpeg_progressive_20000_empty_scans.jpg": jpeg_progressive_empty_scans(4096, 20000),

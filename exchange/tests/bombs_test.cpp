@@ -86,6 +86,12 @@ const std::vector<Bomb> kBombs{
     {"png_1000_text_chunks.png", false, {}, "сжатый текст в файле занял бы больше 1 МиБ"},
     {"png_rgb_4096.png", true, CellKind::Black,
      "Записи hotspot нет, горячая точка — клетка (0, 0)"},
+    // 64 PNGs nested in one another, all reading one tail of 15 MiB of empty blocks: each
+    // stops once its data has run far past what its rows could take.
+    {"ico_64_nested_pngs_of_empty_blocks.ico",
+     false,
+     {},
+     "ни одно из 64 изображений не читается (изображение 1: PNG повреждён)"},
     // The first of 62 equal entries, the only one decoded.
     {"ico_62_bitmaps_256.ico", true, CellKind::White,
      "В файле 62 изображения (256 × 256); открыто 256 × 256, 32 бита, уменьшено до 32 × 32, "

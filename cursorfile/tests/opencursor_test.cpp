@@ -269,6 +269,7 @@ const std::vector<Refusal> kRefusals{
     {"png_too_big.cur", "изображение не читается: размер 300 × 300 больше 256 × 256"},
     {"png_cut_short.cur", "изображение не читается: PNG повреждён"},
     {"png_rows_missing.cur", "изображение не читается: PNG повреждён"},
+    {"png_rows_after_empty_blocks.cur", "изображение не читается: PNG повреждён"},
     {"ani_without_frames.ani", "анимированный курсор без кадров"},
     {"ani_frame_after_64_chunks.ani",
      "в первых 64 блоках анимированного курсора нет ни одного кадра"},

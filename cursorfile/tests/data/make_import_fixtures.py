@@ -173,6 +173,22 @@ def rows_missing(raw):
     return zlib.compress(raw[:len(raw) - len(raw) // 32], 9)
 
 
+def rows_after_empty_blocks(raw):
+    """16 KiB of deflate blocks that hold nothing (fixed codes, only the end code: 10 bits
+    each), then the rows: far more data than any encoder spends on rows this size."""
+    value, bits, empty = 0, 0, bytearray()
+    for _ in range(16 * 1024 * 8 // 10 // 4 * 4):  # whole bytes
+        value |= 0b010 << bits
+        bits += 10
+        while bits >= 8:
+            empty.append(value & 0xFF)
+            value >>= 8
+            bits -= 8
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    body = compressor.compress(raw) + compressor.flush()
+    return b"\x78\x01" + bytes(empty) + body + struct.pack(">I", zlib.adler32(raw))
+
+
 def not_deflate(raw):
     """A zlib header, then bytes that are no deflate stream; the chunk itself is sound."""
     return b"\x78\x9c" + b"\xff" * 64
@@ -399,6 +415,8 @@ def invalid_files():
         "png_too_big.cur": directory([png(300, 300, 6, 8, None, ihdr_only=True)]),
         "png_cut_short.cur": directory([png_rgba(pattern, 32, 32)[:-30]]),
         "png_rows_missing.cur": directory([png_rgba(pattern, 32, 32, rows_missing)]),
+        "png_rows_after_empty_blocks.cur": directory(
+            [png_rgba(pattern, 32, 32, rows_after_empty_blocks)]),
         "ani_without_frames.ani": animated([ANIH, INFO, frames()]),
         "ani_frame_after_64_chunks.ani": animated(
             [riff_chunk(b"junk", b"") for _ in range(64)] + [frames(one)]),

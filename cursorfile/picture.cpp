@@ -24,16 +24,14 @@ std::optional<CellKind> paletteKind(std::uint32_t pixel) {
 
 // The cells of an image of 32n x 32n pixels whose every n x n block is one colour of the PNG
 // palette; nullopt for any other image.
-std::optional<Document> mapByPalette(const SourceImage& image) {
-    if (image.width != image.height || image.width % kCursorSize != 0 || image.width == 0)
-        return std::nullopt;
-    if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height)
-        return std::nullopt;
-    const int scale = image.width / kCursorSize;
+std::optional<Document> mapByPalette(int width, int height,
+                                     const std::function<const std::uint32_t*(int)>& row) {
+    if (width != height || width % kCursorSize != 0 || width == 0) return std::nullopt;
+    const int scale = width / kCursorSize;
     Document document;
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint32_t* line = &image.pixels[static_cast<std::size_t>(y) * image.width];
-        for (int x = 0; x < image.width; ++x) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* line = row(y);
+        for (int x = 0; x < width; ++x) {
             const std::optional<CellKind> kind = paletteKind(line[x]);
             if (!kind) return std::nullopt;
             // Rows are walked from the top, so a block's top-left pixel comes first and sets it.
@@ -44,6 +42,24 @@ std::optional<Document> mapByPalette(const SourceImage& image) {
         }
     }
     return document;
+}
+
+// The 32 x 32 pixels under the cells' centres: the conversion rule takes no other pixel of an
+// image without an AND mask, so they give the same drawing as the whole image.
+SourceImage centres(const SourceImage& shape, const std::function<const std::uint32_t*(int)>& row) {
+    SourceImage sampled;
+    sampled.width = kCursorSize;
+    sampled.height = kCursorSize;
+    sampled.bitsPerPixel = shape.bitsPerPixel;
+    sampled.pixels.reserve(std::size_t{kCursorSize} * kCursorSize);
+    for (int r = 0; r < kCursorSize; ++r) {
+        const std::uint32_t* line =
+            row(static_cast<int>((2 * std::int64_t{r} + 1) * shape.height / (2 * kCursorSize)));
+        for (int c = 0; c < kCursorSize; ++c)
+            sampled.pixels.push_back(
+                line[(2 * std::int64_t{c} + 1) * shape.width / (2 * kCursorSize)]);
+    }
+    return sampled;
 }
 
 // The first n characters of UTF-8 text, and whether anything was cut.
@@ -128,14 +144,22 @@ OpenedCursor importPicture(const Picture& picture) {
     const HotspotEntry entry = hotspotEntry(picture);
     std::vector<std::string> notices;
     OpenedCursor imported;
-    if (std::optional<Document> mapped = mapByPalette(image)) {
+    const bool whole = !picture.rows && image.width > 0 && image.height > 0 &&
+                       image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
+    const std::function<const std::uint32_t*(int)> row =
+        whole ? [&image](int y) { return &image.pixels[static_cast<std::size_t>(y) * image.width]; }
+              : picture.rows;
+    if (std::optional<Document> mapped =
+            row ? mapByPalette(image.width, image.height, row) : std::nullopt) {
         imported.document = *mapped;
     } else {
-        imported.document = convertImage(image);
+        imported.document = row && !whole ? convertImage(centres(image, row)) : convertImage(image);
         const int bits = image.bitsPerPixel;
-        notices.push_back("Изображение " + picture.format + " " + std::to_string(image.width) +
-                          " × " + std::to_string(image.height) + ", " + std::to_string(bits) + " " +
-                          bitsWord(bits) + " на точку, переведено в чёрно-белое");
+        notices.push_back(
+            "Изображение " + picture.format + " " +
+            std::to_string(picture.declaredWidth ? picture.declaredWidth : image.width) + " × " +
+            std::to_string(picture.declaredHeight ? picture.declaredHeight : image.height) + ", " +
+            std::to_string(bits) + " " + bitsWord(bits) + " на точку, переведено в чёрно-белое");
     }
     imported.document.setHotspot(entry.hotspot);
     if (!entry.problem.empty()) notices.push_back(entry.problem);

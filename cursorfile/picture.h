@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,8 +42,16 @@ std::optional<Hotspot> parseHotspotEntry(std::string_view text);
 struct Picture {
     std::string format;  // as the notice names it: "PNG", "BMP", "JPEG"
     // pixels 0xAARRGGBB, not premultiplied, no AND mask; bitsPerPixel is what the notice
-    // calls the image's bits per pixel.
+    // calls the image's bits per pixel. Where rows is set, image.pixels may be empty and the
+    // pixels come a row at a time from rows (width pixels each), so that a reader of a large
+    // image need not hold a copy of it: only the rows the palette check walks and those under
+    // the cells' centres are asked for.
     SourceImage image;
+    std::function<const std::uint32_t*(int y)> rows;
+    // The size the file declares, where its pixels were read scaled down (a large JPEG); 0 for
+    // the image's own.
+    int declaredWidth = 0;
+    int declaredHeight = 0;
     // The text entry "hotspot" (UTF-8), when the image has one.
     std::optional<std::string> hotspotEntry;
 };

@@ -3,10 +3,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
+#include <cstdint>
 
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/fileerrors.h"
+#include "cursorfile/giflzw.h"
+#include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/picture.h"
 #include "cursorfile/pngimage.h"
@@ -16,26 +20,70 @@ namespace curedit {
 
 namespace {
 
-// An image read by Qt, for the conversion rule. argb is in Format_ARGB32, so images without
-// alpha arrive opaque, as they look, and there is no AND mask.
-SourceImage sourceImage(const QImage& argb, int bitsPerPixel) {
-    SourceImage source;
-    source.width = argb.width();
-    source.height = argb.height();
-    source.bitsPerPixel = bitsPerPixel;
-    source.pixels.reserve(static_cast<std::size_t>(source.width) *
-                          static_cast<std::size_t>(source.height));
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        source.pixels.insert(source.pixels.end(), line, line + argb.width());
+constexpr std::int64_t kMebibyte = 1024 * 1024;
+// The longest string one LZW code can stand for.
+constexpr std::uint64_t kGifCodeSlackPixels = 4096;
+
+// The rows of an image read by Qt in Format_ARGB32 (so images without alpha arrive opaque, as
+// they look), converted a few at a time: no converted copy of the whole image is ever made.
+class ArgbRows {
+  public:
+    explicit ArgbRows(const QImage& image) : image_(image) {}
+    const std::uint32_t* row(int y) {
+        if (image_.format() == QImage::Format_ARGB32)
+            return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+        if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+            stripTop_ = y;
+            strip_ = image_.copy(0, y, image_.width(), std::min(kStripRows, image_.height() - y))
+                         .convertToFormat(QImage::Format_ARGB32);
+        }
+        return reinterpret_cast<const std::uint32_t*>(strip_.constScanLine(y - stripTop_));
     }
-    return source;
-}
+
+  private:
+    static constexpr int kStripRows = 32;
+    const QImage& image_;
+    QImage strip_;
+    int stripTop_ = 0;
+};
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     auto failure = [&name](const QString& reason) {
         return Result<Imported>::failure(fileFailure(FileAction::Open, name, reason.toStdString()));
     };
+
+    // What the format's decoder would do beyond the image, judged from the bytes before any
+    // reader of Qt's sees them: to give the size, Qt's readers already go through everything
+    // before the first pixel (a PNG's text chunks included).
+    std::optional<JpegShape> jpeg;
+    if (isJpeg(bytes)) {
+        const Result<JpegShape> shape = readJpegShape(bytes);
+        if (!shape) return failure(QStringLiteral("изображение повреждено"));
+        // Qt gives no size for a JPEG without scans; the frame header has it.
+        if (shape->width > kMaxImportSide || shape->height > kMaxImportSide)
+            return failure(QStringLiteral("изображение %1 × %2 больше допустимых %3 × %3")
+                               .arg(shape->width)
+                               .arg(shape->height)
+                               .arg(kMaxImportSide));
+        if (shape->scans > kMaxImportJpegScans)
+            return failure(QStringLiteral("JPEG из %1 проходов — больше допустимых %2")
+                               .arg(shape->scans)
+                               .arg(kMaxImportJpegScans));
+        if (static_cast<std::int64_t>(shape->coefficientBytes) > kMaxImportJpegCoefficientBytes)
+            return failure(QStringLiteral("JPEG %1 × %2 из нескольких проходов занял бы в памяти "
+                                          "больше %3 МиБ")
+                               .arg(shape->width)
+                               .arg(shape->height)
+                               .arg(kMaxImportJpegCoefficientBytes / kMebibyte));
+        jpeg = shape.value();
+    } else if (isGif(bytes)) {
+        // Qt expands every code of the first image, even past its last pixel; an encoder's
+        // codes cover the image once, twice is as far as any is let run.
+        const Result<GifFirstImage> first = readGifFirstImage(bytes);
+        if (first && first->codedPixels >
+                         2 * std::uint64_t(first->width) * first->height + kGifCodeSlackPixels)
+            return failure(QStringLiteral("сжатые данные изображения длиннее его строк"));
+    }
 
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
@@ -61,16 +109,38 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     if (decodedBytes > kMaxImportDecodedBytes)
         return failure(QStringLiteral("изображение %1 заняло бы в памяти больше %2 МиБ")
                            .arg(sizeText)
-                           .arg(kMaxImportDecodedBytes / (1024 * 1024)));
+                           .arg(kMaxImportDecodedBytes / kMebibyte));
+    // Qt checks its own allocations against the same bound, whatever a header claimed.
+    reader.setAllocationLimit(static_cast<int>(kMaxImportDecodedBytes / kMebibyte));
+
+    QSize readSize = size;
+    if (jpeg && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // libjpeg decodes at 1/2, 1/4 or 1/8 for little more than the work of the smaller
+        // image: a large JPEG is read at the first of these that is small enough.
+        for (int denominator = 2;
+             denominator <= 8 &&
+             std::int64_t{readSize.width()} * readSize.height() * 4 > kMaxImportUnscaledBytes;
+             denominator *= 2)
+            readSize = QSize((size.width() + denominator - 1) / denominator,
+                             (size.height() + denominator - 1) / denominator);
+        if (readSize != size) reader.setScaledSize(readSize);
+    }
 
     const QImage image = reader.read();
-    if (image.isNull() || image.size() != size)
+    if (image.isNull() || image.size() != readSize)
         return failure(QStringLiteral("изображение повреждено"));
 
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    ArgbRows rows(image);
     Picture picture;
     picture.format = formatName.toStdString();
-    picture.image = sourceImage(argb, image.bitPlaneCount());
+    picture.image.width = image.width();
+    picture.image.height = image.height();
+    picture.image.bitsPerPixel = image.bitPlaneCount();
+    picture.rows = [&rows](int y) { return rows.row(y); };
+    if (readSize != size) {
+        picture.declaredWidth = size.width();
+        picture.declaredHeight = size.height();
+    }
     const QString key = QString::fromLatin1(kHotspotTextKey);
     if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
     const OpenedCursor opened = importPicture(picture);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>

@@ -18,7 +18,7 @@
 #include <fstream>
 
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
 
 extern char** environ;

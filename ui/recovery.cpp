@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 
 namespace curedit::recovery {
 

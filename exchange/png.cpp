@@ -5,7 +5,7 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 
-#include "cursorfile/cursorfile.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
@@ -44,10 +44,11 @@ QImage cursorImage(const Document& document, int scale) {
     return image;
 }
 
-Status writeCursorPng(const QString& path, const Document& document, int scale) {
+Status writeCursorPng(const QString& path, const Document& document, int scale,
+                      const FileOps& ops) {
     const std::string name = path.toStdString();
     auto failure = [&name](const std::string& reason) {
-        return Status::failure("Не удалось сохранить файл «" + name + "»: " + reason);
+        return Status::failure(fileFailure(FileAction::Save, name, reason));
     };
     if (scale < 1 || scale > kMaxPngScale)
         return failure("увеличение " + std::to_string(scale) + " вне допустимых 1…" +
@@ -61,7 +62,7 @@ Status writeCursorPng(const QString& path, const Document& document, int scale) 
 
     return writeFileAtomically(QFile::encodeName(path).toStdString(),
                                reinterpret_cast<const std::uint8_t*>(encoded.constData()),
-                               static_cast<std::size_t>(encoded.size()));
+                               static_cast<std::size_t>(encoded.size()), ops);
 }
 
 }  // namespace curedit

@@ -7,6 +7,7 @@
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
@@ -47,6 +48,7 @@ QImage cursorImage(const Document& document, int scale = 1);
 // Writes cursorImage as a PNG file, atomically: a temporary file in the target's folder renamed
 // over it, nothing left behind on failure. The message names the file and the reason, in
 // Russian; a scale outside 1..kMaxPngScale is refused before anything is written.
-Status writeCursorPng(const QString& path, const Document& document, int scale = 1);
+Status writeCursorPng(const QString& path, const Document& document, int scale = 1,
+                      const FileOps& ops = systemFileOps());
 
 }  // namespace curedit

@@ -730,7 +730,7 @@ void MainWindow::openAtStart(const QString& path) { openFile(path); }
 
 void MainWindow::restoreKept() {
     const recovery::Found found = recovery::newest();
-    for (const QString& notice : found.notices) showNotice(notice);
+    if (!found.notice.isEmpty()) showNotice(found.notice);
     if (!found.drawing) return;
     document_ = found.drawing->document;
     const QString& path = found.drawing->filePath;

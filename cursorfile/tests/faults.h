@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ struct FileFault {
     FileOps (*ops)();
     std::string reason;  // the end of the message
 };
+
+inline void PrintTo(const FileFault& fault, std::ostream* out) { *out << fault.name; }
 
 inline const std::vector<FileFault>& fileFaults() {
     static const std::vector<FileFault> faults{

@@ -125,16 +125,6 @@ TEST_P(EveryWriter, SaysWhyAndLeavesTheFolderAsItWas) {
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
-TEST_P(EveryWriter, WritesWhenNothingFails) {
-    const auto& [writer, fault] = GetParam();
-    if (fault.name != testing::fileFaults().front().name) GTEST_SKIP() << "once a writer is enough";
-    TempDir dir;
-    writer.prepare(dir.path());
-    const auto before = snapshot(dir.path());
-    EXPECT_TRUE(writer.write(dir.path(), testing::randomDrawing(3), systemFileOps()).ok());
-    EXPECT_NE(snapshot(dir.path()), before);
-}
-
 INSTANTIATE_TEST_SUITE_P(Faults, EveryWriter,
                          ::testing::Combine(::testing::ValuesIn(writers()),
                                             ::testing::ValuesIn(testing::fileFaults())),
@@ -142,6 +132,24 @@ INSTANTIATE_TEST_SUITE_P(Faults, EveryWriter,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// The same writers on a sound disk change the folder: the faults above are what stopped them.
+class SoundDisk : public ::testing::TestWithParam<Writer> {};
+
+TEST_P(SoundDisk, WritesAndLeavesNoTemporaryBehind) {
+    TempDir dir;
+    writers()[0].prepare(dir.path());
+    GetParam().prepare(dir.path());
+    const auto before = snapshot(dir.path());
+    ASSERT_TRUE(GetParam().write(dir.path(), testing::randomDrawing(3), systemFileOps()).ok());
+    const auto after = snapshot(dir.path());
+    EXPECT_NE(after, before);
+    for (const auto& [name, kind] : after)
+        EXPECT_FALSE(isTemporaryName(fs::path(name).filename().string())) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, SoundDisk, ::testing::ValuesIn(writers()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace curedit

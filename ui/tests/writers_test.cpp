@@ -138,7 +138,6 @@ class SoundDisk : public ::testing::TestWithParam<Writer> {};
 
 TEST_P(SoundDisk, WritesAndLeavesNoTemporaryBehind) {
     TempDir dir;
-    writers()[0].prepare(dir.path());
     GetParam().prepare(dir.path());
     const auto before = snapshot(dir.path());
     ASSERT_TRUE(GetParam().write(dir.path(), testing::randomDrawing(3), systemFileOps()).ok());

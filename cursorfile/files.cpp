@@ -183,6 +183,7 @@ FileOps systemFileOps() {
         [](int fd, const void* data, std::size_t size) -> long { return ::write(fd, data, size); },
         [](int fd) { return ::fsync(fd); },
         [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return std::rename(from, to); },
     };
 }
 
@@ -266,7 +267,8 @@ Temporary::Temporary(const fs::path& folder, Kind kind, mode_t mode) : kind_(kin
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = base / temporaryName();
         if (kind == Kind::File) {
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         mode != 0 ? mode : 0666);
             if (fd_ < 0) {
                 if (errno == EEXIST) continue;
                 error_ = errno;
@@ -274,7 +276,7 @@ Temporary::Temporary(const fs::path& folder, Kind kind, mode_t mode) : kind_(kin
             }
             lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
         } else {
-            if (::mkdir(path_.c_str(), mode) != 0) {
+            if (::mkdir(path_.c_str(), mode != 0 ? mode : 0777) != 0) {
                 if (errno == EEXIST) continue;
                 error_ = errno;
                 return;
@@ -326,9 +328,9 @@ int Temporary::keepMode(mode_t mode) {
     return ::fchmod(lock_, mode) == 0 ? 0 : errno;
 }
 
-int Temporary::renameOver(const fs::path& target) {
+int Temporary::renameOver(const fs::path& target, const FileOps& ops) {
     if (error_ != 0) return error_;
-    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
+    if (ops.rename(path_.c_str(), target.c_str()) != 0) return errno;
     placed_ = true;
     return 0;
 }
@@ -386,7 +388,7 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     }
     if (const int error = temporary.finish(data, size, ops); error != 0)
         return fail(reasonForErrno(error, FileAction::Save));
-    if (const int error = temporary.renameOver(path); error != 0)
+    if (const int error = temporary.renameOver(path, ops); error != 0)
         return fail(reasonForErrno(error, FileAction::Save));
     syncFolder(folder);
     return Status::success();

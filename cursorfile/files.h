@@ -38,13 +38,15 @@ inline constexpr std::string_view kNotARegularFile = "это не обычный
 
 // ---- Fault injection ----------------------------------------------------------------------
 
-// The system calls a writer makes on the file it writes, each returning what the POSIX call
-// of that name returns and setting errno on failure. Every writer of the editor takes one, so
-// that tests can make a write, flush or close fail part-way.
+// The system calls a writer makes on the file it writes and on the name it gives it, each
+// returning what the POSIX call of that name returns and setting errno on failure. Every
+// writer of the editor takes one, so that tests can make a write, flush, close or rename fail
+// part-way.
 struct FileOps {
     std::function<long(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
+    std::function<int(const char* from, const char* to)> rename;
 };
 FileOps systemFileOps();
 
@@ -79,9 +81,9 @@ void removeLeftovers(const std::filesystem::path& folder);
 class Temporary {
   public:
     enum class Kind { File, Folder };
-    // Creates it; error() tells why not. A file is opened for writing, mode 0666 less umask;
-    // a folder gets mode.
-    Temporary(const std::filesystem::path& folder, Kind kind, mode_t mode = 0777);
+    // Creates it with mode less umask (by default 0666 for a file, 0777 for a folder); error()
+    // tells why not. A file is opened for writing.
+    Temporary(const std::filesystem::path& folder, Kind kind, mode_t mode = 0);
     ~Temporary();
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
@@ -98,9 +100,10 @@ class Temporary {
     int keepMode(mode_t mode);
 
     // Gives it its final name. renameOver replaces whatever entry target is (never following
-    // a link); renameNew and linkNew never replace anything (EEXIST if target exists).
-    // linkNew keeps the temporary name too, for the next linkNew; the destructor removes it.
-    int renameOver(const std::filesystem::path& target);
+    // a link), through ops; renameNew and linkNew never replace anything (EEXIST if target
+    // exists). linkNew keeps the temporary name too, for the next linkNew; the destructor
+    // removes it.
+    int renameOver(const std::filesystem::path& target, const FileOps& ops = systemFileOps());
     int renameNew(const std::filesystem::path& target);
     int linkNew(const std::filesystem::path& target);
 

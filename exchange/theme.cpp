@@ -248,7 +248,7 @@ std::string updateTheme(const fs::path& theme, const fs::path& cursors, std::vec
         if (message.empty()) syncFolder(stage.path());
         for (Entry& entry : entries) {
             if (!message.empty()) break;
-            if (::rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
+            if (ops.rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
                 message = entryFailure(entry, errno);
                 break;
             }

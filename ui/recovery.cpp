@@ -150,11 +150,12 @@ Result<QString> keep(const Document& document, const QString& filePath, const Fi
     removeLeftovers(folder);
 
     const CursorBytes cursorBytes = encodeCursor(document);
-    Temporary cursor(folder, Temporary::Kind::File);
+    // The drawing and the name of its file are the user's alone.
+    Temporary cursor(folder, Temporary::Kind::File, 0600);
     if (const int error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops); error != 0)
         return keepFailure(folder, error);
     const std::string name = QFile::encodeName(filePath).toStdString();
-    Temporary path(folder, Temporary::Kind::File);
+    Temporary path(folder, Temporary::Kind::File, 0600);
     if (const int error =
             path.finish(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), ops);
         error != 0)

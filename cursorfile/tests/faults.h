@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -47,6 +48,20 @@ inline FileOps failingClose(int err) {
         ::close(fd);
         errno = err;
         return -1;
+    };
+    return ops;
+}
+
+// The k-th rename (1 for the first) fails with err; the others go through.
+inline FileOps failingRename(int k, int err) {
+    FileOps ops = systemFileOps();
+    auto calls = std::make_shared<int>(0);
+    ops.rename = [calls, k, err](const char* from, const char* to) {
+        if (++*calls == k) {
+            errno = err;
+            return -1;
+        }
+        return std::rename(from, to);
     };
     return ops;
 }

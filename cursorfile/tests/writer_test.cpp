@@ -128,6 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return d / "a.cur";
                 },
                 "слишком много символических ссылок"},
+        Failure{"rename_fails", existing, "ошибка ввода-вывода", [](Document&) {},
+                [] { return testing::failingRename(1, EIO); }},
         Failure{"trailing_slash", [](const fs::path& d) { return d / "x.cur" / ""; },
                 "недопустимое имя файла"},
         Failure{"dot_dot", [](const fs::path& d) { return d / ".."; }, "недопустимое имя файла"},

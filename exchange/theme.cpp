@@ -160,6 +160,9 @@ int prepare(const Entry& entry, const fs::path& staged, const FileOps& ops) {
                         entry.bytes.size(), ops);
 }
 
+// What whyNotReplaceable gives for a FIFO, a device or a socket: no errno says it.
+constexpr int kSpecialFile = -1;
+
 // Why the name entry is about to take cannot be given up, or 0: a folder (even empty) or a
 // special file is never replaced; a file or a link is, and nothing it points at is touched.
 int whyNotReplaceable(const Entry& entry, bool& exists) {
@@ -167,11 +170,11 @@ int whyNotReplaceable(const Entry& entry, bool& exists) {
     exists = ::lstat(entry.path.c_str(), &info) == 0;
     if (!exists) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(info.st_mode)) return EISDIR;
-    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode) ? 0 : -1;
+    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode) ? 0 : kSpecialFile;
 }
 
 std::string entryFailure(const Entry& entry, int err) {
-    if (err == -1)
+    if (err == kSpecialFile)
         return fileFailure(entry.action, entry.path.string(), std::string(kNotARegularFile));
     return failure(entry.action, entry.path, err);
 }

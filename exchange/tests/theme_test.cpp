@@ -439,6 +439,38 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.row); });
 
+TEST(InstallIntoTheme, WithoutAnAbsoluteIconsFolderNothingIsCreatedAnywhere) {
+    Scratch scratch;
+    const fs::path here = fs::current_path();
+    fs::current_path(scratch.path());
+    for (const fs::path& icons : {fs::path(), fs::path("relative/.icons")})
+        EXPECT_EQ(outcomeText(installIntoTheme(Document(), request(icons, "left_ptr"))),
+                  "failed: " + std::string(kNoHomeMessage))
+            << icons;
+    fs::current_path(here);
+    EXPECT_TRUE(snapshot(scratch.path()).empty());
+}
+
+TEST(DefaultIconsFolder, IsNeverRelative) {
+    const auto folders = runInChild([] { return true; },
+                                    [] {
+                                        std::string seen;
+                                        for (const char* home : {"/home/x", "relative", ""}) {
+                                            ::setenv("HOME", home, 1);
+                                            seen += defaultIconsFolder().string() + "\n";
+                                        }
+                                        return seen;
+                                    });
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(folders->substr(0, folders->find('\n')), "/home/x/.icons");
+    std::size_t start = 0;
+    for (std::size_t end; (end = folders->find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string folder = folders->substr(start, end - start);
+        EXPECT_TRUE(folder.empty() || folder.front() == '/') << folder;
+    }
+}
+
 // The k-th rename of an install fails: what was already put in place goes back.
 class FailedPlacing : public ::testing::TestWithParam<int> {};
 

@@ -414,34 +414,58 @@ std::vector<std::string> temporaries(const fs::path& folder) {
     return found;
 }
 
-TEST(KilledInstall, LeavesNoThemeOrOneTheNextInstallCompletes) {
+class KilledInstall : public ::testing::TestWithParam<bool> {};
+
+// Into a new theme, or into one that holds another role: after a SIGKILL at any moment there
+// is no theme or one with its index.theme, the other role is as it was, and the same install
+// run again completes and leaves no temporary behind.
+TEST_P(KilledInstall, LeavesNoThemeOrOneTheNextInstallCompletes) {
+    const bool intoExisting = GetParam();
     const std::string drawing = lookedUpDrawing(kDrawing);
-    for (int delay = 0; delay < 16; ++delay) {
+    const std::string other = lookedUpDrawing(kOtherDrawing);
+    const std::vector<std::string> install{"install-theme", kDrawing, "Fresh", "left_ptr"};
+    // Kills spread over the time a whole install takes here, from before it starts writing to
+    // after it is done.
+    const auto started = std::chrono::steady_clock::now();
+    {
         TempDir home;
-        const Launch install{{"install-theme", kDrawing, "Fresh", "left_ptr"},
-                             {{"HOME", home.path().string()}},
-                             {},
-                             0};
+        ASSERT_EQ(run(install, home.path()).status, 0);
+    }
+    const auto whole = std::chrono::steady_clock::now() - started;
+    for (int delay = 0; delay <= 24; ++delay) {
+        TempDir home;
+        if (intoExisting) {
+            ASSERT_EQ(run({"install-theme", kOtherDrawing, "Fresh", "xterm"}, home.path()).status,
+                      0);
+        }
+        const Launch launch{install, {{"HOME", home.path().string()}}, {}, 0};
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t child = start(install, null);
+        const pid_t child = start(launch, null);
         ::close(null);
-        std::this_thread::sleep_for(std::chrono::microseconds(750 * delay));
+        std::this_thread::sleep_for(whole * delay / 20);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
-        const fs::path theme = home.path() / ".icons" / "Fresh";
-        if (fs::exists(fs::symlink_status(theme))) {
-            EXPECT_TRUE(fs::exists(theme / "index.theme")) << "killed after " << delay;
+        const fs::path icons = home.path() / ".icons";
+        if (fs::exists(fs::symlink_status(icons / "Fresh"))) {
+            EXPECT_TRUE(fs::exists(icons / "Fresh" / "index.theme")) << "killed after " << delay;
         }
-        const Outcome again = run(install);
+        if (intoExisting) {
+            EXPECT_EQ(lookUp(icons, "Fresh", {"text"})["text"], other) << "killed after " << delay;
+        }
+        const Outcome again = run(launch);
         EXPECT_EQ(again.status, 0) << "killed after " << delay << ": " << again.err;
         EXPECT_EQ(temporaries(home.path()), std::vector<std::string>()) << delay;
-        EXPECT_EQ(lookUp(home.path() / ".icons", "Fresh", {"default"})["default"], drawing)
+        EXPECT_EQ(lookUp(icons, "Fresh", {"default"})["default"], drawing)
             << "killed after " << delay;
     }
 }
 
-TEST(KilledInstall, ItsLeftoversGoWithTheNextInstall) {
+INSTANTIATE_TEST_SUITE_P(Themes, KilledInstall, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "IntoATheme" : "IntoANewTheme");
+});
+
+TEST(KilledInstallLeftovers, GoWithTheNextInstall) {
     TempDir home;
     ASSERT_EQ(run({"install-theme", kDrawing, "Mine", "left_ptr"}, home.path()).status, 0);
     const fs::path theme = home.path() / ".icons" / "Mine";

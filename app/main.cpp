@@ -78,7 +78,7 @@ int runEditor(char* programName, const std::string& file) {
     if (file.empty())
         window.restoreKept();
     else
-        window.openAtStart(QFile::decodeName(file.c_str()));
+        window.openFile(QFile::decodeName(file.c_str()));
     return QApplication::exec();
 }
 

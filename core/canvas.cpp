@@ -56,27 +56,9 @@ const Bitmap* BuiltinBitmaps::byNumber(int number) const {
 }
 
 Bitmap* BuiltinBitmaps::byNumber(int number) {
-    switch (number) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            return &cell[static_cast<std::size_t>(number - 1)];
-        case 5:
-            return &background;
-        case 100:
-            return &marker;
-        case 101:
-            return &markerMask;
-        case 102:
-            return &toolPicture;
-        case 200:
-            return &frameImage;
-        case 201:
-            return &frameMask;
-        default:
-            return nullptr;
-    }
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps)
+        if (info.number == number) return &info.member(*this);
+    return nullptr;
 }
 
 PixelRect PixelRect::intersected(const PixelRect& other) const {
@@ -98,8 +80,7 @@ PixelRect PixelRect::united(const PixelRect& other) const {
 
 namespace {
 
-constexpr PixelRect kWhole{0, 0, Canvas::kWidth, Canvas::kHeight};
-constexpr PixelRect kShownSquare{0, 0, Canvas::kShown, Canvas::kShown};
+constexpr int kDrawn = CanvasView::kDrawnCellSize;
 
 // The tile, and cell bitmap less one, that shows each cell kind, indexed by the kind's value.
 constexpr std::array<int, 4> kTileOfKind = [] {
@@ -116,35 +97,97 @@ bool atLeast(const Bitmap& b, int w, int h) {
            b.pixels.size() == static_cast<std::size_t>(b.width) * b.height;
 }
 
-// A square of the cell lattice, within the drawing or not.
-struct Square {
-    int column;
-    int row;
-};
-
 }  // namespace
 
-Canvas::Canvas(BuiltinBitmaps bitmaps) : bitmaps_(std::move(bitmaps)), backbuf_(kWidth, kHeight) {
+int markerOffset(int cellSize) {
+    // The marker's middle is its frame and cross, blue and yellow, and no pixel of it lets
+    // the cell through: visible on a cell of any kind.
+    return cellSize <= CanvasView::kMaxSmallMarkCellSize ? (kDrawn - 1 - cellSize) / 2 : 0;
+}
+
+Bitmap enlargedBlock(const Bitmap& bitmap, int cellSize, bool enlarge) {
+    Bitmap block(cellSize, cellSize);
+    if (!atLeast(bitmap, 1, 1)) return block;
+    const int lastX = std::min(kDrawn, bitmap.width) - 1;
+    const int lastY = std::min(kDrawn, bitmap.height) - 1;
+    for (int y = 0; y < cellSize; ++y)
+        for (int x = 0; x < cellSize; ++x) {
+            const int sx = enlarge ? x * kDrawn / cellSize : x;
+            const int sy = enlarge ? y * kDrawn / cellSize : y;
+            block.at(x, y) = bitmap.at(std::min(sx, lastX), std::min(sy, lastY));
+        }
+    return block;
+}
+
+Canvas::Canvas(BuiltinBitmaps bitmaps, int shown) : bitmaps_(std::move(bitmaps)) {
     const BuiltinBitmaps& b = bitmaps_;
-    standardSizes_ = atLeast(b.background, kShown, kShown) &&
-                     atLeast(b.marker, kMaxCellSize, kMaxCellSize) &&
-                     atLeast(b.markerMask, kMaxCellSize, kMaxCellSize) &&
-                     atLeast(b.frameImage, kMaxCellSize, kMaxCellSize) &&
-                     atLeast(b.frameMask, kMaxCellSize, kMaxCellSize);
+    standardSizes_ = atLeast(b.marker, kDrawn, kDrawn) && atLeast(b.markerMask, kDrawn, kDrawn) &&
+                     atLeast(b.frameImage, kDrawn, kDrawn) && atLeast(b.frameMask, kDrawn, kDrawn);
     for (const Bitmap& cell : b.cell)
-        standardSizes_ = standardSizes_ && atLeast(cell, kMaxCellSize, kMaxCellSize);
-    if (!standardSizes_) return;
-    for (int y = 1; y < kShown; ++y) {
+        standardSizes_ = standardSizes_ && atLeast(cell, kDrawn, kDrawn);
+    setShown(shown);
+}
+
+void Canvas::setShown(int edge) {
+    edge = std::max(edge, 1);
+    backbuf_ = Bitmap(edge, edge);
+    composed_ = false;
+    // Only the background of the built-in size is extended: a smaller one is copied as it is.
+    const Bitmap& bg = bitmaps_.background;
+    backdrop_ = Bitmap();
+    if (edge > kDefaultShown && atLeast(bg, kDefaultShown, kDefaultShown) &&
+        (bg.width < edge || bg.height < edge)) {
+        backdrop_ = Bitmap(edge, edge);
+        for (int y = 0; y < edge; ++y) {
+            const std::uint32_t* from =
+                &bg.pixels[static_cast<std::size_t>(std::min(y, bg.height - 1)) * bg.width];
+            for (int x = 0; x < edge; ++x) backdrop_.at(x, y) = from[std::min(x, bg.width - 1)];
+        }
+    }
+    const Bitmap& shownBackground = background();
+    backgroundFits_ = atLeast(shownBackground, edge, edge);
+    backgroundSameAsAbove_.assign(static_cast<std::size_t>(edge), false);
+    if (!backgroundFits_) return;
+    for (int y = 1; y < edge; ++y) {
         const std::uint32_t* row =
-            &b.background.pixels[static_cast<std::size_t>(y) * b.background.width];
+            &shownBackground.pixels[static_cast<std::size_t>(y) * shownBackground.width];
         backgroundSameAsAbove_[static_cast<std::size_t>(y)] =
-            std::equal(row, row + kShown, row - b.background.width);
+            std::equal(row, row + edge, row - shownBackground.width);
     }
 }
 
+Canvas::Sources Canvas::sourcesFor(int cellSize) {
+    Sources src;
+    if (cellSize > kDrawn && standardSizes_) {
+        Enlarged& e = enlarged_;
+        if (e.cellSize != cellSize) {
+            for (std::size_t n = 0; n < 4; ++n)
+                e.cell[n] = enlargedBlock(bitmaps_.cell[n], cellSize, false);
+            e.marker = enlargedBlock(bitmaps_.marker, cellSize, true);
+            e.markerMask = enlargedBlock(bitmaps_.markerMask, cellSize, true);
+            e.frameImage = enlargedBlock(bitmaps_.frameImage, cellSize, false);
+            e.frameMask = enlargedBlock(bitmaps_.frameMask, cellSize, false);
+            e.cellSize = cellSize;
+        }
+        for (std::size_t n = 0; n < 4; ++n) src.cell[n] = &e.cell[n];
+        src.marker = &e.marker;
+        src.markerMask = &e.markerMask;
+        src.frameImage = &e.frameImage;
+        src.frameMask = &e.frameMask;
+        return src;
+    }
+    for (std::size_t n = 0; n < 4; ++n) src.cell[n] = &bitmaps_.cell[n];
+    src.marker = &bitmaps_.marker;
+    src.markerMask = &bitmaps_.markerMask;
+    src.markerOffset = markerOffset(cellSize);
+    src.frameImage = &bitmaps_.frameImage;
+    src.frameMask = &bitmaps_.frameMask;
+    return src;
+}
+
 bool Canvas::byTiles(const CanvasView& view) const {
-    return standardSizes_ && view.cellSize >= CanvasView::kMinCellSize &&
-           view.cellSize <= kMaxCellSize;
+    return standardSizes_ && backgroundFits_ && view.cellSize >= CanvasView::kMinCellSize &&
+           view.cellSize <= kMaxCellSize && kCursorSize * view.cellSize <= shown();
 }
 
 PixelRect Canvas::frame(const Document& document, const CanvasView& view) {
@@ -154,14 +197,12 @@ PixelRect Canvas::frame(const Document& document, const CanvasView& view) {
     if (looksSame && byTiles(view)) return composeChanges(document, view);
     if (looksSame && document == last_) return {};
     compose(document, view);
-    const Hotspot hot = document.hotspot();
-    const PixelRect cells{0, 0, kCursorSize * s, kCursorSize * s};
-    return kShownSquare.united(cells).intersected(kWhole).united(
-        squareTouched(hot.x, hot.y, hot, s));
+    return whole();
 }
 
 PixelRect Canvas::composeChanges(const Document& document, const CanvasView& view) {
-    std::array<Square, kCursorSize * kCursorSize + 2> squares;
+    // Squares of the cell lattice, within the drawing or not.
+    std::array<Cell, kCursorSize * kCursorSize + 2> squares;
     std::size_t n = 0;
     for (int row = 0; row < kCursorSize; ++row) {
         // Whole rows first: a loop without branches the compiler turns into a few vector
@@ -192,18 +233,15 @@ PixelRect Canvas::composeChanges(const Document& document, const CanvasView& vie
     const int s = view.cellSize;
     PixelRect changed;
     for (std::size_t i = 0; i < n; ++i) {
-        const Square sq = squares[i];
+        const Cell sq = squares[i];
         if (!many) composeSquare(sq.column, sq.row, document, view);
-        changed = changed.united(squareTouched(sq.column, sq.row, now, s));
+        changed = changed.united(squareTouched(sq.column, sq.row, s));
     }
     return changed;
 }
 
-PixelRect Canvas::squareTouched(int column, int row, Hotspot hotspot, int cellSize) {
-    // Only the marker is drawn outside the shown square.
-    const bool marker = hotspot == Hotspot{column, row};
-    return PixelRect{cellSize * column, cellSize * row, cellSize, cellSize}.intersected(
-        marker ? kWhole : kShownSquare);
+PixelRect Canvas::squareTouched(int column, int row, int cellSize) const {
+    return PixelRect{cellSize * column, cellSize * row, cellSize, cellSize}.intersected(whole());
 }
 
 void Canvas::compose(const Document& document, const CanvasView& view) {
@@ -219,20 +257,22 @@ void Canvas::compose(const Document& document, const CanvasView& view) {
 // The composition as its definition states it, one block transfer after another.
 void Canvas::composeByBlits(const Document& document, const CanvasView& view) {
     const int s = view.cellSize;
-    blit(backbuf_, 0, 0, bitmaps_.background, 0, 0, kShown, kShown, RasterOp::Copy);
+    const Sources src = sourcesFor(s);
+    blit(backbuf_, 0, 0, background(), 0, 0, shown(), shown(), RasterOp::Copy);
     for (int c = 0; c < kCursorSize; ++c)
         for (int r = 0; r < kCursorSize; ++r)
             blit(backbuf_, s * c, s * r,
-                 bitmaps_.cell[static_cast<std::size_t>(tileOf(document.cell(c, r)))], 0, 0, s, s,
+                 *src.cell[static_cast<std::size_t>(tileOf(document.cell(c, r)))], 0, 0, s, s,
                  RasterOp::Copy);
     const Hotspot hot = document.hotspot();
-    blit(backbuf_, s * hot.x, s * hot.y, bitmaps_.markerMask, 0, 0, s, s, RasterOp::And);
-    blit(backbuf_, s * hot.x, s * hot.y, bitmaps_.marker, 0, 0, s, s, RasterOp::Or);
+    const int o = src.markerOffset;
+    blit(backbuf_, s * hot.x, s * hot.y, *src.markerMask, o, o, s, s, RasterOp::And);
+    blit(backbuf_, s * hot.x, s * hot.y, *src.marker, o, o, s, s, RasterOp::Or);
     if (view.showsGrid()) {
         for (int c = 0; c < kCursorSize; ++c)
             for (int r = 0; r < kCursorSize; ++r) {
-                blit(backbuf_, s * c, s * r, bitmaps_.frameMask, 0, 0, s, s, RasterOp::And);
-                blit(backbuf_, s * c, s * r, bitmaps_.frameImage, 0, 0, s, s, RasterOp::Or);
+                blit(backbuf_, s * c, s * r, *src.frameMask, 0, 0, s, s, RasterOp::And);
+                blit(backbuf_, s * c, s * r, *src.frameImage, 0, 0, s, s, RasterOp::Or);
             }
     }
 }
@@ -241,12 +281,13 @@ void Canvas::prepareTiles(const CanvasView& view) {
     const int s = view.cellSize;
     const bool grid = view.showsGrid();
     if (tiles_.cellSize == s && tiles_.grid == grid) return;
+    const Sources src = sourcesFor(s);
     for (int n = 0; n < 4; ++n) {
         Bitmap tile(s, s);
-        blit(tile, 0, 0, bitmaps_.cell[static_cast<std::size_t>(n)], 0, 0, s, s, RasterOp::Copy);
+        blit(tile, 0, 0, *src.cell[static_cast<std::size_t>(n)], 0, 0, s, s, RasterOp::Copy);
         if (grid) {
-            blit(tile, 0, 0, bitmaps_.frameMask, 0, 0, s, s, RasterOp::And);
-            blit(tile, 0, 0, bitmaps_.frameImage, 0, 0, s, s, RasterOp::Or);
+            blit(tile, 0, 0, *src.frameMask, 0, 0, s, s, RasterOp::And);
+            blit(tile, 0, 0, *src.frameImage, 0, 0, s, s, RasterOp::Or);
         }
         auto& same = tiles_.sameAsAbove[static_cast<std::size_t>(n)];
         for (int y = 0; y < s; ++y) {
@@ -265,6 +306,7 @@ void Canvas::composeSquare(int column, int row, const Document& document, const 
     const int x = s * column, y = s * row;
     const bool cell = Document::contains(column, row);
     const bool hot = document.hotspot() == Hotspot{column, row};
+    const Sources src = sourcesFor(s);
     if (cell) {
         const int tile = tileOf(document.cell(column, row));
         if (!hot) {
@@ -272,21 +314,21 @@ void Canvas::composeSquare(int column, int row, const Document& document, const 
                 std::memcpy(&backbuf_.at(x, y + i), tiles_.row(tile, i), s * sizeof(std::uint32_t));
             return;
         }
-        blit(backbuf_, x, y, bitmaps_.cell[static_cast<std::size_t>(tile)], 0, 0, s, s,
-             RasterOp::Copy);
+        blit(backbuf_, x, y, *src.cell[static_cast<std::size_t>(tile)], 0, 0, s, s, RasterOp::Copy);
     } else {
-        // Beside the cells lies the background, and only within the shown square.
-        const PixelRect under = PixelRect{x, y, s, s}.intersected(kShownSquare);
-        blit(backbuf_, under.x, under.y, bitmaps_.background, under.x, under.y, under.width,
-             under.height, RasterOp::Copy);
+        // Beside the cells lies the background.
+        const PixelRect under = squareTouched(column, row, s);
+        blit(backbuf_, under.x, under.y, background(), under.x, under.y, under.width, under.height,
+             RasterOp::Copy);
     }
     if (hot) {
-        blit(backbuf_, x, y, bitmaps_.markerMask, 0, 0, s, s, RasterOp::And);
-        blit(backbuf_, x, y, bitmaps_.marker, 0, 0, s, s, RasterOp::Or);
+        const int o = src.markerOffset;
+        blit(backbuf_, x, y, *src.markerMask, o, o, s, s, RasterOp::And);
+        blit(backbuf_, x, y, *src.marker, o, o, s, s, RasterOp::Or);
     }
     if (cell && view.showsGrid()) {
-        blit(backbuf_, x, y, bitmaps_.frameMask, 0, 0, s, s, RasterOp::And);
-        blit(backbuf_, x, y, bitmaps_.frameImage, 0, 0, s, s, RasterOp::Or);
+        blit(backbuf_, x, y, *src.frameMask, 0, 0, s, s, RasterOp::And);
+        blit(backbuf_, x, y, *src.frameImage, 0, 0, s, s, RasterOp::Or);
     }
 }
 
@@ -298,17 +340,19 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
     const int s = view.cellSize;
     prepareTiles(view);
 
+    const int width = shown();
     const int covered = kCursorSize * s;  // edge of the square the cells cover
     const std::size_t cellBytes = static_cast<std::size_t>(covered) * sizeof(std::uint32_t);
-    const std::size_t restBytes =
-        static_cast<std::size_t>(kShown - covered) * sizeof(std::uint32_t);
-    // kShown pixels, but not as a constant: GCC copies a constant size inline (rep movsq),
-    // which takes longer for these rows than the C library's memcpy.
+    const std::size_t restBytes = static_cast<std::size_t>(width - covered) * sizeof(std::uint32_t);
+    // The square's width, but not as a constant: GCC copies a constant size inline
+    // (rep movsq), which takes longer for these rows than the C library's memcpy.
     const std::size_t shownBytes = cellBytes + restBytes;
-    const Bitmap& bg = bitmaps_.background;
+    const Bitmap& bg = background();
     auto bgRow = [&bg](int y) { return &bg.pixels[static_cast<std::size_t>(y) * bg.width]; };
     // Where the background repeats its row above, so does the canvas beside the cells.
-    auto bgRepeats = [this](int y) { return y > 0 && backgroundSameAsAbove_[y]; };
+    auto bgRepeats = [this](int y) {
+        return y > 0 && backgroundSameAsAbove_[static_cast<std::size_t>(y)];
+    };
 
     for (int r = 0; r < kCursorSize; ++r) {
         std::array<int, kCursorSize> tile;
@@ -330,24 +374,23 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
             // Beside the cells, nothing, or the background repeating its row above.
             const bool beside = restBytes == 0 || bgRepeats(at);
             if (repeat && beside) {
-                std::memcpy(out, out - kWidth, shownBytes);
+                std::memcpy(out, out - width, shownBytes);
                 continue;
             }
             if (repeat)
-                std::memcpy(out, out - kWidth, cellBytes);
+                std::memcpy(out, out - width, cellBytes);
             else
                 for (int c = 0; c < kCursorSize; ++c)
                     std::memcpy(out + c * s, tiles_.row(tile[static_cast<std::size_t>(c)], y),
                                 s * sizeof(std::uint32_t));
             if (restBytes > 0)
-                std::memcpy(out + covered, (beside ? out - kWidth : bgRow(at)) + covered,
-                            restBytes);
+                std::memcpy(out + covered, (beside ? out - width : bgRow(at)) + covered, restBytes);
         }
     }
     // Below the cells, the background.
-    for (int y = covered; y < kShown; ++y) {
+    for (int y = covered; y < width; ++y) {
         std::uint32_t* out = &backbuf_.at(0, y);
-        std::memcpy(out, y > covered && bgRepeats(y) ? out - kWidth : bgRow(y), shownBytes);
+        std::memcpy(out, y > covered && bgRepeats(y) ? out - width : bgRow(y), shownBytes);
     }
 
     const Hotspot hot = document.hotspot();

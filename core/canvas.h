@@ -40,34 +40,56 @@ enum class RasterOp {
 void blit(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h,
           RasterOp op);
 
-// The built-in bitmaps, known by number:
-//   1..4  22 x 22 cell bitmaps (black, white, red = transparent, green = inverse)
-//   5     704 x 704 canvas background
-//   100   22 x 22 hotspot marker,     101 its mask
-//   102   73 x 73 hotspot picture of the palette
-//   200   30 x 30 grid cell frame,    201 its mask
+// The built-in bitmaps, each a file res/bitmap<number>.bmp; kBuiltinBitmaps below says which
+// member holds which number and the size each must have.
 struct BuiltinBitmaps {
-    static constexpr std::array<int, 10> kNumbers{1, 2, 3, 4, 5, 100, 101, 102, 200, 201};
-
     // The bitmap of that number, or nullptr for a number that is not built in.
     const Bitmap* byNumber(int number) const;
     Bitmap* byNumber(int number);
 
-    std::array<Bitmap, 4> cell;  // cell[n - 1] is bitmap n
-    Bitmap background;           // 5
-    Bitmap marker;               // 100
-    Bitmap markerMask;           // 101
-    Bitmap toolPicture;          // 102
-    Bitmap frameImage;           // 200
-    Bitmap frameMask;            // 201
+    std::array<Bitmap, 4> cell;  // black, white, red = transparent, green = inverse
+    Bitmap background;           // the canvas behind the cells
+    Bitmap marker;               // the hotspot's mark over its cell
+    Bitmap markerMask;           // what of the cell the mark leaves
+    Bitmap toolPicture;          // the hotspot tool's picture in the palette
+    Bitmap frameImage;           // the grid's frame round a cell
+    Bitmap frameMask;            // what of the cell the frame leaves
 };
 
+struct BuiltinBitmapInfo {
+    int number;  // the file's number, res/bitmap<number>.bmp
+    Bitmap& (*member)(BuiltinBitmaps&);
+    int width;  // the size the file must have; the canvas copies fixed blocks out of it
+    int height;
+};
+
+// The one list of the built-in bitmaps: their loaders and the tests read it, and the build
+// takes every res/bitmap<n>.bmp there is, which a test holds to these rows.
+inline constexpr std::array<BuiltinBitmapInfo, 10> kBuiltinBitmaps{{
+    {1, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[0]; }, 22, 22},
+    {2, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[1]; }, 22, 22},
+    {3, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[2]; }, 22, 22},
+    {4, [](BuiltinBitmaps& b) -> Bitmap& { return b.cell[3]; }, 22, 22},
+    {5, [](BuiltinBitmaps& b) -> Bitmap& { return b.background; }, 704, 704},
+    {100, [](BuiltinBitmaps& b) -> Bitmap& { return b.marker; }, 22, 22},
+    {101, [](BuiltinBitmaps& b) -> Bitmap& { return b.markerMask; }, 22, 22},
+    {102, [](BuiltinBitmaps& b) -> Bitmap& { return b.toolPicture; }, 73, 73},
+    {200, [](BuiltinBitmaps& b) -> Bitmap& { return b.frameImage; }, 30, 30},
+    {201, [](BuiltinBitmaps& b) -> Bitmap& { return b.frameMask; }, 30, 30},
+}};
+
 // How the drawing is shown: the edge of one cell in backbuf pixels, and whether the grid
-// overlay is asked for. The grid shows only from kMinGridCellSize up.
+// overlay is asked for. The grid shows only from kMinGridCellSize up. The built-in bitmaps
+// are drawn for cells of kDrawnCellSize; larger cells, up to kMaxCellSize, show them
+// enlarged (Canvas::frame says how).
 struct CanvasView {
     static constexpr int kMinCellSize = 1;
-    static constexpr int kMaxCellSize = 22;
+    static constexpr int kDrawnCellSize = 22;
+    static constexpr int kMaxCellSize = 64;
     static constexpr int kMinGridCellSize = 8;
+    // Up to this size a cell shows the middle of the hotspot marker rather than its corner,
+    // which would be a few pixels of one diagonal.
+    static constexpr int kMaxSmallMarkCellSize = 7;
 
     int cellSize = 22;
     bool grid = true;
@@ -91,23 +113,41 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-// The off-screen canvas and its composition.
+// The hotspot marker's block for a cell of cellSize, from (offset, offset) of bitmaps 100 and
+// 101: their top-left corner, or their middle for cells up to kMaxSmallMarkCellSize.
+int markerOffset(int cellSize);
+
+// The cellSize x cellSize block of a bitmap that a cell larger than kDrawnCellSize shows:
+// its top-left kDrawnCellSize square with the last row and column repeated, or, for the
+// hotspot marker (enlarge true), that square enlarged, each pixel of the block showing pixel
+// (x * kDrawnCellSize / cellSize, y * kDrawnCellSize / cellSize). Taken within the bitmap
+// where it is smaller.
+Bitmap enlargedBlock(const Bitmap& bitmap, int cellSize, bool enlarge);
+
+// The off-screen canvas and its composition. backbuf is the square the window shows, its
+// edge the one given: 32 cells of the largest size the window has room for.
 class Canvas {
   public:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-    static constexpr int kShown = 704;   // the top-left kShown x kShown square goes to the window
-    static constexpr int kOriginX = 10;  // where that square goes in the window
+    static constexpr int kDefaultShown = 704;  // 32 cells of kDrawnCellSize
+    static constexpr int kOriginX = 10;        // where the square goes in the window
     static constexpr int kOriginY = 10;
 
-    explicit Canvas(BuiltinBitmaps bitmaps);
+    explicit Canvas(BuiltinBitmaps bitmaps, int shown = kDefaultShown);
+
+    // The edge of backbuf; setShown makes it edge x edge (at least 1), and the next frame
+    // composes everything.
+    int shown() const { return backbuf_.width; }
+    void setShown(int edge);
 
     // Brings backbuf up to the picture of document shown as view and returns the rectangle
     // of backbuf that changed, empty when nothing did. The picture is that of copying the
     // bitmaps one by one: the background, each cell's bitmap (cellKindInfo(kind).bitmap)
     // at (cellSize * column, cellSize * row), the hotspot marker through its mask at the
     // hotspot's cell, and the grid frame through its mask over every cell when the grid
-    // shows; every block cellSize x cellSize from the bitmap's top-left corner.
+    // shows; every block cellSize x cellSize from the bitmap's top-left corner, the marker's
+    // from markerOffset(cellSize). Cells larger than kDrawnCellSize copy enlargedBlock of each
+    // bitmap instead, when the bitmaps have their built-in sizes. A square larger than the
+    // background shows the background with its last row and column repeated.
     // The first call, and any call with a view that looks different (another cell size, or
     // the grid shown where it was not or the other way round), composes everything.
     // Otherwise only the squares of the cells that changed, and of the old and the new
@@ -123,6 +163,23 @@ class Canvas {
 
   private:
     static constexpr int kMaxCellSize = CanvasView::kMaxCellSize;
+
+    // The bitmaps a cell of one size copies its blocks from.
+    struct Sources {
+        std::array<const Bitmap*, 4> cell{};
+        const Bitmap* marker = nullptr;
+        const Bitmap* markerMask = nullptr;
+        int markerOffset = 0;
+        const Bitmap* frameImage = nullptr;
+        const Bitmap* frameMask = nullptr;
+    };
+    // The enlarged blocks for one cell size above kDrawnCellSize.
+    struct Enlarged {
+        int cellSize = 0;  // 0: none yet
+        std::array<Bitmap, 4> cell;
+        Bitmap marker, markerMask, frameImage, frameMask;
+    };
+    Sources sourcesFor(int cellSize);
 
     // The four cell bitmaps' top-left cellSize x cellSize squares, each with the grid frame already
     // drawn over it when the grid shows: a cell of bitmap n is then one copy of tile n - 1.
@@ -140,7 +197,7 @@ class Canvas {
     };
 
     // Whether view can be composed from tiles and cell by cell: every bitmap at least as
-    // large as that assumes, and a cell size the tiles hold.
+    // large as that assumes, and a cell size the tiles hold whose cells fit the square.
     bool byTiles(const CanvasView& view) const;
     // frame's work when only the drawing may have changed and byTiles(view) holds.
     PixelRect composeChanges(const Document& document, const CanvasView& view);
@@ -151,19 +208,26 @@ class Canvas {
     // a cell's or, for a hotspot past the drawing, one beside the cells, over a picture that
     // is composed everywhere else. byTiles(view) must hold.
     void composeSquare(int column, int row, const Document& document, const CanvasView& view);
-    // The pixels composeSquare can change there when the hotspot is at hotspot.
-    static PixelRect squareTouched(int column, int row, Hotspot hotspot, int cellSize);
+    // The pixels composeSquare can change there.
+    PixelRect squareTouched(int column, int row, int cellSize) const;
+    PixelRect whole() const { return {0, 0, shown(), shown()}; }
 
     BuiltinBitmaps bitmaps_;
+    Bitmap backdrop_;  // the background as large as the square, where it is smaller
+    Enlarged enlarged_;
     Bitmap backbuf_;
     Document last_;  // what backbuf shows, once composed_
     CanvasView lastView_;
     bool composed_ = false;
-    bool standardSizes_ = false;  // every bitmap at least as large as composing by tiles assumes
+    bool standardSizes_ = false;   // cells, marker and frame at least kDrawnCellSize square
+    bool backgroundFits_ = false;  // the background covers the square
     Tiles tiles_;
     // backgroundSameAsAbove_[y]: the background's row y equals its row y - 1 over the shown
     // square's width; prepared with standardSizes_ only.
-    std::array<bool, kShown> backgroundSameAsAbove_{};
+    std::vector<bool> backgroundSameAsAbove_;
+    const Bitmap& background() const {
+        return backdrop_.width > 0 ? backdrop_ : bitmaps_.background;
+    }
 };
 
 }  // namespace curedit

@@ -13,32 +13,23 @@ struct CellKindInfo {
     CellKind kind;
     int andBit;
     int xorBit;
-    int tool;    // palette tool that paints this kind (1..4)
     int bitmap;  // number of the built-in cell bitmap that shows it (1..4)
 };
 
-// The one table every conversion goes through. Tool numbers and bitmap numbers follow
-// different orders on purpose: tool 2 (transparent) shows bitmap 3, tool 3 (white) bitmap 2.
+// The one table every conversion goes through. The kinds' order is that of their bits; the
+// bitmaps' numbers follow another on purpose: transparent shows bitmap 3, white bitmap 2. The
+// palette's order is the tools' own (tools.h).
 inline constexpr std::array<CellKindInfo, 4> kCellKinds{{
-    {CellKind::Black, 0, 0, 1, 1},
-    {CellKind::Transparent, 1, 0, 2, 3},
-    {CellKind::White, 0, 1, 3, 2},
-    {CellKind::Inverse, 1, 1, 4, 4},
+    {CellKind::Black, 0, 0, 1},
+    {CellKind::Transparent, 1, 0, 3},
+    {CellKind::White, 0, 1, 2},
+    {CellKind::Inverse, 1, 1, 4},
 }};
-
-// Tool 5 is not a cell kind: it places the hotspot.
-inline constexpr int kHotspotTool = 5;
 
 constexpr const CellKindInfo& cellKindInfo(CellKind kind) {
     for (const auto& info : kCellKinds)
         if (info.kind == kind) return info;
     return kCellKinds[0];  // unreachable: every enumerator is in the table
-}
-
-constexpr std::optional<CellKind> cellKindForTool(int tool) {
-    for (const auto& info : kCellKinds)
-        if (info.tool == tool) return info.kind;
-    return std::nullopt;
 }
 
 // Any bit value other than 0 counts as 1.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -15,6 +16,14 @@ struct Hotspot {
     int x = 15;
     int y = 15;
     bool operator==(const Hotspot&) const = default;
+};
+
+// A cell of the drawing, or of the lattice around it: 0-based column and row, row 0 at the
+// top.
+struct Cell {
+    int column = 0;
+    int row = 0;
+    bool operator==(const Cell&) const = default;
 };
 
 // The drawing: 32 x 32 cells, each one CellKind, and the hotspot. It is the one copy of the
@@ -52,5 +61,10 @@ class Document {
     std::array<CellKind, kCursorSize * kCursorSize> cells_{};  // row by row, top row first
     Hotspot hotspot_;
 };
+
+// The hotspot moved onto the drawing: each coordinate limited to 0..31.
+constexpr Hotspot clampedToDrawing(Hotspot hotspot) {
+    return {std::clamp(hotspot.x, 0, kCursorSize - 1), std::clamp(hotspot.y, 0, kCursorSize - 1)};
+}
 
 }  // namespace curedit

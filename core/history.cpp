@@ -5,46 +5,93 @@
 
 namespace curedit {
 
-History::History(std::size_t limit) : limit_(limit) {}
-
-History::Step History::pack(const Document& document, std::string label) {
-    Step step;
+PackedFrame::PackedFrame(const Frame& frame)
+    : hotspot_(frame.document.hotspot()), ticks_(frame.ticks) {
     for (int row = 0; row < kCursorSize; ++row)
         for (int column = 0; column < kCursorSize; ++column) {
             const int index = row * kCursorSize + column;
-            const auto bits = static_cast<std::uint8_t>(document.cell(column, row));
-            step.cells[index / 4] |= static_cast<std::uint8_t>(bits << (index % 4 * 2));
+            const auto bits = static_cast<std::uint8_t>(frame.document.cell(column, row));
+            cells_[index / 4] |= static_cast<std::uint8_t>(bits << (index % 4 * 2));
         }
-    step.hotspot = document.hotspot();
-    step.label = std::move(label);
+}
+
+Frame PackedFrame::unpacked() const {
+    Frame frame;
+    for (int row = 0; row < kCursorSize; ++row)
+        for (int column = 0; column < kCursorSize; ++column) {
+            const int index = row * kCursorSize + column;
+            const int bits = cells_[index / 4] >> (index % 4 * 2) & 3;
+            frame.document.setCell(column, row, static_cast<CellKind>(bits));
+        }
+    frame.document.setHotspot(hotspot_);
+    frame.ticks = ticks_;
+    return frame;
+}
+
+Step Step::ofFrame(StepKind kind, std::size_t index, const Frame& frame) {
+    Step step;
+    step.kind_ = kind;
+    step.frameIndex_ = static_cast<std::uint32_t>(index);
+    step.frame_ = PackedFrame(frame);
     return step;
 }
 
-HistoryEntry History::unpack(Step&& step) {
-    HistoryEntry entry;
-    for (int row = 0; row < kCursorSize; ++row)
-        for (int column = 0; column < kCursorSize; ++column) {
-            const int index = row * kCursorSize + column;
-            const int bits = step.cells[index / 4] >> (index % 4 * 2) & 3;
-            entry.document.setCell(column, row, static_cast<CellKind>(bits));
-        }
-    entry.document.setHotspot(step.hotspot);
-    entry.label = std::move(step.label);
-    return entry;
+Step Step::ofCursor(StepKind kind, const Cursor& cursor) {
+    Step step;
+    step.kind_ = kind;
+    step.wholeCursor_ = true;
+    step.frame_ = PackedFrame(cursor.frame(0));
+    step.frames_.reserve(cursor.frameCount() - 1);
+    for (std::size_t i = 1; i < cursor.frameCount(); ++i)
+        step.frames_.emplace_back(cursor.frame(i));
+    return step;
 }
 
-History::Step& History::at(std::size_t position) {
-    return ring_[(start_ + position) % ring_.size()];
+Step Step::withFile(FileIdentity file) && {
+    file_ = std::make_unique<FileIdentity>(std::move(file));
+    return std::move(*this);
 }
 
-void History::record(const Document& before, std::string label) {
+void Step::exchange(Cursor& cursor, FileIdentity& file) {
+    if (wholeCursor_) {
+        std::vector<Frame> frames;
+        frames.reserve(1 + frames_.size());
+        frames.push_back(frame_.unpacked());
+        for (const PackedFrame& packed : frames_) frames.push_back(packed.unpacked());
+        Step replaced = ofCursor(kind_, cursor);
+        frame_ = replaced.frame_;
+        frames_ = std::move(replaced.frames_);
+        cursor = Cursor(std::move(frames));
+    } else if (frameIndex_ < cursor.frameCount()) {
+        Frame& inPlace = cursor.frame(frameIndex_);
+        const PackedFrame replaced(inPlace);
+        inPlace = frame_.unpacked();
+        frame_ = replaced;
+    }
+    if (file_) std::swap(*file_, file);
+}
+
+std::size_t Step::heapBytes() const {
+    std::size_t total = frames_.capacity() * sizeof(PackedFrame);
+    if (file_) {
+        total += sizeof(FileIdentity);
+        // A path short enough for the string's inline buffer takes no more heap.
+        if (file_->path.capacity() > std::string().capacity()) total += file_->path.capacity() + 1;
+    }
+    return total;
+}
+
+History::History(std::size_t limit) : limit_(limit) {}
+
+Step& History::at(std::size_t position) { return ring_[(start_ + position) % ring_.size()]; }
+
+void History::record(Step step) {
     if (limit_ == 0) return;
     count_ = undoCount_;  // what could be redone is gone
     if (count_ == limit_) {
         start_ = (start_ + 1) % ring_.size();
         --count_;
     }
-    Step step = pack(before, std::move(label));
     if (count_ < ring_.size()) {
         at(count_) = std::move(step);
     } else {
@@ -57,28 +104,23 @@ void History::record(const Document& before, std::string label) {
     undoCount_ = ++count_;
 }
 
-std::optional<HistoryEntry> History::undo(const Document& current, std::string currentLabel) {
+std::optional<StepKind> History::undo(Cursor& cursor, FileIdentity& file) {
     if (!canUndo()) return std::nullopt;
-    Step& slot = at(--undoCount_);
-    HistoryEntry back = unpack(std::move(slot));
-    slot = pack(current, std::move(currentLabel));
-    return back;
+    Step& step = at(--undoCount_);
+    step.exchange(cursor, file);
+    return step.kind();
 }
 
-std::optional<HistoryEntry> History::redo(const Document& current, std::string currentLabel) {
+std::optional<StepKind> History::redo(Cursor& cursor, FileIdentity& file) {
     if (!canRedo()) return std::nullopt;
-    Step& slot = at(undoCount_++);
-    HistoryEntry forward = unpack(std::move(slot));
-    slot = pack(current, std::move(currentLabel));
-    return forward;
+    Step& step = at(undoCount_++);
+    step.exchange(cursor, file);
+    return step.kind();
 }
 
 std::size_t History::bytes() const {
-    // A label short enough for the string's inline buffer takes no heap.
-    const std::size_t inlineCapacity = std::string().capacity();
     std::size_t total = sizeof(*this) + ring_.capacity() * sizeof(Step);
-    for (const Step& step : ring_)
-        if (step.label.capacity() > inlineCapacity) total += step.label.capacity() + 1;
+    for (const Step& step : ring_) total += step.heapBytes();
     return total;
 }
 

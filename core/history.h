@@ -3,27 +3,85 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/document.h"
+#include "core/cursor.h"
 
 namespace curedit {
 
-// One state of the drawing as undo and redo hand it back, with the caller's label for it
-// (the editor keeps the file name there, so that taking back an open brings the name back).
-struct HistoryEntry {
-    Document document;
-    std::string label;
+// The file a cursor belongs to: its absolute path as UTF-8 text ("" for none), and whether it
+// was opened by conversion rather than as an exact copy, so that saving must never write over
+// it.
+struct FileIdentity {
+    std::string path;
+    bool converted = false;
+    bool operator==(const FileIdentity&) const = default;
 };
 
-// Undo and redo of whole documents. Each step is kept packed, two bits a cell, so that a
-// step costs 256 bytes of cells plus the hotspot and the label rather than a whole Document.
+// What kind of change a step of the history was.
+enum class StepKind : std::uint8_t {
+    Stroke,          // a press-drag-release that painted cells
+    Hotspot,         // a press-drag-release that only moved the hotspot
+    Transformation,  // a mirror, turn, shift, swap or clear, or any other whole-drawing change
+    Open,            // a file opened or imported in place of the cursor
+    Restore,         // a drawing kept over an exit brought back
+};
+
+// A frame as the history keeps it: four cells a byte, row by row, 268 bytes in all.
+class PackedFrame {
+  public:
+    PackedFrame() = default;
+    explicit PackedFrame(const Frame& frame);
+    Frame unpacked() const;
+
+  private:
+    std::array<std::uint8_t, kCursorSize * kCursorSize / 4> cells_{};
+    Hotspot hotspot_;  // as it was, even past 31
+    std::uint32_t ticks_ = kDefaultFrameTicks;
+};
+
+// One step of the history: the part of the state a change replaced, either one frame or the
+// whole cursor, and the file identity when the change replaced that too. Exchanging it with
+// the state in place takes the change back and leaves the step holding what it took back, so
+// exchanging again brings the change back.
+class Step {
+  public:
+    // Frame `index` as it was before a change of that frame alone.
+    static Step ofFrame(StepKind kind, std::size_t index, const Frame& frame);
+    // The whole cursor as it was before a change of every frame (or of their number).
+    static Step ofCursor(StepKind kind, const Cursor& cursor);
+    // Also the file the state belonged to, for a change that replaced it.
+    Step withFile(FileIdentity file) &&;
+
+    StepKind kind() const { return kind_; }
+
+    // Swaps what the step holds with the same part of cursor and file. The history's steps,
+    // taken in order, always meet a cursor that has their frame; a frame step that does not
+    // leaves the frames alone.
+    void exchange(Cursor& cursor, FileIdentity& file);
+
+    // Bytes of the heap the step holds beyond its own size.
+    std::size_t heapBytes() const;
+
+  private:
+    PackedFrame frame_;  // a frame step's frame, a whole-cursor step's first
+    StepKind kind_ = StepKind::Stroke;
+    bool wholeCursor_ = false;
+    std::uint32_t frameIndex_ = 0;
+    std::vector<PackedFrame> frames_;     // a whole-cursor step's frames after the first
+    std::unique_ptr<FileIdentity> file_;  // only where the file changed: most steps have none
+};
+
+// Undo and redo over steps, at most `limit` of them. A frame step costs about 310 bytes
+// whatever the number of frames; a whole-cursor step as much and about 270 bytes a frame
+// after the first; a file, where a step has one, its path and about 40 bytes.
 //
-// The caller records the state a change has just replaced. Every record adds a step, even
-// one equal to the step before: whether a change changed anything (a stroke that painted
-// black over black, say) is the caller's business, and such a change should not be recorded.
+// The caller records the step a change has just replaced. Every record adds a step: whether
+// a change changed anything (a stroke that painted black over black, say) is the caller's
+// business, and such a change should not be recorded.
 class History {
   public:
     static constexpr std::size_t kDefaultLimit = 1000;
@@ -31,43 +89,33 @@ class History {
     // Keeps at most `limit` steps; a limit of 0 keeps none.
     explicit History(std::size_t limit = kDefaultLimit);
 
-    // Records `before`, the state a change has just replaced, and clears what could be
-    // redone. At the limit the oldest step goes, never the one recorded now.
-    void record(const Document& before, std::string label = {});
+    // Records a step, and clears what could be redone. At the limit the oldest step goes,
+    // never the one recorded now.
+    void record(Step step);
 
     bool canUndo() const { return undoCount_ > 0; }
     bool canRedo() const { return undoCount_ < count_; }
 
-    // The state to go back to; `current` and its label are kept in its place for redo.
-    // nullopt, and nothing kept, when there is nothing to undo.
-    std::optional<HistoryEntry> undo(const Document& current, std::string currentLabel = {});
-    // The state undo last went back from; `current` and its label are kept for undo.
-    // nullopt, and nothing kept, when there is nothing to redo.
-    std::optional<HistoryEntry> redo(const Document& current, std::string currentLabel = {});
+    // Takes the newest step back: exchanges it with cursor and file (Step::exchange), and
+    // keeps it for redo. Returns its kind; nullopt, and nothing changed, when there is
+    // nothing to undo.
+    std::optional<StepKind> undo(Cursor& cursor, FileIdentity& file);
+    // Brings back the step undo last took back, and keeps it for undo.
+    std::optional<StepKind> redo(Cursor& cursor, FileIdentity& file);
 
     // Bytes the history holds: the object itself, its step storage (reserved slots
-    // included) and the labels' heap.
+    // included) and the steps' heap.
     std::size_t bytes() const;
 
     // Forgets every step and gives the storage back.
     void clear();
 
   private:
-    static constexpr std::size_t kPackedCells = kCursorSize * kCursorSize / 4;
-
-    struct Step {
-        std::array<std::uint8_t, kPackedCells> cells{};  // four cells a byte, row by row
-        Hotspot hotspot;                                 // as it was, even past 31
-        std::string label;
-    };
-
-    static Step pack(const Document& document, std::string label);
-    static HistoryEntry unpack(Step&& step);
     Step& at(std::size_t position);
 
     // The steps form a ring in `ring_`, oldest first from `start_`: positions
-    // 0..undoCount_-1 are the states undo goes back to, the newest last, and positions
-    // undoCount_..count_-1 those redo goes forward to, the next one first.
+    // 0..undoCount_-1 are the steps undo takes back, the newest last, and positions
+    // undoCount_..count_-1 those redo brings back, the next one first.
     std::vector<Step> ring_;
     std::size_t start_ = 0;
     std::size_t count_ = 0;

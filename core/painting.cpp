@@ -13,10 +13,36 @@ namespace {
 std::optional<int> indexAt(double value, int cellSize) {
     const double q = std::floor(value / cellSize);
     if (std::isnan(q)) return std::nullopt;
-    return static_cast<int>(std::clamp(q, -1.0, static_cast<double>(kCursorSize)));
+    return static_cast<int>(std::clamp(q, -double(kFarCell), double(kFarCell)));
 }
 
-int limited(std::optional<int> index) { return std::clamp(index.value_or(0), 0, kCursorSize - 1); }
+// Cuts the line from (x0, y0) to (x1, y1) to the square [low, high] on both axes
+// (Liang-Barsky); false when it misses the square.
+bool cutToSquare(double& x0, double& y0, double& x1, double& y1, double low, double high) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    double enter = 0, leave = 1;
+    // Each border as p * t <= q: the part of the line on the inner side of it.
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {x0 - low, high - x0, y0 - low, high - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;  // parallel to the border and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave) return false;
+    const double ax = x0 + enter * dx, ay = y0 + enter * dy;
+    x1 = x0 + leave * dx;
+    y1 = y0 + leave * dy;
+    x0 = ax;
+    y0 = ay;
+    return true;
+}
 
 }  // namespace
 
@@ -27,8 +53,11 @@ std::optional<Cell> cellAt(double x, double y, int cellSize) {
     return Cell{*column, *row};
 }
 
-Cell cellNear(double x, double y, int cellSize) {
-    return Cell{limited(indexAt(x, cellSize)), limited(indexAt(y, cellSize))};
+std::optional<Cell> latticeCellAt(double x, double y, int cellSize) {
+    const std::optional<int> column = indexAt(x, cellSize);
+    const std::optional<int> row = indexAt(y, cellSize);
+    if (!column || !row) return std::nullopt;
+    return Cell{*column, *row};
 }
 
 std::vector<Cell> lineOfCells(Cell from, Cell to) {
@@ -55,23 +84,39 @@ std::vector<Cell> lineOfCells(Cell from, Cell to) {
     return cells;
 }
 
+std::vector<Cell> drawingCellsOfLine(Cell from, Cell to) {
+    const auto on = [](Cell c) { return Document::contains(c.column, c.row); };
+    if (!on(from) || !on(to)) {
+        // The line's cells off the drawing are never painted; cut where it leaves the ring
+        // of cells around the drawing, so that a far end costs no more than a near one.
+        double x0 = from.column, y0 = from.row, x1 = to.column, y1 = to.row;
+        if (!cutToSquare(x0, y0, x1, y1, -1, kCursorSize)) return {};
+        from = Cell{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0))};
+        to = Cell{static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
+    }
+    std::vector<Cell> cells = lineOfCells(from, to);
+    std::erase_if(cells, [&](Cell c) { return !on(c); });
+    return cells;
+}
+
 std::string readoutText(std::optional<Cell> cell) {
     if (!cell) return {};
     return std::to_string(cell->column + 1) + ":" + std::to_string(cell->row + 1);
 }
 
-bool Stroke::press(Document& document, double x, double y, PointerButton button, int tool,
+bool Stroke::press(Document& document, double x, double y, PointerButton button, Tool tool,
                    int cellSize) {
     active_ = false;
     const std::optional<Cell> cell = cellAt(x, y, cellSize);
-    if (!cell) return false;
+    const ToolInfo* info = toolInfo(tool);
+    if (!cell || !info) return false;
     switch (button) {
         case PointerButton::Left:
-            kind_ = cellKindForTool(tool);
-            if (!kind_ && tool != kHotspotTool) return false;
+            kind_ = info->kind;
+            if (!kind_ && tool != Tool::Hotspot) return false;
             break;
         case PointerButton::Right:
-            if (tool == kHotspotTool) return false;
+            if (tool == Tool::Hotspot) return false;
             kind_ = CellKind::Transparent;
             break;
         case PointerButton::Middle:
@@ -85,11 +130,12 @@ bool Stroke::press(Document& document, double x, double y, PointerButton button,
 
 bool Stroke::move(Document& document, double x, double y, int cellSize) {
     if (!active_) return false;
-    const Cell to = cellNear(x, y, cellSize);
-    if (to == last_) return false;
+    const std::optional<Cell> to = latticeCellAt(x, y, cellSize);
+    if (!to || *to == last_) return false;
     bool changed = false;
-    for (const Cell& cell : lineOfCells(last_, to)) changed = paint(document, cell) || changed;
-    last_ = to;
+    for (const Cell& cell : drawingCellsOfLine(last_, *to))
+        changed = paint(document, cell) || changed;
+    last_ = *to;
     return changed;
 }
 

@@ -53,8 +53,7 @@ Document convertImage(const SourceImage& image) {
     const int width = image.width;
     const int height = image.height;
     if (width <= 0 || height <= 0) {
-        document.setHotspot({std::clamp(image.hotspot.x, 0, kCursorSize - 1),
-                             std::clamp(image.hotspot.y, 0, kCursorSize - 1)});
+        document.setHotspot(clampedToDrawing(image.hotspot));
         return document;
     }
     document.setHotspot(

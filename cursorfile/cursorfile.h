@@ -41,7 +41,4 @@ inline constexpr std::uintmax_t kMaxCursorFileBytes = 64 * 1024;
 // The hotspot is the low bytes at offsets 10 and 12, kept as they are.
 Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
-// readFileBytes with kMaxCursorFileBytes, then decodeCursor.
-Result<Document> loadCursorFile(const std::filesystem::path& path);
-
 }  // namespace curedit

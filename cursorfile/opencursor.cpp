@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/plural.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/bytes.h"
 #include "cursorfile/convert.h"
@@ -17,15 +18,9 @@ namespace {
 
 using Opened = Result<OpenedCursor>;
 
-// The form of a Russian noun after count: one (1, 21, …), few (2–4, 22–24, …), many (the rest).
+// The count and the noun after it, in its form for the count.
 std::string counted(std::int64_t count, const char* one, const char* few, const char* many) {
-    const std::int64_t lastTwo = count % 100;
-    const std::int64_t last = count % 10;
-    const char* form = (lastTwo >= 11 && lastTwo <= 14) ? many
-                       : last == 1                      ? one
-                       : (last >= 2 && last <= 4)       ? few
-                                                        : many;
-    return std::to_string(count) + " " + form;
+    return std::to_string(count) + " " + std::string(pluralForm(count, one, few, many));
 }
 
 std::string bitsText(int bits) { return counted(bits, "бит", "бита", "бит"); }
@@ -45,7 +40,7 @@ std::string pointText(Hotspot point) {
 }
 
 std::string hotspotMoved(Hotspot from, Hotspot to) {
-    return "горячая точка " + pointText(from) + " лежит вне изображения и перенесена в " +
+    return "активная точка " + pointText(from) + " лежит вне изображения и перенесена в " +
            pointText(to);
 }
 
@@ -141,7 +136,7 @@ OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
                           " пропущено: " + passed.reason);
 
     if (contents.icon) {
-        clauses.push_back("у значка нет горячей точки, она поставлена в (0, 0)");
+        clauses.push_back("у значка нет активной точки, она поставлена в (0, 0)");
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
         clauses.push_back(hotspotMoved(image.hotspot, opened.document.hotspot()));
     }
@@ -228,8 +223,7 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
     if (standard) {
         OpenedCursor opened;
         const Hotspot inFile = standard->hotspot();
-        const Hotspot clamped{std::clamp(inFile.x, 0, kCursorSize - 1),
-                              std::clamp(inFile.y, 0, kCursorSize - 1)};
+        const Hotspot clamped = clampedToDrawing(inFile);
         opened.document = std::move(standard).value();
         if (clamped != inFile) {
             opened.document.setHotspot(clamped);

@@ -79,10 +79,4 @@ Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std:
     return document;
 }
 
-Result<Document> loadCursorFile(const std::filesystem::path& path) {
-    Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxCursorFileBytes);
-    if (!bytes) return Result<Document>::failure(bytes.message());
-    return decodeCursor(bytes.value(), path.string());
-}
-
 }  // namespace curedit

@@ -60,7 +60,7 @@ std::string whyNotSound(ByteView bytes, std::size_t& imageCount) {
                    std::to_string(height) + " больше " + std::to_string(kMaxXcursorImageEdge) +
                    " × " + std::to_string(kMaxXcursorImageEdge);
         if (read32(bytes, position + 24) >= width || read32(bytes, position + 28) >= height)
-            return damaged("горячая точка вне изображения " + std::to_string(imageCount));
+            return damaged("активная точка вне изображения " + std::to_string(imageCount));
         const std::uint64_t size = std::uint64_t{width} * height * 4;
         if (!holds(bytes, std::uint64_t{position} + kImageHeaderSize, size))
             return damaged(image + " обрезано");

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/plural.h"
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
@@ -16,12 +17,10 @@ namespace curedit {
 
 namespace {
 
-// Russian plural of "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
+// "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
 QString bitsWord(int count) {
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return QStringLiteral("бита");
-    return QStringLiteral("бит");
+    const std::string_view word = pluralForm(count, "бит", "бита", "бит");
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
 }
 
 // The kind a pixel of the PNG palette stands for; nullopt for any other colour. Any pixel of
@@ -79,7 +78,7 @@ struct HotspotEntry {
 HotspotEntry hotspotEntry(const QImage& image) {
     const QString key = QString::fromLatin1(kHotspotTextKey);
     if (!image.textKeys().contains(key))
-        return {{0, 0}, QStringLiteral("записи hotspot нет, горячая точка — клетка (0, 0)")};
+        return {{0, 0}, QStringLiteral("записи hotspot нет, активная точка — клетка (0, 0)")};
     const QString text = image.text(key);
     if (const std::optional<Hotspot> hotspot = parseHotspotText(text)) return {*hotspot, {}};
     // A long entry is cut, so that the notice stays one line.
@@ -87,7 +86,7 @@ HotspotEntry hotspotEntry(const QImage& image) {
     const QString shown = text.size() > kShownLength ? text.left(kShownLength) + u'…' : text;
     return {
         {0, 0},
-        QStringLiteral("запись hotspot «%1» не понята, горячая точка — клетка (0, 0)").arg(shown)};
+        QStringLiteral("запись hotspot «%1» не понята, активная точка — клетка (0, 0)").arg(shown)};
 }
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {

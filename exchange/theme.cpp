@@ -285,31 +285,6 @@ std::string indexThemeText(const ThemeInstall& request) {
 
 }  // namespace
 
-const std::vector<CursorRole>& cursorRoles() {
-    static const std::vector<CursorRole> roles{
-        {"left_ptr", "Обычная стрелка", {"default", "arrow", "top_left_arrow"}},
-        {"xterm", "Текст", {"text", "ibeam"}},
-        {"hand2", "Ссылка (рука)", {"pointer", "hand1", "pointing_hand"}},
-        {"watch", "Ожидание", {"wait"}},
-        {"left_ptr_watch", "Стрелка с ожиданием", {"progress"}},
-        {"crosshair", "Перекрестие", {"cross", "tcross"}},
-        {"fleur", "Перемещение", {"move", "all-scroll"}},
-        {"crossed_circle", "Недоступно", {"not-allowed", "forbidden"}},
-        {"question_arrow", "Справка", {"help"}},
-        {"sb_h_double_arrow", "Размер по горизонтали", {"ew-resize", "h_double_arrow"}},
-        {"sb_v_double_arrow", "Размер по вертикали", {"ns-resize", "v_double_arrow"}},
-        {"bd_double_arrow", "Размер по диагонали: слева сверху — справа снизу", {"nwse-resize"}},
-        {"fd_double_arrow", "Размер по диагонали: справа сверху — слева снизу", {"nesw-resize"}},
-    };
-    return roles;
-}
-
-const CursorRole* findCursorRole(std::string_view x11Name) {
-    for (const CursorRole& role : cursorRoles())
-        if (role.x11Name == x11Name) return &role;
-    return nullptr;
-}
-
 std::string themeNameProblem(std::string_view name) {
     if (name.empty()) return "Имя темы не может быть пустым.";
     for (const char c : name) {

@@ -6,24 +6,14 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/roles.h"
 #include "cursorfile/files.h"
 
 namespace curedit {
 
-// What a cursor is for in a theme. Desktops ask for a cursor by any of several names; the
-// file carries the X11 name and every other name is a relative symbolic link to it.
-struct CursorRole {
-    std::string_view x11Name;
-    std::string_view title;  // in Russian, as the role list shows it
-    std::vector<std::string_view> aliases;
-};
-
-// Every role a drawing can be installed as, in the order the role list shows them. No name,
-// X11 or alias, occurs twice in the table.
-const std::vector<CursorRole>& cursorRoles();
-
-// The role of that X11 name, or null.
-const CursorRole* findCursorRole(std::string_view x11Name);
+// Every role of the role table (core/roles.h) can be installed. Desktops ask for a cursor by
+// any of several names; the file carries the X11 name and every alias is a relative symbolic
+// link to it.
 
 inline constexpr std::string_view kDefaultThemeName = "curedit";
 

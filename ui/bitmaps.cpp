@@ -5,24 +5,8 @@
 
 namespace curedit {
 
-namespace {
-
-struct Expected {
-    int number;
-    int width;
-    int height;
-};
-
-// The sizes each numbered bitmap must have; the canvas copies fixed blocks out of them.
-constexpr Expected kSizes[] = {
-    {1, 22, 22},   {2, 22, 22},   {3, 22, 22},   {4, 22, 22},   {5, 704, 704},
-    {100, 22, 22}, {101, 22, 22}, {102, 73, 73}, {200, 30, 30}, {201, 30, 30},
-};
-
-}  // namespace
-
 Status loadBuiltinBitmaps(BuiltinBitmaps& out) {
-    for (const Expected& e : kSizes) {
+    for (const BuiltinBitmapInfo& e : kBuiltinBitmaps) {
         const QString path = QStringLiteral(":/res/bitmap%1.bmp").arg(e.number);
         QImage image(path, "BMP");
         if (image.isNull())
@@ -33,12 +17,12 @@ Status loadBuiltinBitmaps(BuiltinBitmaps& out) {
                                    " имеет неверный размер.");
         image = image.convertToFormat(QImage::Format_RGB32);
 
-        Bitmap* bitmap = out.byNumber(e.number);
-        *bitmap = Bitmap(e.width, e.height);
+        Bitmap& bitmap = e.member(out);
+        bitmap = Bitmap(e.width, e.height);
         for (int y = 0; y < e.height; ++y) {
             const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
             // RGB32 keeps 0xFF in the top byte; force it so masks AND and OR as plain colours.
-            for (int x = 0; x < e.width; ++x) bitmap->at(x, y) = line[x] | 0xFF000000u;
+            for (int x = 0; x < e.width; ++x) bitmap.at(x, y) = line[x] | 0xFF000000u;
         }
     }
     return Status::success();

@@ -7,9 +7,9 @@
 
 namespace curedit {
 
-// Loads the ten built-in bitmaps from the program's resources (":/res/bitmap<n>.bmp") into
-// out. Fails, naming the bitmap, when one is missing or has the wrong size; out is then
-// left in an unspecified state.
+// Loads the built-in bitmaps (kBuiltinBitmaps) from the program's resources
+// (":/res/bitmap<n>.bmp") into out. Fails, naming the bitmap, when one is missing or has the wrong
+// size; out is then left in an unspecified state.
 Status loadBuiltinBitmaps(BuiltinBitmaps& out);
 
 // A deep copy of a bitmap as an image, for the widgets that show one.

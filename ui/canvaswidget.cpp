@@ -18,14 +18,16 @@ CanvasWidget::CanvasWidget(const Bitmap& backbuf, QWidget* parent)
 
 const CanvasWidget::DeviceSquare& CanvasWidget::square() const {
     const qreal ratio = devicePixelRatioF();
-    if (square_.source.empty() || square_.ratio != ratio) {
+    const int edge = backbuf_.width;
+    if (square_.source.empty() || square_.ratio != ratio || square_.edge != edge) {
         square_.ratio = ratio;
+        square_.edge = edge;
         square_.origin = static_cast<int>(std::lround(Canvas::kOriginX * ratio));
-        square_.size = static_cast<int>(std::lround(Canvas::kShown * ratio));
+        square_.size = static_cast<int>(std::lround(edge * ratio));
         square_.source.resize(static_cast<std::size_t>(square_.size));
         for (int x = 0; x < square_.size; ++x)
             square_.source[static_cast<std::size_t>(x)] =
-                static_cast<int>(static_cast<long long>(x) * Canvas::kShown / square_.size);
+                static_cast<int>(static_cast<long long>(x) * edge / square_.size);
     }
     return square_;
 }
@@ -36,20 +38,20 @@ QPointF CanvasWidget::canvasPosition(QPointF logical) const {
     // the picture's, so a click lands on the cell it is seen on.
     auto axis = [&](qreal value) {
         const qreal device = std::floor(value * s.ratio - s.origin);
-        return std::floor(device * Canvas::kShown / s.size);
+        return std::floor(device * s.edge / s.size);
     };
     return QPointF(axis(logical.x()), axis(logical.y()));
 }
 
 void CanvasWidget::rescale(const PixelRect& changed) {
     const DeviceSquare& s = square();
-    if (s.size == Canvas::kShown) {
+    if (s.size == s.edge) {
         scaled_ = QImage();
         return;
     }
     if (scaled_.width() != s.size) {
         scaled_ = QImage(s.size, s.size, QImage::Format_RGB32);
-        rescale(PixelRect{0, 0, Canvas::kShown, Canvas::kShown});
+        rescale(PixelRect{0, 0, s.edge, s.edge});
         return;
     }
     // The device pixels whose source lies in changed: source is monotonic, so each axis is
@@ -72,14 +74,14 @@ void CanvasWidget::rescale(const PixelRect& changed) {
 }
 
 void CanvasWidget::canvasChanged(const PixelRect& changed) {
-    const PixelRect shown = changed.intersected({0, 0, Canvas::kShown, Canvas::kShown});
+    const DeviceSquare& s = square();
+    const PixelRect shown = changed.intersected({0, 0, s.edge, s.edge});
     if (shown.empty()) return;
     composed_ = true;
     rescale(shown);
     // The logical rectangle that covers the changed device pixels.
-    const DeviceSquare& s = square();
     auto device = [&](int canvasPixel) {
-        return s.origin + static_cast<qreal>(canvasPixel) * s.size / Canvas::kShown;
+        return s.origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
     };
     const int left = static_cast<int>(std::floor(device(shown.x) / s.ratio));
     const int top = static_cast<int>(std::floor(device(shown.y) / s.ratio));
@@ -95,15 +97,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     if (!composed_) return;
     const DeviceSquare& s = square();
-    if (s.size != Canvas::kShown && scaled_.width() != s.size) rescale({});
+    if (s.size != s.edge && scaled_.width() != s.size) rescale({});
     // Drawn in device pixels, one image pixel to one device pixel.
     painter.scale(1 / s.ratio, 1 / s.ratio);
-    if (s.size == Canvas::kShown) {
-        // A view of backbuf's memory: rows are backbuf.width pixels apart, only the shown
-        // square is taken.
-        const QImage shown(
-            reinterpret_cast<const uchar*>(backbuf_.pixels.data()), Canvas::kShown, Canvas::kShown,
-            static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t), QImage::Format_RGB32);
+    if (s.size == s.edge) {
+        // A view of backbuf's memory, which is the shown square.
+        const QImage shown(reinterpret_cast<const uchar*>(backbuf_.pixels.data()), s.edge, s.edge,
+                           static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t),
+                           QImage::Format_RGB32);
         painter.drawImage(QPoint(s.origin, s.origin), shown);
     } else {
         painter.drawImage(QPoint(s.origin, s.origin), scaled_);

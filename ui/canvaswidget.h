@@ -10,28 +10,24 @@
 namespace curedit {
 
 // The main window's client area: the surface the canvas is shown on and the one that takes
-// the pointer. It shows backbuf's top-left 704 x 704 square over exactly 704 x 704 logical
-// pixels with its corner at (10, 10), at any device pixel ratio: device pixel X of the
-// square (counted from its first device pixel, round(10 * ratio)) shows canvas pixel
-// floor(X * 704 / round(704 * ratio)), with no smoothing, and the pointer maps back by the
-// same formula, so every click lands on the cell it is seen on. The controls of the main
+// the pointer. It shows backbuf, a square of E x E pixels (704 in the window's first size),
+// over exactly E x E logical pixels with its corner at (10, 10), at any device pixel ratio:
+// device pixel X of the square (counted from its first device pixel, round(10 * ratio))
+// shows canvas pixel floor(X * E / round(E * ratio)), with no smoothing, and the pointer maps back
+// by the same formula, so every click lands on the cell it is seen on. The controls of the main
 // window are its children; pointer events over the bare surface (and over labels, which
 // pass them on) arrive here, and while a button is held the moves keep coming with
 // positions outside the window.
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
-    // backbuf must outlive the widget; at ratio 1 its pixels are read, never copied.
+    // backbuf must outlive the widget; at ratio 1 its pixels are read, never copied. It may
+    // change its size; the next canvasChanged after that must cover all of it.
     CanvasWidget(const Bitmap& backbuf, QWidget* parent = nullptr);
 
     // The pixels of changed (in canvas pixels) were composed anew: repaints just them. Until
     // the first call nothing is shown in the square, as nothing has been drawn yet.
     void canvasChanged(const PixelRect& changed);
-
-    // The canvas square in this widget's logical coordinates.
-    static QRect canvasRect() {
-        return QRect(Canvas::kOriginX, Canvas::kOriginY, Canvas::kShown, Canvas::kShown);
-    }
 
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
@@ -57,8 +53,9 @@ class CanvasWidget : public QWidget {
     // The square's place and size on the device at the present ratio.
     struct DeviceSquare {
         qreal ratio = 1;
+        int edge = 0;                   // backbuf's edge it was made for
         int origin = Canvas::kOriginX;  // first device pixel, on both axes
-        int size = Canvas::kShown;      // device pixels on each axis
+        int size = 0;                   // device pixels on each axis
         std::vector<int> source;        // canvas pixel shown by each device pixel
     };
     const DeviceSquare& square() const;

@@ -137,11 +137,11 @@ void FolderDialog::accept() {
     // The folder may have gone, or become closed to us, since the tree showed it.
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isExecutable()) {
-        showWarning(this,
-                    QStringLiteral("Не удалось перейти в папку «%1»: её нет или к ней нет "
-                                   "доступа. Выберите другую папку.")
-                        .arg(QDir::toNativeSeparators(folder)),
-                    QStringLiteral("folderErrorBox"));
+        showMessage(this, {.icon = QMessageBox::Warning,
+                           .text = QStringLiteral("Не удалось перейти в папку «%1»: её нет или к "
+                                                  "ней нет доступа. Выберите другую папку.")
+                                       .arg(QDir::toNativeSeparators(folder)),
+                           .objectName = QStringLiteral("folderErrorBox")});
         return;
     }
     emit folderChosen(folder);

@@ -3,28 +3,35 @@
 #include <QFile>
 #include <QStringList>
 
+#include "core/tools.h"
+#include "ui/actions.h"
+
 namespace curedit {
 
 const char* programVersion() { return CUREDIT_VERSION; }
 
 QList<Shortcut> shortcuts() {
-    return {
-        {QStringLiteral("Ctrl+O"), QStringLiteral("Открыть…")},
-        {QStringLiteral("Ctrl+S"), QStringLiteral("Сохранить…")},
-        {QStringLiteral("Ctrl+Q"), QStringLiteral("Выход")},
-        {QStringLiteral("Ctrl+Z"), QStringLiteral("Отменить")},
-        {QStringLiteral("Ctrl+Y, Ctrl+Shift+Z"), QStringLiteral("Повторить")},
-        {QStringLiteral("Ctrl+H"), QStringLiteral("Отразить слева направо")},
-        {QStringLiteral("Ctrl+Shift+H"), QStringLiteral("Отразить сверху вниз")},
-        {QStringLiteral("Ctrl+Shift+← → ↑ ↓"), QStringLiteral("Сдвинуть рисунок на клетку")},
-        {QStringLiteral("1 … 5"),
-         QStringLiteral("Инструменты палитры: чёрный, белый, прозрачный, инверсивный, "
-                        "активная точка")},
-        {QStringLiteral("Ctrl+P"), QStringLiteral("Просмотр")},
-        {QStringLiteral("F10"), QStringLiteral("Строка меню")},
-        {QStringLiteral("Alt+буква"), QStringLiteral("Пункт меню с этой подчёркнутой буквой")},
-        {QStringLiteral("Правая кнопка мыши"), QStringLiteral("Ластик: рисует прозрачным")},
-    };
+    QList<Shortcut> lines;
+    for (const ActionInfo& action : kActions) {
+        if (action.help != Help::Own) continue;
+        QStringList keys;
+        for (const QKeySequence& key : actionKeys(action))
+            keys.append(key.toString(QKeySequence::PortableText));
+        lines.append(
+            {action.helpKeys ? QString::fromUtf8(action.helpKeys) : keys.join(u", "),
+             action.helpText ? QString::fromUtf8(action.helpText) : withoutMnemonic(action.text)});
+    }
+    // The palette's keys in one line: its first and last key, and every tool in its order.
+    QStringList tools;
+    for (const ToolInfo& tool : kTools) tools.append(QString::fromUtf8(tool.caption).toLower());
+    lines.append({QString::fromUtf8(kTools.front().key) + QStringLiteral(" … ") +
+                      QString::fromUtf8(kTools.back().key),
+                  QStringLiteral("Инструменты палитры: ") + tools.join(u", ")});
+    lines.append(
+        {QStringLiteral("Alt+буква"), QStringLiteral("Пункт меню с этой подчёркнутой буквой")});
+    lines.append(
+        {QStringLiteral("Правая кнопка мыши"), QStringLiteral("Ластик: рисует прозрачным")});
+    return lines;
 }
 
 QString shortcutsText() {

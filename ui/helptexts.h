@@ -16,7 +16,9 @@ struct Shortcut {
     QString action;
 };
 
-// Every key of the editor, in the order «Клавиши» lists them.
+// Every key of the editor, in the order «Клавиши» lists them: the actions' keys in the
+// order of the menus (actions.h), then the palette's keys (core/tools.h), then the keys and
+// buttons that are no action.
 QList<Shortcut> shortcuts();
 
 // The shortcut table as rich text, for «Клавиши».

@@ -1,15 +1,41 @@
 #include "ui/messages.h"
 
-#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
 
 namespace curedit {
 
-QMessageBox* showWarning(QWidget* window, const QString& text, const QString& objectName) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, window->windowTitle(), text, QMessageBox::Ok, window);
-    box->setObjectName(objectName);
+QMessageBox* showMessage(QWidget* owner, const Message& message) {
+    const bool child = message.standing != Standing::OwnWindow;
+    auto* box = new QMessageBox(message.icon,
+                                message.title.isEmpty() ? owner->windowTitle() : message.title,
+                                message.text, QMessageBox::NoButton, child ? owner : nullptr);
+    box->setObjectName(message.objectName);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    box->setTextFormat(message.format);
+    box->setWindowIcon(owner->windowIcon());
+    QList<QAbstractButton*> buttons;
+    for (const MessageButton& button : message.buttons) {
+        QAbstractButton* made = nullptr;
+        if (button.standard != QMessageBox::NoButton) {
+            made = box->addButton(button.standard);
+            made->setText(button.text);
+        } else {
+            made = box->addButton(button.text, button.role);
+        }
+        if (button.clicked) QObject::connect(made, &QAbstractButton::clicked, box, button.clicked);
+        buttons.append(made);
+    }
+    if (buttons.isEmpty()) box->addButton(QMessageBox::Ok);
+    if (message.defaultButton >= 0 && message.defaultButton < buttons.size())
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons[message.defaultButton]));
+    if (message.escapeButton >= 0 && message.escapeButton < buttons.size())
+        box->setEscapeButton(buttons[message.escapeButton]);
+    box->setWindowModality(message.standing == Standing::Modal ? Qt::WindowModal : Qt::NonModal);
+    if (!child) {
+        box->adjustSize();
+        box->move(owner->frameGeometry().center() - box->rect().center());
+    }
     box->show();
     return box;
 }

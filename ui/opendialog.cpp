@@ -68,6 +68,11 @@ OpenDialog::OpenDialog(QString folder, QWidget* owner)
     fileType_->addItem(
         QStringLiteral("Курсоры и значки (*.cur *.ico *.ani)"),
         QStringList{QStringLiteral("*.cur"), QStringLiteral("*.ico"), QStringLiteral("*.ani")});
+    // Pictures open through the import rule, as converted drawings.
+    fileType_->addItem(
+        QStringLiteral("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
+        QStringList{QStringLiteral("*.png"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
+                    QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")});
     // Theme cursors have no extension at all.
     fileType_->addItem(QStringLiteral("Все файлы (*)"), QStringList{QStringLiteral("*")});
 

@@ -2,9 +2,25 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace curedit {
+
+void placeOver(QWidget* window, const QWidget* owner) {
+    const QWidget* ownerWindow = owner->window();
+    const QRect over = ownerWindow->frameGeometry();
+    QScreen* screen = ownerWindow->screen();
+    const QRect available = screen ? screen->availableGeometry() : over;
+    QRect placed(QPoint(0, 0), window->frameGeometry().size());
+    placed.moveCenter(over.center());
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    placed.moveLeft(std::max(placed.left(), available.left()));
+    placed.moveTop(std::max(placed.top(), available.top()));
+    window->move(placed.topLeft());
+}
 
 OwnedWindow::OwnedWindow(QWidget* owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner) {
@@ -45,6 +61,12 @@ void OwnedWindow::keyPressEvent(QKeyEvent* event) {
 void OwnedWindow::showEvent(QShowEvent* event) {
     if (owner_ && windowHandle() && owner_->window()->windowHandle())
         windowHandle()->setTransientParent(owner_->window()->windowHandle());
+    if (!placed_ && owner_) {
+        placed_ = true;
+        // Without a parent, the window system would put it where it likes, often the
+        // screen's corner.
+        placeOver(this, owner_);
+    }
     QWidget::showEvent(event);
 }
 

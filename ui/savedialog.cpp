@@ -35,8 +35,6 @@ QFont dotsFont() {
 
 SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : OwnedWindow(owner) {
     setWindowTitle(QStringLiteral("Сохранение"));
-    // The client area's top-left corner goes to a fixed place on the screen.
-    setGeometry(235, 366, 522, 139);
     setFixedSize(522, 139);
 
     nameEdit_ = new QLineEdit(std::move(proposedName), this);
@@ -118,7 +116,9 @@ bool SaveDialog::eventFilter(QObject* watched, QEvent* event) {
 void SaveDialog::accept() {
     const QString problem = nameProblem(name());
     if (!problem.isEmpty()) {
-        showWarning(this, problem, QStringLiteral("nameErrorBox"));
+        showMessage(this, {.icon = QMessageBox::Warning,
+                           .text = problem,
+                           .objectName = QStringLiteral("nameErrorBox")});
         return;
     }
     const QString path = QDir(folder_).filePath(name() + kExtension);
@@ -131,20 +131,18 @@ void SaveDialog::accept() {
 }
 
 void SaveDialog::askToReplace(const QString& path) {
-    auto* question = new QMessageBox(
-        QMessageBox::Question, windowTitle(),
-        QStringLiteral("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
-        QMessageBox::NoButton, this);
-    question->setObjectName(QStringLiteral("replaceQuestion"));
-    QPushButton* replace = question->addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
-    QPushButton* cancel = question->addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
-    question->setDefaultButton(replace);
-    question->setEscapeButton(cancel);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
-    connect(replace, &QPushButton::clicked, this, [this, path] { emit saveRequested(path); });
-    connect(cancel, &QPushButton::clicked, nameEdit_, [this] { nameEdit_->setFocus(); });
-    question->show();
+    showMessage(
+        this,
+        {.icon = QMessageBox::Question,
+         .text =
+             QStringLiteral("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
+         .objectName = QStringLiteral("replaceQuestion"),
+         .buttons = {{QStringLiteral("Заменить"), QMessageBox::AcceptRole, QMessageBox::NoButton,
+                      [this, path] { emit saveRequested(path); }},
+                     {QStringLiteral("Отмена"), QMessageBox::RejectRole, QMessageBox::NoButton,
+                      [this] { nameEdit_->setFocus(); }}},
+         .defaultButton = 0,
+         .escapeButton = 1});
 }
 
 void SaveDialog::saveFinished(const Status& status) {

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/roles.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
+#include "ui/messages.h"
 
 namespace curedit {
 
@@ -46,7 +48,7 @@ ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
     roles_->setObjectName(QStringLiteral("roles"));
     for (const CursorRole& role : cursorRoles()) {
         auto* item = new QListWidgetItem(
-            fromUtf8(role.title) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
+            fromUtf8(role.caption) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
         item->setData(kX11NameRole, fromUtf8(role.x11Name));
     }
     roles_->setCurrentRow(0);
@@ -127,26 +129,22 @@ void ThemeDialog::install(bool force) {
 }
 
 void ThemeDialog::askAboutForeignTheme(const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Question, windowTitle(),
-                                message + QStringLiteral("\nЗаписать курсор в неё всё равно?"),
-                                QMessageBox::Yes | QMessageBox::No, this);
-    box->setObjectName(QStringLiteral("notOursBox"));
-    box->button(QMessageBox::Yes)->setText(QStringLiteral("Записать"));
-    box->button(QMessageBox::No)->setText(QStringLiteral("Не записывать"));
-    box->setDefaultButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* box = showMessage(
+        this, {.icon = QMessageBox::Question,
+               .text = message + QStringLiteral("\nЗаписать курсор в неё всё равно?"),
+               .objectName = QStringLiteral("notOursBox"),
+               .buttons = {{QStringLiteral("Записать"), QMessageBox::YesRole, QMessageBox::Yes},
+                           {QStringLiteral("Не записывать"), QMessageBox::NoRole, QMessageBox::No}},
+               .defaultButton = 1});
     connect(box, &QMessageBox::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) install(true);
     });
-    box->open();
 }
 
 void ThemeDialog::showError(const QString& message) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("errorBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    showMessage(
+        this,
+        {.icon = QMessageBox::Warning, .text = message, .objectName = QStringLiteral("errorBox")});
 }
 
 }  // namespace curedit

@@ -12,6 +12,7 @@
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/tests/loadcursor.h"
 #include "exchange/imageimport.h"
 
 namespace {
@@ -104,8 +105,10 @@ class TestCommands : public QObject {
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         QCOMPARE(contents(output).size(), 326);
-        const auto before = curedit::loadCursorFile(QFile::encodeName(input).toStdString());
-        const auto after = curedit::loadCursorFile(QFile::encodeName(output).toStdString());
+        const auto before =
+            curedit::testing::loadCursorFile(QFile::encodeName(input).toStdString());
+        const auto after =
+            curedit::testing::loadCursorFile(QFile::encodeName(output).toStdString());
         QVERIFY(before.ok());
         QVERIFY2(after.ok(), after.message().c_str());
         QVERIFY(before.value() == after.value());
@@ -115,7 +118,8 @@ class TestCommands : public QObject {
     void convertToEveryFormat() {
         QTemporaryDir scratch;
         const QString input = fixture("valid/all_kinds.cur");  // holds inverse cells
-        const auto original = curedit::loadCursorFile(QFile::encodeName(input).toStdString());
+        const auto original =
+            curedit::testing::loadCursorFile(QFile::encodeName(input).toStdString());
         QVERIFY(original.ok());
 
         const QString png = scratch.filePath(QStringLiteral("out.png"));

@@ -1,10 +1,13 @@
-// A history filled with 1000 changes of the whole drawing, each step a different random
-// document labelled with a file path, as the editor labels its states. Reports the bytes the
-// history holds per step, next to the size of one unpacked Document, and ends with the line
+// Histories filled with 1000 steps each: changes of the whole drawing of a still cursor, as
+// the transformations make them; changes of one frame of a 64-frame cursor; and opens, each
+// step a whole cursor with the file it belonged to. Reports the bytes each history holds per
+// step, next to the size of one unpacked Document, and ends with the line
 //   history: <bytes> bytes a step
+// for the dearest of the three.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -17,6 +20,7 @@ namespace {
 using namespace curedit;
 
 constexpr int kSteps = 1000;
+constexpr std::size_t kAnimationFrames = 64;
 
 const std::vector<Document>& randomDrawings() {
     static const std::vector<Document> drawings = [] {
@@ -35,26 +39,49 @@ const std::vector<Document>& randomDrawings() {
     return drawings;
 }
 
-History filledHistory() {
+enum class Fill { StillChanges, FrameOfAnimation, Opens };
+
+History filledHistory(Fill fill) {
     History history;
-    for (const Document& document : randomDrawings())
-        history.record(document, "/home/someone/cursors/pointer.cur");
+    const std::vector<Document>& drawings = randomDrawings();
+    Cursor cursor = fill == Fill::FrameOfAnimation
+                        ? Cursor(std::vector<Frame>(kAnimationFrames, Frame{drawings[1]}))
+                        : Cursor(drawings[0]);
+    FileIdentity file{"/home/someone/cursors/pointer.cur", false};
+    for (int i = 0; i < kSteps; ++i) {
+        const Document& next = drawings[static_cast<std::size_t>(i)];
+        if (fill == Fill::Opens) {
+            history.record(Step::ofCursor(StepKind::Open, cursor).withFile(file));
+            cursor = Cursor(next);
+            file.path = "/home/someone/cursors/pointer-" + std::to_string(i) + ".cur";
+        } else {
+            const std::size_t frame = static_cast<std::size_t>(i) % cursor.frameCount();
+            history.record(Step::ofFrame(StepKind::Transformation, frame, cursor.frame(frame)));
+            cursor.frame(frame).document = next;
+        }
+    }
     return history;
 }
 
-void BM_FillHistory(benchmark::State& state) {
+void BM_FillHistory(benchmark::State& state, Fill fill) {
     randomDrawings();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const History history = filledHistory();
+        const History history = filledHistory(fill);
         bytes = history.bytes();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes_per_step"] = double(bytes) / kSteps;
     state.counters["document_bytes"] = double(sizeof(Document));
 }
-BENCHMARK(BM_FillHistory)
+BENCHMARK_CAPTURE(BM_FillHistory, still, Fill::StillChanges)
     ->Name("history/1000_whole_drawing_changes")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillHistory, animation, Fill::FrameOfAnimation)
+    ->Name("history/1000_changes_of_one_frame_of_64")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillHistory, opens, Fill::Opens)
+    ->Name("history/1000_opens")
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -64,6 +91,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("history: %zu bytes a step\n", filledHistory().bytes() / kSteps);
+    std::size_t dearest = 0;
+    for (Fill fill : {Fill::StillChanges, Fill::FrameOfAnimation, Fill::Opens})
+        dearest = std::max(dearest, filledHistory(fill).bytes());
+    std::printf("history: %zu bytes a step\n", dearest / kSteps);
     return 0;
 }

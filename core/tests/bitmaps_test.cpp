@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "core/canvas.h"
@@ -71,6 +73,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FileRow{"tool_picture_102", 102, 73, 73}, FileRow{"frame_200", 200, 30, 30},
                       FileRow{"frame_mask_201", 201, 30, 30}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program's list against the folder: the build takes every res/bitmap<n>.bmp, so a file
+// without a row, or a row without its file, would load wrong or not at all.
+TEST(BuiltinBitmapList, HasARowForEveryFileAndEveryRowHasItsFileItsSizeAndItsOwnMember) {
+    std::set<int> files;
+    for (const auto& entry : std::filesystem::directory_iterator(resPath(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("bitmap") && name.ends_with(".bmp"))
+            files.insert(std::stoi(name.substr(6)));
+    }
+    std::set<int> rows;
+    std::set<const Bitmap*> members;
+    BuiltinBitmaps bitmaps;
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps) {
+        SCOPED_TRACE(info.number);
+        EXPECT_TRUE(rows.insert(info.number).second) << "listed twice";
+        Bitmap& member = info.member(bitmaps);
+        EXPECT_TRUE(members.insert(&member).second) << "shares its member with another row";
+        EXPECT_EQ(bitmaps.byNumber(info.number), &member);
+        const BmpFile file = load(info.number);
+        EXPECT_EQ(file.image.width, info.width);
+        EXPECT_EQ(file.image.height, info.height);
+    }
+    EXPECT_EQ(rows, files);
+    EXPECT_EQ(bitmaps.byNumber(0), nullptr);
+    EXPECT_EQ(bitmaps.byNumber(6), nullptr);
+}
 
 struct SolidRow {
     const char* name;

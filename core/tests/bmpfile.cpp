@@ -68,11 +68,11 @@ bool readBmp(const std::string& path, BmpFile& out, std::string& error) {
 }
 
 bool loadBuiltinBitmaps(BuiltinBitmaps& out, std::string& error) {
-    for (int number : BuiltinBitmaps::kNumbers) {
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps) {
         BmpFile file;
-        if (!readBmp(resPath("bitmap" + std::to_string(number) + ".bmp"), file, error))
+        if (!readBmp(resPath("bitmap" + std::to_string(info.number) + ".bmp"), file, error))
             return false;
-        *out.byNumber(number) = std::move(file.image);
+        info.member(out) = std::move(file.image);
     }
     return true;
 }

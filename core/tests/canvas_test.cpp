@@ -38,7 +38,7 @@ const BuiltinBitmaps& builtins() {
 // Drawn over start: a background smaller than the square leaves some of the last picture.
 Bitmap referenceFrame(const Document& doc, const CanvasView& view,
                       const BuiltinBitmaps& bm = builtins(),
-                      Bitmap out = Bitmap(Canvas::kWidth, Canvas::kHeight)) {
+                      Bitmap out = Bitmap(Canvas::kDefaultShown, Canvas::kDefaultShown)) {
     const int s = view.cellSize;
     blit(out, 0, 0, bm.background, 0, 0, 704, 704, RasterOp::Copy);
     for (int c = 0; c < 32; ++c)
@@ -46,8 +46,9 @@ Bitmap referenceFrame(const Document& doc, const CanvasView& view,
             blit(out, s * c, s * r, *bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0, s, s,
                  RasterOp::Copy);
     const Hotspot h = doc.hotspot();
-    blit(out, s * h.x, s * h.y, bm.markerMask, 0, 0, s, s, RasterOp::And);
-    blit(out, s * h.x, s * h.y, bm.marker, 0, 0, s, s, RasterOp::Or);
+    const int o = markerOffset(s);
+    blit(out, s * h.x, s * h.y, bm.markerMask, o, o, s, s, RasterOp::And);
+    blit(out, s * h.x, s * h.y, bm.marker, o, o, s, s, RasterOp::Or);
     if (s >= 8 && view.grid)
         for (int c = 0; c < 32; ++c)
             for (int r = 0; r < 32; ++r) {
@@ -75,12 +76,12 @@ Bitmap referenceFrame(const Document& doc, const CanvasView& view,
 }
 
 ::testing::AssertionResult sameShownSquare(const Bitmap& got, const Bitmap& want) {
-    return sameSquare(got, want, Canvas::kShown, Canvas::kShown);
+    return sameSquare(got, want, Canvas::kDefaultShown, Canvas::kDefaultShown);
 }
 
 // The whole backbuf, where a hotspot past the drawing may leave its marker too.
 ::testing::AssertionResult sameBackbuf(const Bitmap& got, const Bitmap& want) {
-    return sameSquare(got, want, Canvas::kWidth, Canvas::kHeight);
+    return sameSquare(got, want, Canvas::kDefaultShown, Canvas::kDefaultShown);
 }
 
 // The cell's square by the rule: cell (c, r) at (s * c, s * r), s x s pixels.
@@ -280,7 +281,7 @@ int yellowPixels(const Bitmap& b) {
 
 TEST_F(EdgeFixture, Size7HasNoGridLinesAndSize8Has) {
     view.cellSize = 7;
-    EXPECT_EQ(yellowPixels(draw()), 0);
+    EXPECT_EQ(yellowPixels(draw()), 20);  // the marker's middle alone
     view.cellSize = 8;
     const Bitmap& b = draw();
     // Each of the 1024 cells gains a top and a left line: 15 yellow pixels per cell.
@@ -296,10 +297,12 @@ TEST_F(EdgeFixture, WithoutTheGridNoGridLinesAtAnySize) {
     doc.setHotspot({0, 0});
     for (int s = 1; s <= 22; ++s) {
         view.cellSize = s;
-        // The only yellow left is the marker's own, in its top-left s x s pixels.
+        // The only yellow left is the marker's own, in its s x s block.
         int markerYellow = 0;
+        const int o = markerOffset(s);
         for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x) markerYellow += builtins().marker.at(x, y) == kYellow;
+            for (int x = 0; x < s; ++x)
+                markerYellow += builtins().marker.at(o + x, o + y) == kYellow;
         const Bitmap& b = draw();
         EXPECT_EQ(yellowPixels(b), markerYellow) << "size " << s;
         EXPECT_EQ(b.at(s, 0), kRed) << "size " << s;
@@ -344,9 +347,94 @@ TEST_F(EdgeFixture, HotspotPastTheDrawingAtSize1PutsTheMarkerOnTheBackground) {
     view.cellSize = 1;
     doc.setHotspot({100, 5});
     const Bitmap& b = draw();
-    EXPECT_EQ(b.at(100, 5), kBlue);  // the marker's top-left pixel, over the background
+    EXPECT_EQ(b.at(100, 5), kYellow);  // the marker's middle pixel, over the background
     EXPECT_EQ(b.at(101, 5), kBackground);
     EXPECT_EQ(b.at(15, 15), kRed);  // the cell where the hotspot starts shows no marker
+}
+
+// ---- sizes of cells and of the square --------------------------------------------------
+
+TEST(MarkerOffset, IsTheMiddleUpTo7AndTheCornerFrom8) {
+    const std::pair<int, int> rows[] = {{1, 10}, {2, 9}, {3, 9}, {4, 8},  {5, 8},
+                                        {6, 7},  {7, 7}, {8, 0}, {22, 0}, {64, 0}};
+    for (const auto& [size, offset] : rows) EXPECT_EQ(markerOffset(size), offset) << size;
+}
+
+// The hotspot's cell differs from a plain cell of the same kind in enough pixels to be seen,
+// at every cell size, over every kind, with the grid and without.
+TEST(HotspotMark, IsVisibleAtEverySizeOverEveryKind) {
+    for (int s = CanvasView::kMinCellSize; s <= CanvasView::kMaxCellSize; ++s)
+        for (const CellKindInfo& info : kCellKinds)
+            for (bool grid : {true, false}) {
+                Document doc;
+                for (int c = 0; c < 32; ++c)
+                    for (int r = 0; r < 32; ++r) doc.setCell(c, r, info.kind);
+                doc.setHotspot({5, 5});
+                Canvas canvas(builtins(), 32 * s);
+                canvas.compose(doc, {s, grid});
+                const Bitmap& b = canvas.backbuf();
+                int differing = 0;
+                for (int y = 0; y < s; ++y)
+                    for (int x = 0; x < s; ++x)
+                        differing += b.at(5 * s + x, 5 * s + y) != b.at(6 * s + x, 5 * s + y);
+                EXPECT_GE(differing, std::max(1, s * s / 8))
+                    << "size " << s << ", kind bitmap " << info.bitmap << ", grid " << grid;
+            }
+}
+
+// Cells larger than the bitmaps were drawn for, written out for the built-in bitmaps: each
+// cell its solid colour, the marker enlarged pixel by pixel, one-pixel grid lines along each
+// cell's top and left edge, and the background beyond the cells.
+Bitmap largeCellReference(const Document& doc, int s, bool grid, int shown) {
+    const BuiltinBitmaps& bm = builtins();
+    Bitmap out(shown, shown, kBackground);
+    for (int y = 0; y < std::min(shown, 32 * s); ++y)
+        for (int x = 0; x < std::min(shown, 32 * s); ++x) {
+            const int c = x / s, r = y / s, u = x % s, v = y % s;
+            std::uint32_t p = bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap)->at(0, 0);
+            if (doc.hotspot() == Hotspot{c, r} &&
+                bm.markerMask.at(u * 22 / s, v * 22 / s) == kBlack)
+                p = bm.marker.at(u * 22 / s, v * 22 / s);
+            if (grid && (u == 0 || v == 0)) p = kYellow;
+            out.at(x, y) = p;
+        }
+    return out;
+}
+
+TEST(LargeCells, ShowTheBitmapsEnlarged) {
+    for (int s : {23, 30, 31, 44, 64})
+        for (bool grid : {true, false}) {
+            const Document doc = randomDocument(s, {static_cast<int>(s % 32), 31 - s % 32});
+            Canvas canvas(builtins(), 32 * s);
+            EXPECT_FALSE(canvas.frame(doc, {s, grid}).empty());
+            EXPECT_TRUE(sameSquare(canvas.backbuf(), largeCellReference(doc, s, grid, 32 * s),
+                                   32 * s, 32 * s))
+                << "size " << s << " grid " << grid;
+        }
+}
+
+TEST(LargeCells, OneCanvasFollowsChangesOfCellsSizesAndSquare) {
+    Canvas canvas(builtins());
+    Document doc = randomDocument(3, {4, 9});
+    int step = 0;
+    for (const auto& [shown, s] : {std::pair{704, 22}, std::pair{1000, 30}, std::pair{1000, 23},
+                                   std::pair{2048, 64}, std::pair{500, 15}, std::pair{704, 22}}) {
+        if (canvas.shown() != shown) canvas.setShown(shown);
+        ASSERT_EQ(canvas.backbuf().width, shown);
+        ASSERT_EQ(canvas.backbuf().height, shown);
+        for (int i = 0; i < 3; ++i) {
+            doc.setCell(step % 32, (step * 7) % 32, kCellKinds[step % 4].kind);
+            doc.setHotspot({(step * 3) % 32, (step * 5) % 32});
+            ++step;
+            const PixelRect changed = canvas.frame(doc, {s, true});
+            EXPECT_FALSE(changed.empty());
+            const Bitmap want =
+                s > 22 ? largeCellReference(doc, s, true, shown)
+                       : referenceFrame(doc, {s, true}, builtins(), Bitmap(shown, shown));
+            ASSERT_TRUE(sameSquare(canvas.backbuf(), want, shown, shown))
+                << "square " << shown << " size " << s << " step " << step;
+        }
+    }
 }
 
 // ---- blit ----------------------------------------------------------------------------------
@@ -469,8 +557,8 @@ TEST_P(FrameReport, ReturnsTheRectangleThatChangedAndThePictureFollows) {
     EXPECT_TRUE(canvas.frame(doc, view).empty()) << "nothing changed since";
     EXPECT_TRUE(sameShownSquare(canvas.backbuf(), referenceFrame(doc, view)));
     // Outside the rectangle every pixel is as it was.
-    for (int y = 0; y < Canvas::kHeight; ++y)
-        for (int x = 0; x < Canvas::kWidth; ++x)
+    for (int y = 0; y < Canvas::kDefaultShown; ++y)
+        for (int x = 0; x < Canvas::kDefaultShown; ++x)
             if (PixelRect{x, y, 1, 1}.intersected(changed).empty()) {
                 ASSERT_EQ(canvas.backbuf().at(x, y), before.at(x, y)) << x << ", " << y;
             }
@@ -542,13 +630,14 @@ INSTANTIATE_TEST_SUITE_P(
                        d.setCell(31, 0, CellKind::Black);
                    },
                    {0, 0, 320, 320}},
-        // Past the drawing: the marker is drawn beyond the shown square too.
+        // Past the drawing and the shown square: backbuf is that square, only the old place
+        // changes.
         ChangeCase{"hotspot_past_the_drawing",
                    k22Grid,
                    [](Document& d, CanvasView&) {
                        d.setHotspot({40, 3});
                    },
-                   {330, 66, 572, 286}},
+                   {330, 330, 22, 22}},
         ChangeCase{"hotspot_onto_the_background",
                    {1, true},
                    [](Document& d, CanvasView&) {

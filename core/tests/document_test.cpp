@@ -43,7 +43,7 @@ TEST(Document, ACellOutsideTheDrawingChangesNothing) {
 struct KindRow {
     const char* name;
     CellKind kind;
-    int tool, andBit, xorBit, bitmap;
+    int andBit, xorBit, bitmap;
 };
 void PrintTo(const KindRow& k, std::ostream* os) { *os << k.name; }
 
@@ -55,25 +55,15 @@ TEST_P(CellKindTable, ConversionsAgree) {
     EXPECT_EQ(info.andBit, k.andBit);
     EXPECT_EQ(info.xorBit, k.xorBit);
     EXPECT_EQ(info.bitmap, k.bitmap);
-    EXPECT_EQ(cellKindForTool(k.tool), k.kind);
     EXPECT_EQ(cellKindForBits(k.andBit, k.xorBit), k.kind);
-    EXPECT_EQ(cellKindForBitmap(k.bitmap), k.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CellKindTable,
-                         ::testing::Values(KindRow{"black", CellKind::Black, 1, 0, 0, 1},
-                                           KindRow{"transparent", CellKind::Transparent, 2, 1, 0,
-                                                   3},
-                                           KindRow{"white", CellKind::White, 3, 0, 1, 2},
-                                           KindRow{"inverse", CellKind::Inverse, 4, 1, 1, 4}),
+                         ::testing::Values(KindRow{"black", CellKind::Black, 0, 0, 1},
+                                           KindRow{"transparent", CellKind::Transparent, 1, 0, 3},
+                                           KindRow{"white", CellKind::White, 0, 1, 2},
+                                           KindRow{"inverse", CellKind::Inverse, 1, 1, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CellKind, ToolFiveAndUnknownToolsAreNoCellKind) {
-    EXPECT_FALSE(cellKindForTool(5).has_value());
-    EXPECT_FALSE(cellKindForTool(0).has_value());
-    EXPECT_FALSE(cellKindForTool(6).has_value());
-    EXPECT_FALSE(cellKindForBitmap(5).has_value());
-}
 
 }  // namespace
 }  // namespace curedit

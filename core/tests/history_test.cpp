@@ -25,68 +25,116 @@ Document randomDrawing(unsigned seed) {
     return document;
 }
 
-::testing::AssertionResult isEntry(const std::optional<HistoryEntry>& got, const Document& document,
-                                   const std::string& label) {
-    if (!got) return ::testing::AssertionFailure() << "nothing came back";
-    if (got->label != label)
+Cursor randomCursor(unsigned seed, std::size_t frames) {
+    std::vector<Frame> all;
+    for (std::size_t i = 0; i < frames; ++i)
+        all.push_back({randomDrawing(seed * 100 + static_cast<unsigned>(i)),
+                       static_cast<std::uint32_t>(seed + i + 1)});
+    return Cursor(all);
+}
+
+// What the editor has in place: the cursor and its file.
+struct State {
+    Cursor cursor;
+    FileIdentity file;
+    bool operator==(const State&) const = default;
+};
+
+// Changes as the editing session records them.
+void changeFrame(History& history, State& state, std::size_t index, const Document& next,
+                 StepKind kind = StepKind::Stroke) {
+    history.record(Step::ofFrame(kind, index, state.cursor.frame(index)));
+    state.cursor.frame(index).document = next;
+}
+void replaceAll(History& history, State& state, Cursor next, FileIdentity file) {
+    history.record(Step::ofCursor(StepKind::Open, state.cursor).withFile(state.file));
+    state.cursor = std::move(next);
+    state.file = std::move(file);
+}
+
+::testing::AssertionResult same(const State& got, const State& want) {
+    if (got.file != want.file)
         return ::testing::AssertionFailure()
-               << "label \"" << got->label << "\", want \"" << label << "\"";
-    if (got->document != document) return ::testing::AssertionFailure() << "another drawing";
+               << "file \"" << got.file.path << "\" " << got.file.converted << ", want \""
+               << want.file.path << "\" " << want.file.converted;
+    if (got.cursor.frameCount() != want.cursor.frameCount())
+        return ::testing::AssertionFailure()
+               << got.cursor.frameCount() << " frames, want " << want.cursor.frameCount();
+    for (std::size_t i = 0; i < got.cursor.frameCount(); ++i)
+        if (got.cursor.frame(i) != want.cursor.frame(i))
+            return ::testing::AssertionFailure() << "frame " << i << " differs";
     return ::testing::AssertionSuccess();
 }
 
 TEST(History, EmptyGivesNothingBack) {
     History history;
+    State state{randomCursor(1, 2), {"/a.cur", false}};
+    const State before = state;
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
-    EXPECT_FALSE(history.undo(randomDrawing(1), "now"));
-    EXPECT_FALSE(history.redo(randomDrawing(1), "now"));
-    // Neither call kept the drawing it was given.
-    EXPECT_FALSE(history.canUndo());
-    EXPECT_FALSE(history.canRedo());
+    EXPECT_FALSE(history.undo(state.cursor, state.file));
+    EXPECT_FALSE(history.redo(state.cursor, state.file));
+    EXPECT_TRUE(same(state, before));
 }
 
-TEST(History, UndoAndRedoWalkThroughTheStatesWithTheirLabels) {
-    const Document first = randomDrawing(1), second = randomDrawing(2), third = randomDrawing(3);
+TEST(History, UndoAndRedoWalkThroughFrameAndWholeCursorSteps) {
     History history;
-    history.record(first, "/tmp/first.cur");
-    history.record(second, "");
-    // third is on the canvas now, its name a long path that cannot live inside the string.
-    const std::string thirdLabel(300, 'x');
+    State state{randomCursor(1, 3), {}};
+    const State first = state;
+    changeFrame(history, state, 1, randomDrawing(50), StepKind::Hotspot);
+    const State second = state;
+    // A path too long for the string's inline buffer.
+    replaceAll(history, state, randomCursor(2, 5), {std::string(300, 'x'), true});
+    const State third = state;
+    changeFrame(history, state, 4, randomDrawing(60));
+    const State fourth = state;
 
-    EXPECT_TRUE(isEntry(history.undo(third, thirdLabel), second, ""));
-    EXPECT_TRUE(isEntry(history.undo(second, ""), first, "/tmp/first.cur"));
+    EXPECT_EQ(history.undo(state.cursor, state.file), StepKind::Stroke);
+    EXPECT_TRUE(same(state, third));
+    EXPECT_EQ(history.undo(state.cursor, state.file), StepKind::Open);
+    EXPECT_TRUE(same(state, second));
+    EXPECT_EQ(history.undo(state.cursor, state.file), StepKind::Hotspot);
+    EXPECT_TRUE(same(state, first));
     EXPECT_FALSE(history.canUndo());
-    EXPECT_FALSE(history.undo(first, "/tmp/first.cur"));
 
-    EXPECT_TRUE(isEntry(history.redo(first, "/tmp/first.cur"), second, ""));
-    EXPECT_TRUE(isEntry(history.redo(second, ""), third, thirdLabel));
+    EXPECT_EQ(history.redo(state.cursor, state.file), StepKind::Hotspot);
+    EXPECT_TRUE(same(state, second));
+    EXPECT_EQ(history.redo(state.cursor, state.file), StepKind::Open);
+    EXPECT_TRUE(same(state, third));
+    EXPECT_EQ(history.redo(state.cursor, state.file), StepKind::Stroke);
+    EXPECT_TRUE(same(state, fourth));
     EXPECT_FALSE(history.canRedo());
-    EXPECT_FALSE(history.redo(third, thirdLabel));
-    EXPECT_TRUE(isEntry(history.undo(third, thirdLabel), second, ""));
+    EXPECT_FALSE(history.redo(state.cursor, state.file));
+    EXPECT_TRUE(same(state, fourth));
+}
+
+TEST(History, AFrameStepLeavesTheFileAndTheOtherFramesAlone) {
+    History history;
+    State state{randomCursor(3, 4), {"/d/a.cur", false}};
+    changeFrame(history, state, 2, randomDrawing(9));
+    // Changed by something that was no step: a frame step must not carry it back.
+    state.cursor.frame(0).document = randomDrawing(10);
+    state.file = {"/d/b.cur", true};
+    const Frame untouched = state.cursor.frame(0);
+    history.undo(state.cursor, state.file);
+    EXPECT_EQ(state.cursor.frame(2), randomCursor(3, 4).frame(2));
+    EXPECT_EQ(state.cursor.frame(0), untouched);
+    EXPECT_EQ(state.file, (FileIdentity{"/d/b.cur", true}));
 }
 
 TEST(History, ARecordAfterUndoClearsWhatCouldBeRedone) {
-    const Document first = randomDrawing(1), second = randomDrawing(2), third = randomDrawing(3);
     History history;
-    history.record(first, "first");
-    ASSERT_TRUE(history.undo(second, "second"));
+    State state{randomCursor(1, 1), {}};
+    changeFrame(history, state, 0, randomDrawing(2));
+    ASSERT_TRUE(history.undo(state.cursor, state.file));
     ASSERT_TRUE(history.canRedo());
-
-    history.record(first, "first again");  // replaced by third
+    const State before = state;
+    changeFrame(history, state, 0, randomDrawing(3));
     EXPECT_FALSE(history.canRedo());
-    EXPECT_FALSE(history.redo(third, "third"));
-    EXPECT_TRUE(isEntry(history.undo(third, "third"), first, "first again"));
+    EXPECT_FALSE(history.redo(state.cursor, state.file));
+    ASSERT_TRUE(history.undo(state.cursor, state.file));
+    EXPECT_TRUE(same(state, before));
     EXPECT_FALSE(history.canUndo());
-}
-
-TEST(History, EqualRecordsAreEachAStep) {
-    const Document same = randomDrawing(1);
-    History history;
-    history.record(same, "a");
-    history.record(same, "a");
-    EXPECT_TRUE(isEntry(history.undo(randomDrawing(2)), same, "a"));
-    EXPECT_TRUE(isEntry(history.undo(same, "a"), same, "a"));
 }
 
 struct LimitCase {
@@ -102,13 +150,12 @@ class Limits : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(Limits, KeepTheNewestSteps) {
     const LimitCase& t = GetParam();
     History history = t.limit ? History(*t.limit) : History();
-    for (int i = 0; i < t.records; ++i) history.record(randomDrawing(i), std::to_string(i));
+    State state{Cursor(randomDrawing(0)), {}};
+    for (int i = 1; i <= t.records; ++i) changeFrame(history, state, 0, randomDrawing(i));
 
-    Document current = randomDrawing(t.records);
     for (int i = t.records - 1; i >= t.records - t.undoSteps; --i) {
-        const std::optional<HistoryEntry> back = history.undo(current);
-        ASSERT_TRUE(isEntry(back, randomDrawing(i), std::to_string(i))) << "record " << i;
-        current = back->document;
+        ASSERT_TRUE(history.undo(state.cursor, state.file)) << "record " << i;
+        ASSERT_EQ(state.cursor.frame(0).document, randomDrawing(i)) << "record " << i;
     }
     EXPECT_FALSE(history.canUndo());
 }
@@ -122,66 +169,96 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"DefaultKeepsAThousand", std::nullopt, 1001, 1000}),
     [](const auto& info) { return info.param.name; });
 
-// The history against two plain stacks that do the same the obvious way, over a long seeded
-// mix of records, undos and redos at a small limit, so that the oldest steps keep going.
+// The history against two plain stacks of whole states, over a long seeded mix of frame
+// changes, opens, undos and redos at a small limit, so that the oldest steps keep going.
 TEST(History, AgreesWithTwoStacksOverAMixOfSteps) {
     constexpr std::size_t kLimit = 5;
-    std::vector<Document> drawings;
-    for (unsigned seed = 0; seed < 4; ++seed) drawings.push_back(randomDrawing(seed));
     std::mt19937 rng(2024);
-    std::uniform_int_distribution<int> pick(0, 3);
+    std::uniform_int_distribution<int> pick(0, 9);
 
     History history(kLimit);
-    std::vector<HistoryEntry> undoStack, redoStack;
-    HistoryEntry current{drawings[0], "start"};
+    std::vector<State> undoStack, redoStack;
+    State state{randomCursor(0, 2), {"start", false}};
     for (int step = 0; step < 5000; ++step) {
         ASSERT_EQ(history.canUndo(), !undoStack.empty()) << "step " << step;
         ASSERT_EQ(history.canRedo(), !redoStack.empty()) << "step " << step;
         const int action = pick(rng);
-        if (action < 2) {
-            // A change: a fresh label every time, long ones now and then.
-            std::string label = std::to_string(step) + (step % 3 ? "" : std::string(40, '/'));
-            history.record(current.document, current.label);
-            undoStack.push_back(current);
+        if (action < 5) {
+            undoStack.push_back(state);
             if (undoStack.size() > kLimit) undoStack.erase(undoStack.begin());
             redoStack.clear();
-            current = {drawings[pick(rng)], label};
+            if (action < 4) {
+                const std::size_t frame =
+                    static_cast<std::size_t>(pick(rng)) % state.cursor.frameCount();
+                changeFrame(history, state, frame, randomDrawing(static_cast<unsigned>(pick(rng))));
+            } else {
+                // A fresh file every time, long paths now and then, and 1 to 3 frames.
+                std::string path = std::to_string(step) + (step % 3 ? "" : std::string(40, '/'));
+                replaceAll(history, state, randomCursor(static_cast<unsigned>(step), 1 + step % 3),
+                           {path, step % 2 == 0});
+            }
             continue;
         }
-        std::vector<HistoryEntry>& from = action == 2 ? undoStack : redoStack;
-        std::vector<HistoryEntry>& to = action == 2 ? redoStack : undoStack;
-        const std::optional<HistoryEntry> got = action == 2
-                                                    ? history.undo(current.document, current.label)
-                                                    : history.redo(current.document, current.label);
+        const bool undo = action < 8;
+        std::vector<State>& from = undo ? undoStack : redoStack;
+        std::vector<State>& to = undo ? redoStack : undoStack;
+        const State before = state;
+        const bool did = undo ? history.undo(state.cursor, state.file).has_value()
+                              : history.redo(state.cursor, state.file).has_value();
         if (from.empty()) {
-            ASSERT_FALSE(got) << "step " << step;
+            ASSERT_FALSE(did) << "step " << step;
+            ASSERT_TRUE(same(state, before)) << "step " << step;
             continue;
         }
-        ASSERT_TRUE(isEntry(got, from.back().document, from.back().label)) << "step " << step;
-        to.push_back(current);
-        current = from.back();
+        ASSERT_TRUE(did) << "step " << step;
+        ASSERT_TRUE(same(state, from.back())) << "step " << step;
         from.pop_back();
+        to.push_back(before);
     }
 }
 
-TEST(History, AStepTakesAtMostOneKibibyte) {
+struct SizeCase {
+    const char* name;
+    std::size_t frames;
+    bool opens;  // whole-cursor steps with a file, instead of changes of one frame
+};
+void PrintTo(const SizeCase& t, std::ostream* os) { *os << t.name; }
+
+class StepSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(StepSizes, AreAtMostOneKibibyte) {
+    const SizeCase& t = GetParam();
     History history;
-    for (int i = 0; i < 1000; ++i)
-        history.record(randomDrawing(i),
-                       "/home/someone/cursors/drawing-" + std::to_string(i) + ".cur");
+    State state{randomCursor(1, t.frames), {}};
+    for (int i = 0; i < 1000; ++i) {
+        if (t.opens)
+            replaceAll(history, state, Cursor(randomDrawing(static_cast<unsigned>(i))),
+                       {"/home/someone/cursors/drawing-" + std::to_string(i) + ".cur", true});
+        else
+            changeFrame(history, state, static_cast<std::size_t>(i) % t.frames,
+                        randomDrawing(static_cast<unsigned>(i)));
+    }
     EXPECT_LE(history.bytes() / 1000, 1024u) << history.bytes() << " bytes";
 }
 
-TEST(History, BytesCountTheLabelsAndClearGivesThemBack) {
+INSTANTIATE_TEST_SUITE_P(Table, StepSizes,
+                         ::testing::Values(SizeCase{"StillCursorChanges", 1, false},
+                                           SizeCase{"OneFrameOfSixtyFour", 64, false},
+                                           SizeCase{"OpensWithTheirFiles", 1, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(History, BytesCountTheFilesAndClearGivesThemBack) {
     const std::size_t empty = History().bytes();
     History history;
-    history.record(randomDrawing(1), std::string(10000, 'x'));
+    State state{Cursor(), {}};
+    replaceAll(history, state, Cursor(), {std::string(10000, 'x'), false});
+    replaceAll(history, state, Cursor(), {"b", false});  // the long path is in this step now
     EXPECT_GE(history.bytes(), empty + 10000);
 
     history.clear();
     EXPECT_EQ(history.bytes(), empty);
     EXPECT_FALSE(history.canUndo());
-    EXPECT_FALSE(history.undo(randomDrawing(2)));
+    EXPECT_FALSE(history.undo(state.cursor, state.file));
 }
 
 }  // namespace

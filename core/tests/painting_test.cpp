@@ -64,7 +64,7 @@ TEST_P(PointerPositions, APressPaintsTheCellUnderThePointerAndTheReadoutShowsIt)
     const Position& p = GetParam();
     Document d;
     Stroke stroke;
-    const bool changed = stroke.press(d, p.x, p.y, PointerButton::Left, 1, p.cellSize);
+    const bool changed = stroke.press(d, p.x, p.y, PointerButton::Left, Tool::Black, p.cellSize);
     if (p.cell) {
         EXPECT_TRUE(changed);
         EXPECT_EQ(paintedCells(d), (CellSet{{p.cell->first - 1, p.cell->second - 1}}));
@@ -87,8 +87,9 @@ TEST(Painting, PositionsThatAreNotNumbersAreOffTheDrawing) {
     EXPECT_FALSE(cellAt(nan, 0, 22));
     EXPECT_FALSE(cellAt(0, inf, 22));
     EXPECT_FALSE(cellAt(-inf, 0, 1));
-    EXPECT_EQ(cellNear(inf, -inf, 8), (Cell{31, 0}));
-    EXPECT_EQ(cellNear(nan, 1e300, 8), (Cell{0, 31}));
+    EXPECT_FALSE(latticeCellAt(nan, 1e300, 8));
+    EXPECT_EQ(latticeCellAt(inf, -inf, 8), (Cell{kFarCell, -kFarCell}));
+    EXPECT_EQ(latticeCellAt(-0.5, 32 * 8, 8), (Cell{-1, 32}));
 }
 
 // Bresenham over cells: both ends, no gaps, one cell per step along the longer axis, each the
@@ -123,42 +124,144 @@ TEST(Strokes, AFastStrokePaintsTheWholeLineBetweenTwoPositions) {
     Document d;
     Stroke stroke;
     constexpr int s = 10;
-    ASSERT_TRUE(stroke.press(d, 0.5 * s, 0.5 * s, PointerButton::Left, 1, s));  // cell (0, 0)
-    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                         // cell (31, 10)
+    ASSERT_TRUE(
+        stroke.press(d, 0.5 * s, 0.5 * s, PointerButton::Left, Tool::Black, s));  // cell (0, 0)
+    ASSERT_TRUE(stroke.move(d, 31.5 * s, 10.5 * s, s));                           // cell (31, 10)
     CellSet expected;
     for (const Cell& c : lineOfCells({0, 0}, {31, 10})) expected.insert({c.column, c.row});
     EXPECT_EQ(expected.size(), 32u);  // one cell a column along the longer axis
     EXPECT_EQ(paintedCells(d), expected);
 }
 
-TEST(Strokes, AStrokeThatLeavesAndComesBackRunsAlongTheEdge) {
+// A stroke whose pointer leaves the drawing: the positions in cells (the pointer is put at the
+// middle of each), and the cells painted in the end.
+struct Excursion {
+    const char* name;
+    std::vector<std::pair<double, double>> path;  // the press, then each move
+    CellSet painted;
+};
+void PrintTo(const Excursion& e, std::ostream* os) { *os << e.name; }
+
+CellSet cellsOf(std::initializer_list<std::vector<Cell>> lines) {
+    CellSet set;
+    for (const std::vector<Cell>& line : lines)
+        for (const Cell& c : line) set.insert({c.column, c.row});
+    return set;
+}
+
+CellSet row(int r, int from, int to) {
+    CellSet set;
+    for (int c = from; c <= to; ++c) set.insert({c, r});
+    return set;
+}
+
+CellSet joined(CellSet a, const CellSet& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+class Excursions : public ::testing::TestWithParam<Excursion> {};
+
+TEST_P(Excursions, PaintOnlyWhereTheLineCrossesTheDrawing) {
+    for (int s : {1, 8, 22, 64}) {
+        Document d;
+        Stroke stroke;
+        const auto& path = GetParam().path;
+        ASSERT_TRUE(stroke.press(d, (path[0].first + 0.5) * s, (path[0].second + 0.5) * s,
+                                 PointerButton::Left, Tool::Black, s));
+        for (std::size_t i = 1; i < path.size(); ++i)
+            stroke.move(d, (path[i].first + 0.5) * s, (path[i].second + 0.5) * s, s);
+        EXPECT_EQ(paintedCells(d), GetParam().painted) << "cell size " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, Excursions,
+    ::testing::Values(
+        // Out past the right edge, down outside, back in: nothing along the edge.
+        Excursion{"out_right_down_and_back",
+                  {{20, 3}, {34, 3}, {34, 8}, {28, 8}},
+                  joined(row(3, 20, 31), row(8, 28, 31))},
+        Excursion{"out_above_along_and_back",
+                  {{5, 0}, {5, -3}, {20, -3}, {20, 0}},
+                  joined(row(0, 5, 5), row(0, 20, 20))},
+        Excursion{"one_move_far_out_and_back",
+                  {{4, 4}, {4, -20000}, {9, 9}},
+                  cellsOf({lineOfCells({4, 4}, {4, 0}), lineOfCells({9, 0}, {9, 9})})},
+        Excursion{"across_the_corner_outside",
+                  {{0, 5}, {-3, 5}, {5, -3}, {6, 1}},
+                  CellSet{{0, 5}, {0, 2}, {1, 1}, {2, 0}, {6, 0}, {6, 1}}},
+        Excursion{"diagonally_through_and_out",
+                  {{2, 29}, {40, -9}},
+                  cellsOf({lineOfCells({2, 29}, {31, 0})})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The line between two lattice cells, cut to the drawing: where it enters and leaves.
+struct Crossing {
+    const char* name;
+    Cell from;
+    Cell to;
+    std::vector<Cell> cells;
+};
+void PrintTo(const Crossing& c, std::ostream* os) { *os << c.name; }
+
+class Crossings : public ::testing::TestWithParam<Crossing> {};
+
+TEST_P(Crossings, AreTheDrawingsCellsOnTheLine) {
+    const Crossing& c = GetParam();
+    EXPECT_EQ(drawingCellsOfLine(c.from, c.to), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, Crossings,
+    ::testing::Values(
+        Crossing{"inside_is_bresenham", {1, 2}, {4, 2}, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        Crossing{"entering_from_the_left", {-5, 7}, {1, 7}, {{0, 7}, {1, 7}}},
+        Crossing{"leaving_at_the_bottom", {3, 30}, {3, 40}, {{3, 30}, {3, 31}}},
+        Crossing{"along_the_outer_ring", {32, 3}, {32, 8}, {}},
+        Crossing{"missing_the_corner", {-2, 1}, {1, -2}, {}},
+        Crossing{"just_touching_the_corner", {-1, 1}, {1, -1}, {{0, 0}}},
+        Crossing{"far_ends_both_sides",
+                 {-kFarCell, 10},
+                 {kFarCell, 10},
+                 [] {
+                     std::vector<Cell> all;
+                     for (int c = 0; c < kCursorSize; ++c) all.push_back({c, 10});
+                     return all;
+                 }()},
+        Crossing{"far_ends_both_outside", {kFarCell, kFarCell}, {kFarCell, -kFarCell}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Strokes, AStrokeFarOffTheDrawingPaintsNothingAndItsEndIsNoEdgeCell) {
     Document d;
     Stroke stroke;
     constexpr int s = 8;
-    stroke.press(d, 5.5 * s, 0.5 * s, PointerButton::Left, 1, s);  // cell (5, 0)
-    stroke.move(d, 5.5 * s, -400, s);                              // above: (5, 0) again
-    stroke.move(d, 20.5 * s, -400, s);                             // along the top edge
-    stroke.move(d, 20.5 * s, 0.5 * s, s);                          // back in at (20, 0)
-    CellSet expected;
-    for (int c = 5; c <= 20; ++c) expected.insert({c, 0});
-    EXPECT_EQ(paintedCells(d), expected);
-    stroke.move(d, 1e9, 1e9, s);  // far off the bottom-right: the line ends at the corner
-    EXPECT_EQ(d.cell(31, 31), CellKind::Black);
+    stroke.press(d, 5.5 * s, 5.5 * s, PointerButton::Left, Tool::Black, s);
+    stroke.move(d, 1e9, 5.5 * s, s);  // out to the right: row 5 from 5 on
+    stroke.move(d, 1e9, 1e9, s);      // far off the bottom-right
+    stroke.move(d, -1e9, 1e9, s);     // below, the other way
+    EXPECT_EQ(paintedCells(d), row(5, 5, 31));
+    EXPECT_EQ(d.cell(31, 31), CellKind::Transparent);
+    const std::optional<Cell> last = latticeCellAt(-1e9, 1e9, s);
+    ASSERT_TRUE(last);
+    // Not a number: no move at all, and the stroke goes on from where it was.
+    stroke.move(d, std::nan(""), 3, s);
+    EXPECT_EQ(paintedCells(d), row(5, 5, 31));
 }
 
 TEST(Strokes, TheButtonThatStartsAStrokeDecidesIt) {
     constexpr int s = 22;
     struct Row {
         PointerButton button;
-        int tool;
+        Tool tool;
         std::optional<CellKind> painted;  // nullopt: nothing changes
     };
-    for (const Row& row :
-         {Row{PointerButton::Left, 4, CellKind::Inverse},
-          Row{PointerButton::Right, 4, CellKind::Transparent},
-          Row{PointerButton::Right, 1, CellKind::Transparent},
-          Row{PointerButton::Middle, 1, std::nullopt}, Row{PointerButton::Other, 3, std::nullopt},
-          Row{PointerButton::Right, kHotspotTool, std::nullopt}}) {
+    for (const Row& row : {Row{PointerButton::Left, Tool::Inverse, CellKind::Inverse},
+                           Row{PointerButton::Right, Tool::Inverse, CellKind::Transparent},
+                           Row{PointerButton::Right, Tool::Black, CellKind::Transparent},
+                           Row{PointerButton::Middle, Tool::Black, std::nullopt},
+                           Row{PointerButton::Other, Tool::White, std::nullopt},
+                           Row{PointerButton::Right, Tool::Hotspot, std::nullopt}}) {
         Document d;
         d.setCell(2, 2, CellKind::White);
         d.setCell(3, 2, CellKind::White);
@@ -177,30 +280,33 @@ TEST(Strokes, TheHotspotToolMovesTheHotspotAndStaysOnTheDrawing) {
     Document d;
     Stroke stroke;
     constexpr int s = 7;
-    EXPECT_TRUE(stroke.press(d, 3.5 * s, 4.5 * s, PointerButton::Left, kHotspotTool, s));
+    EXPECT_TRUE(stroke.press(d, 3.5 * s, 4.5 * s, PointerButton::Left, Tool::Hotspot, s));
     EXPECT_EQ(d.hotspot(), (Hotspot{3, 4}));
-    stroke.move(d, -50, 1e6, s);
-    EXPECT_EQ(d.hotspot(), (Hotspot{0, 31}));
+    stroke.move(d, -50, 1e6, s);  // nearly straight down: the last cell of the line on it
+    EXPECT_EQ(d.hotspot(), (Hotspot{3, 31}));
+    stroke.move(d, -50, -50, s);  // off the drawing all the way: it stays
+    EXPECT_EQ(d.hotspot(), (Hotspot{3, 31}));
     EXPECT_TRUE(paintedCells(d).empty());
 }
 
 TEST(Strokes, NothingPaintsAfterReleaseAndARepaintOfTheSameKindIsNoChange) {
     Document d;
     Stroke stroke;
-    EXPECT_TRUE(stroke.press(d, 1, 1, PointerButton::Left, 3, 22));
+    EXPECT_TRUE(stroke.press(d, 1, 1, PointerButton::Left, Tool::White, 22));
     EXPECT_FALSE(stroke.move(d, 2, 2, 22));  // the same cell
     stroke.release();
     EXPECT_FALSE(stroke.move(d, 200, 200, 22));
     EXPECT_EQ(paintedCells(d), (CellSet{{0, 0}}));
-    EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, 3, 22));  // already white
+    EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, Tool::White, 22));  // already white
     EXPECT_TRUE(stroke.active());
 }
 
-TEST(Strokes, UnknownToolsPaintNothing) {
-    for (int tool : {0, 6, -1}) {
+TEST(Strokes, ValuesThatAreNoToolPaintNothing) {
+    for (int value : {5, 6, 255}) {
         Document d;
         Stroke stroke;
-        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, tool, 22));
+        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Left, static_cast<Tool>(value), 22));
+        EXPECT_FALSE(stroke.press(d, 1, 1, PointerButton::Right, static_cast<Tool>(value), 22));
         EXPECT_FALSE(stroke.active());
         EXPECT_TRUE(d == Document());
     }

@@ -188,7 +188,7 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
     auto guarded = freshGuarded();
     Document& d = guarded->document;
     Stroke& stroke = guarded->stroke;
-    int tool = 3;
+    Tool tool = Tool::White;
     int csize = 22;
     Cell last;                     // the stroke's last cell, as the storm follows it
     std::optional<CellKind> kind;  // what the running stroke paints; nullopt: the hotspot
@@ -203,7 +203,10 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
             ++settings;
             if (dice.below(2)) {
                 event = 't';
-                tool = dice.below(8) ? 1 + dice.below(5) : dice.below(3) * 7 - 1;  // -1, 6, 13
+                // Now and then a value that is no tool: it must start no stroke.
+                const int tools = static_cast<int>(kTools.size());
+                tool = static_cast<Tool>(dice.below(8) ? dice.below(tools)
+                                                       : tools + dice.below(3) * 7);
             } else {
                 event = 's';
                 csize = 1 + dice.below(storm.maxCellSize);
@@ -221,7 +224,7 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
                     ++strokes;
                     last = *cellAt(x, y, csize);
                     kind = button == PointerButton::Right ? CellKind::Transparent
-                                                          : cellKindForTool(tool);
+                                                          : toolInfo(tool)->kind;
                     allowed = {{last}, kind};
                 }
             } else if (pick < 90) {
@@ -229,10 +232,10 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
                 ++moves;
                 const bool active = stroke.active();
                 stroke.move(d, x, y, csize);
-                if (active) {
-                    const Cell to = cellNear(x, y, csize);
-                    allowed = {lineOfCells(last, to), kind};
-                    last = to;
+                const std::optional<Cell> to = latticeCellAt(x, y, csize);
+                if (active && to) {
+                    allowed = {drawingCellsOfLine(last, *to), kind};
+                    last = *to;
                 }
             } else {
                 event = 'r';
@@ -247,7 +250,7 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
             what.precision(17);
             switch (event) {
                 case 't':
-                    what << "tool " << tool;
+                    what << "tool " << static_cast<int>(tool);
                     break;
                 case 's':
                     what << "cell size " << csize;
@@ -263,7 +266,7 @@ TEST_P(EventStorm, KeepsEveryInvariantAfterEveryEvent) {
                     break;
             }
             FAIL() << "seed " << storm.seed << ", event " << i << " (" << what.str() << ", tool "
-                   << tool << ", cell size " << csize << "): " << broken;
+                   << static_cast<int>(tool) << ", cell size " << csize << "): " << broken;
         }
     }
     // The stream really held every kind of event, and painting really happened.

@@ -16,10 +16,12 @@
 #include "core/cellkind.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/layout.h"
+#include "cursorfile/tests/loadcursor.h"
 
 namespace {
 
 using namespace curedit;
+using curedit::testing::loadCursorFile;
 
 void require(bool holds, const char* what) {
     if (holds) return;

@@ -94,7 +94,8 @@ TEST(Convert, OneBitBlackAndWhiteIsTheCellKindTable) {
         SourceImage image = filled(32, 32, info.xorBit ? 0x00FFFFFF : 0x00000000);
         image.bitsPerPixel = 1;
         image.andMask.assign(32 * 32, static_cast<std::uint8_t>(info.andBit));
-        EXPECT_TRUE(allCells(convertImage(image), info.kind)) << "tool " << info.tool;
+        EXPECT_TRUE(allCells(convertImage(image), info.kind))
+            << "kind " << static_cast<int>(info.kind);
     }
 }
 

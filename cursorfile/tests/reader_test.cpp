@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/tests/loadcursor.h"
 #include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
 namespace {
 
 using testing::fixture;
+using testing::loadCursorFile;
 using testing::readBytes;
 using testing::TempDir;
 using testing::toVector;

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/tests/loadcursor.h"
 #include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
 namespace {
 
+using testing::loadCursorFile;
 using testing::readBytes;
 using testing::TempDir;
 using testing::toVector;

@@ -146,7 +146,7 @@ TEST(CursorRoles, HoldEveryNameDesktopsAskForOnce) {
     std::set<std::string_view> names;
     std::set<std::string_view> titles;
     for (const CursorRole& role : cursorRoles()) {
-        EXPECT_TRUE(titles.insert(role.title).second) << role.title;
+        EXPECT_TRUE(titles.insert(role.caption).second) << role.caption;
         EXPECT_TRUE(names.insert(role.x11Name).second) << role.x11Name;
         for (const std::string_view alias : role.aliases)
             EXPECT_TRUE(names.insert(alias).second) << alias;

@@ -74,9 +74,10 @@ struct Bitmaps {
     QImage images[202];
     BuiltinBitmaps builtins;
     explicit Bitmaps(bool gradients) {
-        for (int n : BuiltinBitmaps::kNumbers) {
+        for (const BuiltinBitmapInfo& info : kBuiltinBitmaps) {
+            const int n = info.number;
             images[n] = gradients && n <= 4 ? gradient(n) : loadImage(n);
-            *builtins.byNumber(n) = toBitmap(images[n]);
+            info.member(builtins) = toBitmap(images[n]);
         }
     }
 };
@@ -108,10 +109,12 @@ Document benchDocument() {
 // The hotspot's cell as the blit-by-blit order draws it, after its cell bitmap.
 void drawMarkerAndFrame(QPainter& p, const Bitmaps& bm, QPoint at, const CanvasView& view) {
     const QRect cell(0, 0, view.cellSize, view.cellSize);
+    const int o = markerOffset(view.cellSize);
+    const QRect marker(o, o, view.cellSize, view.cellSize);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(at, bm.images[101], cell);
+    p.drawImage(at, bm.images[101], marker);
     p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    p.drawImage(at, bm.images[100], cell);
+    p.drawImage(at, bm.images[100], marker);
     if (view.showsGrid()) {
         p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
         p.drawImage(at, bm.images[201], cell);
@@ -133,10 +136,12 @@ void qpainterFrame(QImage& backbuf, const Bitmaps& bm, const Document& doc,
         for (int r = 0; r < kCursorSize; ++r)
             p.drawImage(QPoint(s * c, s * r), cellImage(bm, doc.cell(c, r)), cell);
     const Hotspot h = doc.hotspot();
+    const int o = markerOffset(s);
+    const QRect marker(o, o, s, s);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(QPoint(s * h.x, s * h.y), bm.images[101], cell);
+    p.drawImage(QPoint(s * h.x, s * h.y), bm.images[101], marker);
     p.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    p.drawImage(QPoint(s * h.x, s * h.y), bm.images[100], cell);
+    p.drawImage(QPoint(s * h.x, s * h.y), bm.images[100], marker);
     if (view.showsGrid()) {
         for (int c = 0; c < kCursorSize; ++c)
             for (int r = 0; r < kCursorSize; ++r) {
@@ -177,9 +182,9 @@ void qpainterTilesFrame(QImage& backbuf, const Bitmaps& bm, const QtTiles& tiles
     const int covered = kCursorSize * s;
     QPainter p(&backbuf);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (covered < Canvas::kShown) {
-        const QRect right(covered, 0, Canvas::kShown - covered, covered);
-        const QRect below(0, covered, Canvas::kShown, Canvas::kShown - covered);
+    if (covered < Canvas::kDefaultShown) {
+        const QRect right(covered, 0, Canvas::kDefaultShown - covered, covered);
+        const QRect below(0, covered, Canvas::kDefaultShown, Canvas::kDefaultShown - covered);
         p.drawImage(right.topLeft(), bm.images[5], right);
         p.drawImage(below.topLeft(), bm.images[5], below);
     }
@@ -197,12 +202,12 @@ bool samePicture(const Bitmaps& bm, const Document& doc, const CanvasView& view,
                  const std::function<void(QImage&)>& draw) {
     Canvas canvas(bm.builtins);
     canvas.compose(doc, view);
-    QImage q(Canvas::kWidth, Canvas::kHeight, QImage::Format_RGB32);
+    QImage q(Canvas::kDefaultShown, Canvas::kDefaultShown, QImage::Format_RGB32);
     q.fill(Qt::black);
     draw(q);
-    for (int y = 0; y < Canvas::kShown; ++y)
+    for (int y = 0; y < Canvas::kDefaultShown; ++y)
         if (std::memcmp(q.constScanLine(y), pixelsAt(canvas.backbuf(), 0, y),
-                        Canvas::kShown * sizeof(std::uint32_t)) != 0)
+                        Canvas::kDefaultShown * sizeof(std::uint32_t)) != 0)
             return false;
     return true;
 }
@@ -223,7 +228,7 @@ void frameCase(benchmark::State& state, const Bitmaps& bm, CanvasView view) {
 
 void qpainterCase(benchmark::State& state, CanvasView view) {
     const Document doc = benchDocument();
-    QImage backbuf(Canvas::kWidth, Canvas::kHeight, QImage::Format_RGB32);
+    QImage backbuf(Canvas::kDefaultShown, Canvas::kDefaultShown, QImage::Format_RGB32);
     backbuf.fill(Qt::black);
     for (auto _ : state) {
         qpainterFrame(backbuf, solid(), doc, view);
@@ -241,7 +246,7 @@ void qpainterTilesCase(benchmark::State& state, CanvasView view) {
         state.SkipWithError("the canvas and QPainter tiles pictures differ");
         return;
     }
-    QImage backbuf(Canvas::kWidth, Canvas::kHeight, QImage::Format_RGB32);
+    QImage backbuf(Canvas::kDefaultShown, Canvas::kDefaultShown, QImage::Format_RGB32);
     backbuf.fill(Qt::black);
     for (auto _ : state) {
         qpainterTilesFrame(backbuf, bm, tiles, doc, view);
@@ -266,9 +271,9 @@ void oneCellCase(benchmark::State& state, CanvasView view) {
     }
     Canvas fresh(solid().builtins);
     fresh.compose(doc, view);
-    for (int y = 0; y < Canvas::kShown; ++y)
+    for (int y = 0; y < Canvas::kDefaultShown; ++y)
         if (std::memcmp(pixelsAt(fresh.backbuf(), 0, y), pixelsAt(canvas.backbuf(), 0, y),
-                        Canvas::kShown * sizeof(std::uint32_t)) != 0) {
+                        Canvas::kDefaultShown * sizeof(std::uint32_t)) != 0) {
             state.SkipWithError("one-cell frames differ from a full composition");
             return;
         }
@@ -278,7 +283,7 @@ void oneCellCase(benchmark::State& state, CanvasView view) {
 // go through the C library's memcpy as the canvas's do: GCC would copy a constant size
 // inline (rep movsq), which takes longer for these rows.
 std::size_t shownRowBytes() {
-    std::size_t bytes = Canvas::kShown * sizeof(std::uint32_t);
+    std::size_t bytes = Canvas::kDefaultShown * sizeof(std::uint32_t);
     benchmark::DoNotOptimize(bytes);
     return bytes;
 }
@@ -287,9 +292,9 @@ std::size_t shownRowBytes() {
 // y % rows of from.
 void copySquare(benchmark::State& state, const Bitmap& from, int rows) {
     const std::size_t rowBytes = shownRowBytes();
-    Bitmap to(Canvas::kWidth, Canvas::kHeight);
+    Bitmap to(Canvas::kDefaultShown, Canvas::kDefaultShown);
     for (auto _ : state) {
-        for (int y = 0; y < Canvas::kShown; ++y)
+        for (int y = 0; y < Canvas::kDefaultShown; ++y)
             std::memcpy(&to.at(0, y), pixelsAt(from, 0, y % rows), rowBytes);
         benchmark::DoNotOptimize(to.pixels.data());
         benchmark::ClobberMemory();
@@ -297,14 +302,15 @@ void copySquare(benchmark::State& state, const Bitmap& from, int rows) {
 }
 
 void uncachedCopyCase(benchmark::State& state) {
-    copySquare(state, solid().builtins.background, Canvas::kShown);
+    copySquare(state, solid().builtins.background, Canvas::kDefaultShown);
 }
 
 void cachedCopyCase(benchmark::State& state) {
     const Bitmap& bg = solid().builtins.background;
-    Bitmap from(Canvas::kShown, 8);  // 22.5 KiB
+    Bitmap from(Canvas::kDefaultShown, 8);  // 22.5 KiB
     for (int y = 0; y < from.height; ++y)
-        std::memcpy(&from.at(0, y), pixelsAt(bg, 0, y), Canvas::kShown * sizeof(std::uint32_t));
+        std::memcpy(&from.at(0, y), pixelsAt(bg, 0, y),
+                    Canvas::kDefaultShown * sizeof(std::uint32_t));
     copySquare(state, from, from.height);
 }
 
@@ -319,13 +325,13 @@ void floorCase(benchmark::State& state, CanvasView view) {
     const int s = view.cellSize, covered = kCursorSize * s;
     const std::size_t rowBytes = shownRowBytes();
     const std::size_t pieceBytes = static_cast<std::size_t>(s) * sizeof(std::uint32_t);
-    const std::size_t besideBytes = (Canvas::kShown - covered) * sizeof(std::uint32_t);
+    const std::size_t besideBytes = (Canvas::kDefaultShown - covered) * sizeof(std::uint32_t);
     // Each cell's first tile row, looked up before the clock runs.
     std::vector<const std::uint32_t*> piece;
     for (int r = 0; r < kCursorSize; ++r)
         for (int c = 0; c < kCursorSize; ++c)
             piece.push_back(pixelsAt(*bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0));
-    Bitmap to(Canvas::kWidth, Canvas::kHeight);
+    Bitmap to(Canvas::kDefaultShown, Canvas::kDefaultShown);
     for (auto _ : state) {
         for (int r = 0; r < kCursorSize; ++r) {
             std::uint32_t* first = &to.at(0, r * s);
@@ -333,16 +339,17 @@ void floorCase(benchmark::State& state, CanvasView view) {
                 std::memcpy(first + c * s, piece[static_cast<std::size_t>(r * kCursorSize + c)],
                             pieceBytes);
             if (besideBytes > 0)
-                std::memcpy(
-                    first + covered,
-                    r == 0 ? pixelsAt(bm.background, covered, 0) : first - Canvas::kWidth + covered,
-                    besideBytes);
+                std::memcpy(first + covered,
+                            r == 0 ? pixelsAt(bm.background, covered, 0)
+                                   : first - Canvas::kDefaultShown + covered,
+                            besideBytes);
             for (int y = 1; y < s; ++y)
-                std::memcpy(first + y * Canvas::kWidth, first + (y - 1) * Canvas::kWidth, rowBytes);
+                std::memcpy(first + y * Canvas::kDefaultShown,
+                            first + (y - 1) * Canvas::kDefaultShown, rowBytes);
         }
-        if (covered < Canvas::kShown) {
+        if (covered < Canvas::kDefaultShown) {
             std::memcpy(&to.at(0, covered), pixelsAt(bm.background, 0, covered), rowBytes);
-            for (int y = covered + 1; y < Canvas::kShown; ++y)
+            for (int y = covered + 1; y < Canvas::kDefaultShown; ++y)
                 std::memcpy(&to.at(0, y), &to.at(0, y - 1), rowBytes);
         }
         benchmark::DoNotOptimize(to.pixels.data());

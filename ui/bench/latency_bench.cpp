@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cstdio>
@@ -72,7 +74,7 @@ void pressToPaint(benchmark::State& state) {
         if (cell % 1024 == 0) window->changeDocument(Document());
         const QPointF local = QPointF(client->mapTo(window.get(), QPoint(0, 0))) +
                               QPointF(10 + 22 * column + 5, 10 + 22 * row + 5);
-        window->setTool(1);
+        window->setTool(Tool::Black);
         end.painted = false;
         waited = false;
         clock.start();
@@ -94,7 +96,16 @@ BENCHMARK(pressToPaint)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen screen is 800 x 800 unless told otherwise; the window's first size, whose
+    // cells of 22 pixels the presses aim at, needs a larger one.
+    QTemporaryDir dir;
+    QFile screen(dir.filePath(QStringLiteral("screen.json")));
+    if (!screen.open(QIODevice::WriteOnly) ||
+        screen.write(R"({"screens": [{"name": "large", "x": 0, "y": 0, "width": 1920,)"
+                     R"( "height": 1200, "logicalDpi": 96}]})") < 0)
+        return 1;
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -139,11 +139,16 @@ void TestDialogs::saveDialogWindow() {
     // A folder other than the working one: the dialog shows the folder it is given.
     QVERIFY(QDir(folder_->path()).mkdir("given"));
     const QString given = folder_->filePath("given");
+    main_->move(600, 400);  // away from the screen's edges, which would hold the dialog back
     QPointer<SaveDialog> dialog = new SaveDialog(given, QStringLiteral("Имя файла"), main_.get());
     dialog->show();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранение"));
     QVERIFY(hasNoCaptionButtons(dialog));
-    QCOMPARE(dialog->geometry(), QRect(235, 366, 522, 139));
+    QCOMPARE(dialog->size(), QSize(522, 139));
+    // Over the window that opened it.
+    const QPoint offCentre = dialog->frameGeometry().center() - main_->frameGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2 off").arg(offCentre.x()).arg(offCentre.y())));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     QVERIFY(dialog->parent() == nullptr);
     QVERIFY(!main_->isEnabled());

@@ -4,8 +4,11 @@
 // tests hold at any scale.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,8 +102,8 @@ class TestMainWindow : public QObject {
     // How many pixels of the canvas square have this colour.
     int canvasCount(const QImage& window, const QColor& colour) {
         int n = 0;
-        for (int y = 0; y < Canvas::kShown; ++y)
-            for (int x = 0; x < Canvas::kShown; ++x)
+        for (int y = 0; y < Canvas::kDefaultShown; ++y)
+            for (int x = 0; x < Canvas::kDefaultShown; ++x)
                 if (shown(window, x, y) == colour) ++n;
         return n;
     }
@@ -143,10 +146,18 @@ class TestMainWindow : public QObject {
         release(p, b);
     }
 
+    // Tools by the number their controls carry: "Label<n>", "Picture1_<n - 1>".
+    int controlNumber() { return toolInfo(form->tool())->controlNumber; }
+    static Tool toolNumbered(int number) {
+        for (const ToolInfo& info : kTools)
+            if (info.controlNumber == number) return info.tool;
+        qFatal("no tool numbered %d", number);
+    }
+
     void selectTool(int tool) {
         QTest::mouseClick(child<QLabel>(qPrintable(QStringLiteral("Picture1_%1").arg(tool - 1))),
                           Qt::LeftButton);
-        QCOMPARE(form->tool(), tool);
+        QCOMPARE(controlNumber(), tool);
     }
 
     // The label colours, tool by tool, as "1:black 2:red ..." for readable failures.
@@ -203,7 +214,9 @@ class TestMainWindow : public QObject {
         QCOMPARE(client()->size(), QSize(1018, 736));
         QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)),
                  QPoint(0, form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height()));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
+        // It may be resized, down to the size where every control is still whole.
+        QVERIFY(form->maximumSize().width() > 1018 && form->maximumSize().height() > 736);
+        QVERIFY(client()->minimumSize().width() < 1018 && client()->minimumSize().height() < 736);
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
         // Centred on the screen when first shown, the title bar on the screen.
@@ -220,7 +233,7 @@ class TestMainWindow : public QObject {
         QVERIFY(form->frameGeometry().left() >= available.left());
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
-        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));  // it cannot grow
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
     }
 
@@ -244,19 +257,22 @@ class TestMainWindow : public QObject {
             }
             return texts;
         };
-        QCOMPARE(items(menus[0]), (QStringList{"Включить", "Выключить"}));
-        QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("Включить"));
+        QCOMPARE(items(menus[0]), (QStringList{"&Включить", "В&ыключить"}));
+        QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("&Включить"));
+        QCOMPARE(items(menus[1]),
+                 (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Импорт из PNG…",
+                              "&Экспорт в PNG…", "Экспорт в &Xcursor…",
+                              "&Установить в тему курсоров…", "В&ыход Ctrl+Q"}));
         QCOMPARE(
-            items(menus[1]),
-            (QStringList{"Открыть… Ctrl+O", "Сохранить… Ctrl+S", "Импорт из PNG…", "Экспорт в PNG…",
-                         "Экспорт в Xcursor…", "Установить в тему курсоров…", "Выход Ctrl+Q"}));
-        QCOMPARE(items(menus[2]),
-                 (QStringList{"Отменить Ctrl+Z", "Повторить Ctrl+Y,Ctrl+Shift+Z",
-                              "Отразить слева направо Ctrl+H", "Отразить сверху вниз Ctrl+Shift+H",
-                              "Повернуть по часовой стрелке", "Повернуть против часовой стрелки",
-                              "Сдвинуть влево Ctrl+Shift+Left", "Сдвинуть вправо Ctrl+Shift+Right",
-                              "Сдвинуть вверх Ctrl+Shift+Up", "Сдвинуть вниз Ctrl+Shift+Down",
-                              "Поменять чёрный и белый", "Очистить"}));
+            items(menus[2]),
+            (QStringList{"&Отменить Ctrl+Z", "&Повторить Ctrl+Y,Ctrl+Shift+Z",
+                         "Отразить слева &направо Ctrl+H", "Отразить сверху &вниз Ctrl+Shift+H",
+                         "Повернуть по &часовой стрелке", "Повернуть п&ротив часовой стрелки",
+                         "Сдвинуть в&лево Ctrl+Shift+Left", "Сдвинуть впр&аво Ctrl+Shift+Right",
+                         "Сдвинуть вв&ерх Ctrl+Shift+Up", "Сдвинуть вни&з Ctrl+Shift+Down",
+                         "Поменять чёрный и &белый", "Очи&стить"}));
+        QCOMPARE(items(menus[3]), (QStringList{"&Просмотр Ctrl+P"}));
+        QCOMPARE(items(menus[4]), (QStringList{"&Клавиши", "&О программе"}));
     }
 
     void everyControlHasATooltip() {
@@ -266,6 +282,49 @@ class TestMainWindow : public QObject {
             QVERIFY2(!child<QWidget>(name)->toolTip().isEmpty(), name);
     }
 
+    // A screen reader finds every palette box and caption, the drawing, the readout and the
+    // cell size by name, and what each is for.
+    void controlsHaveAccessibleNamesAndDescriptions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("spoken");
+        for (const ToolInfo& tool : kTools) {
+            const QString caption = QString::fromUtf8(tool.caption);
+            QTest::addRow("Label%d", tool.controlNumber)
+                << QStringLiteral("Label%1").arg(tool.controlNumber) << caption;
+            QTest::addRow("Picture1_%d", tool.controlNumber - 1)
+                << QStringLiteral("Picture1_%1").arg(tool.controlNumber - 1) << caption;
+        }
+        QTest::newRow("canvas") << "client"
+                                << "Рисунок";
+        QTest::newRow("readout") << "Label6"
+                                 << "Клетка под указателем";
+        QTest::newRow("cell size bar") << "HScroll1"
+                                       << "Размер клетки";
+        QTest::newRow("cell size text") << "Text1"
+                                        << "Размер клетки";
+    }
+    void controlsHaveAccessibleNamesAndDescriptions() {
+        QFETCH(QString, name);
+        QFETCH(QString, spoken);
+        QWidget* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), spoken);
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+        // Reached from the window, as a screen reader walks it.
+        QAccessibleInterface* walked = QAccessible::queryAccessibleInterface(form.get());
+        QVERIFY(walked);
+        QList<QAccessibleInterface*> pending{walked};
+        bool found = false;
+        while (!pending.isEmpty() && !found) {
+            QAccessibleInterface* next = pending.takeFirst();
+            found = next->object() == widget;
+            for (int i = 0; i < next->childCount(); ++i)
+                if (QAccessibleInterface* child = next->child(i)) pending.append(child);
+        }
+        QVERIFY(found);
+    }
     void controls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
@@ -299,8 +358,8 @@ class TestMainWindow : public QObject {
         QFETCH(QString, caption);
         QFETCH(int, pointSize);
         auto* w = child<QWidget>(qPrintable(name));
-        QCOMPARE(w->parentWidget(), client());
-        QCOMPARE(w->geometry(), geometry);
+        QVERIFY(client()->isAncestorOf(w));
+        QCOMPARE(QRect(w->mapTo(client(), QPoint(0, 0)), w->size()), geometry);
         if (auto* label = qobject_cast<QLabel*>(w); label && !caption.isEmpty())
             QCOMPARE(label->text(), caption);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) QCOMPARE(edit->text(), caption);
@@ -376,9 +435,9 @@ class TestMainWindow : public QObject {
     void paletteClick() {
         QFETCH(QString, name);
         QFETCH(int, tool);
-        form->setTool(tool == 2 ? 4 : 2);  // any other tool
+        form->setTool(toolNumbered(tool == 2 ? 4 : 2));  // any other tool
         QTest::mouseClick(child<QWidget>(qPrintable(name)), Qt::LeftButton);
-        QCOMPARE(form->tool(), tool);
+        QCOMPARE(controlNumber(), tool);
         QCOMPARE(highlight(), redOnly(tool));
     }
 
@@ -386,14 +445,14 @@ class TestMainWindow : public QObject {
         auto* box = child<QLabel>("Picture1_0");
         QTest::mousePress(box, Qt::LeftButton, {}, QPoint(30, 30));
         QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(200, 30));
-        QCOMPARE(form->tool(), 3);
+        QCOMPARE(controlNumber(), 3);
     }
 
     void keysPickThePaletteTopToBottom() {
         const int expected[] = {1, 3, 2, 4, 5};
         for (int key = 0; key < 5; ++key) {
             QTest::keyClick(form.get(), static_cast<Qt::Key>(Qt::Key_1 + key));
-            QCOMPARE(form->tool(), expected[key]);
+            QCOMPARE(controlNumber(), expected[key]);
             QCOMPARE(highlight(), redOnly(expected[key]));
         }
     }
@@ -402,11 +461,12 @@ class TestMainWindow : public QObject {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("yellow");
         // With the grid each cell gains a yellow top and left line: 2s - 1 pixels per cell.
-        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8.
+        // The marker's 20 yellow pixels lie beyond its top-left 8 x 8; at 7 and below the
+        // cell shows the marker's middle, with 20 of them at 7 and 1 at 1.
         QTest::newRow("22, grid") << 22 << (2 * 22 - 1) * 1024 + 20;
         QTest::newRow("8, grid") << 8 << (2 * 8 - 1) * 1024;
-        QTest::newRow("7, no grid") << 7 << 0;
-        QTest::newRow("1, no grid") << 1 << 0;
+        QTest::newRow("7, no grid") << 7 << 20;
+        QTest::newRow("1, no grid") << 1 << 1;
     }
     void cellSize() {
         QFETCH(int, size);
@@ -434,7 +494,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(child<QLineEdit>("Text1")->text(), QStringLiteral("8"));
         QCOMPARE(canvasCount(windowPixels(), kYellow), 15 * 1024);
         scroll->setSliderPosition(7);
-        QCOMPARE(canvasCount(windowPixels(), kYellow), 0);
+        QCOMPARE(canvasCount(windowPixels(), kYellow), 20);  // the marker's middle alone
         scroll->setSliderDown(false);
         QCOMPARE(form->view().cellSize, 7);
     }
@@ -575,23 +635,39 @@ class TestMainWindow : public QObject {
         QVERIFY(form->document() == Document());  // no button: nothing painted
     }
 
-    void dragOutsideTheWindowRunsAlongTheEdge() {
+    // Out past the right edge, down outside the window, back in: only where the pointer's
+    // line crosses the drawing is painted, nothing along the edge.
+    void dragOutsideIsClipped_data() {
+        QTest::addColumn<int>("size");
+        for (int s : {1, 7, 8, 10, 22}) QTest::addRow("size %d", s) << s;
+    }
+    void dragOutsideIsClipped() {
+        QFETCH(int, size);
+        form->setCellSize(size);
         selectTool(1);
-        press(at(100, 100));     // cell (4, 4)
-        moveHeld(at(-40, 900));  // off the bottom-left: the line ends at cell (0, 31)
+        auto cell = [&](double c, double r) { return at((c + 0.5) * size, (r + 0.5) * size); };
+        press(cell(20, 3));
+        moveHeld(cell(20, 3) + QPointF(1200, 0));  // past the right edge and the window's
         QCOMPARE(child<QLabel>("Label6")->text(), QString());
-        QCOMPARE(form->document().cell(0, 31), CellKind::Black);
-        moveHeld(at(2000, 900));  // along the bottom edge
-        QCOMPARE(form->document().cell(31, 31), CellKind::Black);
-        QCOMPARE(form->document().cell(16, 31), CellKind::Black);
-        release(at(2000, 900));
-        moveFree(at(300, 300));
-        QCOMPARE(form->document().cell(13, 13), CellKind::Transparent);
+        moveHeld(cell(20, 8) + QPointF(1200, 0));  // down, outside
+        moveHeld(cell(28, 8));                     // back in at row 8
+        release(cell(28, 8));
+        Document expected;
+        for (int c = 20; c < 32; ++c) expected.setCell(c, 3, CellKind::Black);
+        for (int c = 28; c < 32; ++c) expected.setCell(c, 8, CellKind::Black);
+        for (int r = 4; r < 8; ++r)
+            QVERIFY2(form->document().cell(31, r) == CellKind::Transparent,
+                     qPrintable(QStringLiteral("the edge cell (32, %1) was painted").arg(r + 1)));
+        QVERIFY(form->document() == expected);
+        QCOMPARE(form->history().canUndo(), true);  // still one step
+        form->undo();
+        QVERIFY(form->document() == Document());
     }
 
     void pressOverThePaletteDoesNotPaint() {
         selectTool(1);
-        const QPointF label = QPointF(child<QLabel>("Label2")->geometry().center());
+        auto* caption = child<QLabel>("Label2");
+        const QPointF label = QPointF(caption->mapTo(client(), caption->rect().center()));
         press(label);
         release(label);
         QVERIFY(form->document() == Document());
@@ -600,7 +676,7 @@ class TestMainWindow : public QObject {
     void disabledWindowIgnoresPointerButRefreshes() {
         form->setEnabled(false);
         QTest::mouseClick(child<QLabel>("Picture1_0"), Qt::LeftButton);
-        QCOMPARE(form->tool(), 3);
+        QCOMPARE(controlNumber(), 3);
         press(at(100, 100));
         moveHeld(at(150, 100));
         release(at(150, 100));
@@ -612,7 +688,7 @@ class TestMainWindow : public QObject {
 
         form->setEnabled(true);
         QTest::mouseClick(child<QLabel>("Picture1_0"), Qt::LeftButton);
-        QCOMPARE(form->tool(), 1);
+        QCOMPARE(controlNumber(), 1);
     }
 
     void aCellChangeRepaintsOnlyItsSquare() {
@@ -720,7 +796,7 @@ class TestMainWindow : public QObject {
         QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(form.get(), Qt::Key_1);
         QCOMPARE(form->document().cell(0, 0), CellKind::Black);
-        QCOMPARE(form->tool(), 3);
+        QCOMPARE(controlNumber(), 3);
     }
 
     void openedFileIsShownAtOnceAndCanBeTakenBack() {
@@ -772,6 +848,112 @@ class TestMainWindow : public QObject {
         QVERIFY(!form->isWindowModified());
         QCOMPARE(form->proposedName(), QStringLiteral("arrow-чб"));
         QVERIFY(QFile::exists(path));
+    }
+
+    void undoAndRedoAreDisabledWithNothingToDo() {
+        QAction* undoAction = child<QAction>("undoAction");
+        QAction* redoAction = child<QAction>("redoAction");
+        QVERIFY(!undoAction->isEnabled());
+        QVERIFY(!redoAction->isEnabled());
+        selectTool(1);
+        click(at(5, 5));
+        QVERIFY(undoAction->isEnabled());
+        QVERIFY(!redoAction->isEnabled());
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!undoAction->isEnabled());
+        QVERIFY(redoAction->isEnabled());
+    }
+
+    // A picture opened by any way in is a converted open, whether it maps back exactly (the
+    // palette's colours and a hotspot entry) or goes through the conversion rule.
+    void picturesOpenAsConvertedOpens_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("exactPicture");
+        for (const char* way : {"open", "drop", "import"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, palette picture").arg(way)))
+                << QString::fromLatin1(way) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, converted picture").arg(way)))
+                << QString::fromLatin1(way) << false;
+        }
+    }
+    void picturesOpenAsConvertedOpens() {
+        QFETCH(QString, way);
+        QFETCH(bool, exactPicture);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // 256 x 256: 32 cells of 8 x 8 pixels, transparent or grey, with one black cell.
+        QImage image(256, 256, QImage::Format_ARGB32);
+        image.fill(exactPicture ? QColor(Qt::transparent) : QColor(90, 90, 90));
+        for (int y = 8; y < 16; ++y)
+            for (int x = 16; x < 24; ++x) image.setPixelColor(x, y, kBlack);
+        if (exactPicture) image.setText(QStringLiteral("hotspot"), QStringLiteral("2,1"));
+        const QString path = dir.filePath(QStringLiteral("big8.png"));
+        QVERIFY(image.save(path));
+
+        if (way == QLatin1String("open")) {
+            QVERIFY(form->openFile(path));
+        } else if (way == QLatin1String("import")) {
+            QVERIFY(form->importImageFile(path));
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            const QPoint point(300, 300);
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(form.get(), &drop);
+        }
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 0);
+        QCOMPARE(form->document().cell(2, 1), CellKind::Black);
+        if (exactPicture) {
+            QCOMPARE(form->document().cell(0, 0), CellKind::Transparent);
+            QCOMPARE(form->document().hotspot(), (Hotspot{2, 1}));
+        }
+        QCOMPARE(form->windowTitle(), QStringLiteral("big8.png[*] — Редактор курсоров(ч/б)"));
+        QVERIFY(form->isWindowModified());
+        QCOMPARE(form->proposedName(), QStringLiteral("big8-чб"));
+
+        // The Xcursor export proposes the name without the picture's extension.
+        child<QAction>("exportXcursorAction")->trigger();
+        QFileDialog* dialog = form->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->selectedFiles().value(0), dir.filePath(QStringLiteral("big8")));
+        dialog->reject();
+
+        // Undone, the open takes the mark with it.
+        form->undo();
+        QVERIFY(!form->isWindowModified());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
+    }
+
+    void aFolderThatCannotBeWrittenProposesHome() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+        const QString path = dir.filePath(QStringLiteral("gone/left_ptr.cur"));
+        QVERIFY(writeCursorFile(QFile::encodeName(path).toStdString(), Document()).ok());
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->proposedFolder(), dir.filePath(QStringLiteral("gone")));
+        // A folder that is gone cannot be written by anyone, root included.
+        QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        SaveDialog* save = curedit::testing::openWindow<SaveDialog>();
+        QVERIFY(save);
+        QCOMPARE(save->folder(), QDir::homePath());
+        QCOMPARE(save->name(), QStringLiteral("left_ptr"));
+        save->close();
+
+        // Permission bits stop everyone but root.
+        if (::geteuid() == 0) QSKIP("root writes whatever the permission bits say");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+        const QString locked = dir.filePath(QStringLiteral("locked/left_ptr.cur"));
+        QVERIFY(writeCursorFile(QFile::encodeName(locked).toStdString(), Document()).ok());
+        QVERIFY(form->openFile(locked));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("locked"))).constData(),
+                        0555) == 0);
+        QCOMPARE(form->proposedFolder(), QDir::homePath());
+        ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("locked"))).constData(), 0755);
     }
 
     void xcursorExportTellsAboutInverseCells() {

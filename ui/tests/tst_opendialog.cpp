@@ -107,10 +107,14 @@ void TestOpenDialog::fileTypesChooseWhatFile1Lists_data() {
     QTest::newRow("cursors and icons, the default")
         << 0 << "Курсоры и значки (*.cur *.ico *.ani)"
         << QStringList{".cur", "A.CUR", "b.cur", "busy.ani", "Icon.Ico"};
-    QTest::newRow("all files") << 1 << "Все файлы (*)"
-                               << QStringList{".cur",     ".hidden",   "A.CUR",    "b.cur",
-                                              "busy.ani", "c.curx",    "cur",      "default",
-                                              "Icon.Ico", "notes.txt", "x.cur.bak"};
+    QTest::newRow("images") << 1 << "Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"
+                            << QStringList{"big8.png", "Photo.JPG", "p.jpeg", "s.gif", "w.bmp"};
+    QTest::newRow("all files") << 2 << "Все файлы (*)"
+                               << QStringList{".cur",      ".hidden",  "A.CUR",     "b.cur",
+                                              "big8.png",  "busy.ani", "c.curx",    "cur",
+                                              "default",   "Icon.Ico", "notes.txt", "p.jpeg",
+                                              "Photo.JPG", "s.gif",    "w.bmp",     "x.cur.bak",
+                                              "x.png.txt"};
 }
 
 void TestOpenDialog::fileTypesChooseWhatFile1Lists() {
@@ -118,12 +122,13 @@ void TestOpenDialog::fileTypesChooseWhatFile1Lists() {
     QFETCH(QString, caption);
     QFETCH(QStringList, listed);
     for (const char* name : {"b.cur", "A.CUR", ".cur", "Icon.Ico", "busy.ani", "default",
-                             "notes.txt", "x.cur.bak", "cur", "c.curx", ".hidden"})
+                             "notes.txt", "x.cur.bak", "cur", "c.curx", ".hidden", "big8.png",
+                             "Photo.JPG", "p.jpeg", "s.gif", "w.bmp", "x.png.txt"})
         QVERIFY(writeBytes(folder_->filePath(name), "x"));
     QVERIFY(QDir(folder_->path()).mkdir("folder.cur"));  // folders are in Dir1, not here
     openDialog(folder_->path());
     auto* fileType = control<QComboBox>(dialog_, "fileType");
-    QCOMPARE(fileType->count(), 2);
+    QCOMPARE(fileType->count(), 3);
     QCOMPARE(fileType->currentIndex(), 0);
     fileType->setCurrentIndex(type);
     QCOMPARE(fileType->currentText(), caption);
@@ -136,10 +141,12 @@ void TestOpenDialog::fileTypesChooseWhatFile1Lists() {
     QVERIFY(QDir(folder_->path()).mkdir("sub"));
     QVERIFY(writeBytes(folder_->filePath("sub/inner.cur"), "x"));
     QVERIFY(writeBytes(folder_->filePath("sub/inner"), "x"));
+    QVERIFY(writeBytes(folder_->filePath("sub/inner.png"), "x"));
     dialog_->showFolder(folder_->filePath("sub"));
     shown = fileEntries(file1());
     shown.sort();
-    QCOMPARE(shown, type == 0 ? QStringList{"inner.cur"} : (QStringList{"inner", "inner.cur"}));
+    const QStringList inSub[] = {{"inner.cur"}, {"inner.png"}, {"inner", "inner.cur", "inner.png"}};
+    QCOMPARE(shown, inSub[type]);
 }
 
 void TestOpenDialog::browsingDoesNotChangeTheWorkingFolder() {

@@ -124,7 +124,7 @@ void TestThemeDialog::startsWithTheDefaultNameAndEveryRole() {
     QCOMPARE(roles->count(), static_cast<int>(cursorRoles().size()));
     for (int row = 0; row < roles->count(); ++row) {
         const CursorRole& role = cursorRoles()[static_cast<std::size_t>(row)];
-        QVERIFY2(roles->item(row)->text().startsWith(fromUtf8(role.title)),
+        QVERIFY2(roles->item(row)->text().startsWith(fromUtf8(role.caption)),
                  qPrintable(roles->item(row)->text()));
         QCOMPARE(roles->item(row)->data(Qt::UserRole).toString(), fromUtf8(role.x11Name));
     }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/document.h"
+
+namespace curedit {
+
+// How long a frame is shown when nothing says otherwise: 6/60 s, 100 ms.
+inline constexpr std::uint32_t kDefaultFrameTicks = 6;
+
+// One frame of a cursor: the drawing and how long it is shown, in 1/60 s (as animated
+// cursors store it).
+struct Frame {
+    Document document;
+    std::uint32_t ticks = kDefaultFrameTicks;
+    bool operator==(const Frame&) const = default;
+};
+
+// A cursor: its frames in the order they are shown. A still cursor has one frame; there is
+// never none.
+class Cursor {
+  public:
+    // One empty frame: what the editor starts with.
+    Cursor() : frames_(1) {}
+    // A still cursor of that drawing.
+    explicit Cursor(const Document& still) : frames_{Frame{still}} {}
+    // These frames; none gives one empty frame.
+    explicit Cursor(std::vector<Frame> frames) : frames_(std::move(frames)) {
+        if (frames_.empty()) frames_.emplace_back();
+    }
+
+    std::size_t frameCount() const { return frames_.size(); }
+    // index must be below frameCount().
+    const Frame& frame(std::size_t index) const { return frames_[index]; }
+    Frame& frame(std::size_t index) { return frames_[index]; }
+    const std::vector<Frame>& frames() const { return frames_; }
+
+    bool operator==(const Cursor&) const = default;
+
+  private:
+    std::vector<Frame> frames_;
+};
+
+}  // namespace curedit

@@ -1,0 +1,56 @@
+#include "core/roles.h"
+
+namespace curedit {
+
+const std::vector<CursorRole>& cursorRoles() {
+    static const std::vector<CursorRole> roles{
+        {RoleId::LeftPtr,
+         "left_ptr",
+         {"default", "arrow", "top_left_arrow"},
+         "Обычная стрелка",
+         "Arrow"},
+        {RoleId::Xterm, "xterm", {"text", "ibeam"}, "Текст", "IBeam"},
+        {RoleId::Hand2, "hand2", {"pointer", "hand1", "pointing_hand"}, "Ссылка (рука)", "Hand"},
+        {RoleId::Watch, "watch", {"wait"}, "Ожидание", "Wait"},
+        {RoleId::LeftPtrWatch,
+         "left_ptr_watch",
+         {"progress"},
+         "Стрелка с ожиданием",
+         "AppStarting"},
+        {RoleId::Crosshair, "crosshair", {"cross", "tcross"}, "Перекрестие", "Crosshair"},
+        {RoleId::Fleur, "fleur", {"move", "all-scroll"}, "Перемещение", "SizeAll"},
+        {RoleId::CrossedCircle, "crossed_circle", {"not-allowed", "forbidden"}, "Недоступно", "No"},
+        {RoleId::QuestionArrow, "question_arrow", {"help"}, "Справка", "Help"},
+        {RoleId::SbHDoubleArrow,
+         "sb_h_double_arrow",
+         {"ew-resize", "h_double_arrow"},
+         "Размер по горизонтали",
+         "SizeWE"},
+        {RoleId::SbVDoubleArrow,
+         "sb_v_double_arrow",
+         {"ns-resize", "v_double_arrow"},
+         "Размер по вертикали",
+         "SizeNS"},
+        {RoleId::BdDoubleArrow,
+         "bd_double_arrow",
+         {"nwse-resize"},
+         "Размер по диагонали: слева сверху — справа снизу",
+         "SizeNWSE"},
+        {RoleId::FdDoubleArrow,
+         "fd_double_arrow",
+         {"nesw-resize"},
+         "Размер по диагонали: справа сверху — слева снизу",
+         "SizeNESW"},
+    };
+    return roles;
+}
+
+const CursorRole& cursorRole(RoleId id) { return cursorRoles()[static_cast<std::size_t>(id)]; }
+
+const CursorRole* findCursorRole(std::string_view x11Name) {
+    for (const CursorRole& role : cursorRoles())
+        if (role.x11Name == x11Name) return &role;
+    return nullptr;
+}
+
+}  // namespace curedit

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/cursor.h"
+#include "core/history.h"
+#include "core/painting.h"
+
+namespace curedit {
+
+// The program's name, as the window title and every message box show it.
+inline constexpr std::string_view kProgramTitle = "Редактор курсоров(ч/б)";
+
+// One editing session: the cursor being edited, its history, the file it belongs to, what
+// counts as unchanged, and the drawing kept over an exit. It holds the rules of names and
+// marks that the windows show; it reads and writes no file (the caller does, and tells it how
+// that went). Paths are absolute, UTF-8 text, as the windows show them.
+//
+// What counts as unchanged ("clean") is the cursor and file last saved or opened as an exact
+// copy, or the empty start: the title is marked whenever the state differs from it. A
+// converted open (an image, a cursor file taken by conversion) stays marked until it is
+// saved, and leaves the clean state where it was, so that undoing it clears the mark again.
+class Session {
+  public:
+    // Starts with one empty frame, no file, nothing to undo; saves are proposed in
+    // startFolder until a file says otherwise.
+    explicit Session(std::string startFolder = {});
+
+    const Cursor& cursor() const { return cursor_; }
+    // The frame the editing acts on; always 0 while there is no way to choose another.
+    std::size_t currentFrame() const { return currentFrame_; }
+    // The current frame's drawing.
+    const Document& document() const { return cursor_.frame(currentFrame_).document; }
+    const FileIdentity& file() const { return file_; }
+    const History& history() const { return history_; }
+
+    // Nothing can be taken back or brought back while a stroke runs.
+    bool canUndo() const { return !stroke_.active() && history_.canUndo(); }
+    bool canRedo() const { return !stroke_.active() && history_.canRedo(); }
+    // The state differs from the clean one.
+    bool isModified() const;
+
+    // Replaces the current frame's drawing as one step of that kind; a drawing equal to the
+    // one in place changes nothing. Returns whether it changed. Ends a running stroke first.
+    bool change(const Document& next, StepKind kind = StepKind::Transformation);
+
+    // A stroke of the pointer over the current frame (painting.h's Stroke): press and move
+    // paint at once and return whether the drawing changed; release makes the whole stroke
+    // one step (Hotspot when it only moved the hotspot, else Stroke) and returns whether it
+    // recorded one. A press while a stroke runs is ignored.
+    bool press(double x, double y, PointerButton button, Tool tool, int cellSize);
+    bool move(double x, double y, int cellSize);
+    bool release();
+    bool strokeActive() const { return stroke_.active(); }
+
+    // Take back and bring back one step, with the file it belonged to. Return the kind of
+    // the step; nullopt when there was nothing to do.
+    std::optional<StepKind> undo();
+    std::optional<StepKind> redo();
+
+    // A file opened (or imported) in place of the cursor, as one step: undoing it brings back
+    // the cursor and the file before. An exact copy of its file becomes the clean state; a
+    // converted one leaves the clean state alone.
+    void open(Cursor opened, const std::string& path, bool converted);
+    // The cursor was saved to path as an exact copy: it is clean, belongs to path, and the
+    // drawing kept over an exit is needed no more. Returns that kept drawing's path to
+    // discard ("" for none).
+    std::string saved(const std::string& path);
+
+    // A drawing kept over an exit brought back at the start, as one step. It belongs to
+    // filePath, converted unless that names a cursor file (".cur", in any case): a file that
+    // is no cursor of ours is never proposed to be written over. keptPath is where it lies
+    // until it is saved or kept anew.
+    void restore(Cursor kept, const std::string& filePath, const std::string& keptPath);
+    // Whether an exit must keep the drawing: it is modified and not what is kept already.
+    bool needsKeeping() const;
+    // The drawing was kept at keptPath. Returns the path of the one kept before, this
+    // drawing's older self, to discard ("" for none).
+    std::string kept(const std::string& keptPath);
+
+    // The window title, with "[*]" where the mark «*» goes when modified (as Qt's windows
+    // take it): the program's name alone while there is no file and nothing changed, else
+    // «name[*] — Редактор курсоров(ч/б)», the name «Без имени» when there is no file.
+    std::string windowTitle() const;
+
+    // The name the save dialog proposes, without ".cur": «Имя файла» when there is no file;
+    // the file's name without its extension and with «-чб» after a converted open; else the
+    // file's name without ".cur".
+    std::string proposedSaveName() const;
+    // The name an export proposes: the file's name without its extension («cursor» when
+    // there is no file), then the export's own suffix (".png", or "" for Xcursor); «-чб»
+    // before the suffix where that would be the name of the original of a converted open.
+    std::string exportName(std::string_view suffix) const;
+
+    // Where saves go: the folder of the file, or the one chosen last in the save dialog.
+    const std::string& saveFolder() const { return saveFolder_; }
+    void setSaveFolder(std::string folder) { saveFolder_ = std::move(folder); }
+    // The folder the save dialog proposes: the save folder where it can be written, else
+    // home.
+    std::string proposedSaveFolder(const std::function<bool(const std::string&)>& writable,
+                                   const std::string& home) const;
+
+  private:
+    void setFile(FileIdentity file);
+    // Ends a running stroke, recording it.
+    void finishStroke() { release(); }
+
+    Cursor cursor_;
+    std::size_t currentFrame_ = 0;
+    FileIdentity file_;
+    History history_;
+    std::string saveFolder_;
+
+    struct State {
+        Cursor cursor;
+        FileIdentity file;
+        bool operator==(const State&) const = default;
+    };
+    State clean_;
+
+    Stroke stroke_;
+    Document strokeStart_;  // the drawing before the running stroke
+
+    std::string keptPath_;
+    std::optional<Cursor> keptCursor_;  // what keptPath_ holds
+};
+
+}  // namespace curedit

@@ -1,0 +1,51 @@
+#include "core/tools.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace curedit {
+namespace {
+
+// Rows are found by their enumerator and listed in the palette's order; a row out of place
+// would show one tool's caption over another's picture.
+TEST(Tools, RowsFollowTheEnumeratorsAndEachIsFoundByItsOwn) {
+    for (std::size_t i = 0; i < kTools.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(kTools[i].tool), i);
+        EXPECT_EQ(toolInfo(kTools[i].tool), &kTools[i]);
+    }
+    EXPECT_EQ(toolInfo(static_cast<Tool>(kTools.size())), nullptr);
+    EXPECT_EQ(toolInfo(static_cast<Tool>(255)), nullptr);
+}
+
+TEST(Tools, EveryCellKindHasExactlyOneToolAndOnlyTheHotspotToolPaintsNoKind) {
+    for (const CellKindInfo& kind : kCellKinds) {
+        int painters = 0;
+        for (const ToolInfo& tool : kTools) painters += tool.kind == kind.kind;
+        EXPECT_EQ(painters, 1) << static_cast<int>(kind.kind);
+    }
+    for (const ToolInfo& tool : kTools)
+        EXPECT_EQ(tool.kind.has_value(), tool.tool != Tool::Hotspot) << tool.caption;
+}
+
+TEST(Tools, KeysCaptionsAndControlNumbersAreUniqueAndTooltipsNameTheKey) {
+    std::set<std::string> keys, captions;
+    std::set<int> numbers;
+    for (const ToolInfo& tool : kTools) {
+        EXPECT_TRUE(keys.insert(tool.key).second) << tool.key;
+        EXPECT_TRUE(captions.insert(tool.caption).second) << tool.caption;
+        EXPECT_TRUE(numbers.insert(tool.controlNumber).second) << tool.controlNumber;
+        EXPECT_FALSE(std::string(tool.key).empty());
+        // The tooltip tells the key that picks the tool, so it must be that key.
+        EXPECT_NE(std::string(tool.tooltip).find(std::string("(клавиша ") + tool.key + ")"),
+                  std::string::npos)
+            << tool.tooltip;
+    }
+    // The controls are numbered 1..n without a gap, as their names have always been.
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(kTools.size()));
+}
+
+}  // namespace
+}  // namespace curedit

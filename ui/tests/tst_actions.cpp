@@ -1,0 +1,364 @@
+// The action table against the real window: the menus it builds, the keys, «Клавиши», the
+// underlined letters, and every key working with the keyboard focus on any control, sent to
+// the focused widget as a person's key arrives.
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+#include "core/tools.h"
+#include "ui/actions.h"
+#include "ui/helptexts.h"
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+#include "ui/tests/uitestsupport.h"
+
+using namespace curedit;
+using curedit::testing::builtins;
+
+namespace {
+
+QString portable(const QKeySequence& key) { return key.toString(QKeySequence::PortableText); }
+
+// The letters marked with «&» in one menu's texts: a repeated letter, or a text with none, is
+// named in the result.
+QString mnemonicProblems(const QStringList& texts) {
+    QStringList problems;
+    QSet<QChar> seen;
+    for (const QString& text : texts) {
+        const QChar letter = mnemonic(text);
+        if (letter.isNull())
+            problems << QStringLiteral("«%1» has no letter").arg(text);
+        else if (seen.contains(letter))
+            problems << QStringLiteral("«%1» repeats «%2»").arg(text, letter);
+        seen.insert(letter);
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+// The text of a message box as a screen reader reads it.
+QString spokenText(QMessageBox* box) {
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return QStringLiteral("(no label)");
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+    return spoken ? spoken->text(QAccessible::Name) : QStringLiteral("(not accessible)");
+}
+
+}  // namespace
+
+class TestActions : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<MainWindow> form;
+
+    QAction* actionNamed(const char* name) {
+        return form->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    // Undo and redo both have a step to take, so their keys are not refused for want of one.
+    void giveUndoAndRedoAStep() {
+        Document a = form->document();
+        a.setCell(0, 0, a.cell(0, 0) == CellKind::Black ? CellKind::White : CellKind::Black);
+        form->changeDocument(a);
+        Document b = a;
+        b.setCell(1, 1, b.cell(1, 1) == CellKind::Black ? CellKind::White : CellKind::Black);
+        form->changeDocument(b);
+        form->undo();
+    }
+    // What a key may have opened goes, and the window has the keyboard again.
+    void settle() {
+        form->menuBar()->setActiveAction(nullptr);
+        curedit::testing::deleteWindowsBut(form.get());
+        QVERIFY(form->isEnabled());
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    // Every control of the window that can take the keyboard focus, the one holding it at
+    // start first. The cell-size scroll bar is among them whatever the style says: under some
+    // desktop styles it takes the focus, and its arrow keys with it.
+    QList<QWidget*> focusableControls() {
+        QList<QWidget*> controls;
+        if (QWidget* start = QApplication::focusWidget(); start && form->isAncestorOf(start))
+            controls << start;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if ((w->focusPolicy() != Qt::NoFocus || w->objectName() == QLatin1String("HScroll1")) &&
+                w->isVisible() && w->isEnabled() && !controls.contains(w))
+                controls << w;
+        return controls;
+    }
+
+  private slots:
+    void init() {
+        form = std::make_unique<MainWindow>(builtins());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() {
+        curedit::testing::deleteWindowsBut(form.get());
+        form.reset();
+    }
+
+    void theMenuBarIsTheTableInItsOrder() {
+        const QList<QAction*> bar = form->menuBar()->actions();
+        QCOMPARE(bar.size(), static_cast<qsizetype>(kMenus.size()));
+        for (std::size_t m = 0; m < kMenus.size(); ++m) {
+            QMenu* menu = bar[static_cast<qsizetype>(m)]->menu();
+            QVERIFY(menu);
+            QCOMPARE(menu->objectName(), QString::fromLatin1(kMenus[m].objectName));
+            QCOMPARE(menu->title(), QString::fromUtf8(kMenus[m].title));
+            // The menu's items, separators included, against its rows.
+            QStringList shown, expected;
+            for (QAction* item : menu->actions())
+                shown << (item->isSeparator() ? QStringLiteral("—")
+                                              : item->objectName() + u' ' + item->text());
+            for (const ActionInfo& row : kActions) {
+                if (row.menu != kMenus[m].menu) continue;
+                if (row.separatorBefore) expected << QStringLiteral("—");
+                expected << QString::fromLatin1(row.objectName) + u' ' +
+                                QString::fromUtf8(row.text);
+            }
+            QCOMPARE(shown, expected);
+        }
+    }
+
+    void everyRowIsOneActionWithTheRowsKeys() {
+        for (const ActionInfo& row : kActions) {
+            const QList<QAction*> found =
+                form->findChildren<QAction*>(QString::fromLatin1(row.objectName));
+            QVERIFY2(found.size() == 1, row.objectName);
+            QCOMPARE(found.first()->shortcuts(), actionKeys(row));
+            QCOMPARE(found.first()->isCheckable(), row.checkable);
+        }
+    }
+
+    // No key works that the tables do not list, and each works once: a key bound twice is
+    // ambiguous and does nothing.
+    void theWindowsKeysAreExactlyTheTables() {
+        QStringList bound;
+        for (const QAction* action : form->findChildren<QAction*>())
+            for (const QKeySequence& key : action->shortcuts()) bound << portable(key);
+        QStringList listed;
+        for (const ActionInfo& row : kActions)
+            for (const QKeySequence& key : actionKeys(row)) listed << portable(key);
+        for (const ToolInfo& tool : kTools) listed << QString::fromUtf8(tool.key);
+        bound.sort();
+        listed.sort();
+        QCOMPARE(bound, listed);
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+    }
+
+    // «Клавиши» names every key of the table, and each line what the menu calls it.
+    void theHelpListsEveryKeyOfTheTable() {
+        const QList<Shortcut> lines = shortcuts();
+        auto lineFor = [&](const QString& keys) -> const Shortcut* {
+            for (const Shortcut& line : lines)
+                if (line.keys == keys) return &line;
+            return nullptr;
+        };
+        const ActionInfo* grouped = nullptr;
+        for (const ActionInfo& row : kActions) {
+            const QList<QKeySequence> keys = actionKeys(row);
+            QVERIFY2(keys.isEmpty() == (row.help == Help::None), row.objectName);
+            if (row.help == Help::WithPrevious) {
+                // Within the line of the row that opens the group, which names its arrow.
+                QVERIFY2(grouped && grouped->helpKeys, row.objectName);
+                continue;
+            }
+            grouped = &row;
+            if (row.help == Help::None) continue;
+            QStringList written;
+            for (const QKeySequence& key : keys) written << portable(key);
+            const QString shownKeys =
+                row.helpKeys ? QString::fromUtf8(row.helpKeys) : written.join(QStringLiteral(", "));
+            const Shortcut* line = lineFor(shownKeys);
+            QVERIFY2(line, qPrintable(shownKeys));
+            QCOMPARE(line->action,
+                     row.helpText ? QString::fromUtf8(row.helpText) : withoutMnemonic(row.text));
+        }
+        const Shortcut* tools =
+            lineFor(QString::fromUtf8(kTools.front().key) + QStringLiteral(" … ") +
+                    QString::fromUtf8(kTools.back().key));
+        QVERIFY(tools);
+        for (const ToolInfo& tool : kTools)
+            QVERIFY2(tools->action.contains(QString::fromUtf8(tool.caption).toLower()),
+                     tool.caption);
+    }
+
+    void everyMenuItemHasItsOwnLetter() {
+        QStringList titles;
+        for (const MenuInfo& menu : kMenus) {
+            titles << QString::fromUtf8(menu.title);
+            QStringList items;
+            for (const ActionInfo& row : kActions)
+                if (row.menu == menu.menu) items << QString::fromUtf8(row.text);
+            const QString problems = mnemonicProblems(items);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        }
+        const QString problems = mnemonicProblems(titles);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        // As built, with whatever was added to the menus at run time.
+        for (QAction* bar : form->menuBar()->actions()) {
+            QStringList items;
+            for (QAction* item : bar->menu()->actions())
+                if (!item->isSeparator()) items << item->text();
+            const QString built = mnemonicProblems(items);
+            QVERIFY2(built.isEmpty(), qPrintable(built));
+        }
+    }
+
+    void mnemonicsAreFoundAsTheMenuShowsThem() {
+        QCOMPARE(mnemonic(QStringLiteral("В&ыход")), QChar(u'ы'));
+        QCOMPARE(mnemonic(QStringLiteral("&Открыть")), QChar(u'о'));
+        QCOMPARE(mnemonic(QStringLiteral("Чёрный && &белый")), QChar(u'б'));
+        QVERIFY(mnemonic(QStringLiteral("Выход")).isNull());
+        QVERIFY(mnemonic(QStringLiteral("Выход&")).isNull());
+        QCOMPARE(withoutMnemonic("Чёрный && &белый"), QStringLiteral("Чёрный & белый"));
+    }
+
+    void everyKeyWorksWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("key");
+        for (const ActionInfo& row : kActions)
+            for (const QKeySequence& key : actionKeys(row))
+                QTest::addRow("%s %s", row.objectName, qPrintable(portable(key)))
+                    << QString::fromLatin1(row.objectName) << key;
+    }
+    void everyKeyWorksWhereverTheFocusIs() {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, key);
+        const QList<QWidget*> controls = focusableControls();
+        QVERIFY(controls.size() >= 3);  // the scroll bar, the cell size, the buttons
+        for (QWidget* control : controls) {
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            giveUndoAndRedoAStep();
+            QSignalSpy triggered(actionNamed(qPrintable(action)), &QAction::triggered);
+            const QKeyCombination pressed = key[0];
+            QTest::keyClick(QApplication::focusWidget(), pressed.key(),
+                            pressed.keyboardModifiers());
+            QVERIFY2(triggered.count() == 1,
+                     qPrintable(QStringLiteral("focus on %1").arg(control->objectName())));
+            settle();
+        }
+    }
+
+    void everyToolKeyWorksWhereverTheFocusIs() {
+        for (QWidget* control : focusableControls()) {
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            for (const ToolInfo& tool : kTools) {
+                form->setTool(tool.tool == Tool::Black ? Tool::White : Tool::Black);
+                const QKeySequence key = QKeySequence::fromString(QString::fromUtf8(tool.key),
+                                                                  QKeySequence::PortableText);
+                QTest::keyClick(QApplication::focusWidget(), key[0].key(),
+                                key[0].keyboardModifiers());
+                QVERIFY2(form->tool() == tool.tool,
+                         qPrintable(QStringLiteral("%1 with the focus on %2")
+                                        .arg(QString::fromUtf8(tool.key), control->objectName())));
+            }
+        }
+    }
+
+    // The focused control keeps the keys that are not the window's.
+    void theFocusedControlKeepsItsOwnKeys() {
+        auto* size = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        size->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), size);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(size->selectedText(), QStringLiteral("2"));
+        // The window's key next to it is the window's: the drawing moves, the text stays.
+        form->changeDocument([&] {
+            Document d = form->document();
+            d.setCell(5, 0, CellKind::Black);
+            return d;
+        }());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form->document().cell(4, 0), CellKind::Black);
+        QCOMPARE(size->selectedText(), QStringLiteral("2"));
+    }
+
+    void theHelpBoxesShowTheirTextNotItsMarkup_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("keys") << "keysAction"
+                              << "keysBox"
+                              << "Ctrl+Shift+H Отразить сверху вниз";
+        QTest::newRow("about") << "aboutAction"
+                               << "aboutBox"
+                               << "Редактор курсоров(ч/б) Версия";
+    }
+    void theHelpBoxesShowTheirTextNotItsMarkup() {
+        QFETCH(QString, action);
+        QFETCH(QString, box);
+        QFETCH(QString, shows);
+        actionNamed(qPrintable(action))->trigger();
+        auto* shown = form->findChild<QMessageBox*>(box);
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        const QString spoken = spokenText(shown).simplified();
+        QVERIFY2(!spoken.contains(u'<') && !spoken.contains(QStringLiteral("&lt;")),
+                 qPrintable(spoken.left(200)));
+        QVERIFY2(spoken.contains(shows), qPrintable(spoken.left(200)));
+    }
+
+    // Messages name files, and a name is never read as markup; help texts ask for rich text.
+    void aMessageIsPlainTextUnlessItAsksForRichText() {
+        const QString text = QStringLiteral("<b>x</b>.cur");
+        QMessageBox* plain = showMessage(form.get(), {.text = text, .objectName = "plain"});
+        QCOMPARE(spokenText(plain), text);
+        QMessageBox* rich =
+            showMessage(form.get(), {.text = text, .objectName = "rich", .format = Qt::RichText});
+        QCOMPARE(spokenText(rich), QStringLiteral("x.cur"));
+        // A child modal to its owner by default, titled as the owner, with one button.
+        QCOMPARE(plain->parentWidget(), form.get());
+        QCOMPARE(plain->windowModality(), Qt::WindowModal);
+        QCOMPARE(plain->windowTitle(), form->windowTitle());
+        QCOMPARE(plain->buttons().size(), 1);
+        QVERIFY(plain->testAttribute(Qt::WA_DeleteOnClose));
+    }
+
+    // A window of its own stays usable while its owner waits for a dialog.
+    void aMessageInAWindowOfItsOwnIsNotDisabledWithItsOwner() {
+        QMessageBox* own = showMessage(
+            form.get(), {.text = "x", .objectName = "own", .standing = Standing::OwnWindow});
+        QVERIFY(!own->parentWidget());
+        QCOMPARE(own->windowModality(), Qt::NonModal);
+        form->setEnabled(false);
+        QVERIFY(own->isEnabled());
+        form->setEnabled(true);
+        delete own;
+    }
+
+    void aMessageButtonRunsItsActionAndKeepsItsStandardMeaning() {
+        int clicks = 0;
+        QMessageBox* box = showMessage(
+            form.get(), {.text = "x",
+                         .objectName = "question",
+                         .buttons = {{QStringLiteral("Записать"), QMessageBox::YesRole,
+                                      QMessageBox::Yes, [&clicks] { ++clicks; }},
+                                     {QStringLiteral("Не записывать"), QMessageBox::NoRole}},
+                         .defaultButton = 1,
+                         .escapeButton = 1});
+        QCOMPARE(box->button(QMessageBox::Yes)->text(), QStringLiteral("Записать"));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Не записывать"));
+        QCOMPARE(box->escapeButton()->text(), QStringLiteral("Не записывать"));
+        box->button(QMessageBox::Yes)->click();
+        QCOMPARE(clicks, 1);
+    }
+};
+
+QTEST_MAIN(TestActions)
+#include "tst_actions.moc"

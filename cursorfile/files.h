@@ -111,7 +111,7 @@ class Temporary {
     std::filesystem::path path_;
     Kind kind_;
     int fd_ = -1;    // the file, until finish closes it
-    int lock_ = -1;  // holds the lock until the temporary is given up or renamed
+    int lock_ = -1;  // holds the lock for as long as this object lives
     int error_ = 0;
     bool placed_ = false;
 };

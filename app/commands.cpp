@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
 
@@ -53,7 +53,7 @@ Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Document& d
         case ConvertFormat::Png:
             return encodePng(drawing, name);
         case ConvertFormat::Xcursor:
-            return encodeXcursorFile(drawing, name);
+            return encodeXcursor(drawing, name);
     }
     return Result<std::vector<std::uint8_t>>::failure("unreachable");
 }

@@ -17,7 +17,7 @@
 #include "app/commandline.h"
 #include "app/commands.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/pngimage.h"
 

@@ -10,7 +10,7 @@
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/directory.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/xcursorreader.h"
 
 namespace curedit {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 

@@ -8,7 +8,7 @@
 
 #include "core/painting.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>
@@ -92,20 +92,12 @@ bool hasInverseCells(const Document& document) {
     return false;
 }
 
-Status writeXcursorFile(const fs::path& path, const Document& document) {
-    const Result<std::vector<std::uint8_t>> bytes = encodeXcursorFile(document, path.string());
-    if (!bytes) return bytes.status();
-    return writeFileAtomically(path, bytes->data(), bytes->size());
-}
-
-Result<std::vector<std::uint8_t>> encodeXcursorFile(const Document& document,
-                                                    const std::string& name) {
+Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const std::string& name) {
     using Bytes = Result<std::vector<std::uint8_t>>;
-    const fs::path path = name;
     const Hotspot hotspot = document.hotspot();
     if (!Document::contains(hotspot.x, hotspot.y)) {
         return Bytes::failure(
-            fileFailure(FileAction::Save, path.string(),
+            fileFailure(FileAction::Save, name,
                         "активная точка " + positionText(hotspot.x, hotspot.y) +
                             " лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
     }
@@ -115,12 +107,12 @@ Result<std::vector<std::uint8_t>> encodeXcursorFile(const Document& document,
         XcursorImagesCreate(static_cast<int>(pictures.size())));
     if (!images)
         return Bytes::failure(
-            fileFailure(FileAction::Save, path.string(), reasonForErrno(ENOMEM, FileAction::Save)));
+            fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
     for (const XcursorPicture& picture : pictures) {
         XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
         if (!image)
-            return Bytes::failure(fileFailure(FileAction::Save, path.string(),
-                                              reasonForErrno(ENOMEM, FileAction::Save)));
+            return Bytes::failure(
+                fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
         // Owned by images from here on.
         images->images[images->nimage++] = image;
         image->size = static_cast<XcursorDim>(picture.nominalSize);
@@ -137,8 +129,14 @@ Result<std::vector<std::uint8_t>> encodeXcursorFile(const Document& document,
         XcursorCommentsCreate(0), &XcursorCommentsDestroy);
     if (!comments || !XcursorXcFileSave(&file, comments.get(), images.get()))
         return Bytes::failure(
-            fileFailure(FileAction::Save, path.string(), reasonForErrno(EIO, FileAction::Save)));
+            fileFailure(FileAction::Save, name, reasonForErrno(EIO, FileAction::Save)));
     return std::move(memory.bytes);
+}
+
+Status writeXcursorFile(const fs::path& path, const Document& document, const FileOps& ops) {
+    const auto bytes = encodeXcursor(document, path.string());
+    if (!bytes) return bytes.status();
+    return writeFileAtomically(path, bytes->data(), bytes->size(), ops);
 }
 
 }  // namespace curedit

@@ -8,7 +8,7 @@
 
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/giflzw.h"
 #include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"

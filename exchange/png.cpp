@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QImageWriter>
 
-#include "cursorfile/cursorfile.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
@@ -36,7 +36,7 @@ Result<std::vector<std::uint8_t>> encodeCursorPng(const Document& document, int 
                                                   const std::string& name) {
     using Bytes = Result<std::vector<std::uint8_t>>;
     auto failure = [&name](const std::string& reason) {
-        return Bytes::failure("Не удалось сохранить файл «" + name + "»: " + reason);
+        return Bytes::failure(fileFailure(FileAction::Save, name, reason));
     };
     if (scale < 1 || scale > kMaxPngScale)
         return failure("увеличение " + std::to_string(scale) + " вне допустимых 1…" +
@@ -50,12 +50,13 @@ Result<std::vector<std::uint8_t>> encodeCursorPng(const Document& document, int 
     return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
-Status writeCursorPng(const QString& path, const Document& document, int scale) {
+Status writeCursorPng(const QString& path, const Document& document, int scale,
+                      const FileOps& ops) {
     const Result<std::vector<std::uint8_t>> encoded =
         encodeCursorPng(document, scale, path.toStdString());
     if (!encoded) return encoded.status();
     return writeFileAtomically(QFile::encodeName(path).toStdString(), encoded->data(),
-                               encoded->size());
+                               encoded->size(), ops);
 }
 
 }  // namespace curedit

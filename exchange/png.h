@@ -10,6 +10,7 @@
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 #include "cursorfile/picture.h"
 #include "cursorfile/pngimage.h"
 
@@ -31,7 +32,8 @@ QImage cursorImage(const Document& document, int scale = 1);
 // Writes cursorImage as a PNG file, atomically: a temporary file in the target's folder renamed
 // over it, nothing left behind on failure. The message names the file and the reason, in
 // Russian; a scale outside 1..kMaxPngScale is refused before anything is written.
-Status writeCursorPng(const QString& path, const Document& document, int scale = 1);
+Status writeCursorPng(const QString& path, const Document& document, int scale = 1,
+                      const FileOps& ops = systemFileOps());
 
 // The bytes writeCursorPng writes, for a file or a pipe; refused as it refuses, the message
 // naming name.

@@ -587,7 +587,7 @@ void MainWindow::showPreview() {
 
 void MainWindow::restoreKept() {
     const recovery::Found found = recovery::newest();
-    for (const QString& notice : found.notices) showNotice(notice);
+    if (!found.notice.isEmpty()) showNotice(found.notice);
     if (!found.drawing) return;
     const QString& path = found.drawing->filePath;
     session_.restore(

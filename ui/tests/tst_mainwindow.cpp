@@ -1103,6 +1103,30 @@ class TestMainWindow : public QObject {
         qunsetenv("XDG_STATE_HOME");
     }
 
+    // Hundreds of damaged kept drawings are told in one notice, not one window each.
+    void manyDamagedKeptDrawingsGiveOneNotice() {
+        QTemporaryDir state;
+        QVERIFY(state.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        QVERIFY(QDir().mkpath(state.filePath(QStringLiteral("curedit"))));
+        for (int number = 1; number <= 500; ++number) {
+            QFile damaged(state.filePath(QStringLiteral("curedit/unsaved-%1.cur").arg(number)));
+            QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("broken") == 6);
+        }
+        restart();
+        form->restoreKept();
+        qunsetenv("XDG_STATE_HOME");
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown << box->text();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown[0].startsWith(QStringLiteral("Повреждено сохранённых при выходе рисунков: 500")),
+            qPrintable(shown[0]));
+        QVERIFY(form->document() == Document());
+    }
+
     void failedOpenIsReportedOnce() {
         QVERIFY(!form->openFile(QStringLiteral("/nonexistent-folder/missing.cur")));
         QMessageBox* box = form->errorBox();

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <csignal>
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -91,6 +92,17 @@ bool lockedElsewhere(const QString& path) {
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return locked;
+}
+
+// Whether the process has its SIGTERM handler in place (Linux's view of it): a signal sent
+// from then on is acted on, not the end of a program still starting.
+bool catchesTerm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
 }
 
 // Starts the editor's window on the offscreen platform, its state, home and settings all
@@ -407,7 +419,8 @@ class TestCommands : public QObject {
         const QString input = fixture("import/valid/animated.ani");
         QProcess editor;
         startEditor(editor, scratch, {input});
-        QTest::qWait(500);  // a signal during the start waits for the window
+        // Once it is caught, a signal during the start waits for the window.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(editor.processId()), 10000);
         editor.terminate();
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
@@ -451,6 +464,7 @@ class TestCommands : public QObject {
         startEditor(second, scratch, {});
         QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(older), 10000);
         startEditor(third, scratch, {});
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(third.processId()), 10000);
         // The third finds nothing unclaimed: it takes neither, and an unchanged empty drawing
         // leaves nothing at its exit. A signal during its start waits for its window.
         third.terminate();

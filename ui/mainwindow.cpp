@@ -80,7 +80,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
     connect(client_, &CanvasWidget::pointerReleased, this, [this] { pointerReleased(); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
-        if (!session_.strokeActive()) readout_->setText(QString());
+        if (!session_.strokeActive()) setReadout(QString());
     });
 
     buildControls();
@@ -372,8 +372,14 @@ void MainWindow::refreshStroke() {
 }
 
 void MainWindow::showReadout(QPointF position) {
-    readout_->setText(
+    setReadout(
         QString::fromStdString(readoutText(cellAt(position.x(), position.y(), view_.cellSize))));
+}
+
+void MainWindow::setReadout(const QString& text) {
+    readout_->setText(text);
+    // A screen reader hears the cell itself; off the drawing, what the readout is for.
+    readout_->setAccessibleDescription(text.isEmpty() ? readout_->toolTip() : text);
 }
 
 void MainWindow::showSaveDialog() {

@@ -115,8 +115,7 @@ int runEditor(char* programName, const std::string& file) {
 
     BuiltinBitmaps bitmaps;
     if (const Status loaded = loadBuiltinBitmaps(bitmaps); !loaded) {
-        QMessageBox::critical(nullptr, QStringLiteral("Редактор курсоров(ч/б)"),
-                              QString::fromStdString(loaded.message()));
+        QMessageBox::critical(nullptr, programTitle(), QString::fromStdString(loaded.message()));
         return 1;
     }
     MainWindow window(std::move(bitmaps));

@@ -52,12 +52,6 @@
 
 namespace curedit {
 
-namespace {
-
-const QString kTitle = QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
-
-}  // namespace
-
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent),
       session_(QDir::currentPath().toStdString()),
@@ -554,7 +548,7 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
 
 void MainWindow::showNotice(const QString& text) {
     showMessage(this, {.icon = QMessageBox::Information,
-                       .title = kTitle,
+                       .title = programTitle(),
                        .text = text,
                        .objectName = QStringLiteral("noticeBox"),
                        .standing = Standing::Modeless});
@@ -563,7 +557,7 @@ void MainWindow::showNotice(const QString& text) {
 void MainWindow::showError(const Status& status) {
     // A window of its own: a child would be disabled with this window while a dialog is open.
     QMessageBox* box = showMessage(this, {.icon = QMessageBox::Warning,
-                                          .title = kTitle,
+                                          .title = programTitle(),
                                           .text = QString::fromStdString(status.message()),
                                           .objectName = QStringLiteral("errorBox"),
                                           .standing = Standing::OwnWindow});

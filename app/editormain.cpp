@@ -142,12 +142,6 @@ Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::
     return encodeCursorPng(drawing, 1, name);
 }
 
-// One handler per alternative of ParsedCommand.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {

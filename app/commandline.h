@@ -67,6 +67,12 @@ using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, Con
 // only a string here, whatever it names.
 ParsedCommand parseCommandLine(const std::vector<std::string>& arguments);
 
+// One handler per alternative of ParsedCommand, for std::visit.
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
 // The usage text of --help, several lines in Russian, ending with a line break.
 std::string usageText();
 

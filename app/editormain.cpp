@@ -116,8 +116,7 @@ int runEditor(char* programName, const std::string& file) {
 
     BuiltinBitmaps bitmaps;
     if (const Status loaded = loadBuiltinBitmaps(bitmaps); !loaded) {
-        QMessageBox::critical(nullptr, QStringLiteral("Редактор курсоров(ч/б)"),
-                              QString::fromStdString(loaded.message()));
+        QMessageBox::critical(nullptr, programTitle(), QString::fromStdString(loaded.message()));
         return 1;
     }
     MainWindow window(std::move(bitmaps));
@@ -145,12 +144,6 @@ Result<OpenedCursor> importDrawing(const std::string& path) {
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
     return encodeCursorPng(drawing, 1, name);
 }
-
-// One handler per alternative of ParsedCommand.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 
 }  // namespace
 

@@ -69,12 +69,6 @@ int print(const std::string& text) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
-// One handler per alternative of ParsedCommand.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/plural.h"
 #include "core/painting.h"
+#include "core/plural.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/bytes.h"
 #include "cursorfile/convert.h"

@@ -52,12 +52,6 @@
 
 namespace curedit {
 
-namespace {
-
-const QString kTitle = QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
-
-}  // namespace
-
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent),
       session_(QDir::currentPath().toStdString()),
@@ -80,7 +74,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
     connect(client_, &CanvasWidget::pointerReleased, this, [this] { pointerReleased(); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
-        if (!session_.strokeActive()) readout_->setText(QString());
+        if (!session_.strokeActive()) setReadout(QString());
     });
 
     buildControls();
@@ -373,8 +367,14 @@ void MainWindow::refreshStroke() {
 }
 
 void MainWindow::showReadout(QPointF position) {
-    readout_->setText(
+    setReadout(
         QString::fromStdString(readoutText(cellAt(position.x(), position.y(), view_.cellSize))));
+}
+
+void MainWindow::setReadout(const QString& text) {
+    readout_->setText(text);
+    // A screen reader hears the cell itself; off the drawing, what the readout is for.
+    readout_->setAccessibleDescription(text.isEmpty() ? readout_->toolTip() : text);
 }
 
 void MainWindow::showSaveDialog() {
@@ -556,7 +556,7 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
 
 void MainWindow::showNotice(const QString& text) {
     showMessage(this, {.icon = QMessageBox::Information,
-                       .title = kTitle,
+                       .title = programTitle(),
                        .text = text,
                        .objectName = QStringLiteral("noticeBox"),
                        .standing = Standing::Modeless});
@@ -565,7 +565,7 @@ void MainWindow::showNotice(const QString& text) {
 void MainWindow::showError(const Status& status) {
     // A window of its own: a child would be disabled with this window while a dialog is open.
     QMessageBox* box = showMessage(this, {.icon = QMessageBox::Warning,
-                                          .title = kTitle,
+                                          .title = programTitle(),
                                           .text = QString::fromStdString(status.message()),
                                           .objectName = QStringLiteral("errorBox"),
                                           .standing = Standing::OwnWindow});

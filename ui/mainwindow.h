@@ -166,6 +166,8 @@ class MainWindow : public QMainWindow {
     void pointerMoved(QPointF position);
     void pointerReleased();
     void showReadout(QPointF position);
+    // The readout's text, and the same for a screen reader.
+    void setReadout(const QString& text);
 
     Session session_;
     CanvasView view_;

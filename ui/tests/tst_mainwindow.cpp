@@ -628,10 +628,15 @@ class TestMainWindow : public QObject {
 
     void readoutIsEmptyOffTheDrawing() {
         auto* readout = child<QLabel>("Label6");
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(readout);
+        QVERIFY(spoken);
         moveFree(at(500, 300));
         QCOMPARE(readout->text(), QStringLiteral("23:14"));
+        // A screen reader hears the cell too, and off the drawing what the readout is for.
+        QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("23:14"));
         moveFree(at(-3, 300));
         QCOMPARE(readout->text(), QString());
+        QCOMPARE(spoken->text(QAccessible::Description), readout->toolTip());
         moveFree(at(0, 0));
         QCOMPARE(readout->text(), QStringLiteral("1:1"));
         moveFree(at(900, 10));  // over the palette side

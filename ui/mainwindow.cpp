@@ -680,7 +680,7 @@ void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
     keepFailedBox_ = showMessage(
         this,
         {.icon = QMessageBox::Warning,
-         .title = kTitle,
+         .title = programTitle(),
          .text = text,
          .objectName = QStringLiteral("keepFailedBox"),
          .standing = Standing::OwnWindow,

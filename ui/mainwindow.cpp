@@ -668,8 +668,10 @@ void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
     auto saveAs = [this] {
         quitAfterSave_ = true;
         // A save dialog already open is the one to save in.
-        if (saveDialog_) return saveDialog_->raise();
+        if (saveDialog_ && saveDialog_->isVisible()) return saveDialog_->raise();
         showSaveDialog();
+        // Another dialog of this window is open and none came: no later save is the exit's.
+        if (!saveDialog_) quitAfterSave_ = false;
     };
     auto quitUnsaved = [this] {
         // The user let the drawing go: nothing is lost that anyone wanted.

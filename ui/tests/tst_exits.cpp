@@ -295,10 +295,51 @@ class TestExits : public QObject {
         if (status == kStillOpen) {
             QVERIFY(form->isVisible());
             QVERIFY(form->document() == drawing);
-            // Asked again at the next exit, and a cancelled save no longer ends the program.
+            // Asked again at the next exit.
             QCOMPARE(statusAfter([&] { form->close(); }), kStillOpen);
             QCOMPARE(visibleKeepFailedBoxes(), 1);
+            QTest::keyClick(keepFailedBox(), Qt::Key_Escape);
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            // A save made later, of the user's own accord, ends nothing.
+            QCOMPARE(statusAfter([&] {
+                         QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+                         SaveDialog* dialog = curedit::testing::openWindow<SaveDialog>();
+                         QVERIFY(dialog);
+                         dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                             ->setText(QStringLiteral("later"));
+                         QVERIFY(curedit::testing::clickButton(dialog, "Command1"));
+                     }),
+                     kStillOpen);
+            QVERIFY(!form->isModified());
         }
+    }
+
+    // The close button while the save dialog is open: «Сохранить как…» goes on in that dialog,
+    // and its save ends the program.
+    void saveAsInTheDialogAlreadyOpen() {
+        breakFolders(Broken::StateFolder);
+        form->changeDocument(drawingOf(5));
+        QString saved;
+        QCOMPARE(statusAfter([&] {
+                     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+                     SaveDialog* dialog = curedit::testing::openWindow<SaveDialog>();
+                     QVERIFY(dialog);
+                     QVERIFY(!form->isEnabled());
+                     exitBy(Exit::CloseButton);
+                     QMessageBox* box = keepFailedBox();
+                     QVERIFY(box && box->isEnabled());
+                     QTest::mouseClick(buttonOf(box, QStringLiteral("Сохранить как…")),
+                                       Qt::LeftButton);
+                     QCOMPARE(curedit::testing::openWindowCount<SaveDialog>(), 1);
+                     QCOMPARE(curedit::testing::openWindow<SaveDialog>(), dialog);
+                     dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                         ->setText(QStringLiteral("b"));
+                     saved = dialog->folder() + QStringLiteral("/b.cur");
+                     QVERIFY(curedit::testing::clickButton(dialog, "Command1"));
+                 }),
+                 0);
+        QVERIFY(QFile::exists(saved));
     }
 
     // The question stands: another exit raises it instead of asking twice.

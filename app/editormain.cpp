@@ -124,6 +124,8 @@ int runEditor(char* programName, const std::string& file) {
     // The session is ending: the drawing is kept, as at an exit.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.keepUnsaved(); });
+    // And then it asks the application to quit.
+    window.takeQuitRequests();
     window.show();
     if (file.empty())
         window.restoreKept();

@@ -786,7 +786,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void MainWindow::takeQuitRequests() { QCoreApplication::instance()->installEventFilter(this); }
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance()) {
+        if (event->type() != QEvent::Quit) return false;
+        quitUnattended();
+        return true;
+    }
     if (watched == client_ && event->type() == QEvent::Resize) {
         layoutClient();
         return false;

@@ -99,6 +99,9 @@ class MainWindow : public QMainWindow {
     // SIGTERM, where nobody can answer: keeps as keepUnsaved does and ends the program, with
     // status 1 when the drawing could not be kept.
     void quitUnattended();
+    // From now on a request to the application to quit (the end of the desktop session, where
+    // Qt would close the window as its close button does) ends the editor as quitUnattended.
+    void takeQuitRequests();
     // Keeps a drawing with unsaved changes without ending the program or asking anyone (the
     // session manager asks for that before it ends the session): in the state folder, else
     // in the default one. Each failure goes to stderr. Returns whether nothing is lost.

@@ -26,7 +26,7 @@ namespace {
 // What the event loop returned when the program did not end.
 constexpr int kStillOpen = 99;
 
-enum class Exit { Button, CtrlQ, CloseButton, Sigterm, SessionEnd };
+enum class Exit { Button, CtrlQ, CloseButton, Sigterm, SessionEnd, SessionQuit };
 // Which folders refuse a kept drawing.
 enum class Broken { Nothing, StateFolder, Everything };
 // Where the drawing is to be found afterwards.
@@ -140,6 +140,12 @@ class TestExits : public QObject {
             case Exit::SessionEnd:
                 form->keepUnsaved();
                 break;
+            case Exit::SessionQuit:
+                // What the end of the session does after asking for the drawing to be kept.
+                form->takeQuitRequests();
+                form->keepUnsaved();
+                QCoreApplication::quit();
+                break;
         }
     }
 
@@ -189,6 +195,13 @@ class TestExits : public QObject {
             << Exit::SessionEnd << Broken::StateFolder << kStillOpen << Where::DefaultFolder;
         QTest::newRow("session end, every folder fails")
             << Exit::SessionEnd << Broken::Everything << kStillOpen << Where::Nowhere;
+        // Then it asks the application to quit, which would close the window: nobody is asked.
+        QTest::newRow("session quit, kept")
+            << Exit::SessionQuit << Broken::Nothing << 0 << Where::StateFolder;
+        QTest::newRow("session quit, state folder fails")
+            << Exit::SessionQuit << Broken::StateFolder << 0 << Where::DefaultFolder;
+        QTest::newRow("session quit, every folder fails")
+            << Exit::SessionQuit << Broken::Everything << 1 << Where::Nowhere;
     }
 
     void everyExit() {

@@ -786,11 +786,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void MainWindow::takeQuitRequests() { QCoreApplication::instance()->installEventFilter(this); }
+// This window already filters the application's events (for its keys); from now on it
+// also acts on a request to quit.
+void MainWindow::takeQuitRequests() { takesQuitRequests_ = true; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == QCoreApplication::instance()) {
-        if (event->type() != QEvent::Quit) return false;
+    if (takesQuitRequests_ && watched == QCoreApplication::instance() &&
+        event->type() == QEvent::Quit) {
         quitUnattended();
         return true;
     }

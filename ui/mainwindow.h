@@ -208,7 +208,8 @@ class MainWindow : public QMainWindow {
     QPointer<QMessageBox> keepFailedBox_;
     QPointer<SaveDialog> saveDialog_;  // while one is open
     bool quitAfterSave_ = false;  // «Сохранить как…» was chosen there: a save ends the program
-    bool keepFailed_ = false;  // the last unattended keep failed
+    bool keepFailed_ = false;         // the last unattended keep failed
+    bool takesQuitRequests_ = false;  // takeQuitRequests was called
 };
 
 }  // namespace curedit

@@ -58,20 +58,80 @@ bool Session::change(const Document& next, StepKind kind) {
     return true;
 }
 
-bool Session::press(double x, double y, PointerButton button, Tool tool, int cellSize) {
-    if (stroke_.active()) return false;
+bool Session::press(double x, double y, PointerButton button, Tool tool, int cellSize,
+                    DrawingTool drawing) {
+    if (strokeActive()) return false;
     Document& document = cursor_.frame(currentFrame_).document;
     strokeStart_ = document;
-    return stroke_.press(document, x, y, button, tool, cellSize);
+    const ToolInfo* palette = toolInfo(tool);
+    const DrawingToolInfo* drawingTool = drawingToolInfo(drawing);
+    if (!palette || !drawingTool) return false;
+    if (tool == Tool::Hotspot || drawing == DrawingTool::Pen) {
+        const bool changed = stroke_.press(document, x, y, button, tool, cellSize);
+        if (stroke_.active()) gesture_ = Gesture::Pen;
+        return changed;
+    }
+    const std::optional<Cell> cell = cellAt(x, y, cellSize);
+    if (!cell || !palette->kind) return false;
+    CellKind kind = *palette->kind;
+    if (button == PointerButton::Right)
+        kind = CellKind::Transparent;
+    else if (button != PointerButton::Left)
+        return false;
+    if (drawing == DrawingTool::Fill) {
+        gesture_ = Gesture::Fill;
+        document = floodFilled(document, *cell, kind);
+        return document != strokeStart_;
+    }
+    if (!drawingTool->shape) return false;
+    gesture_ = Gesture::Shape;
+    shape_ = *drawingTool->shape;
+    shapeKind_ = kind;
+    shapeFrom_ = *cell;
+    return showShape(*cell, false);
 }
 
-bool Session::move(double x, double y, int cellSize) {
-    return stroke_.move(cursor_.frame(currentFrame_).document, x, y, cellSize);
+bool Session::showShape(Cell to, bool constrained) {
+    if (constrained) to = constrainedEnd(shape_, shapeFrom_, to);
+    Document next = strokeStart_;
+    if (shape_ == Shape::Line) {
+        // Cut where it leaves the drawing, so that a far end costs no more than a near one.
+        for (const Cell& cell : drawingCellsOfLine(shapeFrom_, to))
+            next.setCell(cell.column, cell.row, shapeKind_);
+    } else {
+        // A corner far off the drawing is brought within four drawings of it, so that a
+        // filled shape never walks millions of cells: a rectangle's cells on the drawing stay
+        // the same, and an ellipse that large shows only a side of it anyway.
+        to.column = std::clamp(to.column, -4 * kCursorSize, 5 * kCursorSize - 1);
+        to.row = std::clamp(to.row, -4 * kCursorSize, 5 * kCursorSize - 1);
+        for (const Cell& cell : shapeCells(shape_, shapeFrom_, to))
+            next.setCell(cell.column, cell.row, shapeKind_);
+    }
+    Document& document = cursor_.frame(currentFrame_).document;
+    if (next == document) return false;
+    document = next;
+    return true;
+}
+
+bool Session::move(double x, double y, int cellSize, bool constrained) {
+    switch (gesture_) {
+        case Gesture::Pen:
+            return stroke_.move(cursor_.frame(currentFrame_).document, x, y, cellSize);
+        case Gesture::Shape:
+            if (const std::optional<Cell> to = latticeCellAt(x, y, cellSize))
+                return showShape(*to, constrained);
+            return false;
+        case Gesture::None:
+        case Gesture::Fill:
+            return false;
+    }
+    return false;
 }
 
 bool Session::release() {
-    if (!stroke_.active()) return false;
+    if (!strokeActive()) return false;
     stroke_.release();
+    gesture_ = Gesture::None;
     Frame& frame = cursor_.frame(currentFrame_);
     if (frame.document == strokeStart_) return false;
     // Cells unchanged: the stroke only moved the hotspot.
@@ -79,6 +139,16 @@ bool Session::release() {
     cellsOnly.setHotspot(strokeStart_.hotspot());
     const StepKind kind = cellsOnly == strokeStart_ ? StepKind::Hotspot : StepKind::Stroke;
     history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ticks}));
+    return true;
+}
+
+bool Session::cancel() {
+    if (!strokeActive()) return false;
+    stroke_.release();
+    gesture_ = Gesture::None;
+    Document& document = cursor_.frame(currentFrame_).document;
+    if (document == strokeStart_) return false;
+    document = strokeStart_;
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "core/cursor.h"
 #include "core/history.h"
 #include "core/painting.h"
+#include "core/shapes.h"
+#include "core/tools.h"
 
 namespace curedit {
 
@@ -39,8 +41,8 @@ class Session {
     const History& history() const { return history_; }
 
     // Nothing can be taken back or brought back while a stroke runs.
-    bool canUndo() const { return !stroke_.active() && history_.canUndo(); }
-    bool canRedo() const { return !stroke_.active() && history_.canRedo(); }
+    bool canUndo() const { return !strokeActive() && history_.canUndo(); }
+    bool canRedo() const { return !strokeActive() && history_.canRedo(); }
     // The state differs from the clean one.
     bool isModified() const;
 
@@ -48,14 +50,26 @@ class Session {
     // one in place changes nothing. Returns whether it changed. Ends a running stroke first.
     bool change(const Document& next, StepKind kind = StepKind::Transformation);
 
-    // A stroke of the pointer over the current frame (painting.h's Stroke): press and move
-    // paint at once and return whether the drawing changed; release makes the whole stroke
+    // A press-drag-release of the pointer over the current frame. The palette's tool gives
+    // the kind (the right button paints transparent whatever it is); the hotspot tool moves
+    // the hotspot as the pen does, whatever the drawing tool. What each drawing tool does:
+    // - the pen paints at once, cell by cell (painting.h's Stroke);
+    // - a shape tool shows the shape from the press cell to the pointer's cell while it
+    //   moves (constrained by shapes.h's constrainedEnd when asked), over the drawing as it
+    //   was at the press; cells off the drawing are never painted;
+    // - the fill fills at the press (shapes.h's floodFilled);
+    // - the selection paints nothing here.
+    // press and move return whether the drawing changed; release makes the whole gesture
     // one step (Hotspot when it only moved the hotspot, else Stroke) and returns whether it
-    // recorded one. A press while a stroke runs is ignored.
-    bool press(double x, double y, PointerButton button, Tool tool, int cellSize);
-    bool move(double x, double y, int cellSize);
+    // recorded one; cancel puts back the drawing as it was at the press, records nothing,
+    // and returns whether the drawing changed. A press while a gesture runs is ignored, and
+    // so is one off the drawing.
+    bool press(double x, double y, PointerButton button, Tool tool, int cellSize,
+               DrawingTool drawing = DrawingTool::Pen);
+    bool move(double x, double y, int cellSize, bool constrained = false);
     bool release();
-    bool strokeActive() const { return stroke_.active(); }
+    bool cancel();
+    bool strokeActive() const { return gesture_ != Gesture::None; }
 
     // Take back and bring back one step, with the file it belonged to. Return the kind of
     // the step; nullopt when there was nothing to do.
@@ -122,8 +136,16 @@ class Session {
     };
     State clean_;
 
+    enum class Gesture { None, Pen, Shape, Fill };
+    // The shape as the pointer's position asks for it now, over strokeStart_.
+    bool showShape(Cell to, bool constrained);
+
+    Gesture gesture_ = Gesture::None;
     Stroke stroke_;
-    Document strokeStart_;  // the drawing before the running stroke
+    Document strokeStart_;  // the drawing before the running gesture
+    Shape shape_ = Shape::Line;
+    CellKind shapeKind_ = CellKind::Black;
+    Cell shapeFrom_;  // the press cell, on the drawing
 
     std::string keptPath_;
     std::optional<Cursor> keptCursor_;  // what keptPath_ holds

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -118,10 +119,12 @@ QPointF CanvasWidget::positionOf(const QMouseEvent* event) const {
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-    emit pointerPressed(positionOf(event), event->button());
+    emit pointerPressed(positionOf(event), event->button(), event->modifiers());
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { emit pointerMoved(positionOf(event)); }
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(positionOf(event), event->modifiers());
+}
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
     emit pointerReleased(positionOf(event), event->button());
@@ -129,7 +132,20 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A second press in quick succession is still a press.
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit pointerPressed(positionOf(event), event->button());
+    emit pointerPressed(positionOf(event), event->button(), event->modifiers());
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A notch is 120 eighths of a degree; fine-grained wheels send less, which adds up.
+    wheelTurned_ += event->angleDelta().y();
+    const int steps = wheelTurned_ / 120;
+    wheelTurned_ -= steps * 120;
+    if (steps != 0) emit zoomRequested(steps);
 }
 
 void CanvasWidget::leaveEvent(QEvent* event) {

@@ -36,10 +36,13 @@ class CanvasWidget : public QWidget {
 
   signals:
     // Positions in canvas pixels, as canvasPosition gives them.
-    void pointerPressed(QPointF position, Qt::MouseButton button);
-    void pointerMoved(QPointF position);
+    // With the keys held as the event came: Ctrl picks a kind, Shift constrains a shape.
+    void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
     void pointerReleased(QPointF position, Qt::MouseButton button);
     void pointerLeft();
+    // Ctrl and the wheel: steps up (positive) or down; the wheel without Ctrl is left alone.
+    void zoomRequested(int steps);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +51,7 @@ class CanvasWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The square's place and size on the device at the present ratio.
@@ -66,7 +70,8 @@ class CanvasWidget : public QWidget {
     const Bitmap& backbuf_;
     bool composed_ = false;
     mutable DeviceSquare square_;
-    QImage scaled_;  // the square as device pixels, when the ratio is not 1
+    QImage scaled_;        // the square as device pixels, when the ratio is not 1
+    int wheelTurned_ = 0;  // eighths of a degree not yet a whole step
 };
 
 }  // namespace curedit

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/shapes.h"
 #include "core/transform.h"
 #include "core/windowfit.h"
 #include "cursorfile/cursorfile.h"
@@ -47,6 +48,7 @@
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/themedialog.h"
+#include "ui/toolbar.h"
 #include "ui/uifont.h"
 
 namespace curedit {
@@ -54,6 +56,33 @@ namespace curedit {
 namespace {
 
 const QString kTitle = QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
+
+// The Latin letter at the place of a Cyrillic one in the Russian layout (ЙЦУКЕН), so that
+// the letter keys work whichever of the two layouts is on. Platforms report a letter key as
+// its upper-case character.
+constexpr std::pair<char16_t, Qt::Key> kRussianLayout[] = {
+    {u'Й', Qt::Key_Q}, {u'Ц', Qt::Key_W}, {u'У', Qt::Key_E}, {u'К', Qt::Key_R}, {u'Е', Qt::Key_T},
+    {u'Н', Qt::Key_Y}, {u'Г', Qt::Key_U}, {u'Ш', Qt::Key_I}, {u'Щ', Qt::Key_O}, {u'З', Qt::Key_P},
+    {u'Ф', Qt::Key_A}, {u'Ы', Qt::Key_S}, {u'В', Qt::Key_D}, {u'А', Qt::Key_F}, {u'П', Qt::Key_G},
+    {u'Р', Qt::Key_H}, {u'О', Qt::Key_J}, {u'Л', Qt::Key_K}, {u'Д', Qt::Key_L}, {u'Я', Qt::Key_Z},
+    {u'Ч', Qt::Key_X}, {u'С', Qt::Key_C}, {u'М', Qt::Key_V}, {u'И', Qt::Key_B}, {u'Т', Qt::Key_N},
+    {u'Ь', Qt::Key_M},
+};
+
+// The key of a key event as the Latin layout names it: a Cyrillic letter becomes the Latin
+// one at its place; any other key stays.
+int latinKey(const QKeyEvent* event) {
+    for (const auto& [cyrillic, latin] : kRussianLayout)
+        if (event->key() == cyrillic) return latin;
+    return event->key();
+}
+
+PointerButton pointerButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton     ? PointerButton::Left
+           : button == Qt::RightButton  ? PointerButton::Right
+           : button == Qt::MiddleButton ? PointerButton::Middle
+                                        : PointerButton::Other;
+}
 
 }  // namespace
 
@@ -78,6 +107,8 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerPressed, this, &MainWindow::pointerPressed);
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
     connect(client_, &CanvasWidget::pointerReleased, this, [this] { pointerReleased(); });
+    connect(client_, &CanvasWidget::zoomRequested, this,
+            [this](int steps) { setCellSize(view_.cellSize + steps); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
         if (!session_.strokeActive()) readout_->setText(QString());
     });
@@ -110,6 +141,12 @@ void MainWindow::buildControls() {
     palette_->setGeometry(752, 8, 257, 409);
     palette_->setCurrent(tool_);
     connect(palette_, &Palette::toolClicked, this, &MainWindow::setTool);
+
+    // Beside the readout, in the row that keeps its height in every window.
+    toolBar_ = new ToolBar(client_);
+    toolBar_->setGeometry(752, 664, 136, 33);
+    toolBar_->setCurrent(drawingTool_);
+    connect(toolBar_, &ToolBar::toolClicked, this, &MainWindow::setDrawingTool);
 
     cellSizeBar_ = new QScrollBar(Qt::Horizontal, client_);
     cellSizeBar_->setObjectName(QStringLiteral("HScroll1"));
@@ -200,6 +237,15 @@ void MainWindow::buildMenus() {
         connect(pick, &QAction::triggered, this, [this, which] { setTool(which); });
         addAction(pick);
     }
+    for (const DrawingToolInfo& tool : kDrawingTools) {
+        auto* pick = new QAction(QString::fromUtf8(tool.caption), this);
+        pick->setObjectName(QString::fromLatin1(tool.objectName) + QStringLiteral("Action"));
+        pick->setShortcut(
+            QKeySequence::fromString(QString::fromUtf8(tool.key), QKeySequence::PortableText));
+        const DrawingTool which = tool.tool;
+        connect(pick, &QAction::triggered, this, [this, which] { setDrawingTool(which); });
+        addAction(pick);
+    }
     // The focused control must not take the window's keys for its own (a scroll bar its arrows,
     // a text box its Ctrl+Z): every key of the window is looked at before any control sees it.
     qApp->installEventFilter(this);
@@ -256,6 +302,15 @@ void MainWindow::runCommand(Command command) {
             return transform(swapBlackAndWhite);
         case Command::Clear:
             return transform(clear);
+        case Command::Outline:
+            return changeDocument(outlined(document(), *toolInfo(kindTool_)->kind));
+        case Command::ZoomIn:
+            return setCellSize(view_.cellSize + 1);
+        case Command::ZoomOut:
+            return setCellSize(view_.cellSize - 1);
+        case Command::CancelShape:
+            if (session_.cancel()) refreshDocument();
+            return;
         case Command::Preview:
             return showPreview();
         case Command::Keys:
@@ -295,9 +350,18 @@ void MainWindow::setCellSize(int size) {
 }
 
 void MainWindow::setTool(Tool tool) {
-    if (!toolInfo(tool)) return;
+    const ToolInfo* info = toolInfo(tool);
+    if (!info) return;
     tool_ = tool;
+    if (info->kind) kindTool_ = tool;
     palette_->setCurrent(tool);
+}
+
+void MainWindow::setDrawingTool(DrawingTool tool) {
+    if (!drawingToolInfo(tool)) return;
+    drawingTool_ = tool;
+    toolBar_->setCurrent(tool);
+    if (tool_ == Tool::Hotspot) setTool(kindTool_);
 }
 
 void MainWindow::changeDocument(const Document& next) {
@@ -335,19 +399,30 @@ QString MainWindow::proposedName() const {
     return QString::fromStdString(session_.proposedSaveName());
 }
 
-void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button) {
+void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
+                                Qt::KeyboardModifiers keys) {
     showReadout(position);
+    lastPointer_ = position;
     if (session_.strokeActive()) return;
-    const PointerButton which = button == Qt::LeftButton     ? PointerButton::Left
-                                : button == Qt::RightButton  ? PointerButton::Right
-                                : button == Qt::MiddleButton ? PointerButton::Middle
-                                                             : PointerButton::Other;
-    if (session_.press(position.x(), position.y(), which, tool_, view_.cellSize)) refreshStroke();
+    // Ctrl and the left button with a tool that paints: the kind under the pointer becomes
+    // the palette's.
+    if (button == Qt::LeftButton && (keys & Qt::ControlModifier) && tool_ != Tool::Hotspot &&
+        drawingTool_ != DrawingTool::Selection) {
+        if (const std::optional<Cell> cell = cellAt(position.x(), position.y(), view_.cellSize))
+            for (const ToolInfo& info : kTools)
+                if (info.kind == document().cell(cell->column, cell->row)) setTool(info.tool);
+        return;
+    }
+    if (session_.press(position.x(), position.y(), pointerButton(button), tool_, view_.cellSize,
+                       drawingTool_))
+        refreshStroke();
 }
 
-void MainWindow::pointerMoved(QPointF position) {
+void MainWindow::pointerMoved(QPointF position, Qt::KeyboardModifiers keys) {
     showReadout(position);
-    if (session_.move(position.x(), position.y(), view_.cellSize)) refreshStroke();
+    lastPointer_ = position;
+    if (session_.move(position.x(), position.y(), view_.cellSize, keys & Qt::ShiftModifier))
+        refreshStroke();
 }
 
 void MainWindow::pointerReleased() {
@@ -678,6 +753,29 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) {
         layoutClient();
         return false;
+    }
+    const bool ours = watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
+    // Shift pressed or let go while a shape is dragged constrains it, or frees it, at once.
+    if (ours && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && session_.strokeActive()) {
+        if (session_.move(lastPointer_.x(), lastPointer_.y(), view_.cellSize,
+                          event->type() == QEvent::KeyPress))
+            refreshStroke();
+        return false;
+    }
+    // A letter key in the Russian layout that no shortcut took: the key at the same place in
+    // the Latin layout, if it is one of this window's.
+    if (ours && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int latin = latinKey(key);
+        if (latin != key->key()) {
+            const QKeySequence asLatin(QKeyCombination(key->modifiers(), Qt::Key(latin)));
+            for (QAction* held : findChildren<QAction*>())
+                if (held->isEnabled() && held->shortcuts().contains(asLatin)) {
+                    held->trigger();
+                    return true;
+                }
+        }
     }
     // A key that is one of this window's, pressed in a control of this window, is the
     // window's: the control is told it may not override it, and the key goes to the action.

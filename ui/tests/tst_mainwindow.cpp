@@ -270,8 +270,9 @@ class TestMainWindow : public QObject {
                          "Повернуть по &часовой стрелке", "Повернуть п&ротив часовой стрелки",
                          "Сдвинуть в&лево Ctrl+Shift+Left", "Сдвинуть впр&аво Ctrl+Shift+Right",
                          "Сдвинуть вв&ерх Ctrl+Shift+Up", "Сдвинуть вни&з Ctrl+Shift+Down",
-                         "Поменять чёрный и &белый", "Очи&стить"}));
-        QCOMPARE(items(menus[3]), (QStringList{"&Просмотр Ctrl+P"}));
+                         "Поменять чёрный и &белый", "Очи&стить", "Обвес&ти Ctrl+Shift+O"}));
+        QCOMPARE(items(menus[3]),
+                 (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=", "&Мельче Ctrl+-"}));
         QCOMPARE(items(menus[4]), (QStringList{"&Клавиши", "&О программе"}));
     }
 

@@ -1,6 +1,7 @@
 #include "core/canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -91,6 +92,24 @@ constexpr std::array<int, 4> kTileOfKind = [] {
 }();
 
 int tileOf(CellKind kind) { return kTileOfKind[static_cast<std::size_t>(kind)]; }
+
+// Copies a size x size block between buffers of the given row pitches, in pixels. One
+// function for each size, so that each row's copy has a constant length the compiler makes
+// a few moves of, where a call of the library's memcpy costs more than the copy itself.
+template <int size>
+void copyBlock(std::uint32_t* to, int toPitch, const std::uint32_t* from, int fromPitch) {
+    for (int y = 0; y < size; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch,
+                    from + static_cast<std::ptrdiff_t>(y) * fromPitch, size * sizeof(std::uint32_t));
+}
+using CopyBlock = void (*)(std::uint32_t*, int, const std::uint32_t*, int);
+template <std::size_t... sizes>
+constexpr std::array<CopyBlock, sizeof...(sizes)> copyBlocks(std::index_sequence<sizes...>) {
+    return {&copyBlock<static_cast<int>(sizes)>...};
+}
+// By size, 0 to the largest cell.
+constexpr auto kCopyTile =
+    copyBlocks(std::make_index_sequence<CanvasView::kMaxCellSize + 1>());
 
 bool atLeast(const Bitmap& b, int w, int h) {
     return b.width >= w && b.height >= h &&
@@ -306,14 +325,17 @@ void Canvas::composeSquare(int column, int row, const Document& document, const 
     const int x = s * column, y = s * row;
     const bool cell = Document::contains(column, row);
     const bool hot = document.hotspot() == Hotspot{column, row};
+    if (cell && !hot) {
+        // The common square, one tile copied: a shape dragged recomposes dozens of these at
+        // every move.
+        kCopyTile[static_cast<std::size_t>(s)](&backbuf_.at(x, y), backbuf_.width,
+                                               tiles_.row(tileOf(document.cell(column, row)), 0),
+                                               kMaxCellSize);
+        return;
+    }
     const Sources src = sourcesFor(s);
     if (cell) {
         const int tile = tileOf(document.cell(column, row));
-        if (!hot) {
-            for (int i = 0; i < s; ++i)
-                std::memcpy(&backbuf_.at(x, y + i), tiles_.row(tile, i), s * sizeof(std::uint32_t));
-            return;
-        }
         blit(backbuf_, x, y, *src.cell[static_cast<std::size_t>(tile)], 0, 0, s, s, RasterOp::Copy);
     } else {
         // Beside the cells lies the background.

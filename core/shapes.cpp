@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/painting.h"
 
@@ -19,14 +23,19 @@ Bounds boundsOf(Cell a, Cell b) {
             std::max(a.row, b.row)};
 }
 
-// Cells in the order they were found, each once; duplicates come from the symmetric
-// quadrants of narrow ellipses.
-void removeDuplicates(std::vector<Cell>& cells) {
-    std::vector<Cell> unique;
-    unique.reserve(cells.size());
-    for (const Cell& cell : cells)
-        if (std::find(unique.begin(), unique.end(), cell) == unique.end()) unique.push_back(cell);
-    cells = std::move(unique);
+// Cells of the rectangle r in the order they were found, each once; duplicates come from the
+// symmetric quadrants of narrow ellipses. A shape is redrawn at every move of the pointer,
+// so this stays linear.
+void removeDuplicates(std::vector<Cell>& cells, const Bounds& r) {
+    const std::size_t width = static_cast<std::size_t>(r.right - r.left + 1);
+    std::vector<bool> seen(width * static_cast<std::size_t>(r.bottom - r.top + 1), false);
+    std::erase_if(cells, [&](const Cell& c) {
+        const std::size_t at = static_cast<std::size_t>(c.row - r.top) * width +
+                               static_cast<std::size_t>(c.column - r.left);
+        if (seen[at]) return true;
+        seen[at] = true;
+        return false;
+    });
 }
 
 }  // namespace
@@ -100,9 +109,17 @@ std::vector<Cell> ellipseOutline(Cell a, Cell b) {
     std::erase_if(cells, [&](const Cell& c) {
         return c.column < r.left || c.column > r.right || c.row < r.top || c.row > r.bottom;
     });
-    removeDuplicates(cells);
+    removeDuplicates(cells, r);
     return cells;
 }
+
+namespace {
+
+long long floorDiv(long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+}  // namespace
 
 std::vector<Cell> filledEllipse(Cell a, Cell b) {
     std::vector<Cell> cells = ellipseOutline(a, b);
@@ -111,17 +128,27 @@ std::vector<Cell> filledEllipse(Cell a, Cell b) {
     // [2 left, 2 right + 2], a cell's centre is 2 column + 1.
     const long long w = r.right - r.left + 1, h = r.bottom - r.top + 1;
     const long long middleX = r.left + r.right + 1, middleY = r.top + r.bottom + 1;
-    std::vector<bool> taken(static_cast<std::size_t>(w * h), false);
-    for (const Cell& c : cells)
-        taken[static_cast<std::size_t>((c.row - r.top) * w + (c.column - r.left))] = true;
-    for (int row = r.top; row <= r.bottom; ++row)
-        for (int column = r.left; column <= r.right; ++column) {
-            const long long ex = 2LL * column + 1 - middleX, ey = 2LL * row + 1 - middleY;
-            // (ex / w)² + (ey / h)² < 1
-            if (ex * ex * h * h + ey * ey * w * w >= w * w * h * h) continue;
-            const auto at = static_cast<std::size_t>((row - r.top) * w + (column - r.left));
-            if (!taken[at]) cells.push_back({column, row});
-        }
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(w * h), 0);
+    const auto at = [&](long long column, long long row) {
+        return static_cast<std::size_t>((row - r.top) * w + (column - r.left));
+    };
+    for (const Cell& c : cells) taken[at(c.column, c.row)] = 1;
+    for (int row = r.top; row <= r.bottom; ++row) {
+        // (ex / w)² + (ey / h)² < 1, that is ex² h² < w² h² - ey² w² = room: the row's
+        // centres inside are those with |ex| up to the largest whole e with e² h² < room.
+        const long long ey = 2LL * row + 1 - middleY;
+        const long long room = w * w * h * h - ey * ey * w * w;
+        if (room <= 0) continue;
+        auto e = static_cast<long long>(std::sqrt(static_cast<double>(room)) / double(h));
+        while (e > 0 && e * e * h * h >= room) --e;
+        while ((e + 1) * (e + 1) * h * h < room) ++e;
+        // 2 column + 1 - middleX within [-e, e].
+        const long long first = -floorDiv(e + 1 - middleX, 2);  // ceil((middleX - e - 1) / 2)
+        const long long last = floorDiv(middleX + e - 1, 2);
+        for (long long column = std::max<long long>(first, r.left);
+             column <= std::min<long long>(last, r.right); ++column)
+            if (!taken[at(column, row)]) cells.push_back({static_cast<int>(column), row});
+    }
     return cells;
 }
 
@@ -154,30 +181,106 @@ Cell constrainedEnd(Shape shape, Cell from, Cell to) {
     return {from.column + signX * side, from.row + signY * side};
 }
 
+namespace {
+
+// A row of cells as 32 bits, bit c for column c.
+using RowBits = std::uint32_t;
+
+// The bits of mask reached from seed by steps along the row within mask: the runs of mask
+// that hold a seed bit. Doubling steps, so that a run of any length costs the same.
+RowBits runsWith(RowBits seed, RowBits mask) {
+    RowBits up = seed & mask, down = up;
+    RowBits upPass = mask, downPass = mask;
+    for (int step = 1; step < kCursorSize; step *= 2) {
+        up |= upPass & (up << step);
+        upPass &= upPass << step;
+        down |= downPass & (down >> step);
+        downPass &= downPass >> step;
+    }
+    return up | down;
+}
+
+// Eight cells at a time, a byte each: the cells' bytes as one word and back.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+static_assert(sizeof(CellKind) == 1);
+
+std::uint64_t eightCells(const CellKind* cells) {
+    std::uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    return word;
+}
+
+// The columns of a row whose cell is of kind.
+RowBits cellsOfKind(const CellKind* cells, CellKind kind) {
+    if constexpr (std::endian::native != std::endian::little) {
+        RowBits bits = 0;
+        for (int column = 0; column < kCursorSize; ++column)
+            bits |= RowBits(cells[column] == kind) << column;
+        return bits;
+    }
+    RowBits bits = 0;
+    for (int part = 0; part < kCursorSize / 8; ++part) {
+        // A byte is 0 where the cell is of kind, else 1..3: adding 0x7F sets its top bit
+        // exactly where it is not, without a carry into the next byte.
+        const std::uint64_t differ =
+            eightCells(cells + 8 * part) ^ (kEveryByte * std::uint64_t(kind));
+        const std::uint64_t same = ~(differ + 0x7F * kEveryByte) & (0x80 * kEveryByte);
+        // Byte i's top bit to bit i.
+        const auto eight = static_cast<RowBits>(((same >> 7) * 0x0102040810204080u) >> 56);
+        bits |= eight << (8 * part);
+    }
+    return bits;
+}
+
+// Writes kind into the columns of a row that bits names.
+void paintCells(CellKind* cells, RowBits bits, CellKind kind) {
+    for (int part = 0; part < kCursorSize / 8; ++part) {
+        const unsigned eight = (bits >> (8 * part)) & 0xFFu;
+        if (eight == 0) continue;
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 8; ++i)
+            if ((eight >> i) & 1) mask |= std::uint64_t(0xFF) << (8 * i);
+        if constexpr (std::endian::native != std::endian::little) {
+            for (int i = 0; i < 8; ++i)
+                if ((eight >> i) & 1) cells[8 * part + i] = kind;
+            continue;
+        }
+        const std::uint64_t word =
+            (eightCells(cells + 8 * part) & ~mask) | (kEveryByte * std::uint64_t(kind) & mask);
+        std::memcpy(cells + 8 * part, &word, sizeof word);
+    }
+}
+
+}  // namespace
+
 Document floodFilled(const Document& document, Cell at, CellKind kind) {
     Document result = document;
     if (!Document::contains(at.column, at.row)) return result;
     const CellKind old = document.cell(at.column, at.row);
     if (old == kind) return result;
-    // Each cell is painted as it is first reached, so it is pushed once: the stack never
-    // holds more than the drawing's cells.
-    std::array<Cell, kCursorSize * kCursorSize> stack;
-    std::size_t size = 0;
-    result.setCell(at.column, at.row, kind);
-    stack[size++] = at;
-    while (size > 0) {
-        const Cell c = stack[--size];
-        const Cell around[] = {{c.column - 1, c.row},
-                               {c.column + 1, c.row},
-                               {c.column, c.row - 1},
-                               {c.column, c.row + 1}};
-        for (const Cell& n : around) {
-            if (!Document::contains(n.column, n.row) || result.cell(n.column, n.row) != old)
-                continue;
-            result.setCell(n.column, n.row, kind);
-            stack[size++] = n;
-        }
+    // Row by row as bits: a fill of the whole grid is a few dozen row operations rather than
+    // a thousand cell visits.
+    std::array<RowBits, kCursorSize> mask{}, filled{};
+    for (int row = 0; row < kCursorSize; ++row)
+        mask[static_cast<std::size_t>(row)] = cellsOfKind(document.rowCells(row), old);
+    filled[static_cast<std::size_t>(at.row)] =
+        runsWith(RowBits(1) << at.column, mask[static_cast<std::size_t>(at.row)]);
+    // Sweeps down and up, each row taking what the row before it reaches, until a pair of
+    // sweeps adds nothing.
+    const auto reach = [&](int row, int from) {
+        const auto r = static_cast<std::size_t>(row), f = static_cast<std::size_t>(from);
+        const RowBits seed = filled[f] & mask[r] & ~filled[r];
+        if (seed == 0) return false;
+        filled[r] = runsWith(filled[r] | seed, mask[r]);
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int row = 1; row < kCursorSize; ++row) grew = reach(row, row - 1) || grew;
+        for (int row = kCursorSize - 2; row >= 0; --row) grew = reach(row, row + 1) || grew;
     }
+    for (int row = 0; row < kCursorSize; ++row)
+        paintCells(result.rowCells(row), filled[static_cast<std::size_t>(row)], kind);
     return result;
 }
 

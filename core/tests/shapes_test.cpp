@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -192,6 +193,24 @@ TEST(FilledEllipse, AddsExactlyTheCellsWhoseCentreIsInside) {
     EXPECT_TRUE(filled.count({2, 1}));
 }
 
+TEST(FilledEllipse, IsTheOutlineAndTheCellsWhoseCentreIsInsideForEveryRectangleUpTo14) {
+    for (const Cell corner : {Cell{0, 0}, Cell{-9, 27}})
+        for (int w = 1; w <= 14; ++w)
+            for (int h = 1; h <= 14; ++h) {
+                const Cell far{corner.column + w - 1, corner.row + h - 1};
+                CellSet expected = setOf(ellipseOutline(corner, far));
+                const double cx = corner.column + w / 2.0, cy = corner.row + h / 2.0;
+                for (int r = corner.row; r <= far.row; ++r)
+                    for (int c = corner.column; c <= far.column; ++c) {
+                        const double x = (c + 0.5 - cx) / (w / 2.0), y = (r + 0.5 - cy) / (h / 2.0);
+                        if (x * x + y * y < 1 - 1e-12) expected.insert({c, r});
+                    }
+                const std::vector<Cell> filled = filledEllipse(corner, far);
+                ASSERT_EQ(setOf(filled), expected) << w << "x" << h;
+                ASSERT_EQ(filled.size(), expected.size()) << "a cell given twice";
+            }
+}
+
 struct ConstrainRow {
     std::string name;
     Shape shape;
@@ -260,6 +279,36 @@ TEST(FloodFill, WholeGridAndNothingToDo) {
     EXPECT_EQ(floodFilled(all, {0, 0}, CellKind::Black), all);
     EXPECT_EQ(floodFilled(empty, {-1, 0}, CellKind::Black), empty);
     EXPECT_EQ(floodFilled(empty, {0, 32}, CellKind::Black), empty);
+}
+
+// Against the plainest fill there is, on random drawings of few kinds, so that the regions
+// wind and touch the edges: one cell at a time, by sides.
+TEST(FloodFill, AgreesWithACellByCellFillOnRandomDrawings) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        Document d;
+        const int kinds = 2 + round % 3;
+        for (int r = 0; r < kCursorSize; ++r)
+            for (int c = 0; c < kCursorSize; ++c)
+                d.setCell(c, r, static_cast<CellKind>(random() % kinds));
+        const Cell at{int(random() % kCursorSize), int(random() % kCursorSize)};
+        const CellKind old = d.cell(at.column, at.row);
+        const CellKind kind = static_cast<CellKind>((static_cast<int>(old) + 1) % 4);
+        Document expected = d;
+        std::vector<Cell> todo{at};
+        expected.setCell(at.column, at.row, kind);
+        while (!todo.empty()) {
+            const Cell c = todo.back();
+            todo.pop_back();
+            for (const Cell n : {Cell{c.column - 1, c.row}, Cell{c.column + 1, c.row},
+                                 Cell{c.column, c.row - 1}, Cell{c.column, c.row + 1}})
+                if (Document::contains(n.column, n.row) && expected.cell(n.column, n.row) == old) {
+                    expected.setCell(n.column, n.row, kind);
+                    todo.push_back(n);
+                }
+        }
+        ASSERT_EQ(floodFilled(d, at, kind), expected) << "round " << round;
+    }
 }
 
 TEST(Outline, PaintsTransparentCellsTouchingOthersByAnyOfEightNeighbours) {

@@ -224,15 +224,18 @@ PixelRect Canvas::composeChanges(const Document& document, const CanvasView& vie
     std::array<Cell, kCursorSize * kCursorSize + 2> squares;
     std::size_t n = 0;
     for (int row = 0; row < kCursorSize; ++row) {
-        // Whole rows first: a loop without branches the compiler turns into a few vector
-        // compares, so that an unchanged drawing costs next to nothing.
-        unsigned differs = 0;
-        for (int column = 0; column < kCursorSize; ++column)
-            differs |= static_cast<unsigned>(document.cell(column, row)) ^
-                       static_cast<unsigned>(last_.cell(column, row));
-        if (differs == 0) continue;
-        for (int column = 0; column < kCursorSize; ++column)
-            if (document.cell(column, row) != last_.cell(column, row)) squares[n++] = {column, row};
+        // Eight cells a word, so that an unchanged part of a row costs one compare: a shape
+        // dragged changes cells in most rows at every move.
+        const CellKind* now = document.rowCells(row);
+        const CellKind* was = last_.rowCells(row);
+        for (int part = 0; part < kCursorSize; part += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, now + part, sizeof a);
+            std::memcpy(&b, was + part, sizeof b);
+            if (a == b) continue;
+            for (int column = part; column < part + 8; ++column)
+                if (now[column] != was[column]) squares[n++] = {column, row};
+        }
     }
     const Hotspot was = last_.hotspot(), now = document.hotspot();
     if (was != now) {

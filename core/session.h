@@ -9,6 +9,7 @@
 #include "core/cursor.h"
 #include "core/history.h"
 #include "core/painting.h"
+#include "core/selection.h"
 #include "core/shapes.h"
 #include "core/tools.h"
 
@@ -70,6 +71,37 @@ class Session {
     bool release();
     bool cancel();
     bool strokeActive() const { return gesture_ != Gesture::None; }
+
+    // The selection: a rectangle of cells marked by the selection tool (a drag; a click
+    // outside a selection puts it down) or selectAll. Once moved or turned its cells are
+    // lifted: the drawing shows them at the selection's place over the drawing they were
+    // lifted from, with transparent cells where they lay. A paste is lifted from the start.
+    // Each change of the drawing here is one step (Transformation). Anything else that
+    // changes the drawing, an undo or redo among them, puts the selection down first, where
+    // it is.
+    const std::optional<CellRect>& selection() const { return selection_; }
+    // Marks the part of rect on the drawing, putting down any selection before; nothing
+    // when that part is empty. No step.
+    void select(const CellRect& rect);
+    void selectAll() { select({0, 0, kCursorSize, kCursorSize}); }
+    // Puts the selection down where it is: the drawing stays as shown. No step.
+    void dropSelection();
+    // The drawing as it was before the selection was lifted (or pasted), and no selection;
+    // returns whether the drawing changed.
+    bool putSelectionBack();
+    // The cells the selection shows now; nullopt without one.
+    std::optional<Patch> selectedPatch() const;
+    // Moves the selection by whole cells, lifting it first. Returns whether it changed.
+    bool moveSelection(int columns, int rows);
+    // Transparent cells where the selection is, and no selection. Returns whether the
+    // drawing changed.
+    bool deleteSelection();
+    // A lifted selection of patch's cells with its top-left cell at `at`, the one before put
+    // down first.
+    bool paste(const Patch& patch, Cell at);
+    // The selection's cells transformed in place (their top-left corner stays), lifting them
+    // first.
+    bool transformSelection(Patch (*transform)(const Patch&));
 
     // Take back and bring back one step, with the file it belonged to. Return the kind of
     // the step; nullopt when there was nothing to do.
@@ -136,7 +168,7 @@ class Session {
     };
     State clean_;
 
-    enum class Gesture { None, Pen, Shape, Fill };
+    enum class Gesture { None, Pen, Shape, Fill, Select, MoveSelection };
     // The shape as the pointer's position asks for it now, over strokeStart_.
     bool showShape(Cell to, bool constrained);
 
@@ -146,6 +178,20 @@ class Session {
     Shape shape_ = Shape::Line;
     CellKind shapeKind_ = CellKind::Black;
     Cell shapeFrom_;  // the press cell, on the drawing
+
+    // Lifts the selection's cells off the drawing, if they are not yet.
+    void lift();
+    // Shows the lifted cells at the selection's place.
+    void showLifted();
+    // Replaces the current frame's drawing as one step; false when it is the same.
+    bool record(const Document& next);
+
+    std::optional<CellRect> selection_;
+    bool lifted_ = false;
+    Patch liftedCells_;
+    Document underLifted_;  // the drawing without the lifted cells
+    Document beforeLift_;   // the drawing before the lift or paste
+    CellRect selectionAtPress_;
 
     std::string keptPath_;
     std::optional<Cursor> keptCursor_;  // what keptPath_ holds

@@ -81,4 +81,49 @@ Patch turnedCounterClockwise(const Patch& p) {
     return remapped(p, p.height, p.width, [&](int c, int r) { return Cell{p.width - 1 - r, c}; });
 }
 
+namespace {
+
+constexpr std::string_view kPatchHeader = "curedit-cells 1\n";
+
+// A decimal number 1..kCursorSize from the front of text, up to the separator; nullopt for
+// anything else (a sign, a leading zero, too many digits).
+std::optional<int> side(std::string_view& text, char separator) {
+    const std::size_t end = text.find(separator);
+    if (end == std::string_view::npos || end == 0 || end > 2 || text[0] == '0') return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    text.remove_prefix(end + 1);
+    if (value < 1 || value > kCursorSize) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string encodePatch(const Patch& patch) {
+    std::string bytes(kPatchHeader);
+    bytes += std::to_string(patch.width) + " " + std::to_string(patch.height) + "\n";
+    for (const CellKind kind : patch.cells)
+        bytes += static_cast<char>('0' + static_cast<int>(kind));
+    return bytes;
+}
+
+std::optional<Patch> decodePatch(std::string_view bytes) {
+    if (!bytes.starts_with(kPatchHeader)) return std::nullopt;
+    bytes.remove_prefix(kPatchHeader.size());
+    const std::optional<int> width = side(bytes, ' ');
+    if (!width) return std::nullopt;
+    const std::optional<int> height = side(bytes, '\n');
+    if (!height || bytes.size() != static_cast<std::size_t>(*width * *height)) return std::nullopt;
+    Patch patch{*width, *height, {}};
+    patch.cells.reserve(bytes.size());
+    for (const char c : bytes) {
+        if (c < '0' || c > '3') return std::nullopt;
+        patch.cells.push_back(static_cast<CellKind>(c - '0'));
+    }
+    return patch;
+}
+
 }  // namespace curedit

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/document.h"
@@ -53,5 +56,12 @@ Patch mirroredLeftRight(const Patch& patch);
 Patch mirroredTopBottom(const Patch& patch);
 Patch turnedClockwise(const Patch& patch);
 Patch turnedCounterClockwise(const Patch& patch);
+
+// The editor's own clipboard form of a patch: the line "curedit-cells 1", a line with the
+// width and the height in decimal, then one byte a cell, row by row, '0'..'3' for the
+// CellKind values. decodePatch takes exactly that, sides 1..32, and nothing else.
+inline constexpr std::string_view kPatchMimeType = "application/x-curedit-cells";
+std::string encodePatch(const Patch& patch);
+std::optional<Patch> decodePatch(std::string_view bytes);
 
 }  // namespace curedit

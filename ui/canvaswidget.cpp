@@ -74,23 +74,36 @@ void CanvasWidget::rescale(const PixelRect& changed) {
     }
 }
 
+QRect CanvasWidget::logicalRect(const PixelRect& rect) const {
+    const DeviceSquare& s = square();
+    auto device = [&](int canvasPixel) {
+        return s.origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
+    };
+    const int left = static_cast<int>(std::floor(device(rect.x) / s.ratio));
+    const int top = static_cast<int>(std::floor(device(rect.y) / s.ratio));
+    const int right = static_cast<int>(std::ceil(device(rect.x + rect.width) / s.ratio));
+    const int bottom = static_cast<int>(std::ceil(device(rect.y + rect.height) / s.ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void CanvasWidget::setSelectionOutline(std::optional<PixelRect> outline) {
+    if (outline == outline_) return;
+    // The old outline's pixels and the new one's, a pixel wider for the pen.
+    if (outline_) update(logicalRect(*outline_).adjusted(-2, -2, 2, 2));
+    outline_ = outline;
+    if (outline_) update(logicalRect(*outline_).adjusted(-2, -2, 2, 2));
+}
+
 void CanvasWidget::canvasChanged(const PixelRect& changed) {
     const DeviceSquare& s = square();
     const PixelRect shown = changed.intersected({0, 0, s.edge, s.edge});
     if (shown.empty()) return;
     composed_ = true;
     rescale(shown);
-    // The logical rectangle that covers the changed device pixels.
-    auto device = [&](int canvasPixel) {
-        return s.origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
-    };
-    const int left = static_cast<int>(std::floor(device(shown.x) / s.ratio));
-    const int top = static_cast<int>(std::floor(device(shown.y) / s.ratio));
-    const int right = static_cast<int>(std::ceil(device(shown.x + shown.width) / s.ratio));
-    const int bottom = static_cast<int>(std::ceil(device(shown.y + shown.height) / s.ratio));
+    const QRect logical = logicalRect(shown);
     // Painted now, not at the next pass of the event loop: a stroke shows before the editor
     // waits for the next pointer event.
-    repaint(QRect(left, top, right - left, bottom - top));
+    repaint(logical);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
@@ -109,6 +122,15 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         painter.drawImage(QPoint(s.origin, s.origin), shown);
     } else {
         painter.drawImage(QPoint(s.origin, s.origin), scaled_);
+    }
+    if (outline_) {
+        // Black dashes over white ones, seen over cells of every kind.
+        painter.resetTransform();
+        const QRectF around = QRectF(logicalRect(*outline_)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(around);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(around);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "core/canvas.h"
@@ -28,6 +29,11 @@ class CanvasWidget : public QWidget {
     // The pixels of changed (in canvas pixels) were composed anew: repaints just them. Until
     // the first call nothing is shown in the square, as nothing has been drawn yet.
     void canvasChanged(const PixelRect& changed);
+
+    // The selection's outline, a dashed rectangle round the canvas pixels of outline (none
+    // when nullopt), drawn over the picture.
+    void setSelectionOutline(std::optional<PixelRect> outline);
+    const std::optional<PixelRect>& selectionOutline() const { return outline_; }
 
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
@@ -66,12 +72,15 @@ class CanvasWidget : public QWidget {
     // Redraws the scaled copy where canvas pixels [changed] land; ratio 1 needs no copy.
     void rescale(const PixelRect& changed);
     QPointF positionOf(const QMouseEvent* event) const;
+    // The logical rectangle that covers canvas pixels [rect].
+    QRect logicalRect(const PixelRect& rect) const;
 
     const Bitmap& backbuf_;
     bool composed_ = false;
     mutable DeviceSquare square_;
-    QImage scaled_;        // the square as device pixels, when the ratio is not 1
-    int wheelTurned_ = 0;  // eighths of a degree not yet a whole step
+    QImage scaled_;  // the square as device pixels, when the ratio is not 1
+    int wheelTurned_ = 0;
+    std::optional<PixelRect> outline_;  // eighths of a degree not yet a whole step
 };
 
 }  // namespace curedit

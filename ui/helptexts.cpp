@@ -35,13 +35,9 @@ QList<Shortcut> shortcuts() {
     }
     lines.append({drawingKeys.join(u", "),
                   QStringLiteral("Инструменты рисования: ") + drawingTools.join(u", ")});
-    lines.append({QStringLiteral("Shift"),
-                  QStringLiteral("Пока тянут фигуру: квадрат, круг или линия под углом, "
-                                 "кратным 45°")});
-    lines.append(
-        {QStringLiteral("Ctrl+щелчок"), QStringLiteral("Взять вид клетки под указателем")});
-    lines.append(
-        {QStringLiteral("Alt+буква"), QStringLiteral("Пункт меню с этой подчёркнутой буквой")});
+    lines.append({QStringLiteral("Shift; Ctrl+щелчок"),
+                  QStringLiteral("Фигура — квадрат, круг или линия под углом, кратным 45°; "
+                                 "взять вид клетки под указателем")});
     lines.append({QStringLiteral("Правая кнопка мыши"),
                   QStringLiteral("Рисует прозрачным любым инструментом")});
     return lines;

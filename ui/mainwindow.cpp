@@ -39,6 +39,7 @@
 #include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
+#include "ui/clipboard.h"
 #include "ui/helptexts.h"
 #include "ui/messages.h"
 #include "ui/opendialog.h"
@@ -259,6 +260,13 @@ void MainWindow::runCommand(Command command) {
     const auto transform = [this](Document (*apply)(const Document&)) {
         changeDocument(apply(document()));
     };
+    // Mirrors and turns act on the selection when there is one.
+    const auto turn = [this, &transform](Document (*drawing)(const Document&),
+                                         Patch (*selected)(const Patch&)) {
+        if (!session_.selection()) return transform(drawing);
+        if (session_.transformSelection(selected)) refreshDocument();
+        refreshSelection();
+    };
     switch (command) {
         case Command::GridOn:
             return setGrid(true);
@@ -282,14 +290,31 @@ void MainWindow::runCommand(Command command) {
             return undo();
         case Command::Redo:
             return redo();
+        case Command::Cut:
+            copySelection();
+            if (session_.deleteSelection()) refreshDocument();
+            return refreshSelection();
+        case Command::Copy:
+            return copySelection();
+        case Command::Paste:
+            return pasteClipboard();
+        case Command::Delete:
+            if (session_.deleteSelection()) refreshDocument();
+            return refreshSelection();
+        case Command::SelectAll:
+            session_.selectAll();
+            return refreshSelection();
+        case Command::DropSelection:
+            session_.dropSelection();
+            return refreshSelection();
         case Command::MirrorLeftRight:
-            return transform(mirrorLeftRight);
+            return turn(mirrorLeftRight, mirroredLeftRight);
         case Command::MirrorTopBottom:
-            return transform(mirrorTopBottom);
+            return turn(mirrorTopBottom, mirroredTopBottom);
         case Command::RotateClockwise:
-            return transform(rotateClockwise);
+            return turn(rotateClockwise, turnedClockwise);
         case Command::RotateCounterClockwise:
-            return transform(rotateCounterClockwise);
+            return turn(rotateCounterClockwise, turnedCounterClockwise);
         case Command::ShiftLeft:
             return transform(shiftLeft);
         case Command::ShiftRight:
@@ -309,8 +334,12 @@ void MainWindow::runCommand(Command command) {
         case Command::ZoomOut:
             return setCellSize(view_.cellSize - 1);
         case Command::CancelShape:
-            if (session_.cancel()) refreshDocument();
-            return;
+            if (session_.strokeActive()) {
+                if (session_.cancel()) refreshDocument();
+            } else if (session_.putSelectionBack()) {
+                refreshDocument();
+            }
+            return refreshSelection();
         case Command::Preview:
             return showPreview();
         case Command::Keys:
@@ -347,6 +376,7 @@ void MainWindow::setCellSize(int size) {
     if (cellSizeBar_->value() != size) cellSizeBar_->setValue(size);
     cellSizeText_->setText(QString::number(size));
     refreshCanvas();
+    refreshSelection();
 }
 
 void MainWindow::setTool(Tool tool) {
@@ -378,6 +408,7 @@ void MainWindow::redo() {
 
 void MainWindow::refreshDocument() {
     refreshCanvas();
+    refreshSelection();
     refreshTitle();
     undoAction_->setEnabled(session_.canUndo());
     redoAction_->setEnabled(session_.canRedo());
@@ -388,6 +419,28 @@ void MainWindow::refreshCanvas() {
     // The canvas says what it recomposed; an unchanged picture costs nothing more.
     const PixelRect changed = canvas_.frame(document(), view_);
     if (!changed.empty()) client_->canvasChanged(changed);
+}
+
+void MainWindow::refreshSelection() {
+    const std::optional<CellRect>& selection = session_.selection();
+    if (!selection) return client_->setSelectionOutline(std::nullopt);
+    const int s = view_.cellSize;
+    const PixelRect cells = PixelRect{selection->column * s, selection->row * s,
+                                      selection->width * s, selection->height * s}
+                                .intersected({0, 0, kCursorSize * s, kCursorSize * s});
+    client_->setSelectionOutline(cells.empty() ? std::nullopt : std::optional<PixelRect>(cells));
+}
+
+void MainWindow::copySelection() {
+    if (const std::optional<Patch> cells = session_.selectedPatch()) copyToClipboard(*cells);
+}
+
+void MainWindow::pasteClipboard() {
+    const Result<Pasted> pasted = pasteFromClipboard();
+    if (!pasted) return showError(pasted.status());
+    // The view shows the whole drawing: its top-left cell is the drawing's.
+    if (session_.paste(pasted->patch, {0, 0})) refreshDocument();
+    if (!pasted->notice.empty()) showNotice(QString::fromStdString(pasted->notice));
 }
 
 void MainWindow::refreshTitle() {
@@ -416,6 +469,7 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
     if (session_.press(position.x(), position.y(), pointerButton(button), tool_, view_.cellSize,
                        drawingTool_))
         refreshStroke();
+    refreshSelection();
 }
 
 void MainWindow::pointerMoved(QPointF position, Qt::KeyboardModifiers keys) {
@@ -423,11 +477,13 @@ void MainWindow::pointerMoved(QPointF position, Qt::KeyboardModifiers keys) {
     lastPointer_ = position;
     if (session_.move(position.x(), position.y(), view_.cellSize, keys & Qt::ShiftModifier))
         refreshStroke();
+    if (session_.strokeActive()) refreshSelection();
 }
 
 void MainWindow::pointerReleased() {
     // The whole stroke is one step of the history.
     if (session_.release()) refreshDocument();
+    refreshSelection();
 }
 
 void MainWindow::refreshStroke() {
@@ -762,6 +818,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                           event->type() == QEvent::KeyPress))
             refreshStroke();
         return false;
+    }
+    // The arrow keys move a selection by a cell, wherever the focus is.
+    if (ours && event->type() == QEvent::KeyPress && session_.selection() &&
+        !session_.strokeActive()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const int dx = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+        const int dy = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+        if (mods == Qt::NoModifier && (dx != 0 || dy != 0)) {
+            if (session_.moveSelection(dx, dy)) refreshDocument();
+            refreshSelection();
+            return true;
+        }
     }
     // A letter key in the Russian layout that no shortcut took: the key at the same place in
     // the Latin layout, if it is one of this window's.

@@ -141,6 +141,10 @@ class MainWindow : public QMainWindow {
     void refreshDocument();
     void refreshCanvas();
     void refreshTitle();
+    // The selection's outline as the session has it.
+    void refreshSelection();
+    void copySelection();
+    void pasteClipboard();
     void showError(const Status& status);
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);

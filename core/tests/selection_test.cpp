@@ -76,6 +76,24 @@ TEST(Patch, CellsOffTheDrawingAreTransparentAndAreLostWhenPutDown) {
     EXPECT_EQ(cleared(d, {28, 28, 10, 10}), Document());
 }
 
+TEST(PatchForm, GoesThereAndBackAndRefusesEverythingElse) {
+    const Patch p{3,
+                  2,
+                  {CellKind::Black, CellKind::White, CellKind::Inverse, CellKind::Transparent,
+                   CellKind::Black, CellKind::White}};
+    EXPECT_EQ(encodePatch(p), std::string("curedit-cells 1\n3 2\n023102"));
+    EXPECT_EQ(decodePatch(encodePatch(p)), p);
+    const Patch whole = patchOf(randomDrawing(5), {0, 0, 32, 32});
+    EXPECT_EQ(decodePatch(encodePatch(whole)), whole);
+    for (const char* bad :
+         {"", "curedit-cells 1\n", "curedit-cells 2\n1 1\n0", "curedit-cells 1\n1 1\n4",
+          "curedit-cells 1\n1 1\n", "curedit-cells 1\n1 1\n00", "curedit-cells 1\n0 1\n",
+          "curedit-cells 1\n33 1\n000000000000000000000000000000000", "curedit-cells 1\n01 1\n0",
+          "curedit-cells 1\n-1 1\n0", "curedit-cells 1\n1 1 \n0", "curedit-cells 1\n1\n0",
+          "curedit-cells 1\n999999999999 1\n0", "CUREDIT-CELLS 1\n1 1\n0"})
+        EXPECT_FALSE(decodePatch(bad)) << bad;
+}
+
 // The selection through the session: each change one step, and an undo brings back the
 // drawing before it.
 class SessionSelection : public ::testing::Test {

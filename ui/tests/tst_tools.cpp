@@ -2,13 +2,19 @@
 // them, the keys, and what the screen shows.
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
+#include "core/selection.h"
+#include "ui/canvaswidget.h"
+#include "ui/clipboard.h"
 #include "ui/mainwindow.h"
 #include "ui/tests/uitestsupport.h"
 
@@ -343,6 +349,186 @@ class TestTools : public QObject {
         QCOMPARE(form->document().cell(9, 11), CellKind::Inverse);
         QCOMPARE(form->document().cell(1, 1), CellKind::Inverse);
         QCOMPARE(form->document().cell(10, 10), CellKind::Black);
+        form->undo();
+        QVERIFY(form->document() == d);
+    }
+
+    // A selection dragged out, moved by the pointer and the arrows, each move one step; the
+    // outline follows it.
+    void selectionMovesAndEachMoveIsOneStep() {
+        Document d;
+        d.setCell(2, 2, CellKind::Black);
+        d.setCell(3, 2, CellKind::White);
+        form->changeDocument(d);
+        QTest::keyClick(form.get(), Qt::Key_M);
+        drag({2, 2}, {3, 3});
+        QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{2, 2, 2, 2})));
+        drag({3, 2}, {8, 6});  // inside: moves by (5, 4)
+        QCOMPARE(form->document().cell(7, 6), CellKind::Black);
+        QCOMPARE(form->document().cell(8, 6), CellKind::White);
+        QCOMPARE(form->document().cell(2, 2), CellKind::Transparent);
+        QCOMPARE(shownAt({7, 6}), QColor(Qt::black));
+        QTest::keyClick(form.get(), Qt::Key_Left);
+        QTest::keyClick(form.get(), Qt::Key_Up);
+        QCOMPARE(form->document().cell(6, 5), CellKind::Black);
+        QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{6, 5, 2, 2})));
+        // The dashed outline round its cells, drawn over them.
+        auto* canvas = static_cast<CanvasWidget*>(client());
+        QCOMPARE(canvas->selectionOutline(),
+                 (std::optional<PixelRect>(PixelRect{6 * 22, 5 * 22, 2 * 22, 2 * 22})));
+        if (form->devicePixelRatioF() == 1) {
+            const QImage window = form->grab().toImage();
+            const QPoint corner = client()->mapTo(form.get(), QPoint(10 + 6 * 22, 10 + 5 * 22));
+            QCOMPARE(window.pixelColor(corner), QColor(Qt::black));                 // a dash
+            QCOMPARE(window.pixelColor(corner + QPoint(4, 0)), QColor(Qt::white));  // a gap
+        }
+        // Three steps back to the start.
+        form->undo();
+        QCOMPARE(canvas->selectionOutline(), std::optional<PixelRect>());
+        QCOMPARE(form->document().cell(6, 6), CellKind::Black);
+        QVERIFY(!form->session().selection());
+        form->undo();
+        form->undo();
+        QVERIFY(form->document() == d);
+    }
+
+    void escapePutsTheSelectionBackAndEnterOrAClickOutsidePutsItDown() {
+        Document d;
+        d.setCell(5, 5, CellKind::Inverse);
+        form->changeDocument(d);
+        form->setDrawingTool(DrawingTool::Selection);
+        drag({4, 4}, {6, 6});
+        QTest::keyClick(form.get(), Qt::Key_Right);
+        QTest::keyClick(form.get(), Qt::Key_Right);
+        QCOMPARE(form->document().cell(7, 5), CellKind::Inverse);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(form->document() == d);
+        QVERIFY(!form->session().selection());
+
+        drag({4, 4}, {6, 6});
+        QTest::keyClick(form.get(), Qt::Key_Down);
+        QTest::keyClick(form.get(), Qt::Key_Return);
+        QVERIFY(!form->session().selection());
+        QCOMPARE(form->document().cell(5, 6), CellKind::Inverse);
+        // Put down, the arrows no longer move it, and Escape takes nothing back.
+        QTest::keyClick(form.get(), Qt::Key_Up);
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QCOMPARE(form->document().cell(5, 6), CellKind::Inverse);
+
+        drag({4, 5}, {6, 7});
+        press({20, 20});
+        release({20, 20});
+        QVERIFY(!form->session().selection());
+    }
+
+    // Cut leaves transparent cells; the paste floats at the view's top-left cell, and each is
+    // one step.
+    void cutAndPasteThroughTheClipboard() {
+        Document d;
+        d.setCell(10, 10, CellKind::Black);
+        d.setCell(11, 10, CellKind::Inverse);
+        d.setCell(10, 11, CellKind::White);
+        form->changeDocument(d);
+        form->setDrawingTool(DrawingTool::Selection);
+        drag({10, 10}, {11, 11});
+        QTest::keyClick(form.get(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(form->document(), Document());
+        QVERIFY(!form->session().selection());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QVERIFY(data->hasFormat(QString::fromLatin1(kPatchMimeType.data())));
+        // The PNG beside it, in the editor's convention: the cells' size, four colours.
+        QImage png;
+        QVERIFY(png.loadFromData(data->data(QStringLiteral("image/png")), "png"));
+        QCOMPARE(png.size(), QSize(2, 2));
+        QCOMPARE(png.format(), QImage::Format_Indexed8);
+        QCOMPARE(png.pixel(1, 0), qRgb(0, 255, 0));
+        QCOMPARE(qAlpha(png.pixel(1, 1)), 0);
+
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{0, 0, 2, 2})));
+        QCOMPARE(form->document().cell(0, 0), CellKind::Black);
+        QCOMPARE(form->document().cell(1, 0), CellKind::Inverse);
+        QCOMPARE(form->document().cell(0, 1), CellKind::White);
+        // Floating: it moves away, and the drawing beneath shows again.
+        QTest::keyClick(form.get(), Qt::Key_Right);
+        QCOMPARE(form->document().cell(0, 0), CellKind::Transparent);
+        QCOMPARE(form->document().cell(1, 0), CellKind::Black);
+        form->undo();
+        form->undo();
+        QCOMPARE(form->document(), Document());
+        form->undo();
+        QVERIFY(form->document() == d);
+    }
+
+    // Copied and pasted in the own form, every kind comes back exactly, also where the PNG
+    // beside it would say otherwise.
+    void theOwnFormGoesRoundExactly() {
+        Patch cells{
+            4, 1, {CellKind::Black, CellKind::White, CellKind::Transparent, CellKind::Inverse}};
+        QGuiApplication::clipboard()->setMimeData(clipboardData(cells));
+        const Result<Pasted> back = pasteFromClipboard();
+        QVERIFY(back);
+        QVERIFY(back->patch == cells);
+        QVERIFY(back->notice.empty());
+        // Another program's broken copy of the own form: the image beside it is taken.
+        auto* data = clipboardData(cells);
+        data->setData(QString::fromLatin1(kPatchMimeType.data()), "curedit-cells 1\n4 1\n0129");
+        QGuiApplication::clipboard()->setMimeData(data);
+        const Result<Pasted> fromPng = pasteFromClipboard();
+        QVERIFY(fromPng);
+        QVERIFY(fromPng->patch == cells);
+    }
+
+    // An image alone, as another program puts it, is converted into a floating selection of
+    // the whole drawing, with a notice.
+    void anImageFromAnotherProgramFloatsConverted() {
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        for (int y = 10; y < 40; ++y)
+            for (int x = 20; x < 44; ++x) photo.setPixel(x, y, qRgb(10, 10, 10));
+        auto* data = new QMimeData;
+        data->setImageData(photo);
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->session().selection(),
+                 (std::optional<CellRect>(CellRect{0, 0, kCursorSize, kCursorSize})));
+        QCOMPARE(form->document().cell(16, 12), CellKind::Black);
+        QCOMPARE(form->document().cell(1, 1), CellKind::White);
+        QMessageBox* notice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("noticeBox") && w->isVisible())
+                notice = qobject_cast<QMessageBox*>(w);
+        QVERIFY(notice);
+        QVERIFY2(notice->text().contains(QStringLiteral("преобразован")),
+                 qPrintable(notice->text()));
+        form->undo();
+        QCOMPARE(form->document(), Document());
+
+        // Nothing to paste: said, and nothing changes.
+        QGuiApplication::clipboard()->setMimeData(new QMimeData);
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->document(), Document());
+        QVERIFY(curedit::testing::visibleErrorBoxes() == 1);
+    }
+
+    void mirrorsAndTurnsActOnTheSelection() {
+        Document d;
+        d.setCell(0, 0, CellKind::Black);
+        d.setCell(4, 4, CellKind::White);
+        d.setCell(5, 4, CellKind::Inverse);
+        form->changeDocument(d);
+        form->setDrawingTool(DrawingTool::Selection);
+        drag({4, 4}, {6, 4});  // 3 x 1
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(form->document().cell(6, 4), CellKind::White);
+        QCOMPARE(form->document().cell(5, 4), CellKind::Inverse);
+        QCOMPARE(form->document().cell(4, 4), CellKind::Transparent);
+        QCOMPARE(form->document().cell(0, 0), CellKind::Black);  // the rest stays
+        trigger("rotateClockwiseAction");
+        QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{4, 4, 1, 3})));
+        QCOMPARE(form->document().cell(4, 6), CellKind::White);
+        form->undo();
         form->undo();
         QVERIFY(form->document() == d);
     }

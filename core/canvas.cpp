@@ -100,7 +100,8 @@ template <int size>
 void copyBlock(std::uint32_t* to, int toPitch, const std::uint32_t* from, int fromPitch) {
     for (int y = 0; y < size; ++y)
         std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch,
-                    from + static_cast<std::ptrdiff_t>(y) * fromPitch, size * sizeof(std::uint32_t));
+                    from + static_cast<std::ptrdiff_t>(y) * fromPitch,
+                    size * sizeof(std::uint32_t));
 }
 using CopyBlock = void (*)(std::uint32_t*, int, const std::uint32_t*, int);
 template <std::size_t... sizes>
@@ -108,8 +109,7 @@ constexpr std::array<CopyBlock, sizeof...(sizes)> copyBlocks(std::index_sequence
     return {&copyBlock<static_cast<int>(sizes)>...};
 }
 // By size, 0 to the largest cell.
-constexpr auto kCopyTile =
-    copyBlocks(std::make_index_sequence<CanvasView::kMaxCellSize + 1>());
+constexpr auto kCopyTile = copyBlocks(std::make_index_sequence<CanvasView::kMaxCellSize + 1>());
 
 bool atLeast(const Bitmap& b, int w, int h) {
     return b.width >= w && b.height >= h &&

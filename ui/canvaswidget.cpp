@@ -11,6 +11,8 @@ namespace curedit {
 
 CanvasWidget::CanvasWidget(const Bitmap& backbuf, QWidget* parent)
     : QWidget(parent), backbuf_(backbuf) {
+    // Tab reaches the drawing, where the arrow keys and Space paint.
+    setFocusPolicy(Qt::TabFocus);
     // Moves without a button update the readout, so they are wanted too.
     setMouseTracking(true);
     // paintEvent covers every pixel of what it is asked to repaint.
@@ -94,6 +96,13 @@ void CanvasWidget::setSelectionOutline(std::optional<PixelRect> outline) {
     if (outline_) update(logicalRect(*outline_).adjusted(-2, -2, 2, 2));
 }
 
+void CanvasWidget::setCellCursor(std::optional<PixelRect> cell) {
+    if (cell == cellCursor_) return;
+    if (cellCursor_) update(logicalRect(*cellCursor_).adjusted(-3, -3, 3, 3));
+    cellCursor_ = cell;
+    if (cellCursor_) update(logicalRect(*cellCursor_).adjusted(-3, -3, 3, 3));
+}
+
 void CanvasWidget::canvasChanged(const PixelRect& changed) {
     const DeviceSquare& s = square();
     const PixelRect shown = changed.intersected({0, 0, s.edge, s.edge});
@@ -131,6 +140,16 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         painter.drawRect(around);
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(around);
+    }
+    if (cellCursor_) {
+        // A blue frame just outside the cell and a yellow one inside it, as the hotspot's
+        // mark: seen over every kind, the grid and the selection.
+        painter.resetTransform();
+        const QRectF cell = QRectF(logicalRect(*cellCursor_));
+        painter.setPen(QPen(QColor(0, 0, 255), 2));
+        painter.drawRect(cell.adjusted(-1, -1, 1, 1));
+        painter.setPen(QPen(QColor(255, 255, 0), 1));
+        painter.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 

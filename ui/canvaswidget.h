@@ -34,6 +34,10 @@ class CanvasWidget : public QWidget {
     // when nullopt), drawn over the picture.
     void setSelectionOutline(std::optional<PixelRect> outline);
     const std::optional<PixelRect>& selectionOutline() const { return outline_; }
+    // The keyboard's cell cursor, a solid frame round the canvas pixels of cell (none when
+    // nullopt), drawn over the picture and the selection.
+    void setCellCursor(std::optional<PixelRect> cell);
+    const std::optional<PixelRect>& cellCursor() const { return cellCursor_; }
 
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
@@ -80,7 +84,8 @@ class CanvasWidget : public QWidget {
     mutable DeviceSquare square_;
     QImage scaled_;  // the square as device pixels, when the ratio is not 1
     int wheelTurned_ = 0;
-    std::optional<PixelRect> outline_;  // eighths of a degree not yet a whole step
+    std::optional<PixelRect> outline_;
+    std::optional<PixelRect> cellCursor_;  // eighths of a degree not yet a whole step
 };
 
 }  // namespace curedit

@@ -115,6 +115,14 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     });
 
     buildControls();
+    // The window starts with the focus on its first control, as it did before the drawing
+    // took the focus: the cell cursor shows only once Tab brings the focus to the drawing.
+    for (QWidget* next = client_->nextInFocusChain(); next && next != client_;
+         next = next->nextInFocusChain())
+        if (client_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus();
+            break;
+        }
     buildMenus();
     // The column's controls are placed for the first size; each size after that places
     // them anew from there.
@@ -377,6 +385,7 @@ void MainWindow::setCellSize(int size) {
     cellSizeText_->setText(QString::number(size));
     refreshCanvas();
     refreshSelection();
+    refreshCellCursor();
 }
 
 void MainWindow::setTool(Tool tool) {
@@ -429,6 +438,47 @@ void MainWindow::refreshSelection() {
                                       selection->width * s, selection->height * s}
                                 .intersected({0, 0, kCursorSize * s, kCursorSize * s});
     client_->setSelectionOutline(cells.empty() ? std::nullopt : std::optional<PixelRect>(cells));
+}
+
+void MainWindow::refreshCellCursor() {
+    if (!client_->hasFocus()) return client_->setCellCursor(std::nullopt);
+    const int s = view_.cellSize;
+    client_->setCellCursor(PixelRect{keyCell_.column * s, keyCell_.row * s, s, s});
+}
+
+bool MainWindow::keyboardPaint(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier) return false;
+    const int dx = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    const int dy = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    const int s = view_.cellSize;
+    const QPointF centre((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    if (dx != 0 || dy != 0) {
+        keyCell_ = {std::clamp(keyCell_.column + dx, 0, kCursorSize - 1),
+                    std::clamp(keyCell_.row + dy, 0, kCursorSize - 1)};
+        const QPointF moved((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
+        showReadout(moved);
+        refreshCellCursor();
+        // A shape or a selection being set by the keyboard follows the cell.
+        pointerMoved(moved, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        return true;
+    }
+    if (key->key() != Qt::Key_Space) return false;
+    if (session_.strokeActive()) {
+        // The second Space: the end of the shape.
+        pointerMoved(centre, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        pointerReleased();
+        return true;
+    }
+    pointerPressed(centre, Qt::LeftButton, Qt::NoModifier);
+    // The pen, the fill and the hotspot paint at once; a shape or a selection waits for its
+    // end.
+    const DrawingToolInfo* tool = drawingToolInfo(drawingTool_);
+    const bool twoEnds =
+        tool_ != Tool::Hotspot && (tool->shape || drawingTool_ == DrawingTool::Selection);
+    if (!twoEnds) pointerReleased();
+    return true;
 }
 
 void MainWindow::copySelection() {
@@ -832,6 +882,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (watched == client_ && event->type() == QEvent::KeyPress &&
+        keyboardPaint(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == client_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        refreshCellCursor();
     // A letter key in the Russian layout that no shortcut took: the key at the same place in
     // the Latin layout, if it is one of this window's.
     if (ours && event->type() == QEvent::KeyPress) {

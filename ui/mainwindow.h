@@ -19,6 +19,7 @@
 
 class QAction;
 class QFileDialog;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -143,6 +144,10 @@ class MainWindow : public QMainWindow {
     void refreshTitle();
     // The selection's outline as the session has it.
     void refreshSelection();
+    // The keyboard's cell: shown while the drawing has the focus, moved by the arrow keys;
+    // Space paints there. Returns whether the key was one of these.
+    bool keyboardPaint(const QKeyEvent* key);
+    void refreshCellCursor();
     void copySelection();
     void pasteClipboard();
     void showError(const Status& status);
@@ -162,7 +167,8 @@ class MainWindow : public QMainWindow {
     Tool tool_ = Tool::White;
     Tool kindTool_ = Tool::White;  // the palette's kind chosen last, for the hotspot's return
     DrawingTool drawingTool_ = DrawingTool::Pen;
-    QPointF lastPointer_;  // where the pointer was last, in canvas pixels
+    QPointF lastPointer_;   // where the pointer was last, in canvas pixels
+    Cell keyCell_{15, 15};  // the keyboard's cell
     Canvas canvas_;
 
     CanvasWidget* client_ = nullptr;

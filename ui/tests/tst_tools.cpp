@@ -102,6 +102,12 @@ class TestTools : public QObject {
         const QPointF inWindow = QPointF(client()->mapTo(form.get(), QPoint(0, 0))) + centre(cell);
         return window.pixelColor((inWindow * form->devicePixelRatioF()).toPoint());
     }
+    // Tab from control to control until the drawing has the focus.
+    void focusTheDrawing() {
+        for (int i = 0; i < 30 && QApplication::focusWidget() != client(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), client());
+    }
     void trigger(const char* name) {
         auto* action = form->findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY2(action, name);
@@ -118,6 +124,62 @@ class TestTools : public QObject {
     void cleanup() {
         curedit::testing::deleteWindowsBut(form.get());
         form.reset();
+    }
+
+    // The window starts as it always did, the drawing without the keyboard's cell; Tab
+    // reaches the drawing and shows it.
+    void theDrawingTakesTheFocusByTabOnly() {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QVERIFY2(QApplication::focusWidget() != client(),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+        QVERIFY(!static_cast<CanvasWidget*>(client())->cellCursor());
+        focusTheDrawing();
+        QCOMPARE(static_cast<CanvasWidget*>(client())->cellCursor(),
+                 (std::optional<PixelRect>(PixelRect{15 * 22, 15 * 22, 22, 22})));
+    }
+
+    // Painting without a mouse: the arrows move the cell, the readout follows, Space paints.
+    void theKeyboardPaints() {
+        focusTheDrawing();
+        auto* readout = form->findChild<QLabel*>(QStringLiteral("Label6"));
+        QTest::keyClick(client(), Qt::Key_Right);
+        QTest::keyClick(client(), Qt::Key_Down);
+        QCOMPARE(readout->text(), QStringLiteral("17:17"));
+        QCOMPARE(static_cast<CanvasWidget*>(client())->cellCursor(),
+                 (std::optional<PixelRect>(PixelRect{16 * 22, 16 * 22, 22, 22})));
+        QTest::keyClick(client(), Qt::Key_Space);
+        QCOMPARE(form->document().cell(16, 16), CellKind::Black);
+        QCOMPARE(changedCells(Document(), form->document()), 1);
+        // The cell stays within the drawing.
+        for (int i = 0; i < 40; ++i) QTest::keyClick(client(), Qt::Key_Left);
+        QCOMPARE(readout->text(), QStringLiteral("1:17"));
+
+        // A shape: Space at its start, the arrows show it, Space at its end; one step.
+        QTest::keyClick(client(), Qt::Key_R);
+        QCOMPARE(form->drawingTool(), DrawingTool::Rectangle);
+        QTest::keyClick(client(), Qt::Key_Space);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(client(), Qt::Key_Right);
+        QTest::keyClick(client(), Qt::Key_Down);
+        QCOMPARE(form->document().cell(3, 17), CellKind::Black);  // shown already
+        QVERIFY(form->session().strokeActive());
+        QTest::keyClick(client(), Qt::Key_Space);
+        QVERIFY(!form->session().strokeActive());
+        QCOMPARE(pictureOf(form->document(), 5, 19).mid(16), (Picture{"####.", "####.", "....."}));
+        form->undo();
+        QCOMPARE(changedCells(Document(), form->document()), 1);
+
+        // Escape drops a shape set by the keyboard.
+        QTest::keyClick(client(), Qt::Key_E);
+        QTest::keyClick(client(), Qt::Key_Space);
+        QTest::keyClick(client(), Qt::Key_Up);
+        QTest::keyClick(client(), Qt::Key_Escape);
+        QVERIFY(!form->session().strokeActive());
+        QCOMPARE(changedCells(Document(), form->document()), 1);
+
+        // The hotspot tool places the hotspot at once.
+        form->setTool(Tool::Hotspot);
+        QTest::keyClick(client(), Qt::Key_Space);
+        QCOMPARE(form->document().hotspot(), (Hotspot{3, 16}));  // where Up left the cell
     }
 
     // Each shape by the stated rules, dragged from the press cell to the release cell, at

@@ -144,7 +144,8 @@ void MainWindow::buildControls() {
     client_->setAccessibleName(QStringLiteral("Рисунок"));
     client_->setAccessibleDescription(
         QStringLiteral("Клетки курсора 32 × 32: левая кнопка мыши рисует выбранным инструментом, "
-                       "правая — прозрачным"));
+                       "правая — прозрачным; с клавиатуры стрелки выбирают клетку, пробел "
+                       "рисует"));
 
     palette_ = new Palette(toImage(canvas_.bitmaps().toolPicture), client_);
     palette_->setGeometry(752, 8, 257, 409);
@@ -311,6 +312,8 @@ void MainWindow::runCommand(Command command) {
             return refreshSelection();
         case Command::SelectAll:
             session_.selectAll();
+            // So that a drag moves it at once.
+            setDrawingTool(DrawingTool::Selection);
             return refreshSelection();
         case Command::DropSelection:
             session_.dropSelection();
@@ -490,6 +493,8 @@ void MainWindow::pasteClipboard() {
     if (!pasted) return showError(pasted.status());
     // The view shows the whole drawing: its top-left cell is the drawing's.
     if (session_.paste(pasted->patch, {0, 0})) refreshDocument();
+    // A floating paste is there to be dragged into place.
+    setDrawingTool(DrawingTool::Selection);
     if (!pasted->notice.empty()) showNotice(QString::fromStdString(pasted->notice));
 }
 

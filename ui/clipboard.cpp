@@ -88,7 +88,10 @@ Result<Pasted> cellsFrom(const QMimeData* data) {
         if (std::optional<Patch> patch = conventionCells(reader.read())) return Pasted{*patch, {}};
     const Result<Imported> imported =
         decodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "из буфера обмена");
-    if (!imported) return Result<Pasted>::failure(imported.message());
+    if (!imported)
+        return Result<Pasted>::failure(
+            "Не удалось вставить рисунок из буфера обмена: "
+            "его не удалось прочитать.");
     Pasted pasted{patchOf(imported->document, {0, 0, kCursorSize, kCursorSize}), {}};
     pasted.notice = "Рисунок из буфера обмена преобразован в клетки курсора.";
     return pasted;

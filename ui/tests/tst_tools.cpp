@@ -567,11 +567,19 @@ class TestTools : public QObject {
         form->undo();
         QCOMPARE(form->document(), Document());
 
+        // Bytes no image reader takes: said, and nothing changes.
+        auto* broken = new QMimeData;
+        broken->setData(QStringLiteral("image/png"), "\x89PNG not really");
+        QGuiApplication::clipboard()->setMimeData(broken);
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->document(), Document());
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 1);
+
         // Nothing to paste: said, and nothing changes.
         QGuiApplication::clipboard()->setMimeData(new QMimeData);
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form->document(), Document());
-        QVERIFY(curedit::testing::visibleErrorBoxes() == 1);
+        QCOMPARE(curedit::testing::visibleErrorBoxes(), 2);
     }
 
     void mirrorsAndTurnsActOnTheSelection() {

@@ -318,6 +318,28 @@ class TestActions : public QObject {
         }
     }
 
+    // The window's Ctrl keys too, at the Latin letter's place in the Russian layout.
+    void ctrlKeysWorkInTheRussianLayout() {
+        const struct {
+            int key;
+            const char* text;
+            Qt::KeyboardModifiers modifiers;
+            const char* action;
+        } rows[] = {
+            {0x042F, "я", Qt::ControlModifier, "undoAction"},                         // Z
+            {0x0429, "Щ", Qt::ControlModifier | Qt::ShiftModifier, "outlineAction"},  // O
+            {0x0424, "ф", Qt::ControlModifier, "selectAllAction"},                    // A
+        };
+        for (const auto& row : rows) {
+            giveUndoAndRedoAStep();
+            QSignalSpy triggered(actionNamed(row.action), &QAction::triggered);
+            QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(),
+                                Qt::Key(row.key), QString::fromUtf8(row.text), row.modifiers);
+            QVERIFY2(triggered.count() == 1, row.action);
+            settle();
+        }
+    }
+
     // The focused control keeps the keys that are not the window's.
     void theFocusedControlKeepsItsOwnKeys() {
         auto* size = form->findChild<QLineEdit*>(QStringLiteral("Text1"));

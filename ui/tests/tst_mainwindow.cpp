@@ -269,13 +269,16 @@ class TestMainWindow : public QObject {
                               "&Установить в тему курсоров…", "В&ыход Ctrl+Q"}));
         QCOMPARE(
             items(menus[2]),
-            (QStringList{"&Отменить Ctrl+Z", "&Повторить Ctrl+Y,Ctrl+Shift+Z",
-                         "Отразить слева &направо Ctrl+H", "Отразить сверху &вниз Ctrl+Shift+H",
-                         "Повернуть по &часовой стрелке", "Повернуть п&ротив часовой стрелки",
-                         "Сдвинуть в&лево Ctrl+Shift+Left", "Сдвинуть впр&аво Ctrl+Shift+Right",
-                         "Сдвинуть вв&ерх Ctrl+Shift+Up", "Сдвинуть вни&з Ctrl+Shift+Down",
-                         "Поменять чёрный и &белый", "Очи&стить"}));
-        QCOMPARE(items(menus[3]), (QStringList{"&Просмотр Ctrl+P"}));
+            (QStringList{"&Отменить Ctrl+Z", "&Повторить Ctrl+Y,Ctrl+Shift+Z", "В&ырезать Ctrl+X",
+                         "&Копировать Ctrl+C", "Встав&ить Ctrl+V", "&Удалить Del",
+                         "Выделить вс&ё Ctrl+A", "Отразить слева &направо Ctrl+H",
+                         "Отразить сверху &вниз Ctrl+Shift+H", "Повернуть по &часовой стрелке",
+                         "Повернуть п&ротив часовой стрелки", "Сдвинуть в&лево Ctrl+Shift+Left",
+                         "Сдвинуть впр&аво Ctrl+Shift+Right", "Сдвинуть вв&ерх Ctrl+Shift+Up",
+                         "Сдвинуть вни&з Ctrl+Shift+Down", "Поменять чёрный и &белый", "Очи&стить",
+                         "Обвес&ти Ctrl+Shift+O"}));
+        QCOMPARE(items(menus[3]),
+                 (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=", "&Мельче Ctrl+-"}));
         QCOMPARE(items(menus[4]), (QStringList{"&Клавиши", "&О программе"}));
     }
 

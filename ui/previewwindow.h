@@ -11,6 +11,7 @@
 #include "core/preview.h"
 
 class QEnterEvent;
+class QLabel;
 
 namespace curedit {
 
@@ -101,8 +102,14 @@ class PreviewWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Its texts in the language spoken now.
+    void retranslate();
+
+    QLabel* actualSize_;
+    QLabel* tryOnCaption_;
     PreviewTable* table_;
     TryOnWidget* tryOn_;
     bool placed_ = false;

@@ -34,7 +34,7 @@ QFont dotsFont() {
 }  // namespace
 
 SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : OwnedWindow(owner) {
-    setWindowTitle(QStringLiteral("Сохранение"));
+    setWindowTitle(tr("Сохранение"));
     setFixedSize(522, 139);
 
     nameEdit_ = new QLineEdit(std::move(proposedName), this);
@@ -43,11 +43,11 @@ SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : O
     nameEdit_->setAlignment(Qt::AlignCenter);
     nameEdit_->installEventFilter(this);
 
-    auto* acceptButton = new QPushButton(QStringLiteral("Принять"), this);
+    auto* acceptButton = new QPushButton(tr("Принять"), this);
     acceptButton->setObjectName(QStringLiteral("Command1"));
     acceptButton->setGeometry(40, 40, 217, 33);
 
-    auto* cancelButton = new QPushButton(QStringLiteral("Отменить"), this);
+    auto* cancelButton = new QPushButton(tr("Отменить"), this);
     cancelButton->setObjectName(QStringLiteral("Command2"));
     cancelButton->setGeometry(264, 40, 217, 33);
 
@@ -87,16 +87,15 @@ bool SaveDialog::isForbiddenInName(QChar c) { return QStringView(u"\"*/:<>?\\|")
 QString SaveDialog::nameProblem(const QString& name) {
     for (const QChar c : name) {
         if (isForbiddenInName(c) || c.category() == QChar::Other_Control) {
-            return QStringLiteral(
+            return tr(
                 "Имя файла не может содержать символы \" * / : < > ? \\ | и управляющие "
                 "символы. Исправьте имя и нажмите «Принять» ещё раз.");
         }
     }
     const qsizetype bytes = QFile::encodeName(name + kExtension).size();
     if (bytes > kMaxNameBytes) {
-        return QStringLiteral(
-                   "Имя файла слишком длинное: вместе с «.cur» оно занимает %1 байт, а папка "
-                   "вмещает имена не длиннее %2 байт. Сократите имя.")
+        return tr("Имя файла слишком длинное: вместе с «.cur» оно занимает %1 байт, а папка "
+                  "вмещает имена не длиннее %2 байт. Сократите имя.")
             .arg(bytes)
             .arg(kMaxNameBytes);
     }
@@ -131,18 +130,16 @@ void SaveDialog::accept() {
 }
 
 void SaveDialog::askToReplace(const QString& path) {
-    showMessage(
-        this,
-        {.icon = QMessageBox::Question,
-         .text =
-             QStringLiteral("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
-         .objectName = QStringLiteral("replaceQuestion"),
-         .buttons = {{QStringLiteral("Заменить"), QMessageBox::AcceptRole, QMessageBox::NoButton,
-                      [this, path] { emit saveRequested(path); }},
-                     {QStringLiteral("Отмена"), QMessageBox::RejectRole, QMessageBox::NoButton,
-                      [this] { nameEdit_->setFocus(); }}},
-         .defaultButton = 0,
-         .escapeButton = 1});
+    showMessage(this,
+                {.icon = QMessageBox::Question,
+                 .text = tr("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
+                 .objectName = QStringLiteral("replaceQuestion"),
+                 .buttons = {{tr("Заменить"), QMessageBox::AcceptRole, QMessageBox::NoButton,
+                              [this, path] { emit saveRequested(path); }},
+                             {tr("Отмена"), QMessageBox::RejectRole, QMessageBox::NoButton,
+                              [this] { nameEdit_->setFocus(); }}},
+                 .defaultButton = 0,
+                 .escapeButton = 1});
 }
 
 void SaveDialog::saveFinished(const Status& status) {

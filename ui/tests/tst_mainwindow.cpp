@@ -278,7 +278,8 @@ class TestMainWindow : public QObject {
                          "Сдвинуть вни&з Ctrl+Shift+Down", "Поменять чёрный и &белый", "Очи&стить",
                          "Обвес&ти Ctrl+Shift+O"}));
         QCOMPARE(items(menus[3]),
-                 (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=", "&Мельче Ctrl+-"}));
+                 (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=", "&Мельче Ctrl+-",
+                              "&Язык"}));
         QCOMPARE(items(menus[4]), (QStringList{"&Клавиши", "&О программе"}));
     }
 

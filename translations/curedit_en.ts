@@ -232,6 +232,13 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Roles</name>
     <message>
         <source>Обычная стрелка</source>

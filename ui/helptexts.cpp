@@ -19,7 +19,8 @@ QList<Shortcut> shortcuts() {
         QStringList keys;
         for (const QKeySequence& key : actionKeys(action))
             keys.append(key.toString(QKeySequence::PortableText));
-        lines.append({action.helpKeys ? QString::fromUtf8(action.helpKeys) : keys.join(u", "),
+        lines.append({action.helpKeys ? QCoreApplication::translate("Actions", action.helpKeys)
+                                      : keys.join(u", "),
                       action.helpText
                           ? QCoreApplication::translate("Actions", action.helpText)
                           : withoutMnemonic(QCoreApplication::translate("Actions", action.text))});

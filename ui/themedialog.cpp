@@ -1,5 +1,6 @@
 #include "ui/themedialog.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +49,9 @@ ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
     roles_ = new QListWidget(this);
     roles_->setObjectName(QStringLiteral("roles"));
     for (const CursorRole& role : cursorRoles()) {
-        auto* item = new QListWidgetItem(
-            fromUtf8(role.caption) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
+        auto* item = new QListWidgetItem(QCoreApplication::translate("Roles", role.caption.data()) +
+                                             QStringLiteral(" (") + fromUtf8(role.x11Name) + u')',
+                                         roles_);
         item->setData(kX11NameRole, fromUtf8(role.x11Name));
     }
     roles_->setCurrentRow(0);

@@ -201,6 +201,21 @@
     </message>
 </context>
 <context>
+    <name>Clipboard</name>
+    <message>
+        <source>В буфере обмена нет рисунка.</source>
+        <translation>There is no picture on the clipboard.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: его не удалось прочитать.</source>
+        <translation>Could not paste the picture from the clipboard: it could not be read.</translation>
+    </message>
+    <message>
+        <source>Рисунок из буфера обмена преобразован в клетки курсора.</source>
+        <translation>The picture from the clipboard was converted to cursor cells.</translation>
+    </message>
+</context>
+<context>
     <name>HelpTexts</name>
     <message>
         <source>Инструменты палитры: </source>
@@ -236,6 +251,41 @@
     <message>
         <source>ОК</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Recovery</name>
+    <message>
+        <source>Не удалось сохранить рисунок в «%1»: %2</source>
+        <translation>Could not keep the drawing in “%1”: %2</translation>
+    </message>
+    <message>
+        <source>он переименован в «%1.damaged»</source>
+        <translation>it was renamed to “%1.damaged”</translation>
+    </message>
+    <message>
+        <source>переименовать его не удалось: %1</source>
+        <translation>it could not be renamed: %1</translation>
+    </message>
+    <message>
+        <source>Сохранённый при выходе рисунок повреждён, %1. %2</source>
+        <translation>A drawing kept at exit is damaged, %1. %2</translation>
+    </message>
+    <message>
+        <source>Повреждено сохранённых при выходе рисунков: %1. </source>
+        <translation>Drawings kept at exit that are damaged: %1. </translation>
+    </message>
+    <message>
+        <source>К именам файлов добавлено «.damaged» (папка «%1»). </source>
+        <translation>Their file names got “.damaged” (folder “%1”). </translation>
+    </message>
+    <message>
+        <source>Переименовать не удалось: %1 (%2). </source>
+        <translation>Could not be renamed: %1 (%2). </translation>
+    </message>
+    <message>
+        <source>Первый из них: %1</source>
+        <translation>The first of them: %1</translation>
     </message>
 </context>
 <context>

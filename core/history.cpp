@@ -36,10 +36,11 @@ Step Step::ofFrame(StepKind kind, std::size_t index, const Frame& frame) {
     return step;
 }
 
-Step Step::ofCursor(StepKind kind, const Cursor& cursor) {
+Step Step::ofCursor(StepKind kind, const Cursor& cursor, std::size_t current) {
     Step step;
     step.kind_ = kind;
     step.wholeCursor_ = true;
+    step.frameIndex_ = static_cast<std::uint32_t>(current);
     step.frame_ = PackedFrame(cursor.frame(0));
     step.frames_.reserve(cursor.frameCount() - 1);
     for (std::size_t i = 1; i < cursor.frameCount(); ++i)
@@ -52,7 +53,7 @@ Step Step::withFile(FileIdentity file) && {
     return std::move(*this);
 }
 
-void Step::exchange(Cursor& cursor, FileIdentity& file) {
+void Step::exchange(Cursor& cursor, FileIdentity& file, std::size_t* current) {
     if (wholeCursor_) {
         std::vector<Frame> frames;
         frames.reserve(1 + frames_.size());
@@ -62,7 +63,13 @@ void Step::exchange(Cursor& cursor, FileIdentity& file) {
         frame_ = replaced.frame_;
         frames_ = std::move(replaced.frames_);
         cursor = Cursor(std::move(frames));
+        if (current) {
+            const std::size_t was = *current;
+            *current = std::min<std::size_t>(frameIndex_, cursor.frameCount() - 1);
+            frameIndex_ = static_cast<std::uint32_t>(was);
+        }
     } else if (frameIndex_ < cursor.frameCount()) {
+        if (current) *current = frameIndex_;
         Frame& inPlace = cursor.frame(frameIndex_);
         const PackedFrame replaced(inPlace);
         inPlace = frame_.unpacked();
@@ -104,17 +111,17 @@ void History::record(Step step) {
     undoCount_ = ++count_;
 }
 
-std::optional<StepKind> History::undo(Cursor& cursor, FileIdentity& file) {
+std::optional<StepKind> History::undo(Cursor& cursor, FileIdentity& file, std::size_t* current) {
     if (!canUndo()) return std::nullopt;
     Step& step = at(--undoCount_);
-    step.exchange(cursor, file);
+    step.exchange(cursor, file, current);
     return step.kind();
 }
 
-std::optional<StepKind> History::redo(Cursor& cursor, FileIdentity& file) {
+std::optional<StepKind> History::redo(Cursor& cursor, FileIdentity& file, std::size_t* current) {
     if (!canRedo()) return std::nullopt;
     Step& step = at(undoCount_++);
-    step.exchange(cursor, file);
+    step.exchange(cursor, file, current);
     return step.kind();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 namespace curedit {
 
@@ -55,6 +56,84 @@ bool Session::change(const Document& next, StepKind kind) {
     if (frame.document == next) return false;
     history_.record(Step::ofFrame(kind, currentFrame_, frame));
     frame.document = next;
+    shareHotspot();
+    return true;
+}
+
+void Session::shareHotspot() {
+    const Hotspot hotspot = cursor_.frame(currentFrame_).document.hotspot();
+    for (std::size_t i = 0; i < cursor_.frameCount(); ++i)
+        cursor_.frame(i).document.setHotspot(hotspot);
+}
+
+bool Session::changeAll(const std::function<Document(const Document&)>& apply, StepKind kind) {
+    finishStroke();
+    std::vector<Frame> frames = cursor_.frames();
+    for (Frame& frame : frames) frame.document = apply(frame.document);
+    for (Frame& frame : frames) frame.document.setHotspot(frames.front().document.hotspot());
+    Cursor next(std::move(frames));
+    if (next == cursor_) return false;
+    history_.record(Step::ofCursor(kind, cursor_, currentFrame_));
+    cursor_ = std::move(next);
+    return true;
+}
+
+bool Session::goToFrame(std::size_t index) {
+    finishStroke();
+    if (index >= cursor_.frameCount() || index == currentFrame_) return false;
+    currentFrame_ = index;
+    return true;
+}
+
+void Session::replaceFrames(Cursor next, std::size_t current) {
+    history_.record(Step::ofCursor(StepKind::Frames, cursor_, currentFrame_));
+    cursor_ = std::move(next);
+    currentFrame_ = current;
+}
+
+bool Session::addFrame(NewFrame from) {
+    finishStroke();
+    if (cursor_.frameCount() >= kMaxFrames) return false;
+    std::vector<Frame> frames = cursor_.frames();
+    Frame added = frames[currentFrame_];
+    if (from == NewFrame::Empty) {
+        const Hotspot hotspot = added.document.hotspot();
+        added = Frame{};
+        added.document.setHotspot(hotspot);
+    }
+    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(currentFrame_ + 1), added);
+    replaceFrames(Cursor(std::move(frames)), currentFrame_ + 1);
+    return true;
+}
+
+bool Session::deleteFrame() {
+    finishStroke();
+    if (cursor_.frameCount() < 2) return false;
+    std::vector<Frame> frames = cursor_.frames();
+    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(currentFrame_));
+    const std::size_t next = std::min(currentFrame_, frames.size() - 1);
+    replaceFrames(Cursor(std::move(frames)), next);
+    return true;
+}
+
+bool Session::moveFrame(int offset) {
+    finishStroke();
+    if (offset != -1 && offset != 1) return false;
+    if (offset < 0 ? currentFrame_ == 0 : currentFrame_ + 1 >= cursor_.frameCount()) return false;
+    std::vector<Frame> frames = cursor_.frames();
+    const std::size_t to = offset < 0 ? currentFrame_ - 1 : currentFrame_ + 1;
+    std::swap(frames[currentFrame_], frames[to]);
+    replaceFrames(Cursor(std::move(frames)), to);
+    return true;
+}
+
+bool Session::setFrameTime(int ms) {
+    finishStroke();
+    Frame& frame = cursor_.frame(currentFrame_);
+    const std::uint32_t ticks = ticksFromMs(ms);
+    if (frame.ticks == ticks) return false;
+    history_.record(Step::ofFrame(StepKind::Frames, currentFrame_, frame));
+    frame.ticks = ticks;
     return true;
 }
 
@@ -79,33 +158,39 @@ bool Session::release() {
     cellsOnly.setHotspot(strokeStart_.hotspot());
     const StepKind kind = cellsOnly == strokeStart_ ? StepKind::Hotspot : StepKind::Stroke;
     history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ticks}));
+    shareHotspot();
     return true;
 }
 
 std::optional<StepKind> Session::undo() {
     if (!canUndo()) return std::nullopt;
     FileIdentity file = file_;
-    const std::optional<StepKind> kind = history_.undo(cursor_, file);
+    const std::optional<StepKind> kind = history_.undo(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
     currentFrame_ = std::min(currentFrame_, cursor_.frameCount() - 1);
+    // A frame's step brings back that frame's hotspot, which is every frame's.
+    shareHotspot();
     return kind;
 }
 
 std::optional<StepKind> Session::redo() {
     if (!canRedo()) return std::nullopt;
     FileIdentity file = file_;
-    const std::optional<StepKind> kind = history_.redo(cursor_, file);
+    const std::optional<StepKind> kind = history_.redo(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
     currentFrame_ = std::min(currentFrame_, cursor_.frameCount() - 1);
+    // A frame's step brings back that frame's hotspot, which is every frame's.
+    shareHotspot();
     return kind;
 }
 
 void Session::open(Cursor opened, const std::string& path, bool converted) {
     finishStroke();
     // An open that replaced the drawing is a step of the history, so it can be taken back.
-    history_.record(Step::ofCursor(StepKind::Open, cursor_).withFile(file_));
+    history_.record(Step::ofCursor(StepKind::Open, cursor_, currentFrame_).withFile(file_));
     cursor_ = std::move(opened);
     currentFrame_ = 0;
+    shareHotspot();
     setFile({path, converted});
     if (!converted) clean_ = {cursor_, file_};
 }
@@ -120,9 +205,10 @@ std::string Session::saved(const std::string& path) {
 
 void Session::restore(Cursor kept, const std::string& filePath, const std::string& keptPath) {
     finishStroke();
-    history_.record(Step::ofCursor(StepKind::Restore, cursor_).withFile(file_));
+    history_.record(Step::ofCursor(StepKind::Restore, cursor_, currentFrame_).withFile(file_));
     cursor_ = std::move(kept);
     currentFrame_ = 0;
+    shareHotspot();
     setFile({filePath, !filePath.empty() && !endsWithCursorSuffix(filePath)});
     keptPath_ = keptPath;
     keptCursor_ = cursor_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,26 @@
 #include "core/painting.h"
 
 namespace curedit {
+
+// The most frames a cursor may have: as many as an animated cursor file is read with.
+inline constexpr std::size_t kMaxFrames = 256;
+
+// A frame's display time: milliseconds as a user gives them, 1/60 s as the cursor keeps them.
+inline constexpr int kMinFrameMs = 10;
+inline constexpr int kMaxFrameMs = 10000;
+// The stored time nearest to ms (limited to kMinFrameMs..kMaxFrameMs), never less than one.
+constexpr std::uint32_t ticksFromMs(int ms) {
+    const int limited = ms < kMinFrameMs ? kMinFrameMs : ms > kMaxFrameMs ? kMaxFrameMs : ms;
+    const std::uint32_t ticks = static_cast<std::uint32_t>((limited * 60 + 500) / 1000);
+    return ticks < 1 ? 1 : ticks;
+}
+// The milliseconds a stored time stands for, rounded to the nearest.
+constexpr int msFromTicks(std::uint32_t ticks) {
+    return static_cast<int>((static_cast<std::uint64_t>(ticks) * 1000 + 30) / 60);
+}
+
+// Where a new frame comes from.
+enum class NewFrame { Copy, Empty };
 
 // The program's name, as the window title and every message box show it.
 inline constexpr std::string_view kProgramTitle = "Редактор курсоров(ч/б)";
@@ -31,7 +52,7 @@ class Session {
     explicit Session(std::string startFolder = {});
 
     const Cursor& cursor() const { return cursor_; }
-    // The frame the editing acts on; always 0 while there is no way to choose another.
+    // The frame the editing acts on; below cursor().frameCount().
     std::size_t currentFrame() const { return currentFrame_; }
     // The current frame's drawing.
     const Document& document() const { return cursor_.frame(currentFrame_).document; }
@@ -47,6 +68,26 @@ class Session {
     // Replaces the current frame's drawing as one step of that kind; a drawing equal to the
     // one in place changes nothing. Returns whether it changed. Ends a running stroke first.
     bool change(const Document& next, StepKind kind = StepKind::Transformation);
+
+    // Replaces every frame's drawing by apply of it, as one step of that kind; returns
+    // whether any changed. The hotspot stays one for all: each frame takes the first's.
+    bool changeAll(const std::function<Document(const Document&)>& apply,
+                   StepKind kind = StepKind::Transformation);
+
+    // Shows another frame; index past the last is ignored. Not a step of the history.
+    // Returns whether the current frame changed. Ends a running stroke first.
+    bool goToFrame(std::size_t index);
+    // The frame operations, each one step (StepKind::Frames) and each returning whether it
+    // changed anything. A new frame goes after the current one, with the current one's time
+    // when a copy and kDefaultFrameTicks when empty, and becomes current; none past
+    // kMaxFrames. The last frame is never deleted; after a delete the frame after it is
+    // current, or the one before where it was the last.
+    bool addFrame(NewFrame from);
+    bool deleteFrame();
+    // Moves the current frame one place back (offset -1) or on (+1); it stays current.
+    bool moveFrame(int offset);
+    // Sets the current frame's time to ticksFromMs(ms).
+    bool setFrameTime(int ms);
 
     // A stroke of the pointer over the current frame (painting.h's Stroke): press and move
     // paint at once and return whether the drawing changed; release makes the whole stroke
@@ -106,6 +147,10 @@ class Session {
 
   private:
     void setFile(FileIdentity file);
+    // Gives every frame the current frame's hotspot: the cursor has one.
+    void shareHotspot();
+    // Replaces the cursor by next as one Frames step, with current as the frame shown.
+    void replaceFrames(Cursor next, std::size_t current);
     // Ends a running stroke, recording it.
     void finishStroke() { release(); }
 

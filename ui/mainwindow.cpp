@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
+#include "ui/framestrip.h"
 #include "ui/helptexts.h"
 #include "ui/messages.h"
 #include "ui/opendialog.h"
@@ -153,6 +155,11 @@ void MainWindow::buildControls() {
     quitButton->setToolTip(QStringLiteral("Закрыть редактор (Ctrl+Q)"));
     connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
 
+    // The frames go in the free room left of the readout, which every window size keeps.
+    frameStrip_ = new FrameStrip(client_);
+    frameStrip_->setGeometry(752, 664, 140, 66);
+    connect(frameStrip_, &FrameStrip::frameClicked, this, &MainWindow::goToFrame);
+
     readout_ = new QLabel(QStringLiteral("Label6"), client_);
     readout_->setObjectName(QStringLiteral("Label6"));
     readout_->setGeometry(896, 664, 97, 33);
@@ -191,6 +198,9 @@ void MainWindow::buildMenus() {
     action(Command::GridOff)->setChecked(!view_.grid);
     undoAction_ = action(Command::Undo);
     redoAction_ = action(Command::Redo);
+    // The strip's context menu: the frame operations.
+    for (const ActionInfo& row : kActions)
+        if (row.menu == Menu::Frames) frameStrip_->addAction(action(row.command));
 
     // The palette's keys, held by the window as the keys without an item are.
     for (const ToolInfo& tool : kTools) {
@@ -218,9 +228,17 @@ QAction* MainWindow::action(Command command) const {
     return actions_[static_cast<std::size_t>(command)];
 }
 
+void MainWindow::transform(Document (*apply)(const Document&)) {
+    if (action(Command::AllFrames)->isChecked()) {
+        if (session_.changeAll(apply)) refreshDocument();
+        return;
+    }
+    changeDocument(apply(document()));
+}
+
 void MainWindow::runCommand(Command command) {
-    const auto transform = [this](Document (*apply)(const Document&)) {
-        changeDocument(apply(document()));
+    const auto frames = [this](bool changed) {
+        if (changed) refreshDocument();
     };
     switch (command) {
         case Command::GridOn:
@@ -265,8 +283,29 @@ void MainWindow::runCommand(Command command) {
             return transform(swapBlackAndWhite);
         case Command::Clear:
             return transform(clear);
+        case Command::AllFrames:
+            return;  // the mark is the state
+        case Command::AddFrameCopy:
+            return frames(session_.addFrame(NewFrame::Copy));
+        case Command::AddEmptyFrame:
+            return frames(session_.addFrame(NewFrame::Empty));
+        case Command::DeleteFrame:
+            return frames(session_.deleteFrame());
+        case Command::MoveFrameLeft:
+            return frames(session_.moveFrame(-1));
+        case Command::MoveFrameRight:
+            return frames(session_.moveFrame(1));
+        case Command::FrameTime:
+            return showFrameTimeDialog();
+        case Command::PreviousFrame:
+            if (session_.currentFrame() > 0) goToFrame(session_.currentFrame() - 1);
+            return;
+        case Command::NextFrame:
+            return goToFrame(session_.currentFrame() + 1);
         case Command::Preview:
             return showPreview();
+        case Command::OnionSkin:
+            return refreshCanvas();
         case Command::Keys:
             showMessage(this, {.title = QStringLiteral("Клавиши"),
                                .text = shortcutsText(),
@@ -321,17 +360,66 @@ void MainWindow::redo() {
     if (session_.redo()) refreshDocument();
 }
 
+void MainWindow::goToFrame(std::size_t index) {
+    if (session_.goToFrame(index)) refreshDocument();
+}
+
+void MainWindow::setFrameTime(int ms) {
+    if (session_.setFrameTime(ms)) refreshDocument();
+}
+
+void MainWindow::showFrameTimeDialog() {
+    if (!isEnabled()) return;
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("frameTimeDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Время кадра"));
+    dialog->setLabelText(
+        QStringLiteral("Время показа кадра, мс (от %1 до %2):").arg(kMinFrameMs).arg(kMaxFrameMs));
+    dialog->setInputMode(QInputDialog::IntInput);
+    dialog->setIntRange(kMinFrameMs, kMaxFrameMs);
+    dialog->setIntValue(msFromTicks(session_.cursor().frame(session_.currentFrame()).ticks));
+    dialog->setOkButtonText(QStringLiteral("ОК"));
+    dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QInputDialog::intValueSelected, this, &MainWindow::setFrameTime);
+    dialog->open();
+}
+
+void MainWindow::refreshFrameActions() {
+    const std::size_t count = session_.cursor().frameCount();
+    const std::size_t current = session_.currentFrame();
+    action(Command::AddFrameCopy)->setEnabled(count < kMaxFrames);
+    action(Command::AddEmptyFrame)->setEnabled(count < kMaxFrames);
+    action(Command::DeleteFrame)->setEnabled(count > 1);
+    action(Command::MoveFrameLeft)->setEnabled(current > 0);
+    action(Command::MoveFrameRight)->setEnabled(current + 1 < count);
+    action(Command::PreviousFrame)->setEnabled(current > 0);
+    action(Command::NextFrame)->setEnabled(current + 1 < count);
+}
+
 void MainWindow::refreshDocument() {
     refreshCanvas();
     refreshTitle();
     undoAction_->setEnabled(session_.canUndo());
     redoAction_->setEnabled(session_.canRedo());
-    if (preview_) preview_->setDocument(document());
+    refreshFrameActions();
+    frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
+    if (preview_) preview_->setCursor(session_.cursor());
 }
 
 void MainWindow::refreshCanvas() {
+    // The frame before, where asked for: the first frame's is the last, as the animation
+    // goes round.
+    const Cursor& cursor = session_.cursor();
+    const Document* under = nullptr;
+    const QAction* onion = action(Command::OnionSkin);
+    if (onion && onion->isChecked() && cursor.frameCount() > 1) {
+        const std::size_t current = session_.currentFrame();
+        under = &cursor.frame(current == 0 ? cursor.frameCount() - 1 : current - 1).document;
+    }
     // The canvas says what it recomposed; an unchanged picture costs nothing more.
-    const PixelRect changed = canvas_.frame(document(), view_);
+    const PixelRect changed = canvas_.frame(document(), view_, under);
     if (!changed.empty()) client_->canvasChanged(changed);
 }
 
@@ -365,10 +453,11 @@ void MainWindow::pointerReleased() {
 }
 
 void MainWindow::refreshStroke() {
-    // While a stroke runs, the canvas and the preview follow each cell; the title and the
-    // history wait for its end.
+    // While a stroke runs, the canvas, the frames and the preview follow each cell; the title
+    // and the history wait for its end.
     refreshCanvas();
-    if (preview_) preview_->setDocument(document());
+    frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
+    if (preview_) preview_->setCursor(session_.cursor());
 }
 
 void MainWindow::showReadout(QPointF position) {
@@ -577,7 +666,7 @@ void MainWindow::showPreview() {
     if (!preview_) {
         preview_ = new PreviewWindow(this);
         preview_->setObjectName(QStringLiteral("previewWindow"));
-        preview_->setDocument(document());
+        preview_->setCursor(session_.cursor());
     }
     // Shown and raised, not activated: the keyboard stays with the drawing, and on X11 without
     // a window manager two windows asking for the focus would hand it back and forth.

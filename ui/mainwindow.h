@@ -28,6 +28,7 @@ class QScrollBar;
 namespace curedit {
 
 class CanvasWidget;
+class FrameStrip;
 class Palette;
 class PreviewWindow;
 
@@ -70,6 +71,11 @@ class MainWindow : public QMainWindow {
 
     void undo();
     void redo();
+
+    // Shows another frame of the cursor (a click in «Кадры», PageUp, PageDown).
+    void goToFrame(std::size_t index);
+    // «Время кадра…» once a time is chosen: the current frame's time, as one step.
+    void setFrameTime(int ms);
 
     // Opens a file into the drawing, as the open dialog's "Открыть", a drop and FILE on the
     // command line do: a cursor file as a cursor, exactly where it can be, any other image
@@ -121,6 +127,12 @@ class MainWindow : public QMainWindow {
     // «Просмотр»: the preview window, made once, raised when it is already open.
     void showPreview();
     void refreshStroke();
+    // «Время кадра…»: a dialog that asks for the current frame's time.
+    void showFrameTimeDialog();
+    // The frame operations' items, enabled where they can do something.
+    void refreshFrameActions();
+    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
+    void transform(Document (*apply)(const Document&));
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -158,6 +170,7 @@ class MainWindow : public QMainWindow {
 
     CanvasWidget* client_ = nullptr;
     Palette* palette_ = nullptr;
+    FrameStrip* frameStrip_ = nullptr;
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;
     QLineEdit* cellSizeText_ = nullptr;

@@ -394,8 +394,6 @@ void MainWindow::refreshFrameActions() {
     action(Command::DeleteFrame)->setEnabled(count > 1);
     action(Command::MoveFrameLeft)->setEnabled(current > 0);
     action(Command::MoveFrameRight)->setEnabled(current + 1 < count);
-    action(Command::PreviousFrame)->setEnabled(current > 0);
-    action(Command::NextFrame)->setEnabled(current + 1 < count);
 }
 
 void MainWindow::refreshDocument() {

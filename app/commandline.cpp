@@ -109,8 +109,11 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     if (command == Command::InstallTheme)
         return InstallThemeCommand{operands[0], operands[1], operands[2], force};
 
-    const std::optional<ConvertFormat> format =
-        to ? formatNamed(*to) : formatOfExtension(operands[1]);
+    // "-" is standard output, where a cursor goes unless --to says otherwise.
+    const std::optional<ConvertFormat> format = to ? formatNamed(*to)
+                                                : operands[1] == "-"
+                                                    ? ConvertFormat::Cur
+                                                    : formatOfExtension(operands[1]);
     if (!format) {
         if (to)
             return UsageError{"неизвестный формат " + quoted(*to) + ": нужен cur, png или xcursor"};
@@ -126,7 +129,8 @@ std::string usageText() {
            "      открыть редактор, а в нём ФАЙЛ, если он указан\n"
            "  curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]\n"
            "      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по\n"
-           "      расширению ВЫХОДА (.cur, .png)\n"
+           "      расширению ВЫХОДА (.cur, .png); ВЫХОД «-» — в стандартный вывод (.cur,\n"
+           "      если нет --to), файл с именем «-» — это ./-\n"
            "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
            "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
            "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"

@@ -35,7 +35,8 @@ struct VersionCommand {
 
 enum class ConvertFormat { Cur, Png, Xcursor };
 
-// The format is --to's, else the one OUT's extension (.cur or .png, any case) names.
+// The format is --to's, else the one OUT's extension (.cur or .png, any case) names; OUT "-"
+// (standard output) is a cursor unless --to names another format.
 struct ConvertCommand {
     std::string input;
     std::string output;
@@ -65,6 +66,12 @@ using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, Con
 // The command of the arguments after the program's name. Looks at no file: an operand is
 // only a string here, whatever it names.
 ParsedCommand parseCommandLine(const std::vector<std::string>& arguments);
+
+// One handler per alternative of ParsedCommand, for std::visit.
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
 
 // The usage text of --help, several lines in Russian, ending with a line break.
 std::string usageText();

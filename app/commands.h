@@ -1,17 +1,37 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/commandline.h"
+#include "core/document.h"
+#include "core/status.h"
+#include "cursorfile/opencursor.h"
 
 namespace curedit {
 
 // The commands that run without a window. Each returns the program's exit status: 0 done,
-// 1 refused, with the reason (and any notice) written to stderr. They need no Qt
-// application object.
+// 1 refused, with the reason (and any notice) written to stderr. They need no Qt: what reads
+// IN and what encodes PNG are given by the program that runs them.
 
-// Reads IN and writes OUT in the command's format. On refusal OUT is not written.
-int runConvert(const ConvertCommand& command);
+// The drawing of the file at path, and the notice of what was converted.
+using DrawingReader = std::function<Result<OpenedCursor>(const std::string& path)>;
+// The PNG bytes of a drawing; the name is for the message.
+using PngEncoder =
+    std::function<Result<std::vector<std::uint8_t>>(const Document&, const std::string& name)>;
 
-// Installs IN into the cursor theme.
-int runInstallTheme(const InstallThemeCommand& command);
+// OUT that stands for standard output.
+inline constexpr char kStandardOutput[] = "-";
+
+// Reads IN and writes OUT in the command's format; OUT "-" writes the file to standard output.
+// On refusal OUT is not written.
+int runConvert(const ConvertCommand& command, const DrawingReader& read,
+               const PngEncoder& encodePng);
+
+// Installs IN into the cursor theme. The theme's name and the role are checked before IN is
+// read.
+int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& read);
 
 }  // namespace curedit

@@ -1,51 +1,66 @@
-#include <fcntl.h>
+// curedit: the command line. Cursor files and PNG images it converts and installs itself, with
+// no Qt library loaded, so that a conversion costs little more than reading and writing the
+// files; the window and the images only Qt's image formats read it hands to the editor's
+// program, curedit-editor, with the same arguments.
+
+#include <signal.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QIcon>
-#include <QMessageBox>
-#include <QSessionManager>
-#include <QSocketNotifier>
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/commandline.h"
 #include "app/commands.h"
-#include "ui/bitmaps.h"
-#include "ui/helptexts.h"
-#include "ui/mainwindow.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/files.h"
+#include "cursorfile/opencursor.h"
+#include "cursorfile/pngimage.h"
 
 namespace {
 
 using namespace curedit;
+namespace fs = std::filesystem;
 
-// SIGTERM ends the editor as «Выход» does, unsaved drawing kept: the handler only writes a
-// byte, and the event loop does the rest.
-int termPipe[2] = {-1, -1};
-
-void onTerm(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(termPipe[1], &byte, 1);
+// The editor's program: where the package installs it, relative to this one, or beside this
+// one in the build tree.
+fs::path editorProgram() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    for (const fs::path& candidate :
+         {self.parent_path() / CUREDIT_EDITOR_FROM_BINDIR, self.parent_path() / "curedit-editor"})
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    return {};
 }
 
-// Caught from the start, so that a SIGTERM that comes while the editor is still starting
-// waits in the pipe until the window can keep the drawing.
-void catchTerm() {
-    if (::pipe2(termPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction action {};
-    action.sa_handler = onTerm;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+// The arguments as this program got them, for the editor's.
+std::vector<char*> handedArguments;
+
+[[noreturn]] void handToEditor() {
+    const fs::path editor = editorProgram();
+    if (!editor.empty()) ::execv(editor.c_str(), handedArguments.data());
+    const int error = editor.empty() ? ENOENT : errno;
+    std::fprintf(stderr, "curedit: не удалось запустить редактор curedit-editor: %s\n",
+                 reasonForErrno(error, FileAction::Open).c_str());
+    std::exit(1);
 }
 
-void quitOnTerm(MainWindow& window) {
-    if (termPipe[0] < 0) return;
-    auto* notifier = new QSocketNotifier(termPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.quit(); });
+// Cursor files and PNG images; any other image is the editor's to read.
+Result<OpenedCursor> readWithoutQt(const std::string& path) {
+    const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
+    if (!bytes) return Result<OpenedCursor>::failure(bytes.message());
+    if (isCursorContainer(bytes.value())) return decodeAnyCursor(bytes.value(), path);
+    if (isPngImage(bytes.value())) return importPng(bytes.value(), path);
+    handToEditor();
+}
+
+Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
+    return encodePngForm(drawing, 1, kPngDotsPerMeter, name);
 }
 
 // Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
@@ -54,69 +69,43 @@ int print(const std::string& text) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
-int runEditor(char* programName, const std::string& file) {
-    catchTerm();
-    // Qt sees only the program's name, so that no FILE is ever taken for a Qt option.
-    int qtArgc = 1;
-    char* qtArgv[] = {programName, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.curedit.curedit"));
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
-
-    BuiltinBitmaps bitmaps;
-    if (const Status loaded = loadBuiltinBitmaps(bitmaps); !loaded) {
-        QMessageBox::critical(nullptr, QStringLiteral("Редактор курсоров(ч/б)"),
-                              QString::fromStdString(loaded.message()));
-        return 1;
-    }
-    MainWindow window(std::move(bitmaps));
-    quitOnTerm(window);
-    // The session is ending: the drawing is kept, as at an exit.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.keepUnsaved(); });
-    window.show();
-    if (file.empty())
-        window.restoreKept();
-    else
-        window.openFile(QFile::decodeName(file.c_str()));
-    return QApplication::exec();
-}
-
-// One handler per alternative of ParsedCommand.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
     static char fallbackName[] = "curedit";
-    char* programName = argc > 0 ? argv[0] : fallbackName;
+    handedArguments.push_back(argc > 0 ? argv[0] : fallbackName);
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+        handedArguments.push_back(argv[i]);
+    }
+    handedArguments.push_back(nullptr);
+
     const ParsedCommand command = parseCommandLine(arguments);
     return std::visit(
         Overloaded{
             [](const HelpCommand&) { return print(usageText()); },
-            [](const VersionCommand&) {
-                return print(std::string("curedit ") + programVersion() + "\n");
-            },
+            [](const VersionCommand&) { return print("curedit " CUREDIT_VERSION "\n"); },
             [](const UsageError& error) {
                 std::fprintf(stderr, "curedit: %s\n\n%s", error.message.c_str(),
                              usageText().c_str());
                 return 2;
             },
-            // Without a window: Qt's image formats need no more than a core application.
-            [&](const ConvertCommand& convert) {
-                QCoreApplication core(argc, argv);
-                return runConvert(convert);
+            [](const ConvertCommand& convert) {
+                return runConvert(convert, readWithoutQt, encodePng);
             },
-            [&](const InstallThemeCommand& install) {
-                QCoreApplication core(argc, argv);
-                return runInstallTheme(install);
+            [](const InstallThemeCommand& install) {
+                return runInstallTheme(install, readWithoutQt);
             },
-            [&](const EditCommand& edit) { return runEditor(programName, edit.file); },
+            [](const EditCommand&) -> int {
+                // A SIGTERM that comes while the editor starts stays pending, blocked across
+                // the exec, until the editor can keep the drawing.
+                sigset_t term;
+                sigemptyset(&term);
+                sigaddset(&term, SIGTERM);
+                ::sigprocmask(SIG_BLOCK, &term, nullptr);
+                handToEditor();
+            },
         },
         command);
 }

@@ -3,13 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 #include "cursorfile/layout.h"
 
 namespace curedit {
@@ -24,46 +23,14 @@ using CursorBytes = std::array<std::uint8_t, kCursorFileSize>;
 // 0..255: painting keeps it in 0..31, a loaded file may hold more.
 CursorBytes encodeCursor(const Document& document);
 
-// The system calls the writer makes on the temporary file, each returning what the POSIX
-// call of that name returns and setting errno on failure. Tests replace them to make a
-// write, flush or close fail part-way.
-struct FileOps {
-    std::function<long(int fd, const void* data, std::size_t size)> write;
-    std::function<int(int fd)> fsync;
-    std::function<int(int fd)> close;
-};
-FileOps systemFileOps();
-
-// Writes bytes to path so that a failure never leaves a damaged file behind: they go to a
-// temporary file in the target's folder, which is flushed to disk and then renamed over the
-// target. A path that is a symbolic link is written through: the file it leads to gets the
-// bytes and the link stays. A replaced file keeps its permission bits; a read-only one is
-// not replaced. On failure the temporary file is removed, an existing file keeps its bytes,
-// and the message ("Не удалось сохранить файл «path»: reason") names path and the reason.
-Status writeFileAtomically(const std::filesystem::path& path, const std::uint8_t* data,
-                           std::size_t size, const FileOps& ops = systemFileOps());
-
-inline Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    return writeFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                               bytes.size());
-}
-
-// The cursor of the drawing, written with writeFileAtomically. A hotspot outside 0..255 is
-// refused, since the file's layout could not hold it.
+// The cursor of the drawing, written with writeFileAtomically (files.h). A hotspot outside 0..255
+// is refused, since the file's layout could not hold it.
 Status writeCursorFile(const std::filesystem::path& path, const Document& document,
                        const FileOps& ops = systemFileOps());
 
 // Files larger than this are refused by their size alone, without being read: a cursor of
 // one 32 x 32 image is 326 bytes.
 inline constexpr std::uintmax_t kMaxCursorFileBytes = 64 * 1024;
-
-// Reads a whole file of at most maxBytes. Refused before opening: a path that is missing,
-// not a regular file (a folder, a FIFO, a device) or larger than maxBytes. The file is
-// opened without blocking and read to its end, and the bytes actually read are what is
-// returned, so a file that shrinks or grows meanwhile is judged by what it held. Messages
-// read "Не удалось открыть файл «path»: reason".
-Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
-                                                std::uintmax_t maxBytes);
 
 // Reads a cursor from the bytes of a file; the name is only for the error message.
 // Accepted: a cursor file (reserved 0, type 2, at least one image) whose first entry is

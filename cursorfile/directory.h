@@ -15,7 +15,17 @@ namespace curedit {
 inline constexpr int kMaxDirectoryEntries = 64;
 inline constexpr int kMaxDirectoryImageEdge = 256;
 
-// One image of an icon or cursor directory, as read.
+// One entry of an icon or cursor directory as its image's own header describes it, before a
+// pixel is decoded.
+struct DirectoryEntry {
+    ImageShape shape;
+    // A cursor entry's two 16-bit fields; an icon's entries have none and get (0, 0).
+    Hotspot hotspot{0, 0};
+    // Where the image starts in the directory's bytes.
+    std::size_t offset = 0;
+};
+
+// One image of an icon or cursor directory, decoded.
 struct DirectoryImage {
     SourceImage image;
     // A one-bit bitmap whose palette is black, then white: its kinds are its (AND, XOR) bits
@@ -26,26 +36,31 @@ struct DirectoryImage {
 struct Directory {
     bool icon = false;      // type 1: entries hold no hotspot, (0, 0) is taken
     int declaredCount = 0;  // images the header says the directory holds
-    // The first kMaxDirectoryEntries entries in order: each image, or a Russian reason why it
-    // cannot be read (e.g. "растр сжат").
-    std::vector<Result<DirectoryImage>> images;
+    // The first kMaxDirectoryEntries entries in order: each one's header, or a Russian reason
+    // why it cannot be read (e.g. "растр сжат").
+    std::vector<Result<DirectoryEntry>> entries;
 };
 
 // True when bytes begin with a directory header: reserved 0, type 1 (icon) or 2 (cursor).
 bool isDirectoryHeader(std::span<const std::uint8_t> bytes);
 
-// Reads the directory at the start of bytes and every image its first kMaxDirectoryEntries
-// entries point at. An image is a bitmap (header of at least 40 bytes, no compression,
-// height field twice the image's height, 1, 4, 8, 24 or 32 bits per pixel, then its AND
-// mask; a palette index past the palette is black) or a PNG (decoded by libpng after its
-// declared size is checked). Size and depth come from the image's own header; the entry's
-// size bytes and byte count are not trusted, the image need only lie within bytes. Images
-// over kMaxDirectoryImageEdge on a side are not read. Cursor entries give the hotspot as
-// 16-bit values; icons have none and get (0, 0).
+// Reads the directory at the start of bytes and the header of every image its first
+// kMaxDirectoryEntries entries point at, decoding nothing. An image is a bitmap (header of at
+// least 40 bytes, no compression, height field twice the image's height, 1, 4, 8, 24 or 32
+// bits per pixel, then its AND mask, all of it within bytes) or a PNG (its IHDR). Size and
+// depth come from the image's own header; the entry's size bytes and byte count are not
+// trusted, the image need only lie within bytes. Images over kMaxDirectoryImageEdge on a
+// side are refused.
 //
 // Refused, with a Russian reason (not a whole sentence, the caller names the file): bytes
 // that do not start with a directory header, a header cut short, and a directory of no
 // entries. Entries that cannot be read are returned with their failure, not refused.
 Result<Directory> readDirectory(std::span<const std::uint8_t> bytes);
+
+// Decodes the image of an entry readDirectory gave for the same bytes: a bitmap's pixels and
+// AND mask (a palette index past the palette is black), or a PNG through decodePng. Only a
+// PNG can fail here, with «PNG повреждён» when its image data is damaged.
+Result<DirectoryImage> decodeDirectoryImage(std::span<const std::uint8_t> bytes,
+                                            const DirectoryEntry& entry);
 
 }  // namespace curedit

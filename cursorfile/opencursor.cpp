@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/plural.h"
 #include "core/painting.h"
+#include "core/plural.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/bytes.h"
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/directory.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/xcursorreader.h"
 
 namespace curedit {
@@ -55,12 +55,6 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return out;
 }
 
-// An image of a file that could be read.
-struct Candidate {
-    const SourceImage* image;
-    bool blackAndWhite;  // its kinds are its bits: nothing was converted
-};
-
 // An image that could not be read, with its place in the file (1-based) and the reason.
 struct PassedOver {
     std::size_t number;
@@ -70,15 +64,15 @@ struct PassedOver {
 // What a container held, for choosing and for the notice.
 struct Contents {
     std::string kind;  // "анимированный курсор, открыт первый кадр", or empty
-    std::size_t declared = 0;  // images the file says it holds; some may not be looked at
-    std::vector<Candidate> readable;
-    std::vector<PassedOver> passedOver;
-    bool icon = false;  // no hotspot in the file: (0, 0) is taken
+    std::size_t declared = 0;            // images the file says it holds; some may not be looked at
+    std::vector<ImageShape> readable;    // as their headers give them
+    std::vector<PassedOver> passedOver;  // in the file's order
+    bool icon = false;                   // no hotspot in the file: (0, 0) is taken
 };
 
-// What happened to the image taken, as the clauses after its size and depth.
-std::vector<std::string> changes(const Candidate& taken) {
-    const SourceImage& image = *taken.image;
+// What happened to the image taken, as the clauses after its size and depth; blackAndWhite
+// when its kinds are its bits and nothing was converted.
+std::vector<std::string> changes(const SourceImage& image, bool blackAndWhite) {
     std::vector<std::string> out;
     if (image.width != kCursorSize || image.height != kCursorSize) {
         const bool larger = image.width >= kCursorSize && image.height >= kCursorSize;
@@ -87,12 +81,11 @@ std::vector<std::string> changes(const Candidate& taken) {
                       : smaller ? "увеличено до 32 × 32"
                                 : "приведено к 32 × 32");
     }
-    if (!taken.blackAndWhite) out.push_back("переведено в чёрно-белое");
+    if (!blackAndWhite) out.push_back("переведено в чёрно-белое");
     return out;
 }
 
-OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
-    const SourceImage& image = *taken.image;
+OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite) {
     OpenedCursor opened;
     opened.exact = false;
     opened.document = convertImage(image);
@@ -102,8 +95,8 @@ OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
     if (contents.declared > 1) {
         // Sizes once each, in the order they first appear.
         std::vector<std::string> sizes;
-        for (const Candidate& candidate : contents.readable) {
-            const std::string size = sizeText(candidate.image->width, candidate.image->height);
+        for (const ImageShape& shape : contents.readable) {
+            const std::string size = sizeText(shape.width, shape.height);
             if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
         }
         std::string held = "в файле " +
@@ -119,7 +112,7 @@ OpenedCursor convertTaken(const Contents& contents, const Candidate& taken) {
         description.push_back("изображение " + sizeText(image.width, image.height));
         description.push_back(bitsText(image.bitsPerPixel) + " на точку");
     }
-    const std::vector<std::string> changed = changes(taken);
+    const std::vector<std::string> changed = changes(image, blackAndWhite);
     description.insert(description.end(), changed.begin(), changed.end());
     clauses.push_back(joined(description, ", "));
     for (const PassedOver& passed : contents.passedOver)
@@ -151,7 +144,9 @@ std::string noneReadable(const Contents& contents) {
            " не читается (изображение " + std::to_string(first.number) + ": " + first.reason + ")";
 }
 
-// An icon or cursor directory, the whole file or an animated cursor's frame.
+// An icon or cursor directory, the whole file or an animated cursor's frame. Every entry's
+// header is read; only the image the rule chooses is decoded, and should it fail, the next
+// choice among the rest.
 Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
     const Result<Directory> directory = readDirectory(bytes);
     if (!directory) return Opened::failure(directory.message());
@@ -159,19 +154,33 @@ Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
     contents.kind = std::move(kind);
     contents.declared = static_cast<std::size_t>(directory->declaredCount);
     contents.icon = directory->icon;
-    for (std::size_t i = 0; i < directory->images.size(); ++i) {
-        const Result<DirectoryImage>& entry = directory->images[i];
-        if (entry)
-            contents.readable.push_back({&entry->image, entry->blackAndWhite});
+    std::vector<std::size_t> open;  // the entries whose header could be read
+    for (std::size_t i = 0; i < directory->entries.size(); ++i) {
+        if (directory->entries[i])
+            open.push_back(i);
         else
-            contents.passedOver.push_back({i + 1, entry.message()});
+            contents.passedOver.push_back({i + 1, directory->entries[i].message()});
     }
-    if (contents.readable.empty()) return Opened::failure(noneReadable(contents));
-    std::vector<ImageShape> shapes;
-    for (const Candidate& candidate : contents.readable)
-        shapes.push_back(
-            {candidate.image->width, candidate.image->height, candidate.image->bitsPerPixel});
-    return convertTaken(contents, contents.readable[chooseImage(shapes)]);
+    while (!open.empty()) {
+        std::vector<ImageShape> shapes;
+        for (std::size_t i : open) shapes.push_back(directory->entries[i]->shape);
+        const std::size_t chosen = chooseImage(shapes);
+        const std::size_t number = open[chosen];
+        Result<DirectoryImage> image =
+            decodeDirectoryImage(bytes, directory->entries[number].value());
+        if (image) {
+            contents.readable = std::move(shapes);
+            return convertTaken(contents, image->image, image->blackAndWhite);
+        }
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(chosen));
+        const PassedOver passed{number + 1, image.message()};
+        contents.passedOver.insert(
+            std::upper_bound(
+                contents.passedOver.begin(), contents.passedOver.end(), passed,
+                [](const PassedOver& a, const PassedOver& b) { return a.number < b.number; }),
+            passed);
+    }
+    return Opened::failure(noneReadable(contents));
 }
 
 Result<OpenedCursor> openAnimated(ByteView bytes) {
@@ -185,21 +194,22 @@ Result<OpenedCursor> openAnimated(ByteView bytes) {
     return opened;
 }
 
+// Every image's header is read; only the one taken is decoded.
 Result<OpenedCursor> openXcursor(ByteView bytes) {
-    const Result<std::vector<XcursorEntry>> entries = readXcursor(bytes);
+    const Result<std::vector<XcursorEntry>> entries = readXcursorTable(bytes);
     if (!entries) return Opened::failure(entries.message());
     Contents contents;
     contents.kind = "курсор Xcursor";
     contents.declared = entries->size();
-    std::vector<ImageShape> shapes;
     std::optional<std::size_t> nominal32;
     for (std::size_t i = 0; i < entries->size(); ++i) {
-        const SourceImage& image = entries.value()[i].image;
-        contents.readable.push_back({&image, false});
-        shapes.push_back({image.width, image.height, image.bitsPerPixel});
+        contents.readable.push_back(entries.value()[i].shape);
         if (!nominal32 && entries.value()[i].nominalSize == kCursorSize) nominal32 = i;
     }
-    return convertTaken(contents, contents.readable[nominal32.value_or(chooseImage(shapes))]);
+    const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
+    const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
+    if (!image) return Opened::failure(image.message());
+    return convertTaken(contents, image.value(), false);
 }
 
 }  // namespace

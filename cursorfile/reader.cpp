@@ -1,13 +1,5 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-
 #include "cursorfile/bytes.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
 
 namespace curedit {
 
@@ -63,28 +55,6 @@ std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
     return "";
 }
 
-// Reads at most limit + 1 bytes, so that a file grown past the limit is noticed without
-// reading it all.
-// The buffer starts at the size the file had when it was opened (expected), and grows only if
-// the file turns out longer, so a small file never costs a buffer of the limit's size.
-bool readUpTo(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
-    bytes.assign(std::min(expected, limit) + 1, 0);
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-        if (filled == bytes.size() && filled <= limit)
-            bytes.resize(std::min(limit + 1, 2 * bytes.size()), 0);
-    }
-    bytes.resize(filled);
-    return true;
-}
-
 }  // namespace
 
 Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std::string& name) {
@@ -107,43 +77,6 @@ Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std:
     // 31 is kept as the file has it, so saving the file again keeps it too.
     document.setHotspot({bytes[layout::kHotspotX], bytes[layout::kHotspotY]});
     return document;
-}
-
-Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
-                                                std::uintmax_t maxBytes) {
-    using Bytes = std::vector<std::uint8_t>;
-    const std::string name = path.string();
-    auto refuse = [&](const std::string& reason) {
-        return Result<Bytes>::failure(fileFailure(FileAction::Open, name, reason));
-    };
-    if (name.empty() || name.find('\0') != std::string::npos)
-        return refuse("недопустимое имя файла");
-
-    // Looked at before opening: opening a FIFO could wait for a writer for ever, and a huge
-    // file is refused without reading it.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return refuse(reasonForErrno(errno, FileAction::Open));
-    if (S_ISDIR(info.st_mode)) return refuse("это каталог");
-    if (!S_ISREG(info.st_mode)) return refuse("это не обычный файл");
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return refuse("файл слишком велик (" +
-                      bytesText(static_cast<std::uintmax_t>(info.st_size)) + ")");
-
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return refuse(reasonForErrno(errno, FileAction::Open));
-    // The path may have been replaced since stat; judge what was actually opened.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return refuse("это не обычный файл");
-    }
-    Bytes bytes;
-    const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes),
-                               static_cast<std::size_t>(info.st_size), bytes);
-    const int readError = errno;
-    ::close(fd);
-    if (!read) return refuse(reasonForErrno(readError, FileAction::Open));
-    if (bytes.size() > maxBytes) return refuse("файл слишком велик");
-    return bytes;
 }
 
 }  // namespace curedit

@@ -1,15 +1,5 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-
 #include "core/painting.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
 
 namespace curedit {
 
@@ -47,55 +37,6 @@ void putMask(CursorBytes& bytes, std::size_t offset, const Document& document, B
 // it again must keep it. Anything else would not fit the header's fields as a file holds them.
 bool hotspotInRange(Hotspot hotspot) {
     return hotspot.x >= 0 && hotspot.x <= 255 && hotspot.y >= 0 && hotspot.y <= 255;
-}
-
-// Where a save to path lands: path itself, or the file a chain of symbolic links leads to,
-// so that saving over a link replaces what it points at and keeps the link. A chain that
-// does not end (a loop) is left to fail where it stands.
-std::filesystem::path followLinks(std::filesystem::path path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) break;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-        if (error) break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path;
-}
-
-// A name no other save uses at the same time; O_EXCL guards against the rest.
-std::string temporaryName() {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return ".curedit-" + std::to_string(::getpid()) + "-" + std::to_string(ticks) + "-" +
-           std::to_string(counter++) + ".tmp";
-}
-
-bool writeAll(const FileOps& ops, int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const long written = ops.write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) {
-            // A regular file that takes nothing would loop for ever.
-            errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Makes the rename itself durable. Best effort: by now the target already holds the new
-// bytes, so a failure here is not a failed save.
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -138,14 +79,6 @@ CursorBytes encodeCursor(const Document& document) {
     return bytes;
 }
 
-FileOps systemFileOps() {
-    return FileOps{
-        [](int fd, const void* data, std::size_t size) -> long { return ::write(fd, data, size); },
-        [](int fd) { return ::fsync(fd); },
-        [](int fd) { return ::close(fd); },
-    };
-}
-
 Status writeCursorFile(const std::filesystem::path& path, const Document& document,
                        const FileOps& ops) {
     const Hotspot hotspot = document.hotspot();
@@ -156,58 +89,6 @@ Status writeCursorFile(const std::filesystem::path& path, const Document& docume
     }
     const CursorBytes bytes = encodeCursor(document);
     return writeFileAtomically(path, bytes.data(), bytes.size(), ops);
-}
-
-Status writeFileAtomically(const std::filesystem::path& requested, const std::uint8_t* data,
-                           std::size_t size, const FileOps& ops) {
-    const std::string name = requested.string();
-    auto fail = [&](const std::string& reason) {
-        return Status::failure(fileFailure(FileAction::Save, name, reason));
-    };
-    if (name.empty() || name.find('\0') != std::string::npos || !requested.has_filename() ||
-        requested.filename() == "." || requested.filename() == "..")
-        return fail("недопустимое имя файла");
-    const std::filesystem::path path = followLinks(requested);
-
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-
-    // Replacing by rename would get past a file the user made read-only; writing over it in
-    // place would not, so neither does this.
-    struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    if (replacing && ::access(path.c_str(), W_OK) != 0)
-        return fail(reasonForErrno(errno, FileAction::Save));
-
-    // The temporary file lives beside the target so that the rename stays on one disk.
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / temporaryName();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(reasonForErrno(errno, FileAction::Save));
-    }
-    if (fd < 0) return fail(reasonForErrno(EEXIST, FileAction::Save));
-
-    auto discard = [&](int err) {
-        ::unlink(temporary.c_str());
-        return fail(reasonForErrno(err, FileAction::Save));
-    };
-    // A replaced file keeps its permissions, as it would if it were written over in place.
-    if (replacing && ::fchmod(fd, existing.st_mode & 0777) != 0) {
-        const int err = errno;
-        ops.close(fd);
-        return discard(err);
-    }
-    if (!writeAll(ops, fd, data, size) || ops.fsync(fd) != 0) {
-        const int err = errno;
-        ops.close(fd);
-        return discard(err);
-    }
-    if (ops.close(fd) != 0) return discard(errno);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return discard(errno);
-    syncFolder(folder);
-    return Status::success();
 }
 
 }  // namespace curedit

@@ -28,8 +28,9 @@ constexpr std::uint32_t kImageType = 0xfffd0002;
 
 std::string damaged(const std::string& detail) { return "файл Xcursor повреждён: " + detail; }
 
-// Why libXcursor must not be given these bytes, or "" when every chunk it will read is sound.
-std::string whyNotSound(ByteView bytes, std::size_t& imageCount) {
+// Why libXcursor must not be given these bytes, or "" when every chunk it will read is sound;
+// the images found are added to entries.
+std::string whyNotSound(ByteView bytes, std::vector<XcursorEntry>& entries) {
     if (!holds(bytes, 0, kFileHeaderSize)) return "файл Xcursor обрезан";
     if (read32(bytes, 4) != kFileHeaderSize)
         return damaged("заголовок " + std::to_string(read32(bytes, 4)) + " байт");
@@ -40,7 +41,7 @@ std::string whyNotSound(ByteView bytes, std::size_t& imageCount) {
         return damaged("оглавление за пределами файла");
 
     std::uint64_t pixelBytes = 0;
-    imageCount = 0;
+    std::size_t imageCount = 0;
     for (std::size_t i = 0; i < tableEntries; ++i) {
         const std::size_t entry = kFileHeaderSize + kTableEntrySize * i;
         if (read32(bytes, entry) != kImageType) continue;  // comments are not read
@@ -66,6 +67,9 @@ std::string whyNotSound(ByteView bytes, std::size_t& imageCount) {
             return damaged(image + " обрезано");
         pixelBytes += size;
         if (pixelBytes > bytes.size()) return damaged("изображения накладываются друг на друга");
+        entries.push_back({{static_cast<int>(width), static_cast<int>(height), 32},
+                           static_cast<int>(read32(bytes, entry + 4)),
+                           position});
     }
     if (imageCount == 0) return "в файле нет ни одного изображения";
     return "";
@@ -108,34 +112,44 @@ int seekMemory(XcursorFile* file, long offset, int whence) {
 
 bool isXcursor(std::span<const std::uint8_t> bytes) { return hasTag(bytes, 0, "Xcur"); }
 
-Result<std::vector<XcursorEntry>> readXcursor(std::span<const std::uint8_t> bytes) {
+Result<std::vector<XcursorEntry>> readXcursorTable(std::span<const std::uint8_t> bytes) {
     if (!isXcursor(bytes)) return Entries::failure("это не файл Xcursor");
-    std::size_t imageCount = 0;
-    if (const std::string why = whyNotSound(bytes, imageCount); !why.empty())
+    std::vector<XcursorEntry> entries;
+    if (const std::string why = whyNotSound(bytes, entries); !why.empty())
         return Entries::failure(why);
+    return entries;
+}
 
-    MemoryFile memory{bytes};
+Result<SourceImage> decodeXcursorImage(std::span<const std::uint8_t> bytes,
+                                       const XcursorEntry& entry) {
+    // libXcursor is given a file of this one image: the header, one table entry, the chunk.
+    const std::size_t chunkSize =
+        kImageHeaderSize + std::size_t{4} * static_cast<std::size_t>(entry.shape.width) *
+                               static_cast<std::size_t>(entry.shape.height);
+    std::vector<std::uint8_t> single(bytes.begin(), bytes.begin() + 8);  // magic, header size
+    for (const std::uint32_t value : {std::uint32_t{0x10000}, std::uint32_t{1}, kImageType,
+                                      static_cast<std::uint32_t>(entry.nominalSize),
+                                      std::uint32_t{kFileHeaderSize + kTableEntrySize}})
+        for (int shift = 0; shift < 32; shift += 8)
+            single.push_back(static_cast<std::uint8_t>(value >> shift));
+    const auto chunk = bytes.begin() + static_cast<std::ptrdiff_t>(entry.position);
+    single.insert(single.end(), chunk, chunk + static_cast<std::ptrdiff_t>(chunkSize));
+
+    MemoryFile memory{single};
     XcursorFile file{&memory, readMemory, writeNothing, seekMemory};
     const std::unique_ptr<XcursorImages, decltype(&XcursorImagesDestroy)> loaded(
         XcursorXcFileLoadAllImages(&file), XcursorImagesDestroy);
-    if (!loaded || loaded->nimage <= 0 || static_cast<std::size_t>(loaded->nimage) != imageCount)
-        return Entries::failure(damaged("libXcursor не смогла его прочитать"));
-
-    std::vector<XcursorEntry> entries;
-    for (int i = 0; i < loaded->nimage; ++i) {
-        const ::XcursorImage& from = *loaded->images[i];
-        XcursorEntry entry;
-        entry.nominalSize = static_cast<int>(from.size);
-        SourceImage& image = entry.image;
-        image.width = static_cast<int>(from.width);
-        image.height = static_cast<int>(from.height);
-        image.bitsPerPixel = 32;
-        image.premultiplied = true;
-        image.hotspot = {static_cast<int>(from.xhot), static_cast<int>(from.yhot)};
-        image.pixels.assign(from.pixels, from.pixels + std::size_t{from.width} * from.height);
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    if (!loaded || loaded->nimage != 1)
+        return Result<SourceImage>::failure(damaged("libXcursor не смогла его прочитать"));
+    const ::XcursorImage& from = *loaded->images[0];
+    SourceImage image;
+    image.width = static_cast<int>(from.width);
+    image.height = static_cast<int>(from.height);
+    image.bitsPerPixel = 32;
+    image.premultiplied = true;
+    image.hotspot = {static_cast<int>(from.xhot), static_cast<int>(from.yhot)};
+    image.pixels.assign(from.pixels, from.pixels + std::size_t{from.width} * from.height);
+    return image;
 }
 
 }  // namespace curedit

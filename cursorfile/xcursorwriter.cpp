@@ -8,7 +8,7 @@
 
 #include "core/painting.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>
@@ -92,11 +92,12 @@ bool hasInverseCells(const Document& document) {
     return false;
 }
 
-Status writeXcursorFile(const fs::path& path, const Document& document) {
+Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const std::string& name) {
+    using Bytes = Result<std::vector<std::uint8_t>>;
     const Hotspot hotspot = document.hotspot();
     if (!Document::contains(hotspot.x, hotspot.y)) {
-        return Status::failure(
-            fileFailure(FileAction::Save, path.string(),
+        return Bytes::failure(
+            fileFailure(FileAction::Save, name,
                         "активная точка " + positionText(hotspot.x, hotspot.y) +
                             " лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
     }
@@ -105,13 +106,13 @@ Status writeXcursorFile(const fs::path& path, const Document& document) {
     std::unique_ptr<XcursorImages, ImagesDeleter> images(
         XcursorImagesCreate(static_cast<int>(pictures.size())));
     if (!images)
-        return Status::failure(
-            fileFailure(FileAction::Save, path.string(), reasonForErrno(ENOMEM, FileAction::Save)));
+        return Bytes::failure(
+            fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
     for (const XcursorPicture& picture : pictures) {
         XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
         if (!image)
-            return Status::failure(fileFailure(FileAction::Save, path.string(),
-                                               reasonForErrno(ENOMEM, FileAction::Save)));
+            return Bytes::failure(
+                fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
         // Owned by images from here on.
         images->images[images->nimage++] = image;
         image->size = static_cast<XcursorDim>(picture.nominalSize);
@@ -127,9 +128,15 @@ Status writeXcursorFile(const fs::path& path, const Document& document) {
     std::unique_ptr<XcursorComments, decltype(&XcursorCommentsDestroy)> comments(
         XcursorCommentsCreate(0), &XcursorCommentsDestroy);
     if (!comments || !XcursorXcFileSave(&file, comments.get(), images.get()))
-        return Status::failure(
-            fileFailure(FileAction::Save, path.string(), reasonForErrno(EIO, FileAction::Save)));
-    return writeFileAtomically(path, memory.bytes.data(), memory.bytes.size());
+        return Bytes::failure(
+            fileFailure(FileAction::Save, name, reasonForErrno(EIO, FileAction::Save)));
+    return std::move(memory.bytes);
+}
+
+Status writeXcursorFile(const fs::path& path, const Document& document, const FileOps& ops) {
+    const auto bytes = encodeXcursor(document, path.string());
+    if (!bytes) return bytes.status();
+    return writeFileAtomically(path, bytes->data(), bytes->size(), ops);
 }
 
 }  // namespace curedit

@@ -9,6 +9,7 @@
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
@@ -40,11 +41,15 @@ inline constexpr std::string_view kInverseCellsNotice =
     "Xcursor не умеет инвертировать: инверсивные клетки записаны шахматным узором чёрного и "
     "белого.";
 
-// Writes the drawing as an Xcursor file of xcursorPictures' three images, delay 0, with
-// writeFileAtomically (cursorfile.h): a failure leaves nothing behind and an existing file at
-// path as it was; the message then names path and the reason. A hotspot outside the drawing (0..31)
-// is refused, since an Xcursor hotspot must lie inside its image. Telling the user about inverse
-// cells is the caller's part.
-Status writeXcursorFile(const std::filesystem::path& path, const Document& document);
+// The bytes of the Xcursor file of xcursorPictures' three images, delay 0. A hotspot outside
+// the drawing (0..31) is refused, since an Xcursor hotspot must lie inside its image; the
+// message then reads "Не удалось сохранить файл «name»: reason".
+Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const std::string& name);
+
+// Writes encodeXcursor's bytes with writeFileAtomically (files.h): a failure leaves nothing
+// behind and an existing file at path as it was; the message then names path and the reason.
+// Telling the user about inverse cells is the caller's part.
+Status writeXcursorFile(const std::filesystem::path& path, const Document& document,
+                        const FileOps& ops = systemFileOps());
 
 }  // namespace curedit

@@ -3,98 +3,87 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QStringList>
-#include <optional>
+#include <algorithm>
+#include <cstdint>
 
-#include "core/plural.h"
-#include "core/painting.h"
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
+#include "cursorfile/giflzw.h"
+#include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/picture.h"
+#include "cursorfile/pngimage.h"
 #include "exchange/png.h"
 
 namespace curedit {
 
 namespace {
 
-// "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
-QString bitsWord(int count) {
-    const std::string_view word = pluralForm(count, "бит", "бита", "бит");
-    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
-}
+constexpr std::int64_t kMebibyte = 1024 * 1024;
+// The longest string one LZW code can stand for.
+constexpr std::uint64_t kGifCodeSlackPixels = 4096;
 
-// The kind a pixel of the PNG palette stands for; nullopt for any other colour. Any pixel of
-// alpha 0 is transparent, whatever colour an editor left under it.
-std::optional<CellKind> paletteKind(QRgb pixel) {
-    if (qAlpha(pixel) == 0) return CellKind::Transparent;
-    for (const auto& entry : kPngPalette)
-        if (entry.colour == pixel) return entry.kind;
-    return std::nullopt;
-}
-
-// The cells of an image of 32n x 32n pixels whose every n x n block is one colour of the PNG
-// palette; nullopt for any other image. argb is in Format_ARGB32.
-std::optional<Document> mapByPalette(const QImage& argb) {
-    if (argb.width() != argb.height() || argb.width() % kCursorSize != 0) return std::nullopt;
-    const int scale = argb.width() / kCursorSize;
-    Document document;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const std::optional<CellKind> kind = paletteKind(line[x]);
-            if (!kind) return std::nullopt;
-            // Rows are walked from the top, so a block's top-left pixel comes first and sets it.
-            if (x % scale == 0 && y % scale == 0)
-                document.setCell(x / scale, y / scale, *kind);
-            else if (document.cell(x / scale, y / scale) != *kind)
-                return std::nullopt;
+// The rows of an image read by Qt in Format_ARGB32 (so images without alpha arrive opaque, as
+// they look), converted a few at a time: no converted copy of the whole image is ever made.
+class ArgbRows {
+  public:
+    explicit ArgbRows(const QImage& image) : image_(image) {}
+    const std::uint32_t* row(int y) {
+        if (image_.format() == QImage::Format_ARGB32)
+            return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+        if (strip_.isNull() || y < stripTop_ || y >= stripTop_ + strip_.height()) {
+            stripTop_ = y;
+            strip_ = image_.copy(0, y, image_.width(), std::min(kStripRows, image_.height() - y))
+                         .convertToFormat(QImage::Format_ARGB32);
         }
+        return reinterpret_cast<const std::uint32_t*>(strip_.constScanLine(y - stripTop_));
     }
-    return document;
-}
 
-// An image read by Qt, for the conversion rule. argb is in Format_ARGB32, so images without
-// alpha arrive opaque, as they look, and there is no AND mask.
-SourceImage sourceImage(const QImage& argb, int bitsPerPixel) {
-    SourceImage source;
-    source.width = argb.width();
-    source.height = argb.height();
-    source.bitsPerPixel = bitsPerPixel;
-    source.pixels.reserve(static_cast<std::size_t>(source.width) *
-                          static_cast<std::size_t>(source.height));
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        source.pixels.insert(source.pixels.end(), line, line + argb.width());
-    }
-    return source;
-}
-
-// The hotspot the image's text entry names, and what the notice should say when there is no
-// valid one.
-struct HotspotEntry {
-    Hotspot hotspot{0, 0};
-    QString problem;  // empty when the entry was valid
+  private:
+    static constexpr int kStripRows = 32;
+    const QImage& image_;
+    QImage strip_;
+    int stripTop_ = 0;
 };
-HotspotEntry hotspotEntry(const QImage& image) {
-    const QString key = QString::fromLatin1(kHotspotTextKey);
-    const QString topLeft = QString::fromStdString(positionText(0, 0));
-    if (!image.textKeys().contains(key))
-        return {{0, 0}, QStringLiteral("записи hotspot нет, активная точка — клетка ") + topLeft};
-    const QString text = image.text(key);
-    if (const std::optional<Hotspot> hotspot = parseHotspotText(text)) return {*hotspot, {}};
-    // A long entry is cut, so that the notice stays one line.
-    constexpr int kShownLength = 20;
-    const QString shown = text.size() > kShownLength ? text.left(kShownLength) + u'…' : text;
-    return {{0, 0},
-            QStringLiteral("запись hotspot «%1» не понята, активная точка — клетка %2")
-                .arg(shown, topLeft)};
-}
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     auto failure = [&name](const QString& reason) {
         return Result<Imported>::failure(fileFailure(FileAction::Open, name, reason.toStdString()));
     };
+
+    // What the format's decoder would do beyond the image, judged from the bytes before any
+    // reader of Qt's sees them: to give the size, Qt's readers already go through everything
+    // before the first pixel (a PNG's text chunks included).
+    std::optional<JpegShape> jpeg;
+    if (isJpeg(bytes)) {
+        const Result<JpegShape> shape = readJpegShape(bytes);
+        if (!shape) return failure(QStringLiteral("изображение повреждено"));
+        // Qt gives no size for a JPEG without scans; the frame header has it.
+        if (shape->width > kMaxImportSide || shape->height > kMaxImportSide)
+            return failure(QStringLiteral("изображение %1 × %2 больше допустимых %3 × %3")
+                               .arg(shape->width)
+                               .arg(shape->height)
+                               .arg(kMaxImportSide));
+        if (shape->scans > kMaxImportJpegScans)
+            return failure(QStringLiteral("JPEG из %1 проходов — больше допустимых %2")
+                               .arg(shape->scans)
+                               .arg(kMaxImportJpegScans));
+        if (static_cast<std::int64_t>(shape->coefficientBytes) > kMaxImportJpegCoefficientBytes)
+            return failure(QStringLiteral("JPEG %1 × %2 из нескольких проходов занял бы в памяти "
+                                          "больше %3 МиБ")
+                               .arg(shape->width)
+                               .arg(shape->height)
+                               .arg(kMaxImportJpegCoefficientBytes / kMebibyte));
+        jpeg = shape.value();
+    } else if (isGif(bytes)) {
+        // Qt expands every code of the first image, even past its last pixel; an encoder's
+        // codes cover the image once, twice is as far as any is let run.
+        const Result<GifFirstImage> first = readGifFirstImage(bytes);
+        if (first && first->codedPixels >
+                         2 * std::uint64_t(first->width) * first->height + kGifCodeSlackPixels)
+            return failure(QStringLiteral("сжатые данные изображения длиннее его строк"));
+    }
 
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<qsizetype>(bytes.size()));
@@ -120,39 +109,52 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     if (decodedBytes > kMaxImportDecodedBytes)
         return failure(QStringLiteral("изображение %1 заняло бы в памяти больше %2 МиБ")
                            .arg(sizeText)
-                           .arg(kMaxImportDecodedBytes / (1024 * 1024)));
+                           .arg(kMaxImportDecodedBytes / kMebibyte));
+    // Qt checks its own allocations against the same bound, whatever a header claimed.
+    reader.setAllocationLimit(static_cast<int>(kMaxImportDecodedBytes / kMebibyte));
+
+    QSize readSize = size;
+    if (jpeg && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // libjpeg decodes at 1/2, 1/4 or 1/8 for little more than the work of the smaller
+        // image: a large JPEG is read at the first of these that is small enough.
+        for (int denominator = 2;
+             denominator <= 8 &&
+             std::int64_t{readSize.width()} * readSize.height() * 4 > kMaxImportUnscaledBytes;
+             denominator *= 2)
+            readSize = QSize((size.width() + denominator - 1) / denominator,
+                             (size.height() + denominator - 1) / denominator);
+        if (readSize != size) reader.setScaledSize(readSize);
+    }
 
     const QImage image = reader.read();
-    if (image.isNull() || image.size() != size)
+    if (image.isNull() || image.size() != readSize)
         return failure(QStringLiteral("изображение повреждено"));
 
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const HotspotEntry entry = hotspotEntry(image);
-    QStringList notices;
-    Imported imported;
-    if (std::optional<Document> mapped = mapByPalette(argb)) {
-        imported.document = *mapped;
-    } else {
-        const int bits = image.bitPlaneCount();
-        imported.document = convertImage(sourceImage(argb, bits));
-        notices << QStringLiteral("Изображение %1 %2, %3 %4 на точку, переведено в чёрно-белое")
-                       .arg(formatName, sizeText)
-                       .arg(bits)
-                       .arg(bitsWord(bits));
+    ArgbRows rows(image);
+    Picture picture;
+    picture.format = formatName.toStdString();
+    picture.image.width = image.width();
+    picture.image.height = image.height();
+    picture.image.bitsPerPixel = image.bitPlaneCount();
+    picture.rows = [&rows](int y) { return rows.row(y); };
+    if (readSize != size) {
+        picture.declaredWidth = size.width();
+        picture.declaredHeight = size.height();
     }
-    imported.document.setHotspot(entry.hotspot);
-    if (!entry.problem.isEmpty()) notices << entry.problem;
-
-    imported.exact = notices.isEmpty();
-    QString notice = notices.join(QStringLiteral("; "));
-    if (!notice.isEmpty()) notice[0] = notice[0].toUpper();
-    imported.notice = notice.toStdString();
-    return imported;
+    const QString key = QString::fromLatin1(kHotspotTextKey);
+    if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
+    const OpenedCursor opened = importPicture(picture);
+    return Imported{opened.document, opened.exact, opened.notice};
 }
 
 }  // namespace
 
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    if (isPngImage(bytes)) {
+        Result<OpenedCursor> png = importPng(bytes, name);
+        if (!png) return Result<Imported>::failure(png.message());
+        return Imported{png->document, png->exact, png->notice};
+    }
     if (!isCursorContainer(bytes)) return decodeWithQt(bytes, name);
     Result<OpenedCursor> opened = decodeAnyCursor(bytes, name);
     if (!opened) return Result<Imported>::failure(opened.message());

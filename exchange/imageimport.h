@@ -7,6 +7,7 @@
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/pngimage.h"
 
 namespace curedit {
 
@@ -19,13 +20,21 @@ struct Imported {
     std::string notice;
 };
 
-// Images larger than these, as their headers declare them, are refused before decoding.
-inline constexpr int kMaxImportSide = 4096;
-inline constexpr std::int64_t kMaxImportDecodedBytes = 64 * 1024 * 1024;
+// The limits of an image's size, kMaxImportSide and kMaxImportDecodedBytes, are
+// cursorfile/pngimage.h's.
+// A format's own work beyond the pixels, judged from the bytes before decoding: the scans of
+// a JPEG (each one a pass over the whole image) and the coefficients libjpeg keeps for a JPEG
+// of several scans.
+inline constexpr int kMaxImportJpegScans = 100;
+inline constexpr std::int64_t kMaxImportJpegCoefficientBytes = 48 * 1024 * 1024;
+// A JPEG that would take more than this decoded is read at 1/2, 1/4 or 1/8 of its size, as
+// libjpeg can, the first that fits.
+inline constexpr std::int64_t kMaxImportUnscaledBytes = 16 * 1024 * 1024;
 
 // The drawing in the bytes of a file, recognised by the bytes alone; the name is only for
 // messages. Cursor containers (icon and cursor directories, animated cursors, Xcursor) are read
-// by the cursor readers; anything else by Qt's image formats:
+// by the cursor readers, PNG by libpng (importPng), anything else by Qt's image formats; all
+// images then by importPicture (cursorfile/picture.h):
 // - an image of 32n x 32n pixels, each n x n block one of the PNG palette's colours (png.h; any
 //   pixel of alpha 0 counts as transparent), maps back cell by cell; the drawing is exact when
 //   the image also has a valid hotspot entry;
@@ -34,7 +43,11 @@ inline constexpr std::int64_t kMaxImportDecodedBytes = 64 * 1024 * 1024;
 // parseHotspotText refuses, it is (0, 0) and the notice says so.
 // Refused with "Не удалось открыть файл «name»: reason": bytes no reader recognises, images
 // whose size the header does not give, wider or higher than kMaxImportSide, or taking more than
-// kMaxImportDecodedBytes once decoded, and images that fail to decode.
+// kMaxImportDecodedBytes once decoded, JPEGs of more than kMaxImportJpegScans scans or more
+// than kMaxImportJpegCoefficientBytes of coefficients, GIFs whose first image's codes stand
+// for more than twice its pixels, and images that fail to decode. PNGs are read by libpng
+// (cursorfile/pngimage.h), only as far as their rows. Only the pixels under the cells' centres are
+// converted, so no copy of a large image is made.
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // readFileBytes with the cursor readers' kMaxOpenFileBytes (so folders, devices and larger

@@ -3,29 +3,17 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QRegularExpression>
 
-#include "cursorfile/cursorfile.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
-
-const PngColour& pngColour(CellKind kind) {
-    for (const auto& entry : kPngPalette)
-        if (entry.kind == kind) return entry;
-    return kPngPalette[0];  // unreachable: every kind is in the palette
-}
 
 QString hotspotText(Hotspot hotspot) {
     return QStringLiteral("%1,%2").arg(hotspot.x).arg(hotspot.y);
 }
 
 std::optional<Hotspot> parseHotspotText(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,2}),([0-9]{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const Hotspot hotspot{match.captured(1).toInt(), match.captured(2).toInt()};
-    if (!Document::contains(hotspot.x, hotspot.y)) return std::nullopt;
-    return hotspot;
+    return parseHotspotEntry(text.toStdString());
 }
 
 QImage cursorImage(const Document& document, int scale) {
@@ -44,10 +32,11 @@ QImage cursorImage(const Document& document, int scale) {
     return image;
 }
 
-Status writeCursorPng(const QString& path, const Document& document, int scale) {
-    const std::string name = path.toStdString();
+Result<std::vector<std::uint8_t>> encodeCursorPng(const Document& document, int scale,
+                                                  const std::string& name) {
+    using Bytes = Result<std::vector<std::uint8_t>>;
     auto failure = [&name](const std::string& reason) {
-        return Status::failure("Не удалось сохранить файл «" + name + "»: " + reason);
+        return Bytes::failure(fileFailure(FileAction::Save, name, reason));
     };
     if (scale < 1 || scale > kMaxPngScale)
         return failure("увеличение " + std::to_string(scale) + " вне допустимых 1…" +
@@ -58,10 +47,16 @@ Status writeCursorPng(const QString& path, const Document& document, int scale) 
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(cursorImage(document, scale))) return failure("не удалось закодировать PNG");
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
+}
 
-    return writeFileAtomically(QFile::encodeName(path).toStdString(),
-                               reinterpret_cast<const std::uint8_t*>(encoded.constData()),
-                               static_cast<std::size_t>(encoded.size()));
+Status writeCursorPng(const QString& path, const Document& document, int scale,
+                      const FileOps& ops) {
+    const Result<std::vector<std::uint8_t>> encoded =
+        encodeCursorPng(document, scale, path.toStdString());
+    if (!encoded) return encoded.status();
+    return writeFileAtomically(QFile::encodeName(path).toStdString(), encoded->data(),
+                               encoded->size(), ops);
 }
 
 }  // namespace curedit

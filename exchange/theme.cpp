@@ -10,15 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
-#include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
 
 extern char** environ;
@@ -45,16 +42,11 @@ bool entryExists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// At most 64 KiB of a regular file (a FIFO would block): an index.theme is a few lines, and
-// a huge one is not ours anyway.
-std::string readSmallFile(const fs::path& path) {
-    std::error_code unreadable;
-    if (!fs::is_regular_file(path, unreadable)) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string text(64 * 1024, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+// At most 64 KiB of a regular file, never a FIFO or a device: an index.theme is a few lines,
+// and a huge one is not ours anyway. Inside a theme nothing is read through a link.
+std::string readSmallFile(const fs::path& path, Links links) {
+    const auto bytes = readFileBytes(path, 64 * 1024, links);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 std::vector<std::string_view> trimmedLines(std::string_view text) {
@@ -68,7 +60,7 @@ std::vector<std::string_view> trimmedLines(std::string_view text) {
 }
 
 bool isOurTheme(const fs::path& theme) {
-    const std::string text = readSmallFile(theme / "index.theme");
+    const std::string text = readSmallFile(theme / "index.theme", Links::Never);
     const auto lines = trimmedLines(text);
     return std::find(lines.begin(), lines.end(), kOurMark) != lines.end();
 }
@@ -129,61 +121,159 @@ bool usableThemeName(std::string_view name) {
 
 InstallResult failed(std::string message) { return {InstallOutcome::Failed, std::move(message)}; }
 
-std::string saveReason(int err) { return reasonForErrno(err, FileAction::Save); }
+std::string failure(FileAction action, const fs::path& path, int err) {
+    return fileFailure(action, path.string(), reasonForErrno(err, action));
+}
 
-// What this install put on disk that was not there before; removed again, newest first,
-// unless the install got to the end.
-class Undo {
+// The folders this install made, removed again (innermost first) unless it got to the end.
+class MadeFolders {
   public:
-    Undo() = default;
-    Undo(const Undo&) = delete;
-    Undo& operator=(const Undo&) = delete;
-    ~Undo() {
-        for (auto made = made_.rbegin(); made != made_.rend(); ++made) std::remove(made->c_str());
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders() {
+        for (auto made = made_.rbegin(); made != made_.rend(); ++made) ::rmdir(made->c_str());
     }
-    void made(fs::path path) { made_.push_back(std::move(path)); }
+    std::vector<fs::path>& list() { return made_; }
     void keep() { made_.clear(); }
 
   private:
     std::vector<fs::path> made_;
 };
 
-// Creates folder and its missing parents; empty on success, else the message.
-std::string makeFolders(const fs::path& folder, Undo& undo) {
+// One name the install puts in the theme: the drawing's file, a link to it, or index.theme.
+struct Entry {
+    fs::path path;           // where it ends up
+    FileAction action;       // Save for a file, MakeLink for a link: how a failure is worded
+    std::string linkTarget;  // for a link
+    std::string_view bytes;  // for a file
+    fs::path staged;         // the new entry, prepared beside
+    fs::path backup;         // the entry it replaces, kept until the end; empty if none
+    bool placed = false;
+};
+
+// Makes entry's new form at staged, a name in a folder only this install uses.
+int prepare(const Entry& entry, const fs::path& staged, const FileOps& ops) {
+    if (entry.action == FileAction::MakeLink)
+        return ::symlink(entry.linkTarget.c_str(), staged.c_str()) == 0 ? 0 : errno;
+    return writeNewFile(staged, reinterpret_cast<const std::uint8_t*>(entry.bytes.data()),
+                        entry.bytes.size(), ops);
+}
+
+// What whyNotReplaceable gives for a FIFO, a device or a socket: no errno says it.
+constexpr int kSpecialFile = -1;
+
+// Why the name entry is about to take cannot be given up, or 0: a folder (even empty) or a
+// special file is never replaced; a file or a link is, and nothing it points at is touched.
+int whyNotReplaceable(const Entry& entry, bool& exists) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return {};
-        return "Не удалось создать папку «" + folder.string() + "»: " + saveReason(ENOTDIR);
+    exists = ::lstat(entry.path.c_str(), &info) == 0;
+    if (!exists) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode) ? 0 : kSpecialFile;
+}
+
+std::string entryFailure(const Entry& entry, int err) {
+    if (err == kSpecialFile)
+        return fileFailure(entry.action, entry.path.string(), std::string(kNotARegularFile));
+    return failure(entry.action, entry.path, err);
+}
+
+// A theme that does not exist yet is prepared whole in a temporary folder beside it and
+// renamed into place: a desktop, or an install killed part-way, sees no theme or all of it.
+std::string createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry>& entries,
+                        const FileOps& ops) {
+    removeLeftovers(icons);
+    Temporary stage(icons, Temporary::Kind::Folder);
+    if (stage.error() != 0) return failure(FileAction::MakeFolder, theme, stage.error());
+    const fs::path cursors = stage.path() / "cursors";
+    if (::mkdir(cursors.c_str(), 0777) != 0)
+        return failure(FileAction::MakeFolder, theme / "cursors", errno);
+    for (const Entry& entry : entries) {
+        const fs::path staged = stage.path() / entry.path.lexically_relative(theme);
+        if (const int error = prepare(entry, staged, ops); error != 0)
+            return failure(entry.action, entry.path, error);
     }
-    if (folder.has_parent_path() && folder.parent_path() != folder) {
-        if (std::string message = makeFolders(folder.parent_path(), undo); !message.empty())
-            return message;
-    }
-    if (::mkdir(folder.c_str(), 0777) != 0)
-        return "Не удалось создать папку «" + folder.string() + "»: " + saveReason(errno);
-    undo.made(folder);
+    syncFolder(cursors);
+    if (const int error = stage.finishFolder(); error != 0)
+        return failure(FileAction::MakeFolder, theme, error);
+    if (const int error = stage.renameNew(theme); error != 0)
+        return failure(FileAction::MakeFolder, theme, error == ENOTEMPTY ? EEXIST : error);
+    syncFolder(icons);
     return {};
 }
 
-// Points link at target, a name in the same folder. The link is made under a temporary name
-// and renamed over link, so a desktop looking it up finds the old link or the new one.
-std::string placeLink(const fs::path& link, std::string_view target) {
-    static std::atomic<unsigned> counter{0};
-    auto failure = [&](int err) {
-        return "Не удалось создать ссылку «" + link.string() + "»: " + saveReason(err);
-    };
-    fs::path temporary;
-    for (int attempt = 0;; ++attempt) {
-        temporary = link.parent_path() / (".curedit-" + std::to_string(::getpid()) + "-" +
-                                          std::to_string(counter++) + ".link");
-        if (::symlink(std::string(target).c_str(), temporary.c_str()) == 0) break;
-        if (errno != EEXIST || attempt == 100) return failure(errno);
+// Into a theme that exists, all or nothing: every new entry is prepared in a temporary folder
+// of the theme and every name it replaces is kept there too (a hard link, which a link or a
+// file allows), before the first is renamed into place; a failure part-way puts back what
+// was there. An install killed part-way leaves a theme the next one completes.
+std::string updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Entry>& entries,
+                        const FileOps& ops) {
+    // Checked before anything changes.
+    for (const Entry& entry : entries) {
+        bool exists = false;
+        if (const int problem = whyNotReplaceable(entry, exists); problem != 0)
+            return entryFailure(entry, problem);
     }
-    if (::rename(temporary.c_str(), link.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        return failure(err);
+    bool madeCursors = false;
+    struct stat info {};
+    if (::lstat(cursors.c_str(), &info) != 0) {
+        if (::mkdir(cursors.c_str(), 0777) != 0)
+            return failure(FileAction::MakeFolder, cursors, errno);
+        madeCursors = true;
+    } else if (::access(cursors.c_str(), W_OK | X_OK) != 0) {
+        return entryFailure(entries.front(), errno);
     }
+    removeLeftovers(theme);
+    removeLeftovers(cursors);
+
+    std::string message;
+    {
+        Temporary stage(theme, Temporary::Kind::Folder, 0700);
+        if (stage.error() != 0) message = entryFailure(entries.front(), stage.error());
+        for (std::size_t i = 0; message.empty() && i < entries.size(); ++i) {
+            Entry& entry = entries[i];
+            entry.staged = stage.path() / ("new-" + std::to_string(i));
+            if (const int error = prepare(entry, entry.staged, ops); error != 0) {
+                message = entryFailure(entry, error);
+                break;
+            }
+            bool exists = false;
+            if (const int problem = whyNotReplaceable(entry, exists); problem != 0) {
+                message = entryFailure(entry, problem);
+                break;
+            }
+            if (!exists) continue;
+            entry.backup = stage.path() / ("old-" + std::to_string(i));
+            if (::link(entry.path.c_str(), entry.backup.c_str()) != 0)
+                message = entryFailure(entry, errno);
+        }
+        if (message.empty()) syncFolder(stage.path());
+        for (Entry& entry : entries) {
+            if (!message.empty()) break;
+            if (ops.rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
+                message = entryFailure(entry, errno);
+                break;
+            }
+            entry.placed = true;
+        }
+        if (!message.empty()) {
+            // Back as it was, newest first; the stage goes with what is left in it.
+            for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+                if (!entry->placed) continue;
+                if (entry->backup.empty())
+                    ::unlink(entry->path.c_str());
+                else
+                    ::rename(entry->backup.c_str(), entry->path.c_str());
+            }
+        }
+    }
+    if (!message.empty()) {
+        if (madeCursors) ::rmdir(cursors.c_str());
+        return message;
+    }
+    syncFolder(cursors);
+    syncFolder(theme);
     return {};
 }
 
@@ -209,8 +299,9 @@ std::string themeNameProblem(std::string_view name) {
 }
 
 fs::path defaultIconsFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".icons";
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return fs::path(home) / ".icons";
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir == '/')
         return fs::path(user->pw_dir) / ".icons";
     return {};
 }
@@ -237,7 +328,7 @@ std::string themeFromIndexTheme(std::string_view text) {
 std::string cursorThemeInUse(const fs::path& icons) {
     if (const char* variable = std::getenv("XCURSOR_THEME"); variable && *variable) return variable;
     if (std::string gnome = themeFromGsettings(askGnomeCursorTheme()); !gnome.empty()) return gnome;
-    return themeFromIndexTheme(readSmallFile(icons / "default" / "index.theme"));
+    return themeFromIndexTheme(readSmallFile(icons / "default" / "index.theme", Links::Follow));
 }
 
 std::string inheritedTheme(std::string_view themeInUse, std::string_view name) {
@@ -245,11 +336,15 @@ std::string inheritedTheme(std::string_view themeInUse, std::string_view name) {
     return std::string(themeInUse);
 }
 
-InstallResult installIntoTheme(const Document& document, const ThemeInstall& request) {
+InstallResult installIntoTheme(const Document& document, const ThemeInstall& request,
+                               const FileOps& ops) {
     if (std::string problem = themeNameProblem(request.name); !problem.empty())
         return failed(problem);
     const CursorRole* role = findCursorRole(request.role);
     if (!role) return failed("Нет такой роли курсора: «" + request.role + "».");
+    // A relative folder would put the theme wherever the program happens to run.
+    if (request.icons.empty() || !request.icons.is_absolute())
+        return failed(std::string(kNoHomeMessage));
 
     const fs::path theme = request.icons / request.name;
     const fs::path cursors = theme / "cursors";
@@ -271,30 +366,30 @@ InstallResult installIntoTheme(const Document& document, const ThemeInstall& req
     // A theme someone else made keeps its own description even when forced.
     const bool writeIndex = ours || !entryExists(index);
 
-    Undo undo;
-    if (std::string message = makeFolders(cursors, undo); !message.empty()) return failed(message);
-
     const fs::path file = cursors / role->x11Name;
-    const bool fileIsNew = !entryExists(file);
-    if (const Status written = writeXcursorFile(file, document); !written)
-        return failed(written.message());
-    if (fileIsNew) undo.made(file);
+    const auto xcursor = encodeXcursor(document, file.string());
+    if (!xcursor) return failed(xcursor.message());
+    const std::string_view bytes(reinterpret_cast<const char*>(xcursor->data()), xcursor->size());
+    const std::string indexText = indexThemeText(request);
+    // The drawing first, then its other names, then the description that marks the theme ours.
+    std::vector<Entry> entries{{file, FileAction::Save, {}, bytes, {}, {}, false}};
+    for (const std::string_view alias : role->aliases)
+        entries.push_back(
+            {cursors / alias, FileAction::MakeLink, std::string(role->x11Name), {}, {}, {}, false});
+    if (writeIndex) entries.push_back({index, FileAction::Save, {}, indexText, {}, {}, false});
 
-    for (const std::string_view alias : role->aliases) {
-        const fs::path link = cursors / alias;
-        const bool linkIsNew = !entryExists(link);
-        if (std::string message = placeLink(link, role->x11Name); !message.empty())
-            return failed(message);
-        if (linkIsNew) undo.made(link);
+    std::string message;
+    if (themeExists) {
+        message = updateTheme(theme, cursors, entries, ops);
+    } else {
+        MadeFolders made;
+        fs::path failedAt;
+        if (const int error = makeFolders(request.icons, 0777, failedAt, &made.list()); error != 0)
+            return failed(failure(FileAction::MakeFolder, failedAt, error));
+        message = createTheme(request.icons, theme, entries, ops);
+        if (message.empty()) made.keep();
     }
-
-    if (writeIndex) {
-        const bool indexIsNew = !entryExists(index);
-        if (const Status written = writeFileAtomically(index, indexThemeText(request)); !written)
-            return failed(written.message());
-        if (indexIsNew) undo.made(index);
-    }
-    undo.keep();
+    if (!message.empty()) return failed(message);
     return {InstallOutcome::Installed, {}};
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/document.h"
 #include "core/roles.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
@@ -22,8 +23,14 @@ inline constexpr std::string_view kDefaultThemeName = "curedit";
 std::string themeNameProblem(std::string_view name);
 
 // $HOME/.icons: Debian 12's libXcursor looks for the user's cursor themes there and in the
-// system's icon folders, not in ~/.local/share/icons.
+// system's icon folders, not in ~/.local/share/icons. HOME is used when it is an absolute
+// path, else the user's home from the passwd database; empty when neither says.
 std::filesystem::path defaultIconsFolder();
+
+// Why an install into an empty (or relative) icons folder is refused.
+inline constexpr std::string_view kNoHomeMessage =
+    "Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей её нет. "
+    "Тема не установлена.";
 
 // The cursor theme the desktop uses now, or empty when nothing says: the XCURSOR_THEME
 // variable, else GNOME's setting (asked of gsettings, when it is on PATH, for at most a
@@ -59,14 +66,24 @@ struct InstallResult {
 };
 
 // Installs the drawing into icons/NAME/cursors/ as the role's X11 name, links its other
-// names to it and writes icons/NAME/index.theme ([Icon Theme], Name, Inherits, and
-// X-Curedit=true, which marks the theme as ours). Each file and link is put in place by a
-// rename, so a desktop never sees half of one; the roles installed before are kept.
-// A bad name or role is refused before anything is created, the icons folder included.
-// Nothing is written outside icons/NAME: a theme or cursors folder that is a symbolic link is
-// refused. A theme folder without X-Curedit=true gives NotOurs unless forced; when forced,
-// an index.theme it has is left as it is. On failure what this install created is removed.
-InstallResult installIntoTheme(const Document& document, const ThemeInstall& request);
+// names to it (relative links) and writes icons/NAME/index.theme ([Icon Theme], Name,
+// Inherits, and X-Curedit=true, which marks the theme as ours); the roles installed before,
+// and every other name in the theme, are kept as they are.
+// - A bad name or role, or an icons folder that is empty or relative (no home), is refused
+//   before anything is created, the icons folder included.
+// - Nothing is ever followed inside the theme: a theme or cursors folder that is a symbolic
+//   link is refused, and a name that is a link is replaced by a rename, never written through,
+//   so nothing outside icons/NAME changes.
+// - A theme folder without X-Curedit=true (read without following a link) gives NotOurs
+//   unless forced; when forced, an index.theme it has is left as it is.
+// - All or nothing: a new theme is prepared whole beside and renamed into place; in a theme
+//   that exists, everything is prepared and checked first (a name taken by a folder or a
+//   special file is refused), and a failure part-way puts back what was there. An install
+//   killed part-way leaves no theme, or one the next install completes; the temporary files
+//   it leaves are removed by the next install.
+// The files are written through ops.
+InstallResult installIntoTheme(const Document& document, const ThemeInstall& request,
+                               const FileOps& ops = systemFileOps());
 
 // How the user makes the desktop use the theme; the program changes no setting itself.
 std::string themeSelectionHowTo(std::string_view name);

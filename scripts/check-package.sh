@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured and built tree (default build/) and checks it:
-# the files it installs, the icon sizes, a stripped binary, its dependencies, that the
-# versions in the changelog and the AppStream metadata are the package's, then lintian (no
-# error allowed; warnings are shown) and appstreamcli validate, each when installed.
+# Builds the Debian package as a distribution would, in a tree of its own configured without
+# tests and benchmarks (so without GoogleTest; default build-package/), and checks it: the
+# files it installs, the icon sizes, stripped binaries without a run path, its dependencies,
+# that the versions in the changelog and the AppStream metadata are the package's, then
+# lintian (no error allowed; warnings are shown) and appstreamcli validate, each when
+# installed.
 #
 #   scripts/check-package.sh [BUILD_DIR]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+build=${1:-$root/build-package}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCUREDIT_BUILD_TESTS=OFF \
+    -DCUREDIT_BUILD_BENCH=OFF >/dev/null
+build=$(cd "$build" && pwd)
+! grep -q '^GTest_DIR:' "$build/CMakeCache.txt" || fail "the package's build looked for GoogleTest"
+cmake --build "$build" -j "$jobs" >/dev/null
 
 rm -f "$build"/curedit_*.deb
 if ! log=$(cd "$build" && cpack -G DEB 2>&1); then
@@ -19,8 +30,6 @@ debs=("$build"/curedit_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "check-package: no package built" >&2; exit 1; }
 deb=${debs[0]}
 
-fail() { echo "check-package: $*" >&2; exit 1; }
-
 version=$(dpkg-deb -f "$deb" Version)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "curedit_${version}_${arch}.deb" ] || fail "unexpected name $(basename "$deb")"
@@ -28,6 +37,7 @@ arch=$(dpkg --print-architecture)
 id=org.curedit.curedit
 expected=(
     usr/bin/curedit
+    usr/libexec/curedit/curedit-editor
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
     usr/share/man/man1/curedit.1.gz
@@ -47,13 +57,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 
-file "$work/usr/bin/curedit" | grep -q ', stripped' || fail "the binary is not stripped"
+for binary in usr/bin/curedit usr/libexec/curedit/curedit-editor; do
+    file "$work/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
+    ! readelf -d "$work/$binary" | grep -qE '\((RUNPATH|RPATH)\)' || fail "$binary has a run path"
+done
 for size in 16 32 48 64 128 256; do
     file "$work/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" |
         grep -q "PNG image data, $size x $size," || fail "the ${size}x${size} icon has another size"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in qt6-qpa-plugins libqt6widgets6 libc6; do
+for package in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libpng16-16 libc6; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 grep -qx 'Exec=curedit %f' "$work/usr/share/applications/$id.desktop" ||

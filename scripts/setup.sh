@@ -6,12 +6,11 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-    libxcursor-dev
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
-    clang libclang-rt-14-dev
-    libpng-dev libxcursor-dev
+    clang libclang-rt-14-dev clang-format
+    libpng-dev zlib1g-dev libxcursor-dev
     dpkg-dev file lintian appstream
 )
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include "core/session.h"
 #include "core/tools.h"
 #include "ui/actions.h"
 
@@ -42,6 +43,10 @@ QString shortcutsText() {
     return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\">%1</table>").arg(rows);
 }
 
+QString programTitle() {
+    return QString::fromUtf8(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size()));
+}
+
 QString aboutText() {
     QFile file(QStringLiteral(":/LICENSE"));
     const QString licence =
@@ -51,11 +56,11 @@ QString aboutText() {
     for (const QString& paragraph : licence.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
         paragraphs += QStringLiteral("<p>%1</p>").arg(paragraph.simplified().toHtmlEscaped());
     return QStringLiteral(
-               "<h3>Редактор курсоров(ч/б)</h3>"
-               "<p>Версия %1</p>"
+               "<h3>%1</h3>"
+               "<p>Версия %2</p>"
                "<p>Рисование и правка чёрно-белых курсоров 32 × 32 (.cur).</p>"
-               "<p>Программа распространяется по лицензии MIT:</p>%2")
-        .arg(QString::fromLatin1(programVersion()), paragraphs);
+               "<p>Программа распространяется по лицензии MIT:</p>%3")
+        .arg(programTitle().toHtmlEscaped(), QString::fromLatin1(programVersion()), paragraphs);
 }
 
 }  // namespace curedit

@@ -10,6 +10,9 @@ namespace curedit {
 // The project's version, e.g. "1.0"; plain text, usable before any Qt object exists.
 const char* programVersion();
 
+// The program's name as windows and boxes show it: core/session.h's kProgramTitle.
+QString programTitle();
+
 // One line of the shortcut table: the keys as the user presses them, and what they do.
 struct Shortcut {
     QString keys;

@@ -54,12 +54,6 @@
 
 namespace curedit {
 
-namespace {
-
-const QString kTitle = QString::fromUtf8(kProgramTitle.data(), qsizetype(kProgramTitle.size()));
-
-}  // namespace
-
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent),
       session_(QDir::currentPath().toStdString()),
@@ -82,7 +76,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
     connect(client_, &CanvasWidget::pointerReleased, this, [this] { pointerReleased(); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
-        if (!session_.strokeActive()) readout_->setText(QString());
+        if (!session_.strokeActive()) setReadout(QString());
     });
 
     buildControls();
@@ -459,8 +453,14 @@ void MainWindow::refreshStroke() {
 }
 
 void MainWindow::showReadout(QPointF position) {
-    readout_->setText(
+    setReadout(
         QString::fromStdString(readoutText(cellAt(position.x(), position.y(), view_.cellSize))));
+}
+
+void MainWindow::setReadout(const QString& text) {
+    readout_->setText(text);
+    // A screen reader hears the cell itself; off the drawing, what the readout is for.
+    readout_->setAccessibleDescription(text.isEmpty() ? readout_->toolTip() : text);
 }
 
 void MainWindow::showSaveDialog() {
@@ -635,7 +635,7 @@ void MainWindow::takeOpened(const QString& path, const Document& document, bool 
 
 void MainWindow::showNotice(const QString& text) {
     showMessage(this, {.icon = QMessageBox::Information,
-                       .title = kTitle,
+                       .title = programTitle(),
                        .text = text,
                        .objectName = QStringLiteral("noticeBox"),
                        .standing = Standing::Modeless});
@@ -644,7 +644,7 @@ void MainWindow::showNotice(const QString& text) {
 void MainWindow::showError(const Status& status) {
     // A window of its own: a child would be disabled with this window while a dialog is open.
     QMessageBox* box = showMessage(this, {.icon = QMessageBox::Warning,
-                                          .title = kTitle,
+                                          .title = programTitle(),
                                           .text = QString::fromStdString(status.message()),
                                           .objectName = QStringLiteral("errorBox"),
                                           .standing = Standing::OwnWindow});
@@ -674,7 +674,7 @@ void MainWindow::showPreview() {
 
 void MainWindow::restoreKept() {
     const recovery::Found found = recovery::newest();
-    for (const QString& notice : found.notices) showNotice(notice);
+    if (!found.notice.isEmpty()) showNotice(found.notice);
     if (!found.drawing) return;
     const QString& path = found.drawing->filePath;
     session_.restore(

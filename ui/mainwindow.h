@@ -159,6 +159,8 @@ class MainWindow : public QMainWindow {
     void pointerMoved(QPointF position);
     void pointerReleased();
     void showReadout(QPointF position);
+    // The readout's text, and the same for a screen reader.
+    void setReadout(const QString& text);
 
     Session session_;
     CanvasView view_;

@@ -1,6 +1,5 @@
 #include "ui/recovery.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +10,12 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/fileerrors.h"
+#include "cursorfile/files.h"
 
 namespace curedit::recovery {
 
@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPrefix = "unsaved-";
 // A file path longer than this is no path the system could have given.
 constexpr std::uintmax_t kMaxPathBytes = 4096;
-// Numbers are taken only this far, so that one more never overflows.
+// Numbers are taken only this far, so that one more never overflows; a name with a larger one
+// is none of the editor's.
 constexpr std::uint64_t kMaxNumber = 1'000'000'000'000'000'000;
 
 fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
@@ -52,51 +53,11 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
     return folder / (std::string(kPrefix) + std::to_string(number) + extension);
 }
 
-// The editor's one wording of file errors; a name that exists but is no folder, as mkdir
-// meets it on the way, is told as such.
-std::string reasonFor(int error) {
-    return reasonForErrno(error == EEXIST ? ENOTDIR : error, FileAction::Save);
-}
+std::string reasonFor(int error) { return reasonForErrno(error, FileAction::Save); }
 
 Result<QString> keepFailure(const fs::path& folder, int error) {
     return Result<QString>::failure("Не удалось сохранить рисунок в «" + folder.string() +
                                     "»: " + reasonFor(error));
-}
-
-// Makes folder and the folders above it as needed; 0 or the errno of the failure.
-int makeFolders(const fs::path& folder) {
-    fs::path partial;
-    for (const fs::path& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    }
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-// Writes the bytes to a new hidden file in folder and flushes them to disk; 0 or the errno.
-// On failure nothing is left behind.
-int writeHidden(const fs::path& folder, const std::string& bytes, fs::path& written) {
-    std::string name = (folder / ".unsaved-XXXXXX").string();
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = 0;
-    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count >= 0)
-            done += static_cast<std::size_t>(count);
-        else if (errno != EINTR)
-            error = errno;
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(name.c_str());
-        return error;
-    }
-    written = name;
-    return 0;
 }
 
 // The numbers of the folder's unsaved-N.* files, each with the rest of its name.
@@ -111,29 +72,40 @@ std::vector<std::pair<std::uint64_t, std::string>> keptNames(const fs::path& fol
     return names;
 }
 
+// The number after number that no name in the folder holds: past kMaxNumber the count starts
+// again at 1, so that no name, however large its number, blocks a keep.
+std::uint64_t nextFree(std::uint64_t number, const std::set<std::uint64_t>& taken) {
+    do number = number >= kMaxNumber ? 1 : number + 1;
+    while (taken.contains(number));
+    return number;
+}
+
 // Gives the two hidden files their names as the pair of the next free number; 0 or the errno.
 // link() never replaces an existing name, so a number another editor took meanwhile is
 // skipped. The .path comes first: a .cur is never seen without its .path.
-int linkAsNewPair(const fs::path& folder, const fs::path& cursor, const fs::path& path,
-                  fs::path& kept) {
-    std::uint64_t largest = 0;
-    for (const auto& [number, rest] : keptNames(folder)) largest = std::max(largest, number);
-    for (std::uint64_t number = largest + 1; number <= kMaxNumber; ++number) {
+int linkAsNewPair(const fs::path& folder, Temporary& cursor, Temporary& path, fs::path& kept) {
+    std::set<std::uint64_t> taken;
+    for (const auto& [number, rest] : keptNames(folder)) taken.insert(number);
+    std::uint64_t number = taken.empty() ? 0 : *taken.rbegin();
+    // Every number taken meanwhile costs one more try; the folder cannot hold them all.
+    for (std::size_t attempt = 0; attempt <= taken.size() + 100; ++attempt) {
+        number = nextFree(number, taken);
+        taken.insert(number);
         const fs::path pathName = keptFile(folder, number, ".path");
-        if (::link(path.c_str(), pathName.c_str()) != 0) {
-            if (errno == EEXIST) continue;
-            return errno;
+        if (const int error = path.linkNew(pathName); error != 0) {
+            if (error == EEXIST) continue;
+            return error;
         }
         const fs::path cursorName = keptFile(folder, number, ".cur");
-        if (::link(cursor.c_str(), cursorName.c_str()) == 0) {
+        const int error = cursor.linkNew(cursorName);
+        if (error == 0) {
             kept = cursorName;
             return 0;
         }
-        const int error = errno;
         ::unlink(pathName.c_str());
         if (error != EEXIST) return error;
     }
-    return EOVERFLOW;
+    return EEXIST;
 }
 
 // The drawing of one pair, or why it is damaged.
@@ -170,34 +142,30 @@ QString stateFolder() {
     return QDir::cleanPath(base + QStringLiteral("/curedit"));
 }
 
-Result<QString> keep(const Document& document, const QString& filePath) {
+Result<QString> keep(const Document& document, const QString& filePath, const FileOps& ops) {
     const fs::path folder = folderPath();
-    if (const int error = makeFolders(folder); error != 0) return keepFailure(folder, error);
+    fs::path failed;
+    if (const int error = makeFolders(folder, 0700, failed); error != 0)
+        return keepFailure(folder, error);
+    removeLeftovers(folder);
 
-    const CursorBytes cursor = encodeCursor(document);
-    fs::path hiddenCursor;
-    fs::path hiddenPath;
+    const CursorBytes cursorBytes = encodeCursor(document);
+    // The drawing and the name of its file are the user's alone.
+    Temporary cursor(folder, Temporary::Kind::File, 0600);
+    if (const int error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops); error != 0)
+        return keepFailure(folder, error);
+    const std::string name = QFile::encodeName(filePath).toStdString();
+    Temporary path(folder, Temporary::Kind::File, 0600);
     if (const int error =
-            writeHidden(folder, std::string(cursor.begin(), cursor.end()), hiddenCursor);
+            path.finish(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), ops);
         error != 0)
         return keepFailure(folder, error);
-    if (const int error =
-            writeHidden(folder, QFile::encodeName(filePath).toStdString(), hiddenPath);
-        error != 0) {
-        ::unlink(hiddenCursor.c_str());
-        return keepFailure(folder, error);
-    }
 
     fs::path kept;
-    const int error = linkAsNewPair(folder, hiddenCursor, hiddenPath, kept);
-    ::unlink(hiddenCursor.c_str());
-    ::unlink(hiddenPath.c_str());
-    if (error != 0) return keepFailure(folder, error);
+    if (const int error = linkAsNewPair(folder, cursor, path, kept); error != 0)
+        return keepFailure(folder, error);
     // The new names are on disk only once the folder is.
-    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    syncFolder(folder);
     return toQString(kept);
 }
 
@@ -209,6 +177,11 @@ Found newest() {
     std::sort(numbers.rbegin(), numbers.rend());
 
     Found found;
+    int damaged = 0;
+    int notRenamed = 0;
+    std::string first;         // what was wrong with the first damaged pair met
+    std::string firstOutcome;  // and what became of it
+    std::string renameReason;  // why the first that could not be renamed was not
     for (const std::uint64_t number : numbers) {
         const fs::path cursor = keptFile(folder, number, ".cur");
         const fs::path path = keptFile(folder, number, ".path");
@@ -222,11 +195,26 @@ Found newest() {
         if (::lstat(cursor.c_str(), &info) != 0 && errno == ENOENT) continue;
         int error = setAside(cursor);
         if (const int pathError = setAside(path); error == 0) error = pathError;
-        const std::string outcome = error == 0
-                                        ? "он переименован в «" + cursor.string() + ".damaged»"
-                                        : "переименовать его не удалось: " + reasonFor(error);
-        found.notices.append(QString::fromStdString("Сохранённый при выходе рисунок повреждён, " +
-                                                    outcome + ". " + pair.message()));
+        if (++damaged == 1) {
+            first = pair.message();
+            firstOutcome = error == 0 ? "он переименован в «" + cursor.string() + ".damaged»"
+                                      : "переименовать его не удалось: " + reasonFor(error);
+        }
+        if (error != 0 && ++notRenamed == 1) renameReason = reasonFor(error);
+    }
+    // However many there are, the user is told once.
+    if (damaged == 1) {
+        found.notice = QString::fromStdString("Сохранённый при выходе рисунок повреждён, " +
+                                              firstOutcome + ". " + first);
+    } else if (damaged > 1) {
+        std::string text =
+            "Повреждено сохранённых при выходе рисунков: " + std::to_string(damaged) + ". ";
+        if (notRenamed < damaged)
+            text += "К именам файлов добавлено «.damaged» (папка «" + folder.string() + "»). ";
+        if (notRenamed > 0)
+            text += "Переименовать не удалось: " + std::to_string(notRenamed) + " (" +
+                    renameReason + "). ";
+        found.notice = QString::fromStdString(text + "Первый из них: " + first);
     }
     return found;
 }
@@ -241,8 +229,8 @@ Status discard(const QString& keptPath) {
     // The .cur goes first: a lone .path is never taken for a drawing.
     for (const fs::path& file : {cursor, path})
         if (::unlink(file.c_str()) != 0 && errno != ENOENT)
-            return Status::failure("Не удалось удалить «" + file.string() +
-                                   "»: " + reasonFor(errno));
+            return Status::failure(
+                fileFailure(FileAction::Remove, file.string(), reasonFor(errno)));
     return Status::success();
 }
 

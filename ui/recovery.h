@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 #include "core/document.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 
 // Drawings kept over an exit: the editor ends at once when asked, and a drawing with unsaved
 // changes is first kept here, to be brought back at the next start.
@@ -22,10 +22,14 @@ QString stateFolder();
 
 // Keeps the drawing as a new pair with N one more than the largest N of any unsaved-N.* in
 // the folder (damaged ones too), so no kept drawing is ever overwritten, nor its number
-// reused while it is there. Each file appears under its name complete, flushed to disk, or
-// not at all. Makes the state folder (mode 0700) if needed. Returns the path of the kept
-// unsaved-N.cur, or why nothing was kept, naming the folder.
-Result<QString> keep(const Document& document, const QString& filePath);
+// reused while it is there. N runs up to 10^18; a name that holds that (no editor gets
+// there, a stray file may) makes the count start again at the lowest free number. Each file
+// is created under its name complete, flushed to disk, or not at all, and never replaces
+// another. Makes the state folder (mode 0700) if needed. Returns the path of the kept
+// unsaved-N.cur, or why nothing was kept, naming the folder. The files are written through
+// ops.
+Result<QString> keep(const Document& document, const QString& filePath,
+                     const FileOps& ops = systemFileOps());
 
 struct KeptDrawing {
     Document document;
@@ -35,12 +39,12 @@ struct KeptDrawing {
 
 struct Found {
     std::optional<KeptDrawing> drawing;  // none when nothing usable is kept
-    QStringList notices;                 // one per damaged pair met on the way, for the user
+    QString notice;  // for the user when damaged pairs were met: how many, and the first
 };
 
 // The newest kept drawing. A damaged pair (the .cur not a 326-byte cursor the reader takes,
 // or the .path missing or unreadable) is renamed to unsaved-N.cur.damaged and
-// unsaved-N.path.damaged, reported in notices, and the next newest is tried. Nothing is
+// unsaved-N.path.damaged, counted in the notice, and the next newest is tried. Nothing is
 // opened that could block: FIFOs and devices count as damaged.
 Found newest();
 

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,15 +23,22 @@ struct Run {
     int status = -1;
     QString out;
     QString err;
+    QByteArray rawOut;
 };
 
-Run runCuredit(const QStringList& arguments, const QString& home = {}) {
+// The program with no display; extra holds NAME=value settings for its environment.
+// stdoutFile, when given, is where its standard output goes.
+Run runCuredit(const QStringList& arguments, const QString& home = {},
+               const QStringList& extra = {}, const QString& stdoutFile = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XCURSOR_THEME"})
         environment.remove(QString::fromLatin1(name));
     if (!home.isEmpty()) environment.insert(QStringLiteral("HOME"), home);
+    for (const QString& setting : extra)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     process.setProcessEnvironment(environment);
+    if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
     process.start(QStringLiteral(CUREDIT_EXECUTABLE), arguments);
     // A command that blocked (on a FIFO, say) fails here instead of hanging the suite.
     if (!process.waitForFinished(10000)) {
@@ -38,8 +47,9 @@ Run runCuredit(const QStringList& arguments, const QString& home = {}) {
         return {};
     }
     if (process.exitStatus() != QProcess::NormalExit) return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const QByteArray out = process.readAllStandardOutput();
+    return {process.exitCode(), QString::fromUtf8(out),
+            QString::fromUtf8(process.readAllStandardError()), out};
 }
 
 QString fixture(const char* relative) {
@@ -49,6 +59,20 @@ QString fixture(const char* relative) {
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PNG written by a small script of the image import's tests, not by this program.
+QString pngFixture() { return QStringLiteral(EXCHANGE_TEST_DATA "/parity/rgba8.png"); }
+
+// The Qt libraries the dynamic loader opened, from its LD_DEBUG=files report on stderr.
+QStringList qtLibrariesLoaded(const QString& report) {
+    static const QRegularExpression opened(QStringLiteral("file=(libQt6\\w+)\\.so"));
+    QStringList names;
+    for (auto match = opened.globalMatch(report); match.hasNext();) {
+        const QString name = match.next().captured(1);
+        if (!names.contains(name)) names << name;
+    }
+    return names;
 }
 
 }  // namespace
@@ -192,6 +216,137 @@ class TestCommands : public QObject {
             QVERIFY(!run.err.isEmpty());
             QVERIFY(!QFileInfo::exists(bare.filePath(QStringLiteral(".icons"))));
         }
+    }
+
+    // Converting and installing cursor files and PNG loads none of Qt's GUI libraries, so that
+    // a conversion starts fast; only pictures that Qt's image formats read bring them in.
+    void libraryLoads_data() {
+        QTest::addColumn<QStringList>("arguments");  // OUT, HOME, BMP: in the scratch folder
+        QTest::addColumn<bool>("gui");
+
+        const QString cursor = fixture("valid/all_kinds.cur");
+        QTest::newRow("cursor to cursor") << QStringList{"convert", cursor, "OUT"} << false;
+        QTest::newRow("animated cursor to Xcursor")
+            << QStringList{"convert", fixture("import/valid/animated.ani"), "OUT", "--to",
+                           "xcursor"}
+            << false;
+        QTest::newRow("PNG to cursor") << QStringList{"convert", pngFixture(), "OUT"} << false;
+        QTest::newRow("cursor to standard output") << QStringList{"convert", cursor, "-"} << false;
+        QTest::newRow("install-theme of a PNG")
+            << QStringList{"install-theme", pngFixture(), "mine", "left_ptr"} << false;
+        QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("cursor to PNG")
+            << QStringList{"convert", cursor, "OUT", "--to", "png"} << false;
+        // The check sees a load where there is one.
+        QTest::newRow("BMP, read by Qt") << QStringList{"convert", "BMP", "OUT"} << true;
+    }
+
+    void libraryLoads() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, gui);
+        QTemporaryDir scratch;
+        const QString bmp = scratch.filePath(QStringLiteral("picture.bmp"));
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QVERIFY(picture.save(bmp, "BMP"));
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("OUT")) argument = scratch.filePath("out.cur");
+            if (argument == QLatin1String("BMP")) argument = bmp;
+        }
+        const Run run = runCuredit(arguments, scratch.path(), {QStringLiteral("LD_DEBUG=files")});
+        QCOMPARE(run.status, 0);
+        const QStringList loaded = qtLibrariesLoaded(run.err);
+        const bool guiLoaded = loaded.contains(QStringLiteral("libQt6Gui")) ||
+                               loaded.contains(QStringLiteral("libQt6Widgets"));
+        QVERIFY2(guiLoaded == gui, qPrintable(loaded.join(u' ')));
+        if (!gui) QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(u' ')));
+    }
+
+    // curedit does on its own what the editor's program does with Qt: the same files.
+    void bothProgramsWriteTheSameFiles_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"cur", "png", "xcursor"}) {
+            QTest::addRow("cursor to %s", format) << fixture("valid/all_kinds.cur") << format;
+            QTest::addRow("PNG to %s", format) << pngFixture() << format;
+        }
+        QTest::newRow("animated cursor to png") << fixture("import/valid/animated.ani") << "png";
+    }
+
+    void bothProgramsWriteTheSameFiles() {
+        QFETCH(QString, input);
+        QFETCH(QString, format);
+        QTemporaryDir scratch;
+        const QString ours = scratch.filePath(QStringLiteral("ours"));
+        const QString editors = scratch.filePath(QStringLiteral("editors"));
+        const Run run = runCuredit({"convert", input, ours, "--to", format});
+        QCOMPARE(run.status, 0);
+        QProcess editor;
+        editor.start(QStringLiteral(CUREDIT_EDITOR_EXECUTABLE),
+                     {"convert", input, editors, "--to", format});
+        QVERIFY(editor.waitForFinished(10000));
+        QCOMPARE(editor.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(editor.readAllStandardError()), run.err);
+        QVERIFY(!contents(ours).isEmpty());
+        QCOMPARE(contents(ours), contents(editors));
+    }
+
+    // OUT "-" writes the file to standard output, the same bytes a file gets.
+    void convertToStandardOutput_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("a cursor unless told") << QStringList() << QByteArray("\0\0\2\0", 4);
+        QTest::newRow("Xcursor") << QStringList{"--to", "xcursor"} << QByteArray("Xcur");
+        QTest::newRow("PNG") << QStringList{"--to", "png"} << QByteArray("\x89PNG");
+    }
+
+    void convertToStandardOutput() {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, magic);
+        QTemporaryDir scratch;
+        const QString input = fixture("import/valid/animated.ani");
+        const QString file = scratch.filePath(QStringLiteral("out.cur"));
+        const Run toFile = runCuredit(QStringList{"convert", input, file} + options);
+        QCOMPARE(toFile.status, 0);
+        const Run piped = runCuredit(QStringList{"convert", input, "-"} + options);
+        QCOMPARE(piped.status, 0);
+        QCOMPARE(piped.rawOut.left(magic.size()), magic);
+        QCOMPARE(piped.rawOut, contents(file));
+        // The notice of the conversion goes to stderr, never into the file.
+        QCOMPARE(piped.err, toFile.err);
+        QVERIFY(!piped.err.isEmpty());
+    }
+
+    void standardOutputRefusals() {
+        // Nothing is written when IN cannot be read.
+        Run run = runCuredit({"convert", "/nonexistent/in.cur", "-"});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.rawOut.isEmpty());
+        QVERIFY2(run.err.contains(QStringLiteral("/nonexistent/in.cur")), qPrintable(run.err));
+        // A write that fails is a failure, with its reason.
+        run = runCuredit({"convert", fixture("valid/all_kinds.cur"), "-"}, {}, {},
+                         QStringLiteral("/dev/full"));
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("стандартный вывод")), qPrintable(run.err));
+    }
+
+    // The editor with no display to open a window on: a Russian sentence and status 1, not
+    // Qt's abort with its English lines about platform plugins.
+    void editorWithoutADisplay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("a file") << QStringList{fixture("valid/all_kinds.cur")};
+        QTest::newRow("no file") << QStringList();
+    }
+
+    void editorWithoutADisplay() {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir state;
+        const Run run = runCuredit(arguments, {}, {"XDG_STATE_HOME=" + state.path()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("curedit: не найден дисплей")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("plugin")), qPrintable(run.err));
+        QCOMPARE(run.err.count(u'\n'), 1);
     }
 
     // SIGTERM ends the editor as «Выход» does: a drawing with unsaved changes (here, a file

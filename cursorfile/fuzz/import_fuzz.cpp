@@ -3,7 +3,9 @@
 // a drawing that keeps the promises of OpenedCursor, or be refused with a message naming the
 // file. Two readers are checked against each other on every input that allows it: the
 // standard layout's exact reader and the general directory reader, and a directory read
-// alone and read as an animated cursor's frame. Any other outcome stops the run with a trap,
+// alone and read as an animated cursor's frame. The checks an image import makes before Qt
+// reads a byte (JPEG markers, GIF codes, a PNG's inflation) and the PNG decoder run on every
+// input too. Any other outcome stops the run with a trap,
 // so libFuzzer keeps the input that caused it.
 
 #include <algorithm>
@@ -14,8 +16,11 @@
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/directory.h"
+#include "cursorfile/giflzw.h"
+#include "cursorfile/jpegmarkers.h"
 #include "cursorfile/layout.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/pngdecode.h"
 
 namespace {
 
@@ -94,8 +99,26 @@ void checkOpened(const Result<OpenedCursor>& opened, const std::vector<std::uint
 
 }  // namespace
 
+// The checks an image import makes before Qt reads a byte, and the PNG decoder: each must
+// read within the bytes, and what it reports must hold together.
+void checkImageLimits(const std::vector<std::uint8_t>& bytes) {
+    if (const Result<JpegShape> jpeg = readJpegShape(bytes)) {
+        require(jpeg->scans >= 0, "a negative count of JPEG scans");
+        require(jpeg->scans > 1 || jpeg->coefficientBytes == 0,
+                "coefficients kept for a JPEG of one scan");
+    }
+    if (const Result<GifFirstImage> gif = readGifFirstImage(bytes))
+        require(gif->width >= 0 && gif->height >= 0, "a GIF image of negative size");
+    if (readPngHeader(bytes)) {
+        const Result<SourceImage> png = decodePng(bytes, 256);
+        require(!png || png->pixels.size() == std::size_t(png->width) * std::size_t(png->height),
+                "a decoded PNG whose pixels do not fill it");
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
+    checkImageLimits(bytes);
     const Result<OpenedCursor> opened = decodeAnyCursor(bytes, kName);
     checkOpened(opened, bytes);
 

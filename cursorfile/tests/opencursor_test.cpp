@@ -181,6 +181,24 @@ const std::vector<Opening> kOpenings{
      {10, 14},
      "В файле 70 изображений (16 × 16), просмотрены первые 64; открыто 16 × 16, 1 бит, "
      "увеличено до 32 × 32"},
+    {"import/valid/png_interlaced_16bit.cur",
+     patternByAlpha,
+     {2, 3},
+     "Изображение 67 × 65, 32 бита на точку, уменьшено до 32 × 32, переведено в чёрно-белое"},
+    // Only the image taken is decoded, and its data only as far as its rows reach.
+    {"import/valid/png_rows_then_invalid.cur",
+     patternByAlpha,
+     {5, 7},
+     "Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое"},
+    {"import/valid/choice_others_not_decoded.cur",
+     pattern,
+     {5, 7},
+     "В файле 2 изображения (64 × 64, 32 × 32); открыто 32 × 32, 1 бит"},
+    {"import/valid/choice_next_when_taken_is_broken.cur",
+     pattern,
+     {5, 7},
+     "В файле 3 изображения (48 × 48, 32 × 32); открыто 32 × 32, 8 бит, переведено в "
+     "чёрно-белое; изображение 2 пропущено: PNG повреждён"},
     // Animated cursors, whatever their RIFF size says and whatever their name.
     {"import/valid/animated.ani",
      pattern,
@@ -250,6 +268,8 @@ const std::vector<Refusal> kRefusals{
     {"bmp_odd_height_field.cur", "изображение не читается: неверный размер растра (32 × 63)"},
     {"png_too_big.cur", "изображение не читается: размер 300 × 300 больше 256 × 256"},
     {"png_cut_short.cur", "изображение не читается: PNG повреждён"},
+    {"png_rows_missing.cur", "изображение не читается: PNG повреждён"},
+    {"png_rows_after_empty_blocks.cur", "изображение не читается: PNG повреждён"},
     {"ani_without_frames.ani", "анимированный курсор без кадров"},
     {"ani_frame_after_64_chunks.ani",
      "в первых 64 блоках анимированного курсора нет ни одного кадра"},

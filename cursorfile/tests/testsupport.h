@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,7 +71,7 @@ class TempDir {
 inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
+        const std::string name = entry.path().lexically_relative(folder).string();
         const auto status = entry.symlink_status();
         if (fs::is_regular_file(status)) {
             const auto bytes = readBytes(entry.path());
@@ -138,6 +139,16 @@ inline bool giveUpRoot() {
 inline std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
     if (::geteuid() != 0) return body();
     return runInChild(giveUpRoot, body);
+}
+
+// A character device to save over: as root one made in dir with the numbers of /dev/full (a
+// writer that replaced it harms nothing outside dir), else /dev/full itself, which nobody but
+// root could replace.
+inline fs::path deviceLikeDevFull(const fs::path& dir) {
+    const fs::path made = dir / "full";
+    if (::geteuid() == 0 && ::mknod(made.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0)
+        return made;
+    return "/dev/full";
 }
 
 }  // namespace curedit::testing

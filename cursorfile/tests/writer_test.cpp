@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/tests/faults.h"
 #include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
@@ -63,47 +64,6 @@ struct Failure {
 };
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 
-// The calls a failing disk would make: write passes budget bytes on, then fails with err.
-FileOps failingWrite(std::size_t budget, int err) {
-    FileOps ops = systemFileOps();
-    auto left = std::make_shared<std::size_t>(budget);
-    ops.write = [left, err](int fd, const void* data, std::size_t size) -> long {
-        if (*left == 0) {
-            errno = err;
-            return -1;
-        }
-        const std::size_t now = std::min(size, *left);
-        *left -= now;
-        return ::write(fd, data, now);
-    };
-    return ops;
-}
-
-FileOps failingSync(int err) {
-    FileOps ops = systemFileOps();
-    ops.fsync = [err](int) {
-        errno = err;
-        return -1;
-    };
-    return ops;
-}
-
-FileOps failingClose(int err) {
-    FileOps ops = systemFileOps();
-    ops.close = [err](int fd) {
-        ::close(fd);
-        errno = err;
-        return -1;
-    };
-    return ops;
-}
-
-FileOps stalledWrite() {
-    FileOps ops = systemFileOps();
-    ops.write = [](int, const void*, std::size_t) -> long { return 0; };
-    return ops;
-}
-
 fs::path existing(const fs::path& dir) {
     writeBytes(dir / "x.cur", kOldContent);
     return dir / "x.cur";
@@ -146,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "слишком длинное имя"},
         Failure{"folder_is_a_file", [](const fs::path& d) { return existing(d) / "y.cur"; },
                 "часть пути не является каталогом"},
+        // A special file, or a link to one, is never replaced by a file.
+        Failure{"a_fifo",
+                [](const fs::path& d) {
+                    ::mkfifo((d / "x.cur").c_str(), 0600);
+                    return d / "x.cur";
+                },
+                "это не обычный файл"},
+        Failure{"a_link_to_a_fifo",
+                [](const fs::path& d) {
+                    ::mkfifo((d / "fifo").c_str(), 0600);
+                    fs::create_symlink("fifo", d / "x.cur");
+                    return d / "x.cur";
+                },
+                "это не обычный файл"},
+        Failure{"a_device", testing::deviceLikeDevFull, "это не обычный файл"},
+        Failure{"a_link_loop",
+                [](const fs::path& d) {
+                    fs::create_symlink("b.cur", d / "a.cur");
+                    fs::create_symlink("a.cur", d / "b.cur");
+                    return d / "a.cur";
+                },
+                "слишком много символических ссылок"},
+        Failure{"rename_fails", existing, "ошибка ввода-вывода", [](Document&) {},
+                [] { return testing::failingRename(1, EIO); }},
         Failure{"trailing_slash", [](const fs::path& d) { return d / "x.cur" / ""; },
                 "недопустимое имя файла"},
         Failure{"dot_dot", [](const fs::path& d) { return d / ".."; }, "недопустимое имя файла"},
@@ -157,23 +141,25 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"negative_hotspot", existing, "активная точка (4, 0) не помещается в файл курсора",
                 [](Document& s) {
                     s.setHotspot({3, -1});
-                }},
-        Failure{"disk_full_part_way", existing, "нет места на диске", [](Document&) {},
-                [] { return failingWrite(100, ENOSPC); }},
-        Failure{"disk_full_at_once", existing, "нет места на диске", [](Document&) {},
-                [] { return failingWrite(0, ENOSPC); }},
-        Failure{"quota_on_the_last_byte", existing, "превышена дисковая квота", [](Document&) {},
-                [] { return failingWrite(325, EDQUOT); }},
-        Failure{"write_takes_nothing", existing, "ошибка ввода-вывода", [](Document&) {},
-                stalledWrite},
-        Failure{"flush_fails", existing, "ошибка ввода-вывода", [](Document&) {},
-                [] { return failingSync(EIO); }},
-        Failure{"close_fails", existing, "нет места на диске", [](Document&) {},
-                [] { return failingClose(ENOSPC); }},
-        Failure{"rare_error_keeps_the_systems_words", existing,
-                "системная ошибка 71 (Protocol error)", [](Document&) {},
-                [] { return failingWrite(10, EPROTO); }}),
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every fault of the shared table, on a save over an existing file.
+class FileFaults : public ::testing::TestWithParam<testing::FileFault> {};
+
+TEST_P(FileFaults, LeaveTheFileAsItWas) {
+    TempDir dir;
+    const fs::path target = existing(dir.path());
+    const auto files = snapshot(dir.path());
+    const Status status = writeCursorFile(target, testing::randomDrawing(11), GetParam().ops());
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(),
+              "Не удалось сохранить файл «" + target.string() + "»: " + GetParam().reason);
+    EXPECT_EQ(snapshot(dir.path()), files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, FileFaults, ::testing::ValuesIn(testing::fileFaults()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WriteCursorFile, SurvivesShortAndInterruptedWrites) {
     TempDir dir;

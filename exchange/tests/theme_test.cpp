@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cursorfile/tests/faults.h"
 #include "cursorfile/tests/testsupport.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
@@ -437,6 +438,66 @@ INSTANTIATE_TEST_SUITE_P(
                                "»: файл слишком велик";
                     }}),
     [](const auto& info) { return std::string(info.param.row); });
+
+TEST(InstallIntoTheme, WithoutAnAbsoluteIconsFolderNothingIsCreatedAnywhere) {
+    Scratch scratch;
+    const fs::path here = fs::current_path();
+    fs::current_path(scratch.path());
+    for (const fs::path& icons : {fs::path(), fs::path("relative/.icons")})
+        EXPECT_EQ(outcomeText(installIntoTheme(Document(), request(icons, "left_ptr"))),
+                  "failed: " + std::string(kNoHomeMessage))
+            << icons;
+    fs::current_path(here);
+    EXPECT_TRUE(snapshot(scratch.path()).empty());
+}
+
+TEST(DefaultIconsFolder, IsNeverRelative) {
+    const auto folders = runInChild([] { return true; },
+                                    [] {
+                                        std::string seen;
+                                        for (const char* home : {"/home/x", "relative", ""}) {
+                                            ::setenv("HOME", home, 1);
+                                            seen += defaultIconsFolder().string() + "\n";
+                                        }
+                                        return seen;
+                                    });
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(folders->substr(0, folders->find('\n')), "/home/x/.icons");
+    std::size_t start = 0;
+    for (std::size_t end; (end = folders->find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string folder = folders->substr(start, end - start);
+        EXPECT_TRUE(folder.empty() || folder.front() == '/') << folder;
+    }
+}
+
+// The k-th rename of an install fails: what was already put in place goes back.
+class FailedPlacing : public ::testing::TestWithParam<int> {};
+
+TEST_P(FailedPlacing, PutsBackWhatWasThere) {
+    Scratch scratch;
+    const fs::path icons = ourThemeWithArrow(scratch.path());
+    const fs::path cursors = icons / "curedit" / "cursors";
+    // An alias that is a plain file and one that is missing, to be put back as they were.
+    fs::remove(cursors / "arrow");
+    writeText(cursors / "arrow", "a file");
+    fs::remove(cursors / "top_left_arrow");
+    const auto before = snapshot(scratch.path());
+
+    // left_ptr, default, arrow, top_left_arrow, index.theme: in that order.
+    const std::vector<std::string> names{"cursors/left_ptr", "cursors/default", "cursors/arrow",
+                                         "cursors/top_left_arrow", "index.theme"};
+    const int k = GetParam();
+    const InstallResult result = installIntoTheme(roleDrawing(5), request(icons, "left_ptr"),
+                                                  testing::failingRename(k, EIO));
+    const std::string what = k == 1 || k == 5 ? "сохранить файл" : "создать ссылку";
+    EXPECT_EQ(outcomeText(result), "failed: Не удалось " + what + " «" +
+                                       (icons / "curedit" / names[k - 1]).string() +
+                                       "»: ошибка ввода-вывода");
+    EXPECT_EQ(snapshot(scratch.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renames, FailedPlacing, ::testing::Range(1, 6));
 
 TEST(InheritedTheme, IsTheThemeInUseUnlessThatIsThisOneOrUnusable) {
     EXPECT_EQ(inheritedTheme("Breeze_Snow", "curedit"), "Breeze_Snow");

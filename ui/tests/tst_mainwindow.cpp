@@ -634,10 +634,15 @@ class TestMainWindow : public QObject {
 
     void readoutIsEmptyOffTheDrawing() {
         auto* readout = child<QLabel>("Label6");
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(readout);
+        QVERIFY(spoken);
         moveFree(at(500, 300));
         QCOMPARE(readout->text(), QStringLiteral("23:14"));
+        // A screen reader hears the cell too, and off the drawing what the readout is for.
+        QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("23:14"));
         moveFree(at(-3, 300));
         QCOMPARE(readout->text(), QString());
+        QCOMPARE(spoken->text(QAccessible::Description), readout->toolTip());
         moveFree(at(0, 0));
         QCOMPARE(readout->text(), QStringLiteral("1:1"));
         moveFree(at(900, 10));  // over the palette side
@@ -1107,6 +1112,30 @@ class TestMainWindow : public QObject {
         QVERIFY(form->document() == Document());
         QVERIFY(QFile::exists(state.filePath(QStringLiteral("curedit/unsaved-7.cur.damaged"))));
         qunsetenv("XDG_STATE_HOME");
+    }
+
+    // Hundreds of damaged kept drawings are told in one notice, not one window each.
+    void manyDamagedKeptDrawingsGiveOneNotice() {
+        QTemporaryDir state;
+        QVERIFY(state.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        QVERIFY(QDir().mkpath(state.filePath(QStringLiteral("curedit"))));
+        for (int number = 1; number <= 500; ++number) {
+            QFile damaged(state.filePath(QStringLiteral("curedit/unsaved-%1.cur").arg(number)));
+            QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("broken") == 6);
+        }
+        restart();
+        form->restoreKept();
+        qunsetenv("XDG_STATE_HOME");
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                shown << box->text();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown[0].startsWith(QStringLiteral("Повреждено сохранённых при выходе рисунков: 500")),
+            qPrintable(shown[0]));
+        QVERIFY(form->document() == Document());
     }
 
     void failedOpenIsReportedOnce() {

@@ -134,7 +134,7 @@ class TestRecovery : public QObject {
         QVERIFY(found.drawing);
         QCOMPARE(found.drawing->keptPath, second.value());
         QVERIFY(found.drawing->document == sampleDrawing(2));
-        QVERIFY(found.notices.isEmpty());
+        QVERIFY(found.notice.isEmpty());
     }
 
     void restoreGivesBackWhatWasKept_data() {
@@ -164,7 +164,7 @@ class TestRecovery : public QObject {
     void newestWithNothingKept() {
         const recovery::Found found = recovery::newest();  // the folder does not even exist
         QVERIFY(!found.drawing);
-        QVERIFY(found.notices.isEmpty());
+        QVERIFY(found.notice.isEmpty());
         QVERIFY(!QFileInfo::exists(folder_));
     }
 
@@ -211,15 +211,17 @@ class TestRecovery : public QObject {
         QVERIFY(found.drawing);
         QCOMPARE(found.drawing->keptPath, good.value());
         QVERIFY(found.drawing->document == sampleDrawing(1));
-        QCOMPARE(found.notices.size(), 1);
-        QVERIFY2(found.notices[0].contains(inFolder(QStringLiteral("unsaved-2.cur.damaged"))),
-                 qPrintable(found.notices[0]));
+        QVERIFY2(
+            found.notice.startsWith(QStringLiteral("Сохранённый при выходе рисунок повреждён")),
+            qPrintable(found.notice));
+        QVERIFY2(found.notice.contains(inFolder(QStringLiteral("unsaved-2.cur.damaged"))),
+                 qPrintable(found.notice));
         QStringList expected{"unsaved-1.cur", "unsaved-1.path", "unsaved-2.cur.damaged"};
         if (path != Entry::Missing) expected << QStringLiteral("unsaved-2.path.damaged");
         QCOMPARE(filesInFolder(), expected);
 
         // Reported once: the next look finds only the good pair.
-        QVERIFY(recovery::newest().notices.isEmpty());
+        QVERIFY(recovery::newest().notice.isEmpty());
         // The damaged number stays taken.
         const auto next = recovery::keep(sampleDrawing(4), QString());
         QVERIFY2(next.ok(), next.message().c_str());
@@ -233,9 +235,29 @@ class TestRecovery : public QObject {
         write(inFolder(QStringLiteral("unsaved-2.cur")), QByteArray("y"));
         const recovery::Found found = recovery::newest();
         QVERIFY(!found.drawing);
-        QCOMPARE(found.notices.size(), 2);
-        QVERIFY(found.notices[0].contains(QLatin1String("unsaved-2.cur")));
-        QVERIFY(found.notices[1].contains(QLatin1String("unsaved-1.cur")));
+        QVERIFY2(found.notice.startsWith(
+                     QStringLiteral("Повреждено сохранённых при выходе рисунков: 2. ")),
+                 qPrintable(found.notice));
+        // The first met is the newest.
+        QVERIFY2(found.notice.contains(QStringLiteral("unsaved-2.cur»")), qPrintable(found.notice));
+        QCOMPARE(filesInFolder(), (QStringList{"unsaved-1.cur.damaged", "unsaved-1.path.damaged",
+                                               "unsaved-2.cur.damaged"}));
+    }
+
+    // However many are damaged, one notice counts them, and the good one still comes back.
+    void manyDamagedPairsGiveOneNotice() {
+        const auto good = recovery::keep(sampleDrawing(1), QStringLiteral("/good.cur"));
+        QVERIFY2(good.ok(), good.message().c_str());
+        for (int number = 2; number <= 501; ++number)
+            write(inFolder(QStringLiteral("unsaved-%1.cur").arg(number)), QByteArray("damaged"));
+        const recovery::Found found = recovery::newest();
+        QVERIFY(found.drawing);
+        QCOMPARE(found.drawing->keptPath, good.value());
+        QVERIFY2(found.notice.startsWith(
+                     QStringLiteral("Повреждено сохранённых при выходе рисунков: 500. ")),
+                 qPrintable(found.notice));
+        QVERIFY2(found.notice.contains(folder_), qPrintable(found.notice));
+        QCOMPARE(filesInFolder().filter(QStringLiteral(".damaged")).size(), 500);
     }
 
     // N is one more than the largest N of any unsaved-N.* present; the files there stay.
@@ -254,6 +276,15 @@ class TestRecovery : public QObject {
                                      << "unsaved-1.cur";
         QTest::newRow("numbers grow past nine")
             << QStringList{"unsaved-9.cur", "unsaved-10.cur"} << "unsaved-11.cur";
+        // Stray names a user or another program left: the count never runs out.
+        QTest::newRow("a stray name at the largest number")
+            << QStringList{"unsaved-1000000000000000000.cur.damaged"} << "unsaved-1.cur";
+        QTest::newRow("the largest number beside small ones")
+            << QStringList{"unsaved-1.cur", "unsaved-1.path", "unsaved-3.path",
+                           "unsaved-1000000000000000000.cur"}
+            << "unsaved-2.cur";
+        QTest::newRow("a number past 64 bits is no kept name")
+            << QStringList{"unsaved-99999999999999999999.cur", "unsaved-4.cur"} << "unsaved-5.cur";
     }
 
     void numberFollowsTheLargestPresent() {

@@ -112,8 +112,9 @@ def png_chunk(name, data):
 
 
 def png(width, height, colour_type, bit_depth, row_bytes, palette=None, transparency=None,
-        *, ihdr_only=False):
-    """A PNG; row_bytes(y) gives row y's bytes without the filter byte."""
+        *, ihdr_only=False, image_data=None):
+    """A PNG; row_bytes(y) gives row y's bytes without the filter byte. image_data(raw), when
+    given, makes the IDAT data of the rows instead of compressing them as they are."""
     out = b"\x89PNG\r\n\x1a\n" + png_chunk(
         b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, colour_type, 0, 0, 0))
     if ihdr_only:
@@ -123,16 +124,74 @@ def png(width, height, colour_type, bit_depth, row_bytes, palette=None, transpar
     if transparency:
         out += png_chunk(b"tRNS", bytes(transparency))
     raw = b"".join(b"\x00" + row_bytes(y) for y in range(height))
-    return out + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b"")
+    data = zlib.compress(raw, 9) if image_data is None else image_data(raw)
+    return out + png_chunk(b"IDAT", data) + png_chunk(b"IEND", b"")
 
 
 PNG_RGBA = {BLACK: (0x00, 0xAD, 0xE8, 128), WHITE: (0x01, 0xBD, 0x93, 255),
             TRANSPARENT: (255, 255, 255, 127), INVERSE: (0, 0, 0, 0)}
 
 
-def png_rgba(picture, width, height):
+def png_rgba(picture, width, height, image_data=None):
     return png(width, height, 6, 8,
-               lambda y: b"".join(bytes(PNG_RGBA[picture(x, y)]) for x in range(width)))
+               lambda y: b"".join(bytes(PNG_RGBA[picture(x, y)]) for x in range(width)),
+               image_data=image_data)
+
+
+# Adam7: the first pixel and the step of each pass, (x, y, dx, dy).
+ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+         (0, 1, 1, 2))
+GREY_ALPHA_16 = {BLACK: (0x2000, 0xC000), WHITE: (0xF0F0, 0xFFFF), TRANSPARENT: (0xFFFF, 0x7F00),
+                 INVERSE: (0, 0)}
+
+
+def png_grey_alpha_16_interlaced(picture, width, height):
+    """16-bit grey and alpha, interlaced: seven passes, each its own rows with filter bytes."""
+    def pixel(x, y):
+        return struct.pack(">HH", *GREY_ALPHA_16[picture(x, y)])
+    raw = b""
+    for x0, y0, dx, dy in ADAM7:
+        columns = range(x0, width, dx)
+        if not columns:
+            continue
+        for y in range(y0, height, dy):
+            raw += b"\x00" + b"".join(pixel(x, y) for x in columns)
+    out = b"\x89PNG\r\n\x1a\n" + png_chunk(
+        b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 4, 0, 0, 1))
+    return out + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b"")
+
+
+def rows_then_invalid(raw):
+    """The rows, flushed to a byte boundary, then a final block of the reserved type 3: any
+    reader that inflates past the last row fails."""
+    compressor = zlib.compressobj(9)
+    return compressor.compress(raw) + compressor.flush(zlib.Z_SYNC_FLUSH) + b"\x07" + bytes(40)
+
+
+def rows_missing(raw):
+    """A complete stream of all rows but the last: the image data ends too early."""
+    return zlib.compress(raw[:len(raw) - len(raw) // 32], 9)
+
+
+def rows_after_empty_blocks(raw):
+    """16 KiB of deflate blocks that hold nothing (fixed codes, only the end code: 10 bits
+    each), then the rows: far more data than any encoder spends on rows this size."""
+    value, bits, empty = 0, 0, bytearray()
+    for _ in range(16 * 1024 * 8 // 10 // 4 * 4):  # whole bytes
+        value |= 0b010 << bits
+        bits += 10
+        while bits >= 8:
+            empty.append(value & 0xFF)
+            value >>= 8
+            bits -= 8
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    body = compressor.compress(raw) + compressor.flush()
+    return b"\x78\x01" + bytes(empty) + body + struct.pack(">I", zlib.adler32(raw))
+
+
+def not_deflate(raw):
+    """A zlib header, then bytes that are no deflate stream; the chunk itself is sound."""
+    return b"\x78\x9c" + b"\xff" * 64
 
 
 def png_palette(picture, width, height):
@@ -302,6 +361,19 @@ def valid_files():
              bitmap_of(pattern, 32, 32, 4)],
             offsets=[None, None, 5000, None, None, None]),
         "seventy_entries.cur": seventy_entries(),
+        # Odd sides: passes of every width, the last ones narrower than the first.
+        "png_interlaced_16bit.cur": directory(
+            [png_grey_alpha_16_interlaced(scaled(pattern, 67, 65), 67, 65)]),
+        # Image data goes on after the last row, and is invalid there: it must not be read.
+        "png_rows_then_invalid.cur": directory([png_rgba(pattern, 32, 32, rows_then_invalid)]),
+        # Only the image the rule takes is decoded: the broken one at 64 x 64 is never touched,
+        # so it is listed by the size its header gives and not passed over.
+        "choice_others_not_decoded.cur": directory(
+            [png_rgba(decoy, 64, 64, not_deflate), bitmap_of(pattern, 32, 32, 1)]),
+        # The image the rule takes first cannot be decoded: the next choice is taken.
+        "choice_next_when_taken_is_broken.cur": directory(
+            [bitmap_of(decoy, 48, 48, 4), png_rgba(decoy, 32, 32, not_deflate),
+             bitmap_of(pattern, 32, 32, 8)]),
         "animated.ani": animated(animation),
         "animated_riff_size_short.ani": animated(animation, riff_size=4),
         # Named as a cursor, and a RIFF size past the end: the bytes decide, not the name.
@@ -342,6 +414,9 @@ def invalid_files():
                                                       ONE_BIT[1], height_field=63)]),
         "png_too_big.cur": directory([png(300, 300, 6, 8, None, ihdr_only=True)]),
         "png_cut_short.cur": directory([png_rgba(pattern, 32, 32)[:-30]]),
+        "png_rows_missing.cur": directory([png_rgba(pattern, 32, 32, rows_missing)]),
+        "png_rows_after_empty_blocks.cur": directory(
+            [png_rgba(pattern, 32, 32, rows_after_empty_blocks)]),
         "ani_without_frames.ani": animated([ANIH, INFO, frames()]),
         "ani_frame_after_64_chunks.ani": animated(
             [riff_chunk(b"junk", b"") for _ in range(64)] + [frames(one)]),

@@ -1,0 +1,176 @@
+// curedit-editor: the whole program, built on Qt's GUI libraries. `curedit` starts it, with the
+// same arguments, for the window and for the images only Qt's image formats read; run on its
+// own it does everything `curedit` does.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/commandline.h"
+#include "app/commands.h"
+#include "exchange/imageimport.h"
+#include "exchange/png.h"
+#include "ui/bitmaps.h"
+#include "ui/helptexts.h"
+#include "ui/mainwindow.h"
+#include "ui/qttranslations.h"
+
+namespace {
+
+using namespace curedit;
+
+// SIGTERM ends the editor as «Выход» does, unsaved drawing kept: the handler only writes a
+// byte, and the event loop does the rest.
+int termPipe[2] = {-1, -1};
+
+void onTerm(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(termPipe[1], &byte, 1);
+}
+
+// Caught from the start, so that a SIGTERM that comes while the editor is still starting
+// waits in the pipe until the window can keep the drawing.
+void catchTerm() {
+    if (::pipe2(termPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct sigaction action {};
+        action.sa_handler = onTerm;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+    // curedit blocks it while it starts this program; one that came meanwhile arrives now.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    ::sigprocmask(SIG_UNBLOCK, &term, nullptr);
+}
+
+void quitOnTerm(MainWindow& window) {
+    if (termPipe[0] < 0) return;
+    auto* notifier = new QSocketNotifier(termPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.quit(); });
+}
+
+// Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
+int print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// While the application starts, Qt's messages are held back: when it finds no display, Qt
+// ends the program with English lines about platform plugins, and ours stands instead.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category, text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler qtHandler = nullptr;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs(
+            "curedit: не найден дисплей, окну редактора негде открыться. Команды convert "
+            "и install-theme работают и без него.\n",
+            stderr);
+        std::_Exit(1);
+    }
+    heldMessages.push_back({type, context.category ? context.category : "", text.toStdString()});
+}
+
+// The held messages, as Qt would have shown them.
+void releaseStartMessages() {
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+        if (qtHandler)
+            qtHandler(held.type, context, QString::fromStdString(held.text));
+        else
+            qt_message_output(held.type, context, QString::fromStdString(held.text));
+    }
+    heldMessages.clear();
+}
+
+int runEditor(char* programName, const std::string& file) {
+    catchTerm();
+    // Qt sees only the program's name, so that no FILE is ever taken for a Qt option.
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    qtHandler = qInstallMessageHandler(holdStartMessage);
+    QApplication app(qtArgc, qtArgv);
+    releaseStartMessages();
+    installQtTranslations(app);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.curedit.curedit"));
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
+
+    BuiltinBitmaps bitmaps;
+    if (const Status loaded = loadBuiltinBitmaps(bitmaps); !loaded) {
+        QMessageBox::critical(nullptr, programTitle(), QString::fromStdString(loaded.message()));
+        return 1;
+    }
+    MainWindow window(std::move(bitmaps));
+    quitOnTerm(window);
+    // The session is ending: the drawing is kept, as at an exit.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.keepUnsaved(); });
+    window.show();
+    if (file.empty())
+        window.restoreKept();
+    else
+        window.openFile(QFile::decodeName(file.c_str()));
+    return QApplication::exec();
+}
+
+// Cursor files and every image Qt's image formats read, through the import rule.
+Result<OpenedCursor> importDrawing(const std::string& path) {
+    Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
+    if (!imported) return Result<OpenedCursor>::failure(imported.message());
+    return OpenedCursor{imported->document, imported->exact, imported->notice};
+}
+
+Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
+    return encodeCursorPng(drawing, 1, name);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    static char fallbackName[] = "curedit";
+    char* programName = argc > 0 ? argv[0] : fallbackName;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    const ParsedCommand command = parseCommandLine(arguments);
+    return std::visit(
+        Overloaded{
+            [](const HelpCommand&) { return print(usageText()); },
+            [](const VersionCommand&) {
+                return print(std::string("curedit ") + programVersion() + "\n");
+            },
+            [](const UsageError& error) {
+                std::fprintf(stderr, "curedit: %s\n\n%s", error.message.c_str(),
+                             usageText().c_str());
+                return 2;
+            },
+            // Without a window: Qt's image formats need no more than a core application.
+            [&](const ConvertCommand& convert) {
+                QCoreApplication core(argc, argv);
+                return runConvert(convert, importDrawing, encodePng);
+            },
+            [&](const InstallThemeCommand& install) {
+                QCoreApplication core(argc, argv);
+                return runInstallTheme(install, importDrawing);
+            },
+            [&](const EditCommand& edit) { return runEditor(programName, edit.file); },
+        },
+        command);
+}

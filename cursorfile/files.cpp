@@ -1,0 +1,436 @@
+#include "cursorfile/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+namespace curedit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".curedit-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+std::string bytesText(std::uintmax_t count) { return std::to_string(count) + " байт"; }
+
+// A name no other temporary uses at the same time; O_EXCL guards against the rest.
+std::string temporaryName() {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+           std::to_string(ticks) + "-" + std::to_string(counter++) + std::string(kTemporarySuffix);
+}
+
+bool sameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether fd, just opened or made under path, is still what path names: a cleaner may have
+// removed it in between.
+bool stillNamed(int fd, const fs::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           sameEntry(opened, named);
+}
+
+int writeAll(const FileOps& ops, int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const long written = ops.write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A file that takes nothing would loop for ever.
+        if (written == 0) return EIO;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Writes, flushes and closes fd through ops; 0 or the first errno. fd is closed either way.
+int writeSyncClose(const FileOps& ops, int fd, const std::uint8_t* data, std::size_t size) {
+    int error = writeAll(ops, fd, data, size);
+    if (error == 0 && ops.fsync(fd) != 0) error = errno;
+    if (ops.close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Where a save to path lands: path itself, or the file a chain of symbolic links leads to,
+// so that saving over a link replaces what it points at and keeps the link. A chain that
+// does not end (a loop) stops at a link.
+fs::path followLinks(fs::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// Reads at most limit + 1 bytes, so that a file grown past the limit is noticed without
+// reading it all. The buffer starts at the size the file had when it was opened (expected),
+// and grows only if the file turns out longer, so a small file never costs a buffer of the
+// limit's size.
+bool readUpTo(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
+    bytes.assign(std::min(expected, limit) + 1, 0);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+        if (filled == bytes.size() && filled <= limit)
+            bytes.resize(std::min(limit + 1, 2 * bytes.size()), 0);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+// A rename that never replaces: EEXIST when to exists. Where the file system cannot say so
+// in one call, it is looked at first.
+int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string reasonForErrno(int err, FileAction action) {
+    switch (err) {
+        case ENOENT:
+            return action == FileAction::Open ? "нет такого файла" : "нет такого каталога";
+        case EACCES:
+        case EPERM:
+            return "доступ запрещён";
+        case EISDIR:
+            return "это каталог";
+        case ENOTDIR:
+            return "часть пути не является каталогом";
+        case ENAMETOOLONG:
+            return "слишком длинное имя";
+        case ENOSPC:
+            return "нет места на диске";
+        case EDQUOT:
+            return "превышена дисковая квота";
+        case EROFS:
+            return "диск доступен только для чтения";
+        case EIO:
+            return "ошибка ввода-вывода";
+        case ELOOP:
+            return "слишком много символических ссылок";
+        case EMFILE:
+        case ENFILE:
+            return "открыто слишком много файлов";
+        case EFBIG:
+            return "файл слишком велик";
+        case EINVAL:
+            return "недопустимое имя файла";
+        case EBUSY:
+        case ETXTBSY:
+            return "файл занят";
+        default:
+            // Rare causes keep the system's own wording rather than a vague one.
+            return "системная ошибка " + std::to_string(err) + " (" +
+                   std::generic_category().message(err) + ")";
+    }
+}
+
+std::string fileFailure(FileAction action, const std::string& name, const std::string& reason) {
+    const char* what = "";
+    switch (action) {
+        case FileAction::Save:
+            what = "сохранить файл";
+            break;
+        case FileAction::Open:
+            what = "открыть файл";
+            break;
+        case FileAction::MakeFolder:
+            what = "создать папку";
+            break;
+        case FileAction::MakeLink:
+            what = "создать ссылку";
+            break;
+        case FileAction::Remove:
+            what = "удалить";
+            break;
+    }
+    return std::string("Не удалось ") + what + " «" + name + "»: " + reason;
+}
+
+FileOps systemFileOps() {
+    return FileOps{
+        [](int fd, const void* data, std::size_t size) -> long { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return std::rename(from, to); },
+    };
+}
+
+Result<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uintmax_t maxBytes,
+                                                Links links) {
+    using Bytes = std::vector<std::uint8_t>;
+    const std::string name = path.string();
+    auto refuse = [&](const std::string& reason) {
+        return Result<Bytes>::failure(fileFailure(FileAction::Open, name, reason));
+    };
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return refuse("недопустимое имя файла");
+
+    // Looked at before opening: opening a FIFO could wait for a writer for ever, and a huge
+    // file is refused without reading it.
+    const bool follow = links == Links::Follow;
+    struct stat info {};
+    if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+        return refuse(reasonForErrno(errno, FileAction::Open));
+    if (S_ISDIR(info.st_mode)) return refuse("это каталог");
+    if (!S_ISREG(info.st_mode)) return refuse(std::string(kNotARegularFile));
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return refuse("файл слишком велик (" +
+                      bytesText(static_cast<std::uintmax_t>(info.st_size)) + ")");
+
+    const int fd = ::open(path.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) return refuse(reasonForErrno(errno, FileAction::Open));
+    // The path may have been replaced since stat; judge what was actually opened.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(std::string(kNotARegularFile));
+    }
+    Bytes bytes;
+    const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes),
+                               static_cast<std::size_t>(info.st_size), bytes);
+    const int readError = errno;
+    ::close(fd);
+    if (!read) return refuse(reasonForErrno(readError, FileAction::Open));
+    if (bytes.size() > maxBytes) return refuse("файл слишком велик");
+    return bytes;
+}
+
+bool isTemporaryName(std::string_view name) {
+    return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
+           name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix) &&
+           name.find('/') == std::string_view::npos;
+}
+
+void removeLeftovers(const fs::path& folder) {
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) return;
+    const int dir = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!isTemporaryName(name)) continue;
+        struct stat named {};
+        if (::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // Only what the editor makes: a file or a folder, never a link or a device.
+        if (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) continue;
+        const int fd =
+            ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        // Locked: an editor is writing it. Unlockable (no locks on this disk): left alone.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            sameEntry(opened, named)) {
+            std::error_code ignored;
+            if (S_ISDIR(named.st_mode))
+                fs::remove_all(folder / entry->d_name, ignored);  // never follows a link
+            else
+                ::unlinkat(dir, entry->d_name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+Temporary::Temporary(const fs::path& folder, Kind kind, mode_t mode) : kind_(kind) {
+    const fs::path base = folder.empty() ? fs::path(".") : folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = base / temporaryName();
+        if (kind == Kind::File) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                         mode != 0 ? mode : 0666);
+            if (fd_ < 0) {
+                if (errno == EEXIST) continue;
+                error_ = errno;
+                return;
+            }
+            lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        } else {
+            if (::mkdir(path_.c_str(), mode != 0 ? mode : 0777) != 0) {
+                if (errno == EEXIST) continue;
+                error_ = errno;
+                return;
+            }
+            lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        // A cleaner that got here first removes it: take another name.
+        const bool lockedByOther =
+            lock_ < 0 || (::flock(lock_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+        if (lockedByOther || !stillNamed(lock_, path_)) {
+            if (fd_ >= 0) ::close(fd_);
+            if (lock_ >= 0) ::close(lock_);
+            fd_ = lock_ = -1;
+            continue;
+        }
+        return;
+    }
+    error_ = EEXIST;
+}
+
+Temporary::~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
+    if (error_ == 0 && !placed_) {
+        if (kind_ == Kind::File) {
+            ::unlink(path_.c_str());
+        } else {
+            std::error_code ignored;
+            fs::remove_all(path_, ignored);
+        }
+    }
+    if (lock_ >= 0) ::close(lock_);
+}
+
+int Temporary::finish(const std::uint8_t* data, std::size_t size, const FileOps& ops) {
+    if (error_ != 0) return error_;
+    if (fd_ < 0) return EBADF;
+    const int fd = fd_;
+    fd_ = -1;
+    return writeSyncClose(ops, fd, data, size);
+}
+
+int Temporary::finishFolder() {
+    if (error_ != 0) return error_;
+    return ::fsync(lock_) == 0 ? 0 : errno;
+}
+
+int Temporary::keepMode(mode_t mode) {
+    if (error_ != 0) return error_;
+    return ::fchmod(lock_, mode) == 0 ? 0 : errno;
+}
+
+int Temporary::renameOver(const fs::path& target, const FileOps& ops) {
+    if (error_ != 0) return error_;
+    if (ops.rename(path_.c_str(), target.c_str()) != 0) return errno;
+    placed_ = true;
+    return 0;
+}
+
+int Temporary::renameNew(const fs::path& target) {
+    if (error_ != 0) return error_;
+    if (const int error = renameWithoutReplacing(path_, target); error != 0) return error;
+    placed_ = true;
+    return 0;
+}
+
+int Temporary::linkNew(const fs::path& target) {
+    if (error_ != 0) return error_;
+    return ::link(path_.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, std::size_t size,
+                           const FileOps& ops, Links links) {
+    const std::string name = requested.string();
+    auto fail = [&](const std::string& reason) {
+        return Status::failure(fileFailure(FileAction::Save, name, reason));
+    };
+    if (name.empty() || name.find('\0') != std::string::npos || !requested.has_filename() ||
+        requested.filename() == "." || requested.filename() == "..")
+        return fail("недопустимое имя файла");
+    const bool follow = links == Links::Follow;
+    const fs::path path = follow ? followLinks(requested) : requested;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+
+    // What is there now, as the system sees it: with Follow the kernel's own lookup, which
+    // also knows the links of /proc and /dev/fd that no chain of names leads through.
+    struct stat existing {};
+    bool replacing = false;
+    if ((follow ? ::stat(requested.c_str(), &existing) : ::lstat(path.c_str(), &existing)) == 0) {
+        if (S_ISDIR(existing.st_mode)) return fail(reasonForErrno(EISDIR, FileAction::Save));
+        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+            return fail(std::string(kNotARegularFile));
+        replacing = S_ISREG(existing.st_mode);
+    } else if (follow && errno == ELOOP) {
+        return fail(reasonForErrno(ELOOP, FileAction::Save));
+    }
+    // Replacing by rename would get past a file the user made read-only; writing over it in
+    // place would not, so neither does this.
+    if (replacing && ::access(path.c_str(), W_OK) != 0)
+        return fail(reasonForErrno(errno, FileAction::Save));
+
+    removeLeftovers(folder);
+    // The temporary file lives beside the target so that the rename stays on one disk.
+    Temporary temporary(folder, Temporary::Kind::File);
+    if (temporary.error() != 0) return fail(reasonForErrno(temporary.error(), FileAction::Save));
+    // A replaced file keeps its permissions, as it would if it were written over in place.
+    if (replacing) {
+        if (const int error = temporary.keepMode(existing.st_mode & 07777); error != 0)
+            return fail(reasonForErrno(error, FileAction::Save));
+    }
+    if (const int error = temporary.finish(data, size, ops); error != 0)
+        return fail(reasonForErrno(error, FileAction::Save));
+    if (const int error = temporary.renameOver(path, ops); error != 0)
+        return fail(reasonForErrno(error, FileAction::Save));
+    syncFolder(folder);
+    return Status::success();
+}
+
+int writeNewFile(const fs::path& path, const std::uint8_t* data, std::size_t size,
+                 const FileOps& ops, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return errno;
+    const int error = writeSyncClose(ops, fd, data, size);
+    if (error != 0) ::unlink(path.c_str());
+    return error;
+}
+
+int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
+                std::vector<fs::path>* made) {
+    fs::path partial;
+    for (const fs::path& part : folder) {
+        if (part.empty()) continue;  // a trailing slash
+        partial /= part;
+        if (::mkdir(partial.c_str(), mode) == 0) {
+            if (made) made->push_back(partial);
+            continue;
+        }
+        int error = errno;
+        if (error == EEXIST) {
+            struct stat info {};
+            if (::stat(partial.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+            error = ENOTDIR;
+        }
+        failed = partial;
+        return error;
+    }
+    return 0;
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace curedit

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/status.h"
+
+// Every file the editor reads or writes goes through here: small files read without ever
+// blocking, files replaced or created whole, the editor's temporary names, folders made and
+// synced, and one Russian wording of every failure. Plain POSIX, no Qt.
+namespace curedit {
+
+// ---- The wording of failures ------------------------------------------------------------
+
+enum class FileAction {
+    Save,        // "Не удалось сохранить файл «name»: …"
+    Open,        // "Не удалось открыть файл «name»: …"
+    MakeFolder,  // "Не удалось создать папку «name»: …"
+    MakeLink,    // "Не удалось создать ссылку «name»: …"
+    Remove,      // "Не удалось удалить «name»: …"
+};
+
+// A short reason for errno value err, e.g. "доступ запрещён". A missing path means a
+// missing file when opening and a missing folder for everything else.
+std::string reasonForErrno(int err, FileAction action);
+
+// The whole sentence: the action, the name in «», and the reason.
+std::string fileFailure(FileAction action, const std::string& name, const std::string& reason);
+
+// The reason given for a FIFO, a device or a socket where a file was expected.
+inline constexpr std::string_view kNotARegularFile = "это не обычный файл";
+
+// ---- Fault injection ----------------------------------------------------------------------
+
+// The system calls a writer makes on the file it writes and on the name it gives it, each
+// returning what the POSIX call of that name returns and setting errno on failure. Every
+// writer of the editor takes one, so that tests can make a write, flush, close or rename fail
+// part-way.
+struct FileOps {
+    std::function<long(int fd, const void* data, std::size_t size)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+    std::function<int(const char* from, const char* to)> rename;
+};
+FileOps systemFileOps();
+
+// ---- Reading ------------------------------------------------------------------------------
+
+// What a path that is a symbolic link means to a writer or reader.
+enum class Links {
+    Follow,  // the file the chain of links leads to is read or replaced; the links stay
+    Never,   // the link itself is the entry: never read through, and replaced by a rename
+};
+
+// Reads a whole file of at most maxBytes. Refused before opening: a path that is missing,
+// not a regular file (a folder, a FIFO, a device; with Links::Never also a link) or larger
+// than maxBytes. The file is opened without blocking and read to its end, and the bytes
+// actually read are what is returned, so a file that shrinks or grows meanwhile is judged by
+// what it held. Messages read "Не удалось открыть файл «path»: reason".
+Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
+                                                std::uintmax_t maxBytes,
+                                                Links links = Links::Follow);
+
+// ---- Temporary names ----------------------------------------------------------------------
+
+// The editor's temporary files and folders are named ".curedit-<unique>.tmp" and live beside
+// what they become. While one is in use its writer holds a lock on it (flock), so a leftover
+// of a killed editor is told from one being written: the next write into that folder removes
+// every unlocked one (a leftover folder with all it holds), and nothing else.
+bool isTemporaryName(std::string_view name);
+void removeLeftovers(const std::filesystem::path& folder);
+
+// A locked temporary file or folder, created in a folder under a fresh temporary name, and
+// removed again (a folder with its contents) unless it was given its final name.
+class Temporary {
+  public:
+    enum class Kind { File, Folder };
+    // Creates it with mode less umask (by default 0666 for a file, 0777 for a folder); error()
+    // tells why not. A file is opened for writing.
+    Temporary(const std::filesystem::path& folder, Kind kind, mode_t mode = 0);
+    ~Temporary();
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    int error() const { return error_; }  // 0, or the errno of the failed creation
+    const std::filesystem::path& path() const { return path_; }
+
+    // A file only: writes all of data (a write that takes nothing is an EIO, not a loop),
+    // flushes it to disk and closes the file (the lock stays), through ops. 0 or the errno;
+    // on failure the file is of no further use. A folder: its contents are flushed.
+    int finish(const std::uint8_t* data, std::size_t size, const FileOps& ops);
+    int finishFolder();
+    // Gives it these permission bits; 0 or the errno.
+    int keepMode(mode_t mode);
+
+    // Gives it its final name. renameOver replaces whatever entry target is (never following
+    // a link), through ops; renameNew and linkNew never replace anything (EEXIST if target
+    // exists). linkNew keeps the temporary name too, for the next linkNew; the destructor
+    // removes it.
+    int renameOver(const std::filesystem::path& target, const FileOps& ops = systemFileOps());
+    int renameNew(const std::filesystem::path& target);
+    int linkNew(const std::filesystem::path& target);
+
+  private:
+    std::filesystem::path path_;
+    Kind kind_;
+    int fd_ = -1;    // the file, until finish closes it
+    int lock_ = -1;  // holds the lock for as long as this object lives
+    int error_ = 0;
+    bool placed_ = false;
+};
+
+// ---- Writing ------------------------------------------------------------------------------
+
+// Writes bytes to path so that a failure never leaves a damaged file behind: they go to a
+// temporary file in the target's folder, which is flushed to disk and then renamed over the
+// target, and the folder is synced. With Links::Follow a path that is a symbolic link is
+// written through: the file it leads to gets the bytes and the link stays. With Links::Never
+// a link at path is itself replaced and nothing it points at is touched. An existing target
+// that is not a regular file (a folder, a FIFO, a device, a link to one) is refused and left
+// as it is. A replaced file keeps its permission bits; a read-only one is not replaced. On
+// failure the temporary file is removed, an existing file keeps its bytes, and the message
+// ("Не удалось сохранить файл «path»: reason") names path and the reason.
+Status writeFileAtomically(const std::filesystem::path& path, const std::uint8_t* data,
+                           std::size_t size, const FileOps& ops = systemFileOps(),
+                           Links links = Links::Follow);
+
+inline Status writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                  const FileOps& ops = systemFileOps(),
+                                  Links links = Links::Follow) {
+    return writeFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                               bytes.size(), ops, links);
+}
+
+// Writes a new file at path inside a folder that nobody else uses yet (a temporary folder
+// being prepared): created exclusively, written whole and flushed. 0 or the errno; a failed
+// file is removed.
+int writeNewFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
+                 const FileOps& ops, mode_t mode = 0666);
+
+// ---- Folders ------------------------------------------------------------------------------
+
+// Makes folder and the folders above it that are missing, each with mode (less umask). 0 or
+// the errno; failed names the folder that could not be made, or that exists but is no folder
+// (ENOTDIR). made, when given, gets the folders made, outermost first.
+int makeFolders(const std::filesystem::path& folder, mode_t mode, std::filesystem::path& failed,
+                std::vector<std::filesystem::path>* made = nullptr);
+
+// Makes the names in folder durable. Best effort: it runs after the change is visible.
+void syncFolder(const std::filesystem::path& folder);
+
+}  // namespace curedit

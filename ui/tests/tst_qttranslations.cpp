@@ -1,0 +1,78 @@
+// Qt's own texts in the editor's dialogs: Russian once the translations are installed.
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/qttranslations.h"
+
+using namespace curedit;
+
+namespace {
+
+QString acceptText(QFileDialog& dialog) {
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    return box ? box->buttons().value(0)->text() : QString();
+}
+
+QStringList labels(const QWidget& widget) {
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>()) texts << label->text();
+    return texts;
+}
+
+}  // namespace
+
+class TestQtTranslations : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void englishUntilInstalled() {
+        // What the user met before: shows that the checks below can fail.
+        QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("No"));
+        QFileDialog open;
+        open.setOption(QFileDialog::DontUseNativeDialog);
+        const QStringList shown = labels(open);
+        QVERIFY2(shown.contains(QStringLiteral("Look in:")), qPrintable(shown.join(", ")));
+        QVERIFY2(shown.contains(QStringLiteral("File &name:")), qPrintable(shown.join(", ")));
+        QCOMPARE(QKeySequence(QStringLiteral("Ctrl+Shift+Left")).toString(QKeySequence::NativeText),
+                 QStringLiteral("Ctrl+Shift+Left"));
+    }
+
+    void russianOnceInstalled() {
+        QVERIFY2(installQtTranslations(*QCoreApplication::instance()),
+                 "qtbase_ru is not installed (Debian package qt6-translations-l10n)");
+
+        QMessageBox box(QMessageBox::Question, "t", "q",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Отмена"));
+
+        // Qt's own dialog, as the import and export dialogs are.
+        QFileDialog save;
+        save.setOption(QFileDialog::DontUseNativeDialog);
+        save.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(acceptText(save).remove(u'&'), QStringLiteral("Сохранить"));
+        QFileDialog open;
+        open.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(acceptText(open).remove(u'&'), QStringLiteral("Открыть"));
+        const QStringList shown = labels(open);
+        QVERIFY2(!shown.contains(QStringLiteral("Look in:")), qPrintable(shown.join(", ")));
+        QVERIFY2(!shown.contains(QStringLiteral("File &name:")), qPrintable(shown.join(", ")));
+
+        // Key names in menus.
+        const QString keys =
+            QKeySequence(QStringLiteral("Ctrl+Shift+Left")).toString(QKeySequence::NativeText);
+        QVERIFY2(!keys.contains(QStringLiteral("Left")), qPrintable(keys));
+    }
+};
+
+QTEST_MAIN(TestQtTranslations)
+#include "tst_qttranslations.moc"

@@ -135,7 +135,7 @@ int runEditor(char* programName, const std::string& file) {
 Result<OpenedCursor> importDrawing(const std::string& path) {
     Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
     if (!imported) return Result<OpenedCursor>::failure(imported.message());
-    return OpenedCursor{imported->document, imported->exact, imported->notice};
+    return OpenedCursor{imported->document, imported->exact, imported->notice, {}};
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {

@@ -9,6 +9,9 @@
 
 namespace curedit {
 
+// The most frames the editor makes, and the most steps an animated cursor file is read with.
+inline constexpr std::size_t kMaxFrames = 256;
+
 // How long a frame is shown when nothing says otherwise: 6/60 s, 100 ms.
 inline constexpr std::uint32_t kDefaultFrameTicks = 6;
 

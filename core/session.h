@@ -13,9 +13,6 @@
 
 namespace curedit {
 
-// The most frames a cursor may have: as many as an animated cursor file is read with.
-inline constexpr std::size_t kMaxFrames = 256;
-
 // A frame's display time: milliseconds as a user gives them, 1/60 s as the cursor keeps them.
 inline constexpr int kMinFrameMs = 10;
 inline constexpr int kMaxFrameMs = 10000;

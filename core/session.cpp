@@ -9,7 +9,9 @@ namespace curedit {
 
 namespace {
 
+// The suffixes of the files the editor writes, still and animated; both four characters.
 constexpr std::string_view kCursorSuffix = ".cur";
+constexpr std::string_view kAnimationSuffix = ".ani";
 
 // The last part of a path.
 std::string_view fileName(std::string_view path) {
@@ -33,9 +35,12 @@ std::string_view withoutExtension(std::string_view name) {
 bool endsWithCursorSuffix(std::string_view name) {
     if (name.size() < kCursorSuffix.size()) return false;
     const std::string_view end = name.substr(name.size() - kCursorSuffix.size());
-    return std::equal(end.begin(), end.end(), kCursorSuffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    const auto same = [end](std::string_view suffix) {
+        return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    };
+    return same(kCursorSuffix) || same(kAnimationSuffix);
 }
 
 }  // namespace

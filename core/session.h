@@ -110,8 +110,8 @@ class Session {
     std::string saved(const std::string& path);
 
     // A drawing kept over an exit brought back at the start, as one step. It belongs to
-    // filePath, converted unless that names a cursor file (".cur", in any case): a file that
-    // is no cursor of ours is never proposed to be written over. keptPath is where it lies
+    // filePath, converted unless that names a cursor file (".cur" or ".ani", in any case): a file
+    // that is no cursor of ours is never proposed to be written over. keptPath is where it lies
     // until it is saved or kept anew.
     void restore(Cursor kept, const std::string& filePath, const std::string& keptPath);
     // Whether an exit must keep the drawing: it is modified and not what is kept already.
@@ -127,7 +127,7 @@ class Session {
 
     // The name the save dialog proposes, without ".cur": «Имя файла» when there is no file;
     // the file's name without its extension and with «-чб» after a converted open; else the
-    // file's name without ".cur".
+    // file's name without ".cur" or ".ani".
     std::string proposedSaveName() const;
     // The name an export proposes: the file's name without its extension («cursor» when
     // there is no file), then the export's own suffix (".png", or "" for Xcursor); «-чб»

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/painting.h"
 #include "cursorfile/bytes.h"
 #include "cursorfile/cursorfile.h"
 
@@ -199,6 +200,21 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
     closeChunk(out, listSize);
     closeChunk(out, 4);
     return out;
+}
+
+Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& cursor,
+                              const FileOps& ops) {
+    if (cursor.frameCount() == 1) return writeCursorFile(path, cursor.frame(0).document, ops);
+    for (const Frame& frame : cursor.frames()) {
+        const Hotspot hotspot = frame.document.hotspot();
+        if (hotspot.x < 0 || hotspot.x > 255 || hotspot.y < 0 || hotspot.y > 255)
+            return Status::failure(fileFailure(FileAction::Save, path.string(),
+                                               "активная точка " +
+                                                   positionText(hotspot.x, hotspot.y) +
+                                                   " не помещается в файл курсора"));
+    }
+    const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
+    return writeFileAtomically(path, bytes.data(), bytes.size(), ops);
 }
 
 }  // namespace curedit

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <vector>
 
 #include "core/cursor.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
@@ -48,5 +50,11 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes);
 // "LIST" "fram" with one "icon" chunk a frame, each the exact 326-byte cursor of the frame.
 // Every hotspot must be within 0..255 (encodeCursor's condition).
 std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor);
+
+// Saves a cursor as the editor does: one frame as the exact 326-byte cursor file
+// (writeCursorFile), more as encodeAnimation's bytes; written with writeFileAtomically, a
+// failure naming path and the reason. A hotspot outside 0..255 is refused.
+Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& cursor,
+                              const FileOps& ops = systemFileOps());
 
 }  // namespace curedit

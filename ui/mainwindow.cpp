@@ -32,6 +32,7 @@
 
 #include "core/transform.h"
 #include "core/windowfit.h"
+#include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
@@ -469,7 +470,9 @@ void MainWindow::showSaveDialog() {
     const QString folder = filePath().isEmpty()
                                ? settings_.folder(FileDialogKind::Save, proposedFolder())
                                : proposedFolder();
-    auto* dialog = new SaveDialog(folder, proposedName(), this);
+    auto* dialog = new SaveDialog(
+        folder, proposedName(), this,
+        session_.cursor().frameCount() > 1 ? SaveDialog::Kind::Animation : SaveDialog::Kind::Still);
     connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
         const Status saved = saveFile(path);
         if (saved) settings_.rememberFolder(FileDialogKind::Save, QFileInfo(path).absolutePath());
@@ -594,8 +597,9 @@ QString MainWindow::exportName(const QString& suffix) const {
 }
 
 Status MainWindow::saveFile(const QString& path) {
-    const Status saved =
-        writeCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document());
+    // More than one frame is an animated cursor; one frame the cursor file it always was.
+    const Status saved = writeCursorOrAnimation(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), session_.cursor());
     if (!saved) {
         showError(saved);
         return saved;
@@ -613,7 +617,7 @@ bool MainWindow::openFile(const QString& path) {
     // rule, which converts it always: a picture is no copy of a cursor file.
     const std::filesystem::path encoded(QFile::encodeName(path).toStdString());
     if (const Result<OpenedCursor> opened = openCursorFile(encoded)) {
-        takeOpened(path, opened->document, !opened->exact, opened->notice);
+        takeOpened(path, opened->cursor(), !opened->exact, opened->notice);
         return true;
     }
     const Result<Imported> imported = importImage(path);
@@ -621,13 +625,13 @@ bool MainWindow::openFile(const QString& path) {
         showError(imported.status());
         return false;
     }
-    takeOpened(path, imported->document, true, imported->notice);
+    takeOpened(path, Cursor(imported->document), true, imported->notice);
     return true;
 }
 
-void MainWindow::takeOpened(const QString& path, const Document& document, bool converted,
+void MainWindow::takeOpened(const QString& path, const Cursor& cursor, bool converted,
                             const std::string& notice) {
-    session_.open(Cursor(document), QFileInfo(path).absoluteFilePath().toStdString(), converted);
+    session_.open(cursor, QFileInfo(path).absoluteFilePath().toStdString(), converted);
     refreshDocument();
     if (!notice.empty()) showNotice(QString::fromStdString(notice));
     settings_.noteFile(filePath());
@@ -678,7 +682,8 @@ void MainWindow::restoreKept() {
     if (!found.drawing) return;
     const QString& path = found.drawing->filePath;
     session_.restore(
-        Cursor(found.drawing->document),
+        found.drawing->frames.empty() ? Cursor(found.drawing->document)
+                                      : Cursor(found.drawing->frames),
         path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString(),
         found.drawing->keptPath.toStdString());
     refreshDocument();
@@ -687,7 +692,7 @@ void MainWindow::restoreKept() {
 
 void MainWindow::keepUnsaved() {
     if (!session_.needsKeeping()) return;
-    const Result<QString> kept = recovery::keep(document(), filePath());
+    const Result<QString> kept = recovery::keep(session_.cursor(), filePath());
     if (!kept) {
         std::fprintf(stderr, "curedit: %s\n", kept.message().c_str());
         return;

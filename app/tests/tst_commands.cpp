@@ -349,8 +349,8 @@ class TestCommands : public QObject {
         QCOMPARE(run.err.count(u'\n'), 1);
     }
 
-    // SIGTERM ends the editor as «Выход» does: a drawing with unsaved changes (here, a file
-    // opened by conversion) is kept first, with the file it came from.
+    // SIGTERM ends the editor as «Выход» does: a drawing with unsaved changes (here, an
+    // animation opened by conversion) is kept first, with the file it came from.
     void sigtermKeepsTheUnsavedDrawing() {
         QTemporaryDir state;
         const QString input = fixture("import/valid/animated.ani");
@@ -370,7 +370,10 @@ class TestCommands : public QObject {
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
         QCOMPARE(editor.exitCode(), 0);
-        QCOMPARE(contents(kept).size(), 326);
+        // The whole animation, both its frames: RIFF and anih headers, the frame list, two
+        // icon chunks of a 326-byte cursor each.
+        QVERIFY(contents(kept).startsWith("RIFF"));
+        QCOMPARE(contents(kept).size(), 12 + 44 + 12 + 2 * (8 + 326));
         QCOMPARE(
             QString::fromUtf8(contents(state.filePath(QStringLiteral("curedit/unsaved-1.path")))),
             QFileInfo(input).absoluteFilePath());

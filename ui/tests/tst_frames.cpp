@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QInputDialog>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -11,6 +12,8 @@
 #include "ui/framestrip.h"
 #include "ui/mainwindow.h"
 #include "ui/previewwindow.h"
+#include "ui/recovery.h"
+#include "ui/savedialog.h"
 #include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
@@ -36,6 +39,13 @@ class TestFrames : public QObject {
     }
     CellKind cell(std::size_t frame, int column, int row) const {
         return form->session().cursor().frame(frame).document.cell(column, row);
+    }
+
+    // Two frames, the second with a black cell at (7, 7) and its own time.
+    void makeTwoFrames() {
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        paint(7, 7);
+        form->setFrameTime(250);
     }
 
   private slots:
@@ -172,6 +182,52 @@ class TestFrames : public QObject {
         QVERIFY(preview->animating());
         item("deleteFrameAction")->trigger();
         QVERIFY(!preview->animating());
+    }
+
+    void anAnimationIsSavedAsAniAndOpensWithItsFrames() {
+        testing::WorkingFolder folder;
+        QVERIFY(folder.isValid());
+        makeTwoFrames();
+        const Cursor made = form->session().cursor();
+        form->findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
+        auto* dialog = testing::openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->extension(), QStringLiteral(".ani"));
+        QVERIFY(dialog->findChild<QWidget*>(QStringLiteral("animationNote"))->isVisible());
+        dialog->close();
+
+        const QString path = folder.filePath(QStringLiteral("busy.ani"));
+        QVERIFY(form->saveFile(path).ok());
+        QVERIFY(testing::fileBytes(path).startsWith("RIFF"));
+        QVERIFY(!form->isModified());
+        MainWindow other(testing::builtins());
+        QVERIFY(other.openFile(path));
+        QCOMPARE(other.session().cursor(), made);
+        QVERIFY(!other.isModified());  // an exact copy
+        QCOMPARE(other.findChild<FrameStrip*>(QStringLiteral("frameStrip"))->frameCount(),
+                 std::size_t{2});
+    }
+
+    void aStillCursorIsSavedAsCurAsBefore() {
+        form->findChild<QAction*>(QStringLiteral("saveAction"))->trigger();
+        auto* dialog = testing::openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->extension(), QStringLiteral(".cur"));
+        QVERIFY(!dialog->findChild<QWidget*>(QStringLiteral("animationNote")));
+        dialog->close();
+    }
+
+    void theWholeAnimationIsKeptOverAnExit() {
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        makeTwoFrames();
+        const Cursor made = form->session().cursor();
+        form->keepUnsaved();
+        const recovery::Found found = recovery::newest();
+        qunsetenv("XDG_STATE_HOME");
+        QVERIFY(found.drawing);
+        QCOMPARE(Cursor(found.drawing->frames), made);
+        QVERIFY(found.notice.isEmpty());
     }
 };
 

@@ -13,20 +13,6 @@
 
 namespace curedit {
 
-// A frame's display time: milliseconds as a user gives them, 1/60 s as the cursor keeps them.
-inline constexpr int kMinFrameMs = 10;
-inline constexpr int kMaxFrameMs = 10000;
-// The stored time nearest to ms (limited to kMinFrameMs..kMaxFrameMs), never less than one.
-constexpr std::uint32_t ticksFromMs(int ms) {
-    const int limited = ms < kMinFrameMs ? kMinFrameMs : ms > kMaxFrameMs ? kMaxFrameMs : ms;
-    const std::uint32_t ticks = static_cast<std::uint32_t>((limited * 60 + 500) / 1000);
-    return ticks < 1 ? 1 : ticks;
-}
-// The milliseconds a stored time stands for, rounded to the nearest.
-constexpr int msFromTicks(std::uint32_t ticks) {
-    return static_cast<int>((static_cast<std::uint64_t>(ticks) * 1000 + 30) / 60);
-}
-
 // Where a new frame comes from.
 enum class NewFrame { Copy, Empty };
 

@@ -560,11 +560,11 @@ void MainWindow::exportXcursor() {
 }
 
 Status MainWindow::exportXcursorFile(const QString& path) {
-    const Status written =
-        writeXcursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document());
+    const Status written = writeXcursorFile(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), session_.cursor());
     if (!written)
         showError(written);
-    else if (hasInverseCells(document()))
+    else if (hasInverseCells(session_.cursor()))
         showNotice(QString::fromUtf8(kInverseCellsNotice.data(),
                                      static_cast<qsizetype>(kInverseCellsNotice.size())));
     return written;
@@ -572,7 +572,7 @@ Status MainWindow::exportXcursorFile(const QString& path) {
 
 void MainWindow::installIntoTheme() {
     if (!isEnabled()) return;
-    auto* dialog = new ThemeDialog(document(), this);
+    auto* dialog = new ThemeDialog(session_.cursor(), this);
     dialog->open();
 }
 

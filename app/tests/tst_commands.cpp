@@ -88,7 +88,7 @@ class TestCommands : public QObject {
         QTest::addColumn<QString>("err");  // the same for stderr
 
         QTest::newRow("help") << QStringList{"--help"} << 0
-                              << "curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]"
+                              << "curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]"
                               << "";
         QTest::newRow("help of a command")
             << QStringList{"install-theme", "--help"} << 0 << "Использование:"
@@ -271,6 +271,9 @@ class TestCommands : public QObject {
             QTest::addRow("PNG to %s", format) << pngFixture() << format;
         }
         QTest::newRow("animated cursor to png") << fixture("import/valid/animated.ani") << "png";
+        for (const char* format : {"ani", "xcursor"})
+            QTest::addRow("animated cursor to %s", format)
+                << fixture("animated/valid/seq_mixed_rates.ani") << format;
     }
 
     void bothProgramsWriteTheSameFiles() {
@@ -298,6 +301,7 @@ class TestCommands : public QObject {
         QTest::newRow("a cursor unless told") << QStringList() << QByteArray("\0\0\2\0", 4);
         QTest::newRow("Xcursor") << QStringList{"--to", "xcursor"} << QByteArray("Xcur");
         QTest::newRow("PNG") << QStringList{"--to", "png"} << QByteArray("\x89PNG");
+        QTest::newRow("animated") << QStringList{"--to", "ani"} << QByteArray("RIFF");
     }
 
     void convertToStandardOutput() {
@@ -377,6 +381,40 @@ class TestCommands : public QObject {
         QCOMPARE(
             QString::fromUtf8(contents(state.filePath(QStringLiteral("curedit/unsaved-1.path")))),
             QFileInfo(input).absoluteFilePath());
+    }
+
+    // Still cursors, pictures and animations put together in order, each frame for --ms.
+    void animatePutsFramesTogether() {
+        QTemporaryDir scratch;
+        const QString out = scratch.filePath(QStringLiteral("busy.ani"));
+        const Run run = runCuredit({"animate", out, fixture("valid/all_kinds.cur"),
+                                    fixture("animated/valid/one_rate.ani"),
+                                    fixture("valid/default.cur"), "--ms", "250"});
+        QCOMPARE(run.status, 0);
+        const QByteArray bytes = contents(out);
+        using namespace curedit;
+        const Result<OpenedCursor> opened = decodeAnyCursor(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), out.toStdString());
+        QVERIFY2(opened.ok(), opened.message().c_str());
+        QVERIFY(opened->exact);
+        const Cursor cursor = opened->cursor();
+        QCOMPARE(cursor.frameCount(), std::size_t{4});
+        const Result<Document> first = curedit::testing::loadCursorFile(
+            QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());
+        QVERIFY(first.ok());
+        for (const Frame& frame : cursor.frames()) {
+            QCOMPARE(frame.ticks, 15u);
+            QCOMPARE(frame.document.hotspot(), first->hotspot());
+        }
+        Document drawn = cursor.frame(0).document;
+        QVERIFY(drawn == first.value());
+        // The other frames had other hotspots: stderr says they took the first one's.
+        QVERIFY2(run.err.contains(QStringLiteral("у всех взята точка первого кадра")),
+                 qPrintable(run.err));
+
+        const Run bad = runCuredit({"animate", out, scratch.filePath(QStringLiteral("none.cur"))});
+        QCOMPARE(bad.status, 1);
+        QCOMPARE(contents(out), bytes);  // a refusal leaves OUT alone
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

@@ -3,7 +3,8 @@
 // step a whole cursor with the file it belonged to. Reports the bytes each history holds per
 // step, next to the size of one unpacked Document, and ends with the line
 //   history: <bytes> bytes a step
-// for the dearest of the three.
+// for the dearest of the three; then the same changes of one frame of 64 made through the
+// editing session, against the limit of 1 KiB a step.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/history.h"
+#include "core/session.h"
 
 namespace {
 
@@ -95,5 +97,19 @@ int main(int argc, char** argv) {
     for (Fill fill : {Fill::StillChanges, Fill::FrameOfAnimation, Fill::Opens})
         dearest = std::max(dearest, filledHistory(fill).bytes());
     std::printf("history: %zu bytes a step\n", dearest / kSteps);
+
+    // The editor's own way: a session with a 64-frame animation, each change of one frame
+    // (going to it first) one step; the open before is left out of the count.
+    Session session;
+    session.open(Cursor(std::vector<Frame>(kAnimationFrames, Frame{randomDrawings()[1]})),
+                 "/home/someone/cursors/wait.ani", false);
+    const std::size_t opened = session.history().bytes();
+    for (int i = 0; i < kSteps; ++i) {
+        session.goToFrame(static_cast<std::size_t>(i) % kAnimationFrames);
+        session.change(randomDrawings()[static_cast<std::size_t>(i)]);
+    }
+    const double perStep = double(session.history().bytes() - opened) / kSteps;
+    std::printf("history of one frame of 64: %.0f bytes a step (limit 1024: %s)\n", perStep,
+                perStep <= 1024 ? "within" : "OVER");
     return 0;
 }

@@ -30,8 +30,8 @@ namespace {
 
 using namespace curedit;
 
-// SIGTERM ends the editor as «Выход» does, unsaved drawing kept: the handler only writes a
-// byte, and the event loop does the rest.
+// SIGTERM ends the editor with its unsaved drawing kept, asking nobody: the handler only
+// writes a byte, and the event loop does the rest.
 int termPipe[2] = {-1, -1};
 
 void onTerm(int) {
@@ -59,7 +59,8 @@ void catchTerm() {
 void quitOnTerm(MainWindow& window) {
     if (termPipe[0] < 0) return;
     auto* notifier = new QSocketNotifier(termPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] { window.quit(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, &window,
+                     [&window] { window.quitUnattended(); });
 }
 
 // Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
@@ -123,12 +124,16 @@ int runEditor(char* programName, const std::string& file) {
     // The session is ending: the drawing is kept, as at an exit.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.keepUnsaved(); });
+    // And then it asks the application to quit.
+    window.takeQuitRequests();
     window.show();
     if (file.empty())
         window.restoreKept();
     else
         window.openFile(QFile::decodeName(file.c_str()));
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The session ended over a drawing that could not be kept: the failure is the program's.
+    return status == 0 && window.drawingLost() ? 1 : status;
 }
 
 // Cursor files and every image Qt's image formats read, through the import rule.

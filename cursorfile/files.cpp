@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 namespace curedit {
 
@@ -345,6 +346,11 @@ int Temporary::renameNew(const fs::path& target) {
 int Temporary::linkNew(const fs::path& target) {
     if (error_ != 0) return error_;
     return ::link(path_.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+int Temporary::takeLock() {
+    if (kind_ != Kind::File) return -1;
+    return std::exchange(lock_, -1);
 }
 
 Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, std::size_t size,

@@ -107,6 +107,11 @@ class Temporary {
     int renameNew(const std::filesystem::path& target);
     int linkNew(const std::filesystem::path& target);
 
+    // A file only: hands the lock over to the caller, who releases it by closing the
+    // descriptor returned (-1 when there is none). The file stays locked under every name it
+    // was given, also once this object has removed its temporary name.
+    int takeLock();
+
   private:
     std::filesystem::path path_;
     Kind kind_;

@@ -253,7 +253,8 @@ void MainWindow::runCommand(Command command) {
         case Command::InstallTheme:
             return installIntoTheme();
         case Command::Quit:
-            return quit();
+            quit();
+            return;
         case Command::Undo:
             return undo();
         case Command::Redo:
@@ -473,11 +474,18 @@ void MainWindow::showSaveDialog() {
     auto* dialog = new SaveDialog(
         folder, proposedName(), this,
         session_.cursor().frameCount() > 1 ? SaveDialog::Kind::Animation : SaveDialog::Kind::Still);
+    saveDialog_ = dialog;
     connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
+        const bool thenQuit = quitAfterSave_;
         const Status saved = saveFile(path);
         if (saved) settings_.rememberFolder(FileDialogKind::Save, QFileInfo(path).absolutePath());
         dialog->saveFinished(saved);
+        // Asked at an exit that could not keep the drawing: saved, it is safe, and the exit
+        // goes on.
+        if (saved && thenQuit) endProgram(0);
     });
+    // A dialog that goes unsaved leaves the editor open.
+    connect(dialog, &OwnedWindow::going, this, [this] { quitAfterSave_ = false; });
     // A folder chosen there stays the place to save, even if this save is cancelled.
     connect(dialog, &SaveDialog::folderChanged, this, [this](const QString& folder) {
         session_.setSaveFolder(folder.toStdString());
@@ -677,7 +685,7 @@ void MainWindow::showPreview() {
 }
 
 void MainWindow::restoreKept() {
-    const recovery::Found found = recovery::newest();
+    recovery::Found found = recovery::newest();
     if (!found.notice.isEmpty()) showNotice(found.notice);
     if (!found.drawing) return;
     const QString& path = found.drawing->filePath;
@@ -686,25 +694,98 @@ void MainWindow::restoreKept() {
                                       : Cursor(found.drawing->frames),
         path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString(),
         found.drawing->keptPath.toStdString());
+    claim_ = std::move(found.drawing->claim);
     refreshDocument();
     showNotice(QStringLiteral("Восстановлен несохранённый рисунок"));
 }
 
-void MainWindow::keepUnsaved() {
-    if (!session_.needsKeeping()) return;
-    const Result<QString> kept = recovery::keep(session_.cursor(), filePath());
-    if (!kept) {
-        std::fprintf(stderr, "curedit: %s\n", kept.message().c_str());
-        return;
+std::vector<recovery::Keeping> MainWindow::keepDrawing(bool anywhere) {
+    std::vector<recovery::Keeping> failures;
+    if (!session_.needsKeeping()) return failures;
+    QStringList folders{recovery::stateFolder()};
+    if (anywhere && recovery::defaultStateFolder() != folders.first())
+        folders << recovery::defaultStateFolder();
+    for (const QString& folder : std::as_const(folders)) {
+        recovery::Keeping kept = recovery::keepIn(folder, session_.cursor(), filePath());
+        if (!kept.ok()) {
+            failures.push_back(std::move(kept));
+            continue;
+        }
+        // The drawing kept before is this one's older self; the new one is claimed before the
+        // old one goes, so that no other editor takes either meanwhile.
+        const std::string older = session_.kept(kept.keptPath.toStdString());
+        if (!older.empty()) recovery::discard(QString::fromStdString(older));
+        claim_ = std::move(kept.claim);
+        return {};
     }
-    // The drawing kept before is this one's older self.
-    const std::string older = session_.kept(kept.value().toStdString());
-    if (!older.empty()) recovery::discard(QString::fromStdString(older));
+    return failures;
 }
 
-void MainWindow::quit() {
-    keepUnsaved();
-    QCoreApplication::exit(0);
+bool MainWindow::keepUnsaved() {
+    const std::vector<recovery::Keeping> failures = keepDrawing(true);
+    for (const recovery::Keeping& failed : failures)
+        std::fprintf(stderr, "curedit: %s\n", failed.failure().toLocal8Bit().constData());
+    keepFailed_ = !failures.empty();
+    return !keepFailed_;
+}
+
+void MainWindow::quitUnattended() { endProgram(keepUnsaved() ? 0 : 1); }
+
+void MainWindow::endProgram(int status) {
+    if (keepFailedBox_) keepFailedBox_->close();
+    QCoreApplication::exit(status);
+}
+
+bool MainWindow::quit() {
+    // Asked already: the question stands until it is answered.
+    if (keepFailedBox_) {
+        keepFailedBox_->raise();
+        keepFailedBox_->activateWindow();
+        return false;
+    }
+    const std::vector<recovery::Keeping> failures = keepDrawing(false);
+    if (failures.empty()) {
+        endProgram(0);
+        return true;
+    }
+    askHowToQuit(failures.front());
+    return false;
+}
+
+void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
+    const QString text = QStringLiteral(
+                             "Не удалось сохранить рисунок до следующего запуска: "
+                             "%1 (папка «%2»)")
+                             .arg(failed.reason, failed.folder);
+    auto saveAs = [this] {
+        quitAfterSave_ = true;
+        // A save dialog already open is the one to save in.
+        if (saveDialog_ && saveDialog_->isVisible()) return saveDialog_->raise();
+        showSaveDialog();
+        // Another dialog of this window is open and none came: no later save is the exit's.
+        if (!saveDialog_) quitAfterSave_ = false;
+    };
+    auto quitUnsaved = [this] {
+        // The user let the drawing go: nothing is lost that anyone wanted.
+        keepFailed_ = false;
+        endProgram(0);
+    };
+    // A window of its own: a dialog open over this window must not disable it.
+    keepFailedBox_ = showMessage(
+        this,
+        {.icon = QMessageBox::Warning,
+         .title = programTitle(),
+         .text = text,
+         .objectName = QStringLiteral("keepFailedBox"),
+         .standing = Standing::OwnWindow,
+         .buttons = {{QStringLiteral("Сохранить как…"), QMessageBox::AcceptRole, QMessageBox::Save,
+                      saveAs},
+                     {QStringLiteral("Выйти без сохранения"), QMessageBox::DestructiveRole,
+                      QMessageBox::Discard, quitUnsaved},
+                     {QStringLiteral("Отмена"), QMessageBox::RejectRole, QMessageBox::Cancel, {}}},
+         .defaultButton = 2,
+         .escapeButton = 2});
+    placeOver(keepFailedBox_, this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -789,12 +870,24 @@ void MainWindow::dropEvent(QDropEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The close button ends the program like "Выход", whatever dialogs are open.
-    event->accept();
-    quit();
+    // The close button ends the program like "Выход", whatever dialogs are open; while the
+    // editor stays open, so does its window.
+    if (quit())
+        event->accept();
+    else
+        event->ignore();
 }
 
+// This window already filters the application's events (for its keys); from now on it
+// also acts on a request to quit.
+void MainWindow::takeQuitRequests() { takesQuitRequests_ = true; }
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (takesQuitRequests_ && watched == QCoreApplication::instance() &&
+        event->type() == QEvent::Quit) {
+        quitUnattended();
+        return true;
+    }
     if (watched == client_ && event->type() == QEvent::Resize) {
         layoutClient();
         return false;

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/canvas.h"
 #include "core/document.h"
@@ -17,6 +18,7 @@
 #include "core/tools.h"
 #include "exchange/settings.h"
 #include "ui/actions.h"
+#include "ui/recovery.h"
 
 class QAction;
 class QFileDialog;
@@ -31,6 +33,7 @@ class CanvasWidget;
 class FrameStrip;
 class Palette;
 class PreviewWindow;
+class SaveDialog;
 
 // The editor's main window "Редактор курсоров(ч/б)". It owns the editing session (the
 // drawing, its history, its file and their rules, core/session.h), the view settings and the
@@ -93,12 +96,25 @@ class MainWindow : public QMainWindow {
     // with a notice, as one step of the history.
     void restoreKept();
 
-    // Ends the program at once: «Выход», Ctrl+Q, the close button, SIGTERM. A drawing with
-    // unsaved changes is first kept (recovery.h); if that fails, the reason goes to stderr.
-    void quit();
-    // Keeps a drawing with unsaved changes, as quit does, without ending the program (the
-    // session manager asks for that before it ends the session).
-    void keepUnsaved();
+    // «Выход», Ctrl+Q, the close button: ends the program at once, a drawing with unsaved
+    // changes first kept (recovery.h) in the state folder. When that fails, the user is asked
+    // instead (the box "keepFailedBox"): «Сохранить как…» opens the save dialog and a save
+    // made there ends the program, «Выйти без сохранения» ends it, «Отмена» (Escape, the
+    // default) leaves the editor open. Returns whether the program ends.
+    bool quit();
+    // SIGTERM, where nobody can answer: keeps as keepUnsaved does and ends the program, with
+    // status 1 when the drawing could not be kept.
+    void quitUnattended();
+    // From now on a request to the application to quit (the end of the desktop session, where
+    // Qt would close the window as its close button does) ends the editor as quitUnattended.
+    void takeQuitRequests();
+    // Keeps a drawing with unsaved changes without ending the program or asking anyone (the
+    // session manager asks for that before it ends the session): in the state folder, else
+    // in the default one. Each failure goes to stderr. Returns whether nothing is lost.
+    bool keepUnsaved();
+    // An unattended keep failed and the drawing is still neither kept nor saved, nor let go
+    // by the user: the program's exit status is to be 1.
+    bool drawingLost() const { return keepFailed_ && session_.needsKeeping(); }
 
     // The message box of the latest failed save or open while it is still open, else null.
     QMessageBox* errorBox() const;
@@ -123,6 +139,12 @@ class MainWindow : public QMainWindow {
     void runCommand(Command command);
     QAction* action(Command command) const;
     void showSaveDialog();
+    // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the
+    // default one. The failures, one for each folder tried; none when kept or not needed.
+    std::vector<recovery::Keeping> keepDrawing(bool anywhere);
+    // Asks what to do with a drawing that could not be kept (quit).
+    void askHowToQuit(const recovery::Keeping& failed);
+    void endProgram(int status);
     void showOpenDialog();
     // «Просмотр»: the preview window, made once, raised when it is already open.
     void showPreview();
@@ -192,6 +214,15 @@ class MainWindow : public QMainWindow {
     QSize frameAround_;                        // the window frame fitToScreen counted with
     bool resizedByUser_ = false;               // the client area was resized since: fit no more
     QList<QPointer<QMessageBox>> errorBoxes_;  // top-level, so a disabled window keeps them usable
+
+    // The kept drawing the session stands for (restored or kept last), so that no other
+    // editor restores it while this one runs.
+    recovery::Claim claim_;
+    QPointer<QMessageBox> keepFailedBox_;
+    QPointer<SaveDialog> saveDialog_;  // while one is open
+    bool quitAfterSave_ = false;  // «Сохранить как…» was chosen there: a save ends the program
+    bool keepFailed_ = false;         // the last unattended keep failed
+    bool takesQuitRequests_ = false;  // takeQuitRequests was called
 };
 
 }  // namespace curedit

@@ -1,5 +1,7 @@
 #include "ui/recovery.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cursorfile/ani.h"
@@ -37,8 +40,6 @@ constexpr std::uint64_t kMaxNumber = 1'000'000'000'000'000'000;
 fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 QString toQString(const fs::path& path) { return QFile::decodeName(path.c_str()); }
 
-fs::path folderPath() { return toPath(stateFolder()); }
-
 // N of a name "unsaved-N.rest" and its rest; N is 0 (no kept drawing) for any other name.
 std::uint64_t numberOf(const std::string& name, std::string& rest) {
     if (!name.starts_with(kPrefix)) return 0;
@@ -59,9 +60,41 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
 
 std::string reasonFor(int error) { return reasonForErrno(error, FileAction::Save); }
 
-Result<QString> keepFailure(const fs::path& folder, int error) {
-    return Result<QString>::failure("Не удалось сохранить рисунок в «" + folder.string() +
-                                    "»: " + reasonFor(error));
+Keeping keepFailure(const fs::path& folder, int error) {
+    Keeping failed;
+    failed.folder = toQString(folder);
+    failed.reason = QString::fromStdString(reasonFor(error));
+    return failed;
+}
+
+// Claims the kept drawing at cursor: a descriptor locked on it, -1 when another editor holds
+// it or it is gone meanwhile. claimed is false only then; on a disk without locks, or an
+// entry that cannot be opened, it is true with -1, and the pair is judged as it is.
+int claimKept(const fs::path& cursor, bool& claimed) {
+    claimed = true;
+    // Never blocks: a FIFO opens at once, without a writer, and is judged damaged after.
+    const int fd =
+        ::open(cursor.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        claimed = errno != ENOENT;
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return fd;
+        ::close(fd);
+        claimed = false;
+        return -1;
+    }
+    // The editor it was locked by may have deleted it just before letting go.
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::lstat(cursor.c_str(), &named) != 0 ||
+        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        ::close(fd);
+        claimed = false;
+        return -1;
+    }
+    return fd;
 }
 
 // The numbers of the folder's unsaved-N.* files, each with the rest of its name.
@@ -138,7 +171,7 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
     const QByteArray encoded(reinterpret_cast<const char*>(name.data()),
                              static_cast<qsizetype>(name.size()));
     return KeptDrawing{std::move(document).value(), std::move(frames), QFile::decodeName(encoded),
-                       toQString(cursor)};
+                       toQString(cursor), Claim()};
 }
 
 // Moves a damaged file out of the way, to the same name with ".damaged" added; 0 or the errno.
@@ -153,13 +186,41 @@ int setAside(const fs::path& file) {
 QString stateFolder() {
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     // A relative path is to be ignored, as the base directory rules say.
-    const QString base =
-        QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
-    return QDir::cleanPath(base + QStringLiteral("/curedit"));
+    return QDir::isAbsolutePath(state) ? QDir::cleanPath(state + QStringLiteral("/curedit"))
+                                       : defaultStateFolder();
+}
+
+QString defaultStateFolder() {
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/state/curedit"));
+}
+
+Claim::~Claim() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Claim::Claim(Claim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Claim& Claim::operator=(Claim&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+QString Keeping::failure() const {
+    return QStringLiteral("Не удалось сохранить рисунок в «%1»: %2").arg(folder, reason);
 }
 
 Result<QString> keep(const Cursor& drawing, const QString& filePath, const FileOps& ops) {
-    const fs::path folder = folderPath();
+    const Keeping kept = keepIn(stateFolder(), drawing, filePath, ops);
+    if (!kept.ok()) return Result<QString>::failure(kept.failure().toStdString());
+    return kept.keptPath;
+}
+
+Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& filePath,
+               const FileOps& ops) {
+    const fs::path folder = toPath(folderName);
     fs::path failed;
     if (const int error = makeFolders(folder, 0700, failed); error != 0)
         return keepFailure(folder, error);
@@ -188,42 +249,74 @@ Result<QString> keep(const Cursor& drawing, const QString& filePath, const FileO
         return keepFailure(folder, error);
     // The new names are on disk only once the folder is.
     syncFolder(folder);
-    return toQString(kept);
+    Keeping done;
+    done.keptPath = toQString(kept);
+    // The temporary file's lock has been on it since before it had its name.
+    done.claim = Claim(cursor.takeLock());
+    done.folder = folderName;
+    return done;
 }
 
-Found newest() {
-    const fs::path folder = folderPath();
-    std::vector<std::uint64_t> numbers;
-    for (const auto& [number, rest] : keptNames(folder))
-        if (rest == "cur") numbers.push_back(number);
-    std::sort(numbers.rbegin(), numbers.rend());
+namespace {
 
-    Found found;
+// newest() in one folder; damaged and notRenamed count on over the folders.
+struct Search {
     int damaged = 0;
     int notRenamed = 0;
     std::string first;         // what was wrong with the first damaged pair met
     std::string firstOutcome;  // and what became of it
     std::string renameReason;  // why the first that could not be renamed was not
+    fs::path firstFolder;
+};
+
+std::optional<KeptDrawing> newestIn(const fs::path& folder, Search& search) {
+    std::vector<std::uint64_t> numbers;
+    for (const auto& [number, rest] : keptNames(folder))
+        if (rest == "cur") numbers.push_back(number);
+    std::sort(numbers.rbegin(), numbers.rend());
+
     for (const std::uint64_t number : numbers) {
         const fs::path cursor = keptFile(folder, number, ".cur");
         const fs::path path = keptFile(folder, number, ".path");
+        // Another editor shows it, or restored and discarded it since the folder was listed.
+        bool claimed = false;
+        Claim claim(claimKept(cursor, claimed));
+        if (!claimed) continue;
         Result<KeptDrawing> pair = readPair(cursor, path);
         if (pair) {
-            found.drawing = std::move(pair).value();
-            break;
+            pair->claim = std::move(claim);
+            return std::move(pair).value();
         }
-        // Another editor may have restored and discarded it since the folder was listed.
         struct stat info {};
         if (::lstat(cursor.c_str(), &info) != 0 && errno == ENOENT) continue;
         int error = setAside(cursor);
         if (const int pathError = setAside(path); error == 0) error = pathError;
-        if (++damaged == 1) {
-            first = pair.message();
-            firstOutcome = error == 0 ? "он переименован в «" + cursor.string() + ".damaged»"
-                                      : "переименовать его не удалось: " + reasonFor(error);
+        if (++search.damaged == 1) {
+            search.first = pair.message();
+            search.firstFolder = folder;
+            search.firstOutcome = error == 0 ? "он переименован в «" + cursor.string() + ".damaged»"
+                                             : "переименовать его не удалось: " + reasonFor(error);
         }
-        if (error != 0 && ++notRenamed == 1) renameReason = reasonFor(error);
+        if (error != 0 && ++search.notRenamed == 1) search.renameReason = reasonFor(error);
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Found newest() {
+    Found found;
+    Search search;
+    std::vector<fs::path> folders{toPath(stateFolder())};
+    if (defaultStateFolder() != stateFolder()) folders.push_back(toPath(defaultStateFolder()));
+    for (const fs::path& folder : folders)
+        if ((found.drawing = newestIn(folder, search))) break;
+    const int damaged = search.damaged;
+    const int notRenamed = search.notRenamed;
+    const std::string& first = search.first;
+    const std::string& firstOutcome = search.firstOutcome;
+    const std::string& renameReason = search.renameReason;
+    const fs::path& folder = search.firstFolder;
     // However many there are, the user is told once.
     if (damaged == 1) {
         found.notice = QString::fromStdString("Сохранённый при выходе рисунок повреждён, " +

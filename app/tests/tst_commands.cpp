@@ -1,7 +1,10 @@
 // The program as a user runs it from a shell: exit status, stdout and stderr of each kind of
 // command line, with no display at all, so that anything that needed one would fail here.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -73,6 +78,45 @@ QStringList qtLibrariesLoaded(const QString& report) {
         if (!names.contains(name)) names << name;
     }
     return names;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Whether a process other than this one holds the lock on path (an editor's claim).
+bool lockedElsewhere(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
+
+// Whether the process has its SIGTERM handler in place (Linux's view of it): a signal sent
+// from then on is acted on, not the end of a program still starting.
+bool catchesTerm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+// Starts the editor's window on the offscreen platform, its state, home and settings all
+// under scratch.
+void startEditor(QProcess& editor, const QTemporaryDir& scratch, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), scratch.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       scratch.filePath(QStringLiteral("config")));
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(CUREDIT_EXECUTABLE), arguments);
+    QVERIFY(editor.waitForStarted());
 }
 
 }  // namespace
@@ -353,34 +397,105 @@ class TestCommands : public QObject {
         QCOMPARE(run.err.count(u'\n'), 1);
     }
 
-    // SIGTERM ends the editor as «Выход» does: a drawing with unsaved changes (here, an
-    // animation opened by conversion) is kept first, with the file it came from.
+    // SIGTERM ends the editor asking nobody: a drawing with unsaved changes (here, an
+    // animation opened by conversion) is kept first, whole, with the file it came from, in the
+    // state folder or else in the default one; when neither takes it, the status is 1 and stderr
+    // says why.
+    void sigtermKeepsTheUnsavedDrawing_data() {
+        QTest::addColumn<QString>("broken");  // "", "state" or "state and home"
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("keptIn");  // under the scratch folder; "" for nowhere
+        QTest::newRow("kept") << "" << 0 << "state/curedit";
+        QTest::newRow("state folder fails") << "state" << 0 << "home/.local/state/curedit";
+        QTest::newRow("every folder fails") << "state and home" << 1 << "";
+    }
+
     void sigtermKeepsTheUnsavedDrawing() {
-        QTemporaryDir state;
+        QFETCH(QString, broken);
+        QFETCH(int, status);
+        QFETCH(QString, keptIn);
+        QTemporaryDir scratch;
+        QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("home"))));
+        // A file where a folder should be: nothing can be made under it.
+        if (broken.startsWith(QLatin1String("state")))
+            QVERIFY(writeFile(scratch.filePath(QStringLiteral("state")), "x"));
+        if (broken.endsWith(QLatin1String("home")))
+            QVERIFY(writeFile(scratch.filePath(QStringLiteral("home/.local")), "x"));
         const QString input = fixture("import/valid/animated.ani");
         QProcess editor;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
-        // The recent files go to a scratch folder too, not the user's settings.
-        QTemporaryDir config;
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        editor.setProcessEnvironment(environment);
-        editor.start(QStringLiteral(CUREDIT_EXECUTABLE), {input});
-        QVERIFY(editor.waitForStarted());
-        const QString kept = state.filePath(QStringLiteral("curedit/unsaved-1.cur"));
-        QTest::qWait(500);  // a signal during the start waits for the window
+        startEditor(editor, scratch, {input});
+        // Once it is caught, a signal during the start waits for the window.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(editor.processId()), 10000);
         editor.terminate();
         QVERIFY(editor.waitForFinished(10000));
         QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(editor.exitCode(), 0);
-        // The whole animation, both its frames: RIFF and anih headers, the frame list, two
-        // icon chunks of a 326-byte cursor each.
-        QVERIFY(contents(kept).startsWith("RIFF"));
-        QCOMPARE(contents(kept).size(), 12 + 44 + 12 + 2 * (8 + 326));
-        QCOMPARE(
-            QString::fromUtf8(contents(state.filePath(QStringLiteral("curedit/unsaved-1.path")))),
-            QFileInfo(input).absoluteFilePath());
+        QCOMPARE(editor.exitCode(), status);
+        const QString err = QString::fromUtf8(editor.readAllStandardError());
+        for (const QString& folder :
+             {QStringLiteral("state/curedit"), QStringLiteral("home/.local/state/curedit")}) {
+            const QString kept = scratch.filePath(folder + QStringLiteral("/unsaved-1.cur"));
+            // The whole animation, both its frames: RIFF and anih headers, the frame list, two
+            // icon chunks of a 326-byte cursor each.
+            QCOMPARE(contents(kept).size(), folder == keptIn ? 12 + 44 + 12 + 2 * (8 + 326) : 0);
+            QVERIFY(folder != keptIn || contents(kept).startsWith("RIFF"));
+            // When nothing could be kept, every folder tried is named with its reason.
+            QCOMPARE(err.contains(scratch.filePath(folder) + QStringLiteral("»: ")), status == 1);
+        }
+        if (keptIn.isEmpty()) return;
+        QCOMPARE(QString::fromUtf8(
+                     contents(scratch.filePath(keptIn + QStringLiteral("/unsaved-1.path")))),
+                 QFileInfo(input).absoluteFilePath());
+    }
+
+    // Editors started one after another over the same kept drawings each claim their own,
+    // the newest unclaimed one, for as long as they run; one that finds none starts empty.
+    // After every exit, each drawing is still there for the next start.
+    void editorsClaimTheirKeptDrawings() {
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("state/curedit"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("home"))));
+        // Two kept pairs, written here as a script would: the cursor bytes and an empty path.
+        for (const char* number : {"1", "2"}) {
+            const QString base = folder + QStringLiteral("/unsaved-") + QLatin1String(number);
+            QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), base + QStringLiteral(".cur")));
+            QVERIFY(writeFile(base + QStringLiteral(".path"), ""));
+        }
+        const QString newest = folder + QStringLiteral("/unsaved-2.cur");
+        const QString older = folder + QStringLiteral("/unsaved-1.cur");
+        QVERIFY(!lockedElsewhere(newest) && !lockedElsewhere(older));
+
+        QProcess first, second, third;
+        startEditor(first, scratch, {});
+        QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(newest), 10000);
+        QVERIFY(!lockedElsewhere(older));
+        startEditor(second, scratch, {});
+        QTRY_VERIFY_WITH_TIMEOUT(lockedElsewhere(older), 10000);
+        startEditor(third, scratch, {});
+        QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(third.processId()), 10000);
+        // The third finds nothing unclaimed: it takes neither, and an unchanged empty drawing
+        // leaves nothing at its exit. A signal during its start waits for its window.
+        third.terminate();
+        QVERIFY(third.waitForFinished(10000));
+        QVERIFY(lockedElsewhere(newest) && lockedElsewhere(older));
+        second.terminate();
+        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(!lockedElsewhere(older));
+        QVERIFY(lockedElsewhere(newest));
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        for (QProcess* editor : {&first, &second, &third}) {
+            QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(editor->exitCode(), 0);
+        }
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        QCOMPARE(names, (QStringList{"unsaved-1.cur", "unsaved-1.path", "unsaved-2.cur",
+                                     "unsaved-2.path"}));
+        const QByteArray drawing = contents(fixture("valid/all_kinds.cur"));
+        QCOMPARE(contents(newest), drawing);
+        QCOMPARE(contents(older), drawing);
+        QVERIFY(!lockedElsewhere(newest) && !lockedElsewhere(older));
     }
 
     // Still cursors, pictures and animations put together in order, each frame for --ms.

@@ -22,7 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow memory and quarantine are no part of what the program itself takes.
+constexpr long kMaxResidentKilobytes = 250 * 1000;
+#else
 constexpr long kMaxResidentKilobytes = 100 * 1000;
+#endif
 constexpr rlim_t kMaxProcessorSeconds = 20;
 
 fs::path bomb(const std::string& name) { return fs::path(CUREDIT_BOMBS) / name; }

@@ -60,6 +60,8 @@ class TestActions : public QObject {
     Q_OBJECT
 
   private:
+    // «Выход» among the actions keeps the drawing: in a scratch folder, not the user's.
+    const curedit::testing::ScratchState state;
     std::unique_ptr<MainWindow> form;
 
     QAction* actionNamed(const char* name) {

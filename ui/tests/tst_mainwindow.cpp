@@ -1067,9 +1067,9 @@ class TestMainWindow : public QObject {
     }
 
     void exitKeepsAnUnsavedDrawingAndTheNextStartBringsItBack() {
-        QTemporaryDir state;
-        QVERIFY(state.isValid());
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const curedit::testing::ScratchState scratch;
+        QVERIFY(scratch.isValid());
+        QDir state(scratch.stateHome());
         const QString kept = state.filePath(QStringLiteral("curedit/unsaved-1.cur"));
         // Nothing to keep: nothing is written.
         form->quit();
@@ -1111,14 +1111,13 @@ class TestMainWindow : public QObject {
         form->restoreKept();
         QVERIFY(form->document() == Document());
         QVERIFY(QFile::exists(state.filePath(QStringLiteral("curedit/unsaved-7.cur.damaged"))));
-        qunsetenv("XDG_STATE_HOME");
     }
 
     // Hundreds of damaged kept drawings are told in one notice, not one window each.
     void manyDamagedKeptDrawingsGiveOneNotice() {
-        QTemporaryDir state;
-        QVERIFY(state.isValid());
-        qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+        const curedit::testing::ScratchState scratch;
+        QVERIFY(scratch.isValid());
+        QDir state(scratch.stateHome());
         QVERIFY(QDir().mkpath(state.filePath(QStringLiteral("curedit"))));
         for (int number = 1; number <= 500; ++number) {
             QFile damaged(state.filePath(QStringLiteral("curedit/unsaved-%1.cur").arg(number)));
@@ -1126,7 +1125,6 @@ class TestMainWindow : public QObject {
         }
         restart();
         form->restoreKept();
-        qunsetenv("XDG_STATE_HOME");
         QStringList shown;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())

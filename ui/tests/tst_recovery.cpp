@@ -314,6 +314,66 @@ class TestRecovery : public QObject {
         QVERIFY(QFileInfo::exists(other));
     }
 
+    // A claim keeps a drawing from every other editor: the next newest is the next unclaimed
+    // one, claimed is not damaged, and a claim let go makes the drawing free again.
+    void claimedDrawingsAreSkipped() {
+        QVERIFY(recovery::keep(sampleDrawing(1), QString()).ok());
+        QVERIFY(recovery::keep(sampleDrawing(2), QString()).ok());
+        recovery::Found first = recovery::newest();
+        const recovery::Found second = recovery::newest();
+        const recovery::Found third = recovery::newest();
+        QVERIFY(first.drawing && second.drawing);
+        QVERIFY(first.drawing->claim.held());
+        QVERIFY(first.drawing->document == sampleDrawing(2));
+        QVERIFY(second.drawing->document == sampleDrawing(1));
+        QVERIFY(!third.drawing);
+        QVERIFY(third.notice.isEmpty());
+        QCOMPARE(filesInFolder().size(), 4);
+        first.drawing.reset();
+        const recovery::Found again = recovery::newest();
+        QVERIFY(again.drawing && again.drawing->document == sampleDrawing(2));
+    }
+
+    // A drawing kept is claimed from the moment it has its name.
+    void keptDrawingIsClaimed() {
+        recovery::Keeping kept = recovery::keepIn(folder_, sampleDrawing(3), QString());
+        QVERIFY(kept.ok());
+        QVERIFY(kept.claim.held());
+        QVERIFY(!recovery::newest().drawing);
+        kept.claim = recovery::Claim();
+        const recovery::Found found = recovery::newest();
+        QVERIFY(found.drawing);
+        QCOMPARE(found.drawing->keptPath, kept.keptPath);
+    }
+
+    // What went to the default folder while the state folder failed comes back too, after
+    // what the state folder holds.
+    void defaultFolderIsLookedInToo() {
+        const QString fallback = recovery::defaultStateFolder();
+        QCOMPARE(fallback, scratch_.filePath(QStringLiteral("home/.local/state/curedit")));
+        QVERIFY(recovery::keepIn(fallback, sampleDrawing(4), QStringLiteral("/d.cur")).ok());
+        QVERIFY(recovery::keep(sampleDrawing(5), QString()).ok());
+        const recovery::Found fromState = recovery::newest();
+        QVERIFY(fromState.drawing && fromState.drawing->document == sampleDrawing(5));
+        const recovery::Found fromDefault = recovery::newest();
+        QVERIFY(fromDefault.drawing && fromDefault.drawing->document == sampleDrawing(4));
+        QCOMPARE(fromDefault.drawing->keptPath, fallback + QStringLiteral("/unsaved-1.cur"));
+        QCOMPARE(fromDefault.drawing->filePath, QStringLiteral("/d.cur"));
+    }
+
+    // A keep that failed says where and why, and claims nothing.
+    void failedKeepNamesTheFolderAndTheReason() {
+        write(scratch_.filePath(QStringLiteral("state")), "a file");
+        const recovery::Keeping kept = recovery::keepIn(folder_, sampleDrawing(1), QString());
+        QVERIFY(!kept.ok());
+        QVERIFY(!kept.claim.held());
+        QCOMPARE(kept.folder, folder_);
+        QVERIFY(!kept.reason.isEmpty());
+        QCOMPARE(
+            kept.failure(),
+            QStringLiteral("Не удалось сохранить рисунок в «%1»: %2").arg(folder_, kept.reason));
+    }
+
     void unwritableFolderGivesTheReason_data() {
         QTest::addColumn<QString>("fileAt");  // a regular file where a folder should be
         QTest::newRow("state folder is a file") << "state/curedit";

@@ -68,6 +68,41 @@ class ScratchSettings {
     QByteArray saved_;
 };
 
+// Points the editor's kept drawings at a fresh scratch folder while it lives: both the state
+// folder ($XDG_STATE_HOME) and the default one under a scratch $HOME, which an exit may fall
+// back on, so no test keeps into the user's own.
+class ScratchState {
+  public:
+    ScratchState() : home_(qgetenv("HOME")), state_(qgetenv("XDG_STATE_HOME")) {
+        hadState_ = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+        QDir().mkpath(homeFolder());
+        qputenv("HOME", QFile::encodeName(homeFolder()));
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome()));
+    }
+    ~ScratchState() {
+        qputenv("HOME", home_);
+        if (hadState_)
+            qputenv("XDG_STATE_HOME", state_);
+        else
+            qunsetenv("XDG_STATE_HOME");
+    }
+    ScratchState(const ScratchState&) = delete;
+    ScratchState& operator=(const ScratchState&) = delete;
+
+    bool isValid() const { return dir_.isValid(); }
+    QString homeFolder() const { return dir_.filePath(QStringLiteral("home")); }
+    QString stateHome() const { return dir_.filePath(QStringLiteral("state")); }
+    // Where the editor keeps drawings: under stateHome(), and the fallback under the home.
+    QString stateFolder() const { return stateHome() + QStringLiteral("/curedit"); }
+    QString defaultFolder() const { return homeFolder() + QStringLiteral("/.local/state/curedit"); }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray home_;
+    QByteArray state_;
+    bool hadState_ = false;
+};
+
 // Every test program runs with scratch settings of its own from the start.
 inline ScratchSettings programSettings;
 

@@ -223,6 +223,7 @@ class TestFrames : public QObject {
         makeTwoFrames();
         const Cursor made = form->session().cursor();
         form->keepUnsaved();
+        form.reset();  // its claim on the kept drawing goes with it
         const recovery::Found found = recovery::newest();
         qunsetenv("XDG_STATE_HOME");
         QVERIFY(found.drawing);

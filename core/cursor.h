@@ -56,6 +56,19 @@ class Cursor {
     Frame& frame(std::size_t index) { return frames_[index]; }
     const std::vector<Frame>& frames() const { return frames_; }
 
+    // Puts frame in at index (at most frameCount()), the frames from there on moving one on.
+    void insertFrame(std::size_t index, Frame frame) {
+        frames_.insert(frames_.begin() + static_cast<std::ptrdiff_t>(index), std::move(frame));
+    }
+    // Takes frame index (below frameCount()) out and returns it; the last frame stays.
+    Frame removeFrame(std::size_t index) {
+        Frame removed = frames_[index];
+        if (frames_.size() > 1) frames_.erase(frames_.begin() + static_cast<std::ptrdiff_t>(index));
+        return removed;
+    }
+    // Swaps two frames, both below frameCount().
+    void swapFrames(std::size_t a, std::size_t b) { std::swap(frames_[a], frames_[b]); }
+
     bool operator==(const Cursor&) const = default;
 
   private:

@@ -55,6 +55,12 @@ class Step {
     // The whole cursor as it was before a change of every frame (or of their number), with
     // the frame that was current then.
     static Step ofCursor(StepKind kind, const Cursor& cursor, std::size_t current = 0);
+    // A frame put in at index, which the step takes out again, or one taken out from there,
+    // which it puts back: what the step holds is the frame missing from the cursor.
+    static Step ofInsertedFrame(StepKind kind, std::size_t index);
+    static Step ofRemovedFrame(StepKind kind, std::size_t index, const Frame& frame);
+    // Frames index and index + 1 swapped.
+    static Step ofSwappedFrames(StepKind kind, std::size_t index);
     // Also the file the state belonged to, for a change that replaced it.
     Step withFile(FileIdentity file) &&;
 
@@ -71,17 +77,22 @@ class Step {
     std::size_t heapBytes() const;
 
   private:
-    PackedFrame frame_;  // a frame step's frame, a whole-cursor step's first
+    // What the step replaced: one frame, the whole cursor, a frame put in (the step holds
+    // none) or taken out (it holds that frame), or two frames swapped.
+    enum class Shape : std::uint8_t { Frame, WholeCursor, Inserted, Removed, Swapped };
+
+    PackedFrame frame_;  // a frame step's frame, a whole-cursor step's first, a removed frame
     StepKind kind_ = StepKind::Stroke;
-    bool wholeCursor_ = false;
+    Shape shape_ = Shape::Frame;
     std::uint32_t frameIndex_ = 0;
     std::vector<PackedFrame> frames_;     // a whole-cursor step's frames after the first
     std::unique_ptr<FileIdentity> file_;  // only where the file changed: most steps have none
 };
 
-// Undo and redo over steps, at most `limit` of them. A frame step costs about 310 bytes
-// whatever the number of frames; a whole-cursor step as much and about 270 bytes a frame
-// after the first; a file, where a step has one, its path and about 40 bytes.
+// Undo and redo over steps, at most `limit` of them. A frame step, and a step that adds,
+// deletes or moves a frame, costs about 310 bytes whatever the number of frames; a whole-cursor
+// step as much and about 270 bytes a frame after the first; a file, where a step has one, its path
+// and about 40 bytes.
 //
 // The caller records the step a change has just replaced. Every record adds a step: whether
 // a change changed anything (a stroke that painted black over black, say) is the caller's

@@ -90,34 +90,29 @@ bool Session::goToFrame(std::size_t index) {
     return true;
 }
 
-void Session::replaceFrames(Cursor next, std::size_t current) {
-    history_.record(Step::ofCursor(StepKind::Frames, cursor_, currentFrame_));
-    cursor_ = std::move(next);
-    currentFrame_ = current;
-}
-
 bool Session::addFrame(NewFrame from) {
     finishStroke();
     if (cursor_.frameCount() >= kMaxFrames) return false;
-    std::vector<Frame> frames = cursor_.frames();
-    Frame added = frames[currentFrame_];
+    Frame added = cursor_.frame(currentFrame_);
     if (from == NewFrame::Empty) {
         const Hotspot hotspot = added.document.hotspot();
         added = Frame{};
         added.document.setHotspot(hotspot);
     }
-    frames.insert(frames.begin() + static_cast<std::ptrdiff_t>(currentFrame_ + 1), added);
-    replaceFrames(Cursor(std::move(frames)), currentFrame_ + 1);
+    const std::size_t at = currentFrame_ + 1;
+    history_.record(Step::ofInsertedFrame(StepKind::Frames, at));
+    cursor_.insertFrame(at, std::move(added));
+    currentFrame_ = at;
     return true;
 }
 
 bool Session::deleteFrame() {
     finishStroke();
     if (cursor_.frameCount() < 2) return false;
-    std::vector<Frame> frames = cursor_.frames();
-    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(currentFrame_));
-    const std::size_t next = std::min(currentFrame_, frames.size() - 1);
-    replaceFrames(Cursor(std::move(frames)), next);
+    const std::size_t at = currentFrame_;
+    history_.record(Step::ofRemovedFrame(StepKind::Frames, at, cursor_.frame(at)));
+    cursor_.removeFrame(at);
+    currentFrame_ = at == 0 ? 0 : at - 1;
     return true;
 }
 
@@ -125,10 +120,11 @@ bool Session::moveFrame(int offset) {
     finishStroke();
     if (offset != -1 && offset != 1) return false;
     if (offset < 0 ? currentFrame_ == 0 : currentFrame_ + 1 >= cursor_.frameCount()) return false;
-    std::vector<Frame> frames = cursor_.frames();
     const std::size_t to = offset < 0 ? currentFrame_ - 1 : currentFrame_ + 1;
-    std::swap(frames[currentFrame_], frames[to]);
-    replaceFrames(Cursor(std::move(frames)), to);
+    const std::size_t first = std::min(currentFrame_, to);
+    history_.record(Step::ofSwappedFrames(StepKind::Frames, first));
+    cursor_.swapFrames(first, first + 1);
+    currentFrame_ = to;
     return true;
 }
 

@@ -63,8 +63,8 @@ class Session {
     // The frame operations, each one step (StepKind::Frames) and each returning whether it
     // changed anything. A new frame goes after the current one, with the current one's time
     // when a copy and kDefaultFrameTicks when empty, and becomes current; none past
-    // kMaxFrames. The last frame is never deleted; after a delete the frame after it is
-    // current, or the one before where it was the last.
+    // kMaxFrames. The last frame is never deleted; after a delete the frame before it is
+    // current, or the new first one. Each step holds the one frame it concerns.
     bool addFrame(NewFrame from);
     bool deleteFrame();
     // Moves the current frame one place back (offset -1) or on (+1); it stays current.
@@ -132,8 +132,6 @@ class Session {
     void setFile(FileIdentity file);
     // Gives every frame the current frame's hotspot: the cursor has one.
     void shareHotspot();
-    // Replaces the cursor by next as one Frames step, with current as the frame shown.
-    void replaceFrames(Cursor next, std::size_t current);
     // Ends a running stroke, recording it.
     void finishStroke() { release(); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OpCase{"CopyGoesAfterTheCurrent", 0, Op::AddCopy, true, {0, 0, 1, 2}, 1},
                       OpCase{"CopyOfTheLast", 2, Op::AddCopy, true, {0, 1, 2, 2}, 3},
                       OpCase{"EmptyGoesAfterTheCurrent", 1, Op::AddEmpty, true, {0, 1, -1, 2}, 2},
-                      OpCase{"DeleteShowsTheNext", 1, Op::Delete, true, {0, 2}, 1},
+                      OpCase{"DeleteShowsTheOneBefore", 1, Op::Delete, true, {0, 2}, 0},
+                      OpCase{"DeleteOfTheFirstShowsTheNewFirst", 0, Op::Delete, true, {1, 2}, 0},
                       OpCase{"DeleteOfTheLastShowsTheOneBefore", 2, Op::Delete, true, {0, 1}, 1},
                       OpCase{"LeftKeepsItCurrent", 2, Op::Left, true, {0, 2, 1}, 1},
                       OpCase{"RightKeepsItCurrent", 0, Op::Right, true, {1, 0, 2}, 1},
@@ -180,6 +182,62 @@ TEST(Frames, ATransformationOfEveryFrameIsOneStep) {
     EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(session.changeAll([](const Document& d) { return d; })) << "nothing changed";
     EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Open));
+}
+
+// The session against two plain stacks of whole cursors, over a long seeded mix of frame
+// operations, edits of one frame, visits to other frames, undos and redos: every step, however
+// little it holds, takes back and brings back exactly its change.
+TEST(Frames, UndoAndRedoAgreeWithWholeCursorsOverAMixOfOperations) {
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> pick(0, 9);
+    Session session = threeFrames(0);
+    std::vector<Cursor> undone{Cursor()}, redone;  // the open that made the three frames
+    for (int step = 0; step < 4000; ++step) {
+        const Cursor before = session.cursor();
+        const int action = pick(rng);
+        bool changed = false;
+        switch (action) {
+            case 0:
+                changed = session.addFrame(step % 2 ? NewFrame::Copy : NewFrame::Empty);
+                break;
+            case 1:
+                changed = session.deleteFrame();
+                break;
+            case 2:
+                changed = session.moveFrame(step % 2 ? 1 : -1);
+                break;
+            case 3: {
+                Document next = session.document();
+                next.setCell(pick(rng) * 3, pick(rng) * 3, kCellKinds[pick(rng) % 4].kind);
+                changed = session.change(next);
+                break;
+            }
+            case 4:
+                changed = session.setFrameTime(10 * (1 + pick(rng)));
+                break;
+            case 5:
+                session.goToFrame(static_cast<std::size_t>(pick(rng)) %
+                                  session.cursor().frameCount());
+                break;
+            default: {
+                const bool undo = action < 8;
+                std::vector<Cursor>& from = undo ? undone : redone;
+                std::vector<Cursor>& to = undo ? redone : undone;
+                const bool did = (undo ? session.undo() : session.redo()).has_value();
+                ASSERT_EQ(did, !from.empty()) << "step " << step;
+                if (!did) break;
+                ASSERT_EQ(session.cursor(), from.back()) << "step " << step;
+                from.pop_back();
+                to.push_back(before);
+                break;
+            }
+        }
+        ASSERT_LT(session.currentFrame(), session.cursor().frameCount()) << "step " << step;
+        if (changed) {
+            undone.push_back(before);
+            redone.clear();
+        }
+    }
 }
 
 struct TimeCase {

@@ -1,6 +1,7 @@
 #include "core/canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -128,6 +129,24 @@ void makeFaint(Bitmap& out, int x, int y, int s, CellKind beneath) {
         }
 }
 
+// Copies a size x size block between buffers of the given row pitches, in pixels. One
+// function for each size, so that each row's copy has a constant length the compiler makes
+// a few moves of, where a call of the library's memcpy costs more than the copy itself.
+template <int size>
+void copyBlock(std::uint32_t* to, int toPitch, const std::uint32_t* from, int fromPitch) {
+    for (int y = 0; y < size; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toPitch,
+                    from + static_cast<std::ptrdiff_t>(y) * fromPitch,
+                    size * sizeof(std::uint32_t));
+}
+using CopyBlock = void (*)(std::uint32_t*, int, const std::uint32_t*, int);
+template <std::size_t... sizes>
+constexpr std::array<CopyBlock, sizeof...(sizes)> copyBlocks(std::index_sequence<sizes...>) {
+    return {&copyBlock<static_cast<int>(sizes)>...};
+}
+// By size, 0 to the largest cell.
+constexpr auto kCopyTile = copyBlocks(std::make_index_sequence<CanvasView::kMaxCellSize + 1>());
+
 bool atLeast(const Bitmap& b, int w, int h) {
     return b.width >= w && b.height >= h &&
            b.pixels.size() == static_cast<std::size_t>(b.width) * b.height;
@@ -251,26 +270,30 @@ PixelRect Canvas::composeChanges(const Document& document, const CanvasView& vie
     // Squares of the cell lattice, within the drawing or not.
     std::array<Cell, kCursorSize * kCursorSize + 2> squares;
     std::size_t n = 0;
-    const Document* was = lastUnder();
-    if (under || was) {
+    const Document* beneathBefore = lastUnder();
+    if (under || beneathBefore) {
         // A frame beneath, now or before: compare what each cell shows.
         for (int row = 0; row < kCursorSize; ++row)
             for (int column = 0; column < kCursorSize; ++column)
-                if (tileAt(document, under, column, row) != tileAt(last_, was, column, row))
+                if (tileAt(document, under, column, row) !=
+                    tileAt(last_, beneathBefore, column, row))
                     squares[n++] = {column, row};
-    } else
+    } else {
         for (int row = 0; row < kCursorSize; ++row) {
-            // Whole rows first: a loop without branches the compiler turns into a few vector
-            // compares, so that an unchanged drawing costs next to nothing.
-            unsigned differs = 0;
-            for (int column = 0; column < kCursorSize; ++column)
-                differs |= static_cast<unsigned>(document.cell(column, row)) ^
-                           static_cast<unsigned>(last_.cell(column, row));
-            if (differs == 0) continue;
-            for (int column = 0; column < kCursorSize; ++column)
-                if (document.cell(column, row) != last_.cell(column, row))
-                    squares[n++] = {column, row};
+            // Eight cells a word, so that an unchanged part of a row costs one compare: a shape
+            // dragged changes cells in most rows at every move.
+            const CellKind* now = document.rowCells(row);
+            const CellKind* was = last_.rowCells(row);
+            for (int part = 0; part < kCursorSize; part += 8) {
+                std::uint64_t a, b;
+                std::memcpy(&a, now + part, sizeof a);
+                std::memcpy(&b, was + part, sizeof b);
+                if (a == b) continue;
+                for (int column = part; column < part + 8; ++column)
+                    if (now[column] != was[column]) squares[n++] = {column, row};
+            }
         }
+    }
     const Hotspot before = last_.hotspot(), now = document.hotspot();
     if (before != now) {
         squares[n++] = {before.x, before.y};
@@ -381,14 +404,17 @@ void Canvas::composeSquare(int column, int row, const Document& document, const 
     const int x = s * column, y = s * row;
     const bool cell = Document::contains(column, row);
     const bool hot = document.hotspot() == Hotspot{column, row};
+    if (cell && !hot) {
+        // The common square, one tile copied: a shape dragged recomposes dozens of these at
+        // every move.
+        kCopyTile[static_cast<std::size_t>(s)](&backbuf_.at(x, y), backbuf_.width,
+                                               tiles_.row(tileAt(document, under_, column, row), 0),
+                                               kMaxCellSize);
+        return;
+    }
     const Sources src = sourcesFor(s);
     if (cell) {
         const int tile = tileAt(document, under_, column, row);
-        if (!hot) {
-            for (int i = 0; i < s; ++i)
-                std::memcpy(&backbuf_.at(x, y + i), tiles_.row(tile, i), s * sizeof(std::uint32_t));
-            return;
-        }
         const int bitmap = tile < kFaintTiles ? tile : tileOf(CellKind::Transparent);
         blit(backbuf_, x, y, *src.cell[static_cast<std::size_t>(bitmap)], 0, 0, s, s,
              RasterOp::Copy);

@@ -48,6 +48,11 @@ class Document {
         return true;
     }
 
+    // The kCursorSize cells of a row, column 0 first, for work on whole rows at a time; row
+    // must lie within 0..31.
+    const CellKind* rowCells(int row) const { return &cells_[index(0, row)]; }
+    CellKind* rowCells(int row) { return &cells_[index(0, row)]; }
+
     Hotspot hotspot() const { return hotspot_; }
     void setHotspot(Hotspot hotspot) { hotspot_ = hotspot; }
 

@@ -57,6 +57,7 @@ void Session::setFile(FileIdentity file) {
 
 bool Session::change(const Document& next, StepKind kind) {
     finishStroke();
+    dropSelection();
     Frame& frame = cursor_.frame(currentFrame_);
     if (frame.document == next) return false;
     history_.record(Step::ofFrame(kind, currentFrame_, frame));
@@ -73,6 +74,7 @@ void Session::shareHotspot() {
 
 bool Session::changeAll(const std::function<Document(const Document&)>& apply, StepKind kind) {
     finishStroke();
+    dropSelection();
     std::vector<Frame> frames = cursor_.frames();
     for (Frame& frame : frames) frame.document = apply(frame.document);
     for (Frame& frame : frames) frame.document.setHotspot(frames.front().document.hotspot());
@@ -85,6 +87,7 @@ bool Session::changeAll(const std::function<Document(const Document&)>& apply, S
 
 bool Session::goToFrame(std::size_t index) {
     finishStroke();
+    dropSelection();
     if (index >= cursor_.frameCount() || index == currentFrame_) return false;
     currentFrame_ = index;
     return true;
@@ -92,6 +95,7 @@ bool Session::goToFrame(std::size_t index) {
 
 bool Session::addFrame(NewFrame from) {
     finishStroke();
+    dropSelection();
     if (cursor_.frameCount() >= kMaxFrames) return false;
     Frame added = cursor_.frame(currentFrame_);
     if (from == NewFrame::Empty) {
@@ -108,6 +112,7 @@ bool Session::addFrame(NewFrame from) {
 
 bool Session::deleteFrame() {
     finishStroke();
+    dropSelection();
     if (cursor_.frameCount() < 2) return false;
     const std::size_t at = currentFrame_;
     history_.record(Step::ofRemovedFrame(StepKind::Frames, at, cursor_.frame(at)));
@@ -118,6 +123,7 @@ bool Session::deleteFrame() {
 
 bool Session::moveFrame(int offset) {
     finishStroke();
+    dropSelection();
     if (offset != -1 && offset != 1) return false;
     if (offset < 0 ? currentFrame_ == 0 : currentFrame_ + 1 >= cursor_.frameCount()) return false;
     const std::size_t to = offset < 0 ? currentFrame_ - 1 : currentFrame_ + 1;
@@ -130,6 +136,7 @@ bool Session::moveFrame(int offset) {
 
 bool Session::setFrameTime(int ms) {
     finishStroke();
+    dropSelection();
     Frame& frame = cursor_.frame(currentFrame_);
     const std::uint32_t ticks = ticksFromMs(ms);
     if (frame.ticks == ticks) return false;
@@ -138,20 +145,120 @@ bool Session::setFrameTime(int ms) {
     return true;
 }
 
-bool Session::press(double x, double y, PointerButton button, Tool tool, int cellSize) {
-    if (stroke_.active()) return false;
+bool Session::press(double x, double y, PointerButton button, Tool tool, int cellSize,
+                    DrawingTool drawing) {
+    if (strokeActive()) return false;
     Document& document = cursor_.frame(currentFrame_).document;
     strokeStart_ = document;
-    return stroke_.press(document, x, y, button, tool, cellSize);
+    const ToolInfo* palette = toolInfo(tool);
+    const DrawingToolInfo* drawingTool = drawingToolInfo(drawing);
+    if (!palette || !drawingTool) return false;
+    if (tool == Tool::Hotspot || drawing == DrawingTool::Pen) {
+        const bool changed = stroke_.press(document, x, y, button, tool, cellSize);
+        if (stroke_.active()) gesture_ = Gesture::Pen;
+        return changed;
+    }
+    const std::optional<Cell> cell = cellAt(x, y, cellSize);
+    if (!cell || !palette->kind) return false;
+    CellKind kind = *palette->kind;
+    if (button == PointerButton::Right)
+        kind = CellKind::Transparent;
+    else if (button != PointerButton::Left)
+        return false;
+    if (drawing == DrawingTool::Fill) {
+        gesture_ = Gesture::Fill;
+        document = floodFilled(document, *cell, kind);
+        return document != strokeStart_;
+    }
+    if (drawing == DrawingTool::Selection) {
+        if (button != PointerButton::Left) return false;
+        if (selection_ && selection_->contains(*cell)) {
+            lift();
+            gesture_ = Gesture::MoveSelection;
+            selectionAtPress_ = *selection_;
+            shapeFrom_ = *cell;
+            return false;
+        }
+        dropSelection();
+        gesture_ = Gesture::Select;
+        shapeFrom_ = *cell;
+        return false;
+    }
+    if (!drawingTool->shape) return false;
+    gesture_ = Gesture::Shape;
+    shape_ = *drawingTool->shape;
+    shapeKind_ = kind;
+    shapeFrom_ = *cell;
+    return showShape(*cell, false);
 }
 
-bool Session::move(double x, double y, int cellSize) {
-    return stroke_.move(cursor_.frame(currentFrame_).document, x, y, cellSize);
+bool Session::showShape(Cell to, bool constrained) {
+    if (constrained) to = constrainedEnd(shape_, shapeFrom_, to);
+    Document next = strokeStart_;
+    if (shape_ == Shape::Line) {
+        // Cut where it leaves the drawing, so that a far end costs no more than a near one.
+        for (const Cell& cell : drawingCellsOfLine(shapeFrom_, to))
+            next.setCell(cell.column, cell.row, shapeKind_);
+    } else {
+        // A corner far off the drawing is brought within four drawings of it, so that a
+        // filled shape never walks millions of cells: a rectangle's cells on the drawing stay
+        // the same, and an ellipse that large shows only a side of it anyway.
+        to.column = std::clamp(to.column, -4 * kCursorSize, 5 * kCursorSize - 1);
+        to.row = std::clamp(to.row, -4 * kCursorSize, 5 * kCursorSize - 1);
+        for (const Cell& cell : shapeCells(shape_, shapeFrom_, to))
+            next.setCell(cell.column, cell.row, shapeKind_);
+    }
+    Document& document = cursor_.frame(currentFrame_).document;
+    if (next == document) return false;
+    document = next;
+    return true;
+}
+
+bool Session::move(double x, double y, int cellSize, bool constrained) {
+    switch (gesture_) {
+        case Gesture::Pen:
+            return stroke_.move(cursor_.frame(currentFrame_).document, x, y, cellSize);
+        case Gesture::Shape:
+            if (const std::optional<Cell> to = latticeCellAt(x, y, cellSize))
+                return showShape(*to, constrained);
+            return false;
+        case Gesture::Select:
+            if (const std::optional<Cell> to = latticeCellAt(x, y, cellSize)) {
+                const Cell inside{std::clamp(to->column, 0, kCursorSize - 1),
+                                  std::clamp(to->row, 0, kCursorSize - 1)};
+                selection_ = rectBetween(shapeFrom_, inside);
+            }
+            return false;
+        case Gesture::MoveSelection:
+            if (const std::optional<Cell> to = latticeCellAt(x, y, cellSize)) {
+                // Kept within a drawing's reach, so that no cell position can overflow.
+                const int dx =
+                    std::clamp(to->column - shapeFrom_.column, -kCursorSize, kCursorSize);
+                const int dy = std::clamp(to->row - shapeFrom_.row, -kCursorSize, kCursorSize);
+                const CellRect moved{selectionAtPress_.column + dx, selectionAtPress_.row + dy,
+                                     selectionAtPress_.width, selectionAtPress_.height};
+                if (moved == *selection_) return false;
+                selection_ = moved;
+                const Document shown = document();
+                showLifted();
+                return document() != shown;
+            }
+            return false;
+        case Gesture::None:
+        case Gesture::Fill:
+            return false;
+    }
+    return false;
 }
 
 bool Session::release() {
-    if (!stroke_.active()) return false;
+    if (!strokeActive()) return false;
     stroke_.release();
+    // A click without a drag marks nothing.
+    if (gesture_ == Gesture::Select && selection_ && selection_->width == 1 &&
+        selection_->height == 1)
+        selection_.reset();
+    gesture_ = Gesture::None;
     Frame& frame = cursor_.frame(currentFrame_);
     if (frame.document == strokeStart_) return false;
     // Cells unchanged: the stroke only moved the hotspot.
@@ -163,8 +270,122 @@ bool Session::release() {
     return true;
 }
 
+bool Session::cancel() {
+    if (!strokeActive()) return false;
+    stroke_.release();
+    if (gesture_ == Gesture::MoveSelection) selection_ = selectionAtPress_;
+    if (gesture_ == Gesture::Select) selection_.reset();
+    gesture_ = Gesture::None;
+    Document& document = cursor_.frame(currentFrame_).document;
+    if (document == strokeStart_) return false;
+    document = strokeStart_;
+    return true;
+}
+
+bool Session::record(const Document& next) {
+    Frame& frame = cursor_.frame(currentFrame_);
+    if (frame.document == next) return false;
+    history_.record(Step::ofFrame(StepKind::Transformation, currentFrame_, frame));
+    frame.document = next;
+    return true;
+}
+
+void Session::select(const CellRect& rect) {
+    finishStroke();
+    dropSelection();
+    const CellRect on = onDrawing(rect);
+    if (!on.empty()) selection_ = on;
+}
+
+void Session::dropSelection() {
+    selection_.reset();
+    lifted_ = false;
+    liftedCells_ = {};
+}
+
+void Session::lift() {
+    if (!selection_ || lifted_) return;
+    const Document& now = document();
+    beforeLift_ = now;
+    liftedCells_ = patchOf(now, *selection_);
+    underLifted_ = cleared(now, *selection_);
+    lifted_ = true;
+}
+
+void Session::showLifted() {
+    cursor_.frame(currentFrame_).document =
+        placed(underLifted_, liftedCells_, {selection_->column, selection_->row});
+}
+
+bool Session::putSelectionBack() {
+    finishStroke();
+    if (!selection_) return false;
+    const bool wasLifted = lifted_;
+    const Document before = beforeLift_;
+    dropSelection();
+    return wasLifted && record(before);
+}
+
+std::optional<Patch> Session::selectedPatch() const {
+    if (!selection_) return std::nullopt;
+    return patchOf(document(), *selection_);
+}
+
+bool Session::moveSelection(int columns, int rows) {
+    finishStroke();
+    if (!selection_ || (columns == 0 && rows == 0)) return false;
+    lift();
+    const Document before = document();
+    selection_->column = std::clamp(selection_->column + columns, -kCursorSize, kCursorSize);
+    selection_->row = std::clamp(selection_->row + rows, -kCursorSize, kCursorSize);
+    showLifted();
+    const Document moved = document();
+    cursor_.frame(currentFrame_).document = before;
+    return record(moved);
+}
+
+bool Session::deleteSelection() {
+    finishStroke();
+    if (!selection_) return false;
+    const CellRect rect = *selection_;
+    dropSelection();
+    return record(cleared(document(), rect));
+}
+
+bool Session::paste(const Patch& patch, Cell at) {
+    finishStroke();
+    dropSelection();
+    if (patch.width <= 0 || patch.height <= 0 ||
+        patch.cells.size() != static_cast<std::size_t>(patch.width * patch.height))
+        return false;
+    beforeLift_ = document();
+    underLifted_ = document();
+    liftedCells_ = patch;
+    selection_ = CellRect{at.column, at.row, patch.width, patch.height};
+    lifted_ = true;
+    const Document pasted = placed(underLifted_, liftedCells_, at);
+    record(pasted);
+    // A paste that changes no cell is still a selection to move.
+    return true;
+}
+
+bool Session::transformSelection(Patch (*transform)(const Patch&)) {
+    finishStroke();
+    if (!selection_) return false;
+    lift();
+    liftedCells_ = transform(liftedCells_);
+    selection_->width = liftedCells_.width;
+    selection_->height = liftedCells_.height;
+    const Document before = document();
+    showLifted();
+    const Document turned = document();
+    cursor_.frame(currentFrame_).document = before;
+    return record(turned);
+}
+
 std::optional<StepKind> Session::undo() {
     if (!canUndo()) return std::nullopt;
+    dropSelection();
     FileIdentity file = file_;
     const std::optional<StepKind> kind = history_.undo(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
@@ -176,6 +397,7 @@ std::optional<StepKind> Session::undo() {
 
 std::optional<StepKind> Session::redo() {
     if (!canRedo()) return std::nullopt;
+    dropSelection();
     FileIdentity file = file_;
     const std::optional<StepKind> kind = history_.redo(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
@@ -187,6 +409,7 @@ std::optional<StepKind> Session::redo() {
 
 void Session::open(Cursor opened, const std::string& path, bool converted) {
     finishStroke();
+    dropSelection();
     // An open that replaced the drawing is a step of the history, so it can be taken back.
     history_.record(Step::ofCursor(StepKind::Open, cursor_, currentFrame_).withFile(file_));
     cursor_ = std::move(opened);
@@ -206,6 +429,7 @@ std::string Session::saved(const std::string& path) {
 
 void Session::restore(Cursor kept, const std::string& filePath, const std::string& keptPath) {
     finishStroke();
+    dropSelection();
     history_.record(Step::ofCursor(StepKind::Restore, cursor_, currentFrame_).withFile(file_));
     cursor_ = std::move(kept);
     currentFrame_ = 0;

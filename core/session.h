@@ -10,6 +10,9 @@
 #include "core/cursor.h"
 #include "core/history.h"
 #include "core/painting.h"
+#include "core/selection.h"
+#include "core/shapes.h"
+#include "core/tools.h"
 
 namespace curedit {
 
@@ -43,8 +46,8 @@ class Session {
     const History& history() const { return history_; }
 
     // Nothing can be taken back or brought back while a stroke runs.
-    bool canUndo() const { return !stroke_.active() && history_.canUndo(); }
-    bool canRedo() const { return !stroke_.active() && history_.canRedo(); }
+    bool canUndo() const { return !strokeActive() && history_.canUndo(); }
+    bool canRedo() const { return !strokeActive() && history_.canRedo(); }
     // The state differs from the clean one.
     bool isModified() const;
 
@@ -58,7 +61,8 @@ class Session {
                    StepKind kind = StepKind::Transformation);
 
     // Shows another frame; index past the last is ignored. Not a step of the history.
-    // Returns whether the current frame changed. Ends a running stroke first.
+    // Returns whether the current frame changed. Ends a running stroke and puts the
+    // selection down first, as every frame operation below does.
     bool goToFrame(std::size_t index);
     // The frame operations, each one step (StepKind::Frames) and each returning whether it
     // changed anything. A new frame goes after the current one, with the current one's time
@@ -72,14 +76,57 @@ class Session {
     // Sets the current frame's time to ticksFromMs(ms).
     bool setFrameTime(int ms);
 
-    // A stroke of the pointer over the current frame (painting.h's Stroke): press and move
-    // paint at once and return whether the drawing changed; release makes the whole stroke
+    // A press-drag-release of the pointer over the current frame. The palette's tool gives
+    // the kind (the right button paints transparent whatever it is); the hotspot tool moves
+    // the hotspot as the pen does, whatever the drawing tool. What each drawing tool does:
+    // - the pen paints at once, cell by cell (painting.h's Stroke);
+    // - a shape tool shows the shape from the press cell to the pointer's cell while it
+    //   moves (constrained by shapes.h's constrainedEnd when asked), over the drawing as it
+    //   was at the press; cells off the drawing are never painted;
+    // - the fill fills at the press (shapes.h's floodFilled);
+    // - the selection paints nothing here.
+    // press and move return whether the drawing changed; release makes the whole gesture
     // one step (Hotspot when it only moved the hotspot, else Stroke) and returns whether it
-    // recorded one. A press while a stroke runs is ignored.
-    bool press(double x, double y, PointerButton button, Tool tool, int cellSize);
-    bool move(double x, double y, int cellSize);
+    // recorded one; cancel puts back the drawing as it was at the press, records nothing,
+    // and returns whether the drawing changed. A press while a gesture runs is ignored, and
+    // so is one off the drawing.
+    bool press(double x, double y, PointerButton button, Tool tool, int cellSize,
+               DrawingTool drawing = DrawingTool::Pen);
+    bool move(double x, double y, int cellSize, bool constrained = false);
     bool release();
-    bool strokeActive() const { return stroke_.active(); }
+    bool cancel();
+    bool strokeActive() const { return gesture_ != Gesture::None; }
+
+    // The selection: a rectangle of cells marked by the selection tool (a drag; a click
+    // outside a selection puts it down) or selectAll. Once moved or turned its cells are
+    // lifted: the drawing shows them at the selection's place over the drawing they were
+    // lifted from, with transparent cells where they lay. A paste is lifted from the start.
+    // Each change of the drawing here is one step (Transformation). Anything else that
+    // changes the drawing, an undo or redo among them, puts the selection down first, where
+    // it is.
+    const std::optional<CellRect>& selection() const { return selection_; }
+    // Marks the part of rect on the drawing, putting down any selection before; nothing
+    // when that part is empty. No step.
+    void select(const CellRect& rect);
+    void selectAll() { select({0, 0, kCursorSize, kCursorSize}); }
+    // Puts the selection down where it is: the drawing stays as shown. No step.
+    void dropSelection();
+    // The drawing as it was before the selection was lifted (or pasted), and no selection;
+    // returns whether the drawing changed.
+    bool putSelectionBack();
+    // The cells the selection shows now; nullopt without one.
+    std::optional<Patch> selectedPatch() const;
+    // Moves the selection by whole cells, lifting it first. Returns whether it changed.
+    bool moveSelection(int columns, int rows);
+    // Transparent cells where the selection is, and no selection. Returns whether the
+    // drawing changed.
+    bool deleteSelection();
+    // A lifted selection of patch's cells with its top-left cell at `at`, the one before put
+    // down first.
+    bool paste(const Patch& patch, Cell at);
+    // The selection's cells transformed in place (their top-left corner stays), lifting them
+    // first.
+    bool transformSelection(Patch (*transform)(const Patch&));
 
     // Take back and bring back one step, with the file it belonged to. Return the kind of
     // the step; nullopt when there was nothing to do.
@@ -148,8 +195,30 @@ class Session {
     };
     State clean_;
 
+    enum class Gesture { None, Pen, Shape, Fill, Select, MoveSelection };
+    // The shape as the pointer's position asks for it now, over strokeStart_.
+    bool showShape(Cell to, bool constrained);
+
+    Gesture gesture_ = Gesture::None;
     Stroke stroke_;
-    Document strokeStart_;  // the drawing before the running stroke
+    Document strokeStart_;  // the drawing before the running gesture
+    Shape shape_ = Shape::Line;
+    CellKind shapeKind_ = CellKind::Black;
+    Cell shapeFrom_;  // the press cell, on the drawing
+
+    // Lifts the selection's cells off the drawing, if they are not yet.
+    void lift();
+    // Shows the lifted cells at the selection's place.
+    void showLifted();
+    // Replaces the current frame's drawing as one step; false when it is the same.
+    bool record(const Document& next);
+
+    std::optional<CellRect> selection_;
+    bool lifted_ = false;
+    Patch liftedCells_;
+    Document underLifted_;  // the drawing without the lifted cells
+    Document beforeLift_;   // the drawing before the lift or paste
+    CellRect selectionAtPress_;
 
     std::string keptPath_;
     std::optional<Cursor> keptCursor_;  // what keptPath_ holds

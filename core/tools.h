@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/cellkind.h"
+#include "core/shapes.h"
 
 namespace curedit {
 
@@ -43,6 +44,63 @@ inline constexpr std::array<ToolInfo, 5> kTools{{
 // The row of a tool, or nullptr for a value that is no tool (a number cast from outside).
 constexpr const ToolInfo* toolInfo(Tool tool) {
     for (const ToolInfo& info : kTools)
+        if (info.tool == tool) return &info;
+    return nullptr;
+}
+
+// The drawing tools: what a press of the pointer does with the kind the palette gives. They
+// are a list apart from the palette's because the two are chosen apart: a kind picked in the
+// palette keeps the drawing tool, and the hotspot tool of the palette places the hotspot
+// whichever drawing tool is chosen.
+enum class DrawingTool : std::uint8_t {
+    Pen,
+    Line,
+    Rectangle,
+    FilledRectangle,
+    Ellipse,
+    FilledEllipse,
+    Fill,
+    Selection,
+};
+
+struct DrawingToolInfo {
+    DrawingTool tool;
+    // The key that picks it, in QKeySequence's portable form; a letter means the key at that
+    // letter's place in any keyboard layout.
+    const char* key;
+    // UTF-8 plain text, ready to be marked for translation where the window shows them.
+    const char* caption;
+    const char* tooltip;
+    // The name its button carries, for tests and scripts.
+    const char* objectName;
+    // The shape it drags out (shapes.h); nullopt for a tool that drags none.
+    std::optional<Shape> shape;
+};
+
+// The one list of the drawing tools, in the order of their buttons.
+inline constexpr std::array<DrawingToolInfo, 8> kDrawingTools{{
+    {DrawingTool::Pen, "P", "Карандаш", "Карандаш: рисует по клеткам (клавиша P)", "penTool",
+     std::nullopt},
+    {DrawingTool::Line, "L", "Линия", "Линия от клетки нажатия до клетки отпускания (клавиша L)",
+     "lineTool", Shape::Line},
+    {DrawingTool::Rectangle, "R", "Прямоугольник", "Прямоугольник (клавиша R)", "rectangleTool",
+     Shape::Rectangle},
+    {DrawingTool::FilledRectangle, "Shift+R", "Закрашенный прямоугольник",
+     "Закрашенный прямоугольник (клавиша Shift+R)", "filledRectangleTool", Shape::FilledRectangle},
+    {DrawingTool::Ellipse, "E", "Эллипс", "Эллипс, вписанный в прямоугольник (клавиша E)",
+     "ellipseTool", Shape::Ellipse},
+    {DrawingTool::FilledEllipse, "Shift+E", "Закрашенный эллипс",
+     "Закрашенный эллипс (клавиша Shift+E)", "filledEllipseTool", Shape::FilledEllipse},
+    {DrawingTool::Fill, "F", "Заливка",
+     "Заливка: закрашивает клетки одного вида, соседние по сторонам (клавиша F)", "fillTool",
+     std::nullopt},
+    {DrawingTool::Selection, "M", "Выделение", "Выделение прямоугольника клеток (клавиша M)",
+     "selectionTool", std::nullopt},
+}};
+
+// The row of a drawing tool, or nullptr for a value that is none.
+constexpr const DrawingToolInfo* drawingToolInfo(DrawingTool tool) {
+    for (const DrawingToolInfo& info : kDrawingTools)
         if (info.tool == tool) return &info;
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,8 @@ namespace curedit {
 
 CanvasWidget::CanvasWidget(const Bitmap& backbuf, QWidget* parent)
     : QWidget(parent), backbuf_(backbuf) {
+    // Tab reaches the drawing, where the arrow keys and Space paint.
+    setFocusPolicy(Qt::TabFocus);
     // Moves without a button update the readout, so they are wanted too.
     setMouseTracking(true);
     // paintEvent covers every pixel of what it is asked to repaint.
@@ -73,23 +76,43 @@ void CanvasWidget::rescale(const PixelRect& changed) {
     }
 }
 
+QRect CanvasWidget::logicalRect(const PixelRect& rect) const {
+    const DeviceSquare& s = square();
+    auto device = [&](int canvasPixel) {
+        return s.origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
+    };
+    const int left = static_cast<int>(std::floor(device(rect.x) / s.ratio));
+    const int top = static_cast<int>(std::floor(device(rect.y) / s.ratio));
+    const int right = static_cast<int>(std::ceil(device(rect.x + rect.width) / s.ratio));
+    const int bottom = static_cast<int>(std::ceil(device(rect.y + rect.height) / s.ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void CanvasWidget::setSelectionOutline(std::optional<PixelRect> outline) {
+    if (outline == outline_) return;
+    // The old outline's pixels and the new one's, a pixel wider for the pen.
+    if (outline_) update(logicalRect(*outline_).adjusted(-2, -2, 2, 2));
+    outline_ = outline;
+    if (outline_) update(logicalRect(*outline_).adjusted(-2, -2, 2, 2));
+}
+
+void CanvasWidget::setCellCursor(std::optional<PixelRect> cell) {
+    if (cell == cellCursor_) return;
+    if (cellCursor_) update(logicalRect(*cellCursor_).adjusted(-3, -3, 3, 3));
+    cellCursor_ = cell;
+    if (cellCursor_) update(logicalRect(*cellCursor_).adjusted(-3, -3, 3, 3));
+}
+
 void CanvasWidget::canvasChanged(const PixelRect& changed) {
     const DeviceSquare& s = square();
     const PixelRect shown = changed.intersected({0, 0, s.edge, s.edge});
     if (shown.empty()) return;
     composed_ = true;
     rescale(shown);
-    // The logical rectangle that covers the changed device pixels.
-    auto device = [&](int canvasPixel) {
-        return s.origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
-    };
-    const int left = static_cast<int>(std::floor(device(shown.x) / s.ratio));
-    const int top = static_cast<int>(std::floor(device(shown.y) / s.ratio));
-    const int right = static_cast<int>(std::ceil(device(shown.x + shown.width) / s.ratio));
-    const int bottom = static_cast<int>(std::ceil(device(shown.y + shown.height) / s.ratio));
+    const QRect logical = logicalRect(shown);
     // Painted now, not at the next pass of the event loop: a stroke shows before the editor
     // waits for the next pointer event.
-    repaint(QRect(left, top, right - left, bottom - top));
+    repaint(logical);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
@@ -109,6 +132,25 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     } else {
         painter.drawImage(QPoint(s.origin, s.origin), scaled_);
     }
+    if (outline_) {
+        // Black dashes over white ones, seen over cells of every kind.
+        painter.resetTransform();
+        const QRectF around = QRectF(logicalRect(*outline_)).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(around);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(around);
+    }
+    if (cellCursor_) {
+        // A blue frame just outside the cell and a yellow one inside it, as the hotspot's
+        // mark: seen over every kind, the grid and the selection.
+        painter.resetTransform();
+        const QRectF cell = QRectF(logicalRect(*cellCursor_));
+        painter.setPen(QPen(QColor(0, 0, 255), 2));
+        painter.drawRect(cell.adjusted(-1, -1, 1, 1));
+        painter.setPen(QPen(QColor(255, 255, 0), 1));
+        painter.drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 QPointF CanvasWidget::positionOf(const QMouseEvent* event) const {
@@ -118,10 +160,12 @@ QPointF CanvasWidget::positionOf(const QMouseEvent* event) const {
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {
-    emit pointerPressed(positionOf(event), event->button());
+    emit pointerPressed(positionOf(event), event->button(), event->modifiers());
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) { emit pointerMoved(positionOf(event)); }
+void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(positionOf(event), event->modifiers());
+}
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
     emit pointerReleased(positionOf(event), event->button());
@@ -129,7 +173,20 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A second press in quick succession is still a press.
 void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    emit pointerPressed(positionOf(event), event->button());
+    emit pointerPressed(positionOf(event), event->button(), event->modifiers());
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A notch is 120 eighths of a degree; fine-grained wheels send less, which adds up.
+    wheelTurned_ += event->angleDelta().y();
+    const int steps = wheelTurned_ / 120;
+    wheelTurned_ -= steps * 120;
+    if (steps != 0) emit zoomRequested(steps);
 }
 
 void CanvasWidget::leaveEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "core/canvas.h"
@@ -29,6 +30,15 @@ class CanvasWidget : public QWidget {
     // the first call nothing is shown in the square, as nothing has been drawn yet.
     void canvasChanged(const PixelRect& changed);
 
+    // The selection's outline, a dashed rectangle round the canvas pixels of outline (none
+    // when nullopt), drawn over the picture.
+    void setSelectionOutline(std::optional<PixelRect> outline);
+    const std::optional<PixelRect>& selectionOutline() const { return outline_; }
+    // The keyboard's cell cursor, a solid frame round the canvas pixels of cell (none when
+    // nullopt), drawn over the picture and the selection.
+    void setCellCursor(std::optional<PixelRect> cell);
+    const std::optional<PixelRect>& cellCursor() const { return cellCursor_; }
+
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
     // on at the same pitch).
@@ -36,10 +46,13 @@ class CanvasWidget : public QWidget {
 
   signals:
     // Positions in canvas pixels, as canvasPosition gives them.
-    void pointerPressed(QPointF position, Qt::MouseButton button);
-    void pointerMoved(QPointF position);
+    // With the keys held as the event came: Ctrl picks a kind, Shift constrains a shape.
+    void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
     void pointerReleased(QPointF position, Qt::MouseButton button);
     void pointerLeft();
+    // Ctrl and the wheel: steps up (positive) or down; the wheel without Ctrl is left alone.
+    void zoomRequested(int steps);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +61,7 @@ class CanvasWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     // The square's place and size on the device at the present ratio.
@@ -62,11 +76,16 @@ class CanvasWidget : public QWidget {
     // Redraws the scaled copy where canvas pixels [changed] land; ratio 1 needs no copy.
     void rescale(const PixelRect& changed);
     QPointF positionOf(const QMouseEvent* event) const;
+    // The logical rectangle that covers canvas pixels [rect].
+    QRect logicalRect(const PixelRect& rect) const;
 
     const Bitmap& backbuf_;
     bool composed_ = false;
     mutable DeviceSquare square_;
     QImage scaled_;  // the square as device pixels, when the ratio is not 1
+    int wheelTurned_ = 0;
+    std::optional<PixelRect> outline_;
+    std::optional<PixelRect> cellCursor_;  // eighths of a degree not yet a whole step
 };
 
 }  // namespace curedit

@@ -28,10 +28,19 @@ QList<Shortcut> shortcuts() {
     lines.append({QString::fromUtf8(kTools.front().key) + QStringLiteral(" … ") +
                       QString::fromUtf8(kTools.back().key),
                   QStringLiteral("Инструменты палитры: ") + tools.join(u", ")});
-    lines.append(
-        {QStringLiteral("Alt+буква"), QStringLiteral("Пункт меню с этой подчёркнутой буквой")});
-    lines.append(
-        {QStringLiteral("Правая кнопка мыши"), QStringLiteral("Ластик: рисует прозрачным")});
+    // The drawing tools' keys, each named, in the bar's order.
+    QStringList drawingKeys, drawingTools;
+    for (const DrawingToolInfo& tool : kDrawingTools) {
+        drawingKeys.append(QString::fromUtf8(tool.key));
+        drawingTools.append(QString::fromUtf8(tool.caption).toLower());
+    }
+    lines.append({drawingKeys.join(u", "),
+                  QStringLiteral("Инструменты рисования: ") + drawingTools.join(u", ")});
+    lines.append({QStringLiteral("Shift; Ctrl+щелчок"),
+                  QStringLiteral("Фигура — квадрат, круг или линия под углом, кратным 45°; "
+                                 "взять вид клетки под указателем")});
+    lines.append({QStringLiteral("Правая кнопка мыши"),
+                  QStringLiteral("Рисует прозрачным любым инструментом")});
     return lines;
 }
 

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/shapes.h"
 #include "core/transform.h"
 #include "core/windowfit.h"
 #include "cursorfile/ani.h"
@@ -40,6 +41,7 @@
 #include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
+#include "ui/clipboard.h"
 #include "ui/framestrip.h"
 #include "ui/helptexts.h"
 #include "ui/messages.h"
@@ -51,9 +53,41 @@
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/themedialog.h"
+#include "ui/toolbar.h"
 #include "ui/uifont.h"
 
 namespace curedit {
+
+namespace {
+
+// The Latin letter at the place of a Cyrillic one in the Russian layout (ЙЦУКЕН), so that
+// the letter keys work whichever of the two layouts is on. Platforms report a letter key as
+// its upper-case character.
+constexpr std::pair<char16_t, Qt::Key> kRussianLayout[] = {
+    {u'Й', Qt::Key_Q}, {u'Ц', Qt::Key_W}, {u'У', Qt::Key_E}, {u'К', Qt::Key_R}, {u'Е', Qt::Key_T},
+    {u'Н', Qt::Key_Y}, {u'Г', Qt::Key_U}, {u'Ш', Qt::Key_I}, {u'Щ', Qt::Key_O}, {u'З', Qt::Key_P},
+    {u'Ф', Qt::Key_A}, {u'Ы', Qt::Key_S}, {u'В', Qt::Key_D}, {u'А', Qt::Key_F}, {u'П', Qt::Key_G},
+    {u'Р', Qt::Key_H}, {u'О', Qt::Key_J}, {u'Л', Qt::Key_K}, {u'Д', Qt::Key_L}, {u'Я', Qt::Key_Z},
+    {u'Ч', Qt::Key_X}, {u'С', Qt::Key_C}, {u'М', Qt::Key_V}, {u'И', Qt::Key_B}, {u'Т', Qt::Key_N},
+    {u'Ь', Qt::Key_M},
+};
+
+// The key of a key event as the Latin layout names it: a Cyrillic letter becomes the Latin
+// one at its place; any other key stays.
+int latinKey(const QKeyEvent* event) {
+    for (const auto& [cyrillic, latin] : kRussianLayout)
+        if (event->key() == cyrillic) return latin;
+    return event->key();
+}
+
+PointerButton pointerButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton     ? PointerButton::Left
+           : button == Qt::RightButton  ? PointerButton::Right
+           : button == Qt::MiddleButton ? PointerButton::Middle
+                                        : PointerButton::Other;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent),
@@ -76,11 +110,21 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerPressed, this, &MainWindow::pointerPressed);
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
     connect(client_, &CanvasWidget::pointerReleased, this, [this] { pointerReleased(); });
+    connect(client_, &CanvasWidget::zoomRequested, this,
+            [this](int steps) { setCellSize(view_.cellSize + steps); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
         if (!session_.strokeActive()) setReadout(QString());
     });
 
     buildControls();
+    // The window starts with the focus on its first control, as it did before the drawing
+    // took the focus: the cell cursor shows only once Tab brings the focus to the drawing.
+    for (QWidget* next = client_->nextInFocusChain(); next && next != client_;
+         next = next->nextInFocusChain())
+        if (client_->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus();
+            break;
+        }
     buildMenus();
     // The column's controls are placed for the first size; each size after that places
     // them anew from there.
@@ -102,12 +146,19 @@ void MainWindow::buildControls() {
     client_->setAccessibleName(QStringLiteral("Рисунок"));
     client_->setAccessibleDescription(
         QStringLiteral("Клетки курсора 32 × 32: левая кнопка мыши рисует выбранным инструментом, "
-                       "правая — прозрачным"));
+                       "правая — прозрачным; с клавиатуры стрелки выбирают клетку, пробел "
+                       "рисует"));
 
     palette_ = new Palette(toImage(canvas_.bitmaps().toolPicture), client_);
     palette_->setGeometry(752, 8, 257, 409);
     palette_->setCurrent(tool_);
     connect(palette_, &Palette::toolClicked, this, &MainWindow::setTool);
+
+    // Beside the readout, in the row that keeps its height in every window.
+    toolBar_ = new ToolBar(client_);
+    toolBar_->setGeometry(752, 664, 136, 33);
+    toolBar_->setCurrent(drawingTool_);
+    connect(toolBar_, &ToolBar::toolClicked, this, &MainWindow::setDrawingTool);
 
     cellSizeBar_ = new QScrollBar(Qt::Horizontal, client_);
     cellSizeBar_->setObjectName(QStringLiteral("HScroll1"));
@@ -206,6 +257,15 @@ void MainWindow::buildMenus() {
         connect(pick, &QAction::triggered, this, [this, which] { setTool(which); });
         addAction(pick);
     }
+    for (const DrawingToolInfo& tool : kDrawingTools) {
+        auto* pick = new QAction(QString::fromUtf8(tool.caption), this);
+        pick->setObjectName(QString::fromLatin1(tool.objectName) + QStringLiteral("Action"));
+        pick->setShortcut(
+            QKeySequence::fromString(QString::fromUtf8(tool.key), QKeySequence::PortableText));
+        const DrawingTool which = tool.tool;
+        connect(pick, &QAction::triggered, this, [this, which] { setDrawingTool(which); });
+        addAction(pick);
+    }
     // The focused control must not take the window's keys for its own (a scroll bar its arrows,
     // a text box its Ctrl+Z): every key of the window is looked at before any control sees it.
     qApp->installEventFilter(this);
@@ -235,6 +295,13 @@ void MainWindow::runCommand(Command command) {
     const auto frames = [this](bool changed) {
         if (changed) refreshDocument();
     };
+    // Mirrors and turns act on the selection when there is one.
+    const auto turn = [this](Document (*drawing)(const Document&),
+                             Patch (*selected)(const Patch&)) {
+        if (!session_.selection()) return transform(drawing);
+        if (session_.transformSelection(selected)) refreshDocument();
+        refreshSelection();
+    };
     switch (command) {
         case Command::GridOn:
             return setGrid(true);
@@ -259,14 +326,33 @@ void MainWindow::runCommand(Command command) {
             return undo();
         case Command::Redo:
             return redo();
+        case Command::Cut:
+            copySelection();
+            if (session_.deleteSelection()) refreshDocument();
+            return refreshSelection();
+        case Command::Copy:
+            return copySelection();
+        case Command::Paste:
+            return pasteClipboard();
+        case Command::Delete:
+            if (session_.deleteSelection()) refreshDocument();
+            return refreshSelection();
+        case Command::SelectAll:
+            session_.selectAll();
+            // So that a drag moves it at once.
+            setDrawingTool(DrawingTool::Selection);
+            return refreshSelection();
+        case Command::DropSelection:
+            session_.dropSelection();
+            return refreshSelection();
         case Command::MirrorLeftRight:
-            return transform(mirrorLeftRight);
+            return turn(mirrorLeftRight, mirroredLeftRight);
         case Command::MirrorTopBottom:
-            return transform(mirrorTopBottom);
+            return turn(mirrorTopBottom, mirroredTopBottom);
         case Command::RotateClockwise:
-            return transform(rotateClockwise);
+            return turn(rotateClockwise, turnedClockwise);
         case Command::RotateCounterClockwise:
-            return transform(rotateCounterClockwise);
+            return turn(rotateCounterClockwise, turnedCounterClockwise);
         case Command::ShiftLeft:
             return transform(shiftLeft);
         case Command::ShiftRight:
@@ -279,6 +365,19 @@ void MainWindow::runCommand(Command command) {
             return transform(swapBlackAndWhite);
         case Command::Clear:
             return transform(clear);
+        case Command::Outline:
+            return changeDocument(outlined(document(), *toolInfo(kindTool_)->kind));
+        case Command::ZoomIn:
+            return setCellSize(view_.cellSize + 1);
+        case Command::ZoomOut:
+            return setCellSize(view_.cellSize - 1);
+        case Command::CancelShape:
+            if (session_.strokeActive()) {
+                if (session_.cancel()) refreshDocument();
+            } else if (session_.putSelectionBack()) {
+                refreshDocument();
+            }
+            return refreshSelection();
         case Command::AllFrames:
             return;  // the mark is the state
         case Command::AddFrameCopy:
@@ -336,12 +435,23 @@ void MainWindow::setCellSize(int size) {
     if (cellSizeBar_->value() != size) cellSizeBar_->setValue(size);
     cellSizeText_->setText(QString::number(size));
     refreshCanvas();
+    refreshSelection();
+    refreshCellCursor();
 }
 
 void MainWindow::setTool(Tool tool) {
-    if (!toolInfo(tool)) return;
+    const ToolInfo* info = toolInfo(tool);
+    if (!info) return;
     tool_ = tool;
+    if (info->kind) kindTool_ = tool;
     palette_->setCurrent(tool);
+}
+
+void MainWindow::setDrawingTool(DrawingTool tool) {
+    if (!drawingToolInfo(tool)) return;
+    drawingTool_ = tool;
+    toolBar_->setCurrent(tool);
+    if (tool_ == Tool::Hotspot) setTool(kindTool_);
 }
 
 void MainWindow::changeDocument(const Document& next) {
@@ -394,6 +504,7 @@ void MainWindow::refreshFrameActions() {
 
 void MainWindow::refreshDocument() {
     refreshCanvas();
+    refreshSelection();
     refreshTitle();
     undoAction_->setEnabled(session_.canUndo());
     redoAction_->setEnabled(session_.canRedo());
@@ -417,6 +528,71 @@ void MainWindow::refreshCanvas() {
     if (!changed.empty()) client_->canvasChanged(changed);
 }
 
+void MainWindow::refreshSelection() {
+    const std::optional<CellRect>& selection = session_.selection();
+    if (!selection) return client_->setSelectionOutline(std::nullopt);
+    const int s = view_.cellSize;
+    const PixelRect cells = PixelRect{selection->column * s, selection->row * s,
+                                      selection->width * s, selection->height * s}
+                                .intersected({0, 0, kCursorSize * s, kCursorSize * s});
+    client_->setSelectionOutline(cells.empty() ? std::nullopt : std::optional<PixelRect>(cells));
+}
+
+void MainWindow::refreshCellCursor() {
+    if (!client_->hasFocus()) return client_->setCellCursor(std::nullopt);
+    const int s = view_.cellSize;
+    client_->setCellCursor(PixelRect{keyCell_.column * s, keyCell_.row * s, s, s});
+}
+
+bool MainWindow::keyboardPaint(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier) return false;
+    const int dx = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    const int dy = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    const int s = view_.cellSize;
+    const QPointF centre((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
+    const bool shift = key->modifiers() & Qt::ShiftModifier;
+    if (dx != 0 || dy != 0) {
+        keyCell_ = {std::clamp(keyCell_.column + dx, 0, kCursorSize - 1),
+                    std::clamp(keyCell_.row + dy, 0, kCursorSize - 1)};
+        const QPointF moved((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
+        showReadout(moved);
+        refreshCellCursor();
+        // A shape or a selection being set by the keyboard follows the cell.
+        pointerMoved(moved, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        return true;
+    }
+    if (key->key() != Qt::Key_Space) return false;
+    if (session_.strokeActive()) {
+        // The second Space: the end of the shape.
+        pointerMoved(centre, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        pointerReleased();
+        return true;
+    }
+    pointerPressed(centre, Qt::LeftButton, Qt::NoModifier);
+    // The pen, the fill and the hotspot paint at once; a shape or a selection waits for its
+    // end.
+    const DrawingToolInfo* tool = drawingToolInfo(drawingTool_);
+    const bool twoEnds =
+        tool_ != Tool::Hotspot && (tool->shape || drawingTool_ == DrawingTool::Selection);
+    if (!twoEnds) pointerReleased();
+    return true;
+}
+
+void MainWindow::copySelection() {
+    if (const std::optional<Patch> cells = session_.selectedPatch()) copyToClipboard(*cells);
+}
+
+void MainWindow::pasteClipboard() {
+    const Result<Pasted> pasted = pasteFromClipboard();
+    if (!pasted) return showError(pasted.status());
+    // The view shows the whole drawing: its top-left cell is the drawing's.
+    if (session_.paste(pasted->patch, {0, 0})) refreshDocument();
+    // A floating paste is there to be dragged into place.
+    setDrawingTool(DrawingTool::Selection);
+    if (!pasted->notice.empty()) showNotice(QString::fromStdString(pasted->notice));
+}
+
 void MainWindow::refreshTitle() {
     setWindowTitle(QString::fromStdString(session_.windowTitle()));
     setWindowModified(session_.isModified());
@@ -426,24 +602,38 @@ QString MainWindow::proposedName() const {
     return QString::fromStdString(session_.proposedSaveName());
 }
 
-void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button) {
+void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
+                                Qt::KeyboardModifiers keys) {
     showReadout(position);
+    lastPointer_ = position;
     if (session_.strokeActive()) return;
-    const PointerButton which = button == Qt::LeftButton     ? PointerButton::Left
-                                : button == Qt::RightButton  ? PointerButton::Right
-                                : button == Qt::MiddleButton ? PointerButton::Middle
-                                                             : PointerButton::Other;
-    if (session_.press(position.x(), position.y(), which, tool_, view_.cellSize)) refreshStroke();
+    // Ctrl and the left button with a tool that paints: the kind under the pointer becomes
+    // the palette's.
+    if (button == Qt::LeftButton && (keys & Qt::ControlModifier) && tool_ != Tool::Hotspot &&
+        drawingTool_ != DrawingTool::Selection) {
+        if (const std::optional<Cell> cell = cellAt(position.x(), position.y(), view_.cellSize))
+            for (const ToolInfo& info : kTools)
+                if (info.kind == document().cell(cell->column, cell->row)) setTool(info.tool);
+        return;
+    }
+    if (session_.press(position.x(), position.y(), pointerButton(button), tool_, view_.cellSize,
+                       drawingTool_))
+        refreshStroke();
+    refreshSelection();
 }
 
-void MainWindow::pointerMoved(QPointF position) {
+void MainWindow::pointerMoved(QPointF position, Qt::KeyboardModifiers keys) {
     showReadout(position);
-    if (session_.move(position.x(), position.y(), view_.cellSize)) refreshStroke();
+    lastPointer_ = position;
+    if (session_.move(position.x(), position.y(), view_.cellSize, keys & Qt::ShiftModifier))
+        refreshStroke();
+    if (session_.strokeActive()) refreshSelection();
 }
 
 void MainWindow::pointerReleased() {
     // The whole stroke is one step of the history.
     if (session_.release()) refreshDocument();
+    refreshSelection();
 }
 
 void MainWindow::refreshStroke() {
@@ -786,6 +976,9 @@ void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
          .defaultButton = 2,
          .escapeButton = 2});
     placeOver(keepFailedBox_, this);
+    // The question takes the keys: Escape must reach it, not the window's own Escape.
+    keepFailedBox_->raise();
+    keepFailedBox_->activateWindow();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -891,6 +1084,48 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) {
         layoutClient();
         return false;
+    }
+    const bool ours = watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
+    // Shift pressed or let go while a shape is dragged constrains it, or frees it, at once.
+    if (ours && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && session_.strokeActive()) {
+        if (session_.move(lastPointer_.x(), lastPointer_.y(), view_.cellSize,
+                          event->type() == QEvent::KeyPress))
+            refreshStroke();
+        return false;
+    }
+    // The arrow keys move a selection by a cell, wherever the focus is.
+    if (ours && event->type() == QEvent::KeyPress && session_.selection() &&
+        !session_.strokeActive()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const int dx = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+        const int dy = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+        if (mods == Qt::NoModifier && (dx != 0 || dy != 0)) {
+            if (session_.moveSelection(dx, dy)) refreshDocument();
+            refreshSelection();
+            return true;
+        }
+    }
+    if (watched == client_ && event->type() == QEvent::KeyPress &&
+        keyboardPaint(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == client_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        refreshCellCursor();
+    // A letter key in the Russian layout that no shortcut took: the key at the same place in
+    // the Latin layout, if it is one of this window's.
+    if (ours && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int latin = latinKey(key);
+        if (latin != key->key()) {
+            const QKeySequence asLatin(QKeyCombination(key->modifiers(), Qt::Key(latin)));
+            for (QAction* held : findChildren<QAction*>())
+                if (held->isEnabled() && held->shortcuts().contains(asLatin)) {
+                    held->trigger();
+                    return true;
+                }
+        }
     }
     // A key that is one of this window's, pressed in a control of this window, is the
     // window's: the control is told it may not override it, and the key goes to the action.

@@ -22,6 +22,7 @@
 
 class QAction;
 class QFileDialog;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -32,6 +33,7 @@ namespace curedit {
 class CanvasWidget;
 class FrameStrip;
 class Palette;
+class ToolBar;
 class PreviewWindow;
 class SaveDialog;
 
@@ -54,7 +56,10 @@ class MainWindow : public QMainWindow {
     const CanvasView& view() const { return view_; }
     const Canvas& canvas() const { return canvas_; }
     const History& history() const { return session_.history(); }
+    // The palette's tool: a kind, or the hotspot.
     Tool tool() const { return tool_; }
+    // What a press does with the palette's kind (core/tools.h).
+    DrawingTool drawingTool() const { return drawingTool_; }
     // The file the drawing was last opened from or saved to; empty when none.
     QString filePath() const { return QString::fromStdString(session_.file().path); }
     // Where saves go; the save dialog proposes proposedFolder() and proposedName().
@@ -67,8 +72,12 @@ class MainWindow : public QMainWindow {
 
     // Replaces the drawing as one step of the history (nothing when it is the same).
     void changeDocument(const Document& next);
-    // Picks a tool; a value that is no tool (core/tools.h) is ignored.
+    // Picks a tool; a value that is no tool (core/tools.h) is ignored. A kind keeps the
+    // drawing tool.
     void setTool(Tool tool);
+    // Picks a drawing tool; with the hotspot tool in the palette, the kind chosen last comes
+    // back there. A value that is no drawing tool is ignored.
+    void setDrawingTool(DrawingTool tool);
     void setCellSize(int size);
     void setGrid(bool on);
 
@@ -170,6 +179,14 @@ class MainWindow : public QMainWindow {
     void refreshDocument();
     void refreshCanvas();
     void refreshTitle();
+    // The selection's outline as the session has it.
+    void refreshSelection();
+    // The keyboard's cell: shown while the drawing has the focus, moved by the arrow keys;
+    // Space paints there. Returns whether the key was one of these.
+    bool keyboardPaint(const QKeyEvent* key);
+    void refreshCellCursor();
+    void copySelection();
+    void pasteClipboard();
     void showError(const Status& status);
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);
@@ -177,8 +194,8 @@ class MainWindow : public QMainWindow {
     void takeOpened(const QString& path, const Cursor& cursor, bool converted,
                     const std::string& notice);
 
-    void pointerPressed(QPointF position, Qt::MouseButton button);
-    void pointerMoved(QPointF position);
+    void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
     void pointerReleased();
     void showReadout(QPointF position);
     // The readout's text, and the same for a screen reader.
@@ -187,6 +204,10 @@ class MainWindow : public QMainWindow {
     Session session_;
     CanvasView view_;
     Tool tool_ = Tool::White;
+    Tool kindTool_ = Tool::White;  // the palette's kind chosen last, for the hotspot's return
+    DrawingTool drawingTool_ = DrawingTool::Pen;
+    QPointF lastPointer_;   // where the pointer was last, in canvas pixels
+    Cell keyCell_{15, 15};  // the keyboard's cell
     Canvas canvas_;
 
     // The recent files and each dialog's folder, kept between runs.
@@ -194,6 +215,7 @@ class MainWindow : public QMainWindow {
 
     CanvasWidget* client_ = nullptr;
     Palette* palette_ = nullptr;
+    ToolBar* toolBar_ = nullptr;
     FrameStrip* frameStrip_ = nullptr;
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;

@@ -1,9 +1,10 @@
 // Histories filled with 1000 steps each: changes of the whole drawing of a still cursor, as
 // the transformations make them; changes of one frame of a 64-frame cursor; and opens, each
 // step a whole cursor with the file it belonged to. Reports the bytes each history holds per
-// step, next to the size of one unpacked Document, and ends with the line
+// step, next to the size of one unpacked Document; also 1000 shapes and fills dragged through
+// the editing session. Ends with the line
 //   history: <bytes> bytes a step
-// for the dearest of the three; then the same changes of one frame of 64 made through the
+// for the dearest of them; then the same changes of one frame of 64 made through the
 // editing session, against the limit of 1 KiB a step.
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,26 @@ const std::vector<Document>& randomDrawings() {
 }
 
 enum class Fill { StillChanges, FrameOfAnimation, Opens };
+
+// The bytes a step of 1000 shapes dragged through the session, each tool's in turn, holds;
+// a gesture that changed nothing recorded no step and is not counted.
+std::size_t shapeStepBytes() {
+    Session session;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, kCursorSize * 10.0);
+    const DrawingTool tools[] = {
+        DrawingTool::Line,    DrawingTool::Rectangle,     DrawingTool::FilledRectangle,
+        DrawingTool::Ellipse, DrawingTool::FilledEllipse, DrawingTool::Fill};
+    const Tool kinds[] = {Tool::Black, Tool::White, Tool::Inverse, Tool::Transparent};
+    std::size_t steps = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        session.press(at(rng), at(rng), PointerButton::Left, kinds[i % 4], 10, tools[i % 6]);
+        session.move(at(rng), at(rng), 10);
+        session.move(at(rng), at(rng), 10);
+        steps += session.release();
+    }
+    return session.history().bytes() / std::max<std::size_t>(steps, 1);
+}
 
 History filledHistory(Fill fill) {
     History history;
@@ -82,6 +103,15 @@ BENCHMARK_CAPTURE(BM_FillHistory, still, Fill::StillChanges)
 BENCHMARK_CAPTURE(BM_FillHistory, animation, Fill::FrameOfAnimation)
     ->Name("history/1000_changes_of_one_frame_of_64")
     ->Unit(benchmark::kMicrosecond);
+void BM_ShapeHistory(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = shapeStepBytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes_per_step"] = double(bytes);
+}
+BENCHMARK(BM_ShapeHistory)->Name("history/1000_shapes")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FillHistory, opens, Fill::Opens)
     ->Name("history/1000_opens")
     ->Unit(benchmark::kMicrosecond);
@@ -96,7 +126,7 @@ int main(int argc, char** argv) {
     std::size_t dearest = 0;
     for (Fill fill : {Fill::StillChanges, Fill::FrameOfAnimation, Fill::Opens})
         dearest = std::max(dearest, filledHistory(fill).bytes());
-    std::printf("history: %zu bytes a step\n", dearest / kSteps);
+    std::printf("history: %zu bytes a step\n", std::max(dearest / kSteps, shapeStepBytes()));
 
     // The editor's own way: a session with a 64-frame animation, each change of one frame
     // (going to it first) one step; the open before is left out of the count.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace curedit {
@@ -278,6 +280,207 @@ INSTANTIATE_TEST_SUITE_P(Table, Strokes,
                                                       PointerButton::Middle, false,
                                                       StepKind::Stroke}),
                          [](const auto& info) { return info.param.name; });
+
+// The drawing tools through the session: what a drag shows while it runs, what the release
+// keeps, and that the gesture is one step.
+struct GestureCase {
+    const char* name;
+    DrawingTool drawing;
+    Tool tool;
+    PointerButton button;
+    bool constrained;
+    std::vector<Cell> expected;  // the cells that differ from the start, at the release
+    Hotspot hotspot;
+    Cell end = {6, 4};  // the release cell; the press is at (2, 2)
+};
+void PrintTo(const GestureCase& g, std::ostream* os) { *os << g.name; }
+
+class Gestures : public ::testing::TestWithParam<GestureCase> {};
+
+// All white, so that painting transparent shows too; the hotspot at (0, 0).
+Document whiteDrawing() {
+    Document d;
+    for (int r = 0; r < kCursorSize; ++r)
+        for (int c = 0; c < kCursorSize; ++c) d.setCell(c, r, CellKind::White);
+    d.setHotspot({0, 0});
+    return d;
+}
+
+std::vector<Cell> changedCells(const Document& a, const Document& b) {
+    std::vector<Cell> cells;
+    for (int r = 0; r < kCursorSize; ++r)
+        for (int c = 0; c < kCursorSize; ++c)
+            if (a.cell(c, r) != b.cell(c, r)) cells.push_back({c, r});
+    return cells;
+}
+
+std::vector<Cell> sorted(std::vector<Cell> cells) {
+    std::sort(cells.begin(), cells.end(), [](Cell a, Cell b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    return cells;
+}
+
+TEST_P(Gestures, ShowWhileDraggingAndKeepOneStepAtTheRelease) {
+    const GestureCase& g = GetParam();
+    Session session;
+    ASSERT_TRUE(session.change(whiteDrawing()));
+    const Document before = session.document();
+    constexpr int kCell = 10;
+    const auto at = [](int cell) { return cell * kCell + 5.0; };
+    session.press(at(2), at(2), g.button, g.tool, kCell, g.drawing);
+    // Out to a far corner and back: what showed there must be gone.
+    session.move(at(30), at(31), kCell, g.constrained);
+    session.move(at(g.end.column), at(g.end.row), kCell, g.constrained);
+    EXPECT_EQ(session.canUndo(), !session.strokeActive())
+        << "nothing is undone while a gesture runs";
+    const Document shown = session.document();
+    EXPECT_EQ(session.release(), !g.expected.empty() || shown.hotspot() != before.hotspot());
+    EXPECT_EQ(session.document(), shown) << "the release paints what was shown";
+    EXPECT_EQ(sorted(changedCells(before, shown)), sorted(g.expected));
+    EXPECT_EQ(shown.hotspot(), g.hotspot);
+    if (shown == before) return;
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(session.document(), before) << "the gesture is one step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Gestures,
+    ::testing::Values(GestureCase{"line",
+                                  DrawingTool::Line,
+                                  Tool::Black,
+                                  PointerButton::Left,
+                                  false,
+                                  {{2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 4}, {7, 4}},
+                                  {0, 0},
+                                  {7, 4}},
+                      GestureCase{"line_constrained_to_level",
+                                  DrawingTool::Line,
+                                  Tool::Black,
+                                  PointerButton::Left,
+                                  true,
+                                  {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}},
+                                  {0, 0},
+                                  {7, 4}},
+                      GestureCase{"line_constrained_to_diagonal",
+                                  DrawingTool::Line,
+                                  Tool::Black,
+                                  PointerButton::Left,
+                                  true,
+                                  {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}},
+                                  {0, 0}},
+                      GestureCase{"rectangle_by_the_right_button_paints_transparent",
+                                  DrawingTool::Rectangle,
+                                  Tool::Inverse,
+                                  PointerButton::Right,
+                                  false,
+                                  {{2, 2},
+                                   {3, 2},
+                                   {4, 2},
+                                   {5, 2},
+                                   {6, 2},
+                                   {2, 3},
+                                   {6, 3},
+                                   {2, 4},
+                                   {3, 4},
+                                   {4, 4},
+                                   {5, 4},
+                                   {6, 4}},
+                                  {0, 0}},
+                      GestureCase{
+                          "filled_square",
+                          DrawingTool::FilledRectangle,
+                          Tool::Black,
+                          PointerButton::Left,
+                          true,
+                          {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3},
+                           {6, 3}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {2, 5}, {3, 5}, {4, 5},
+                           {5, 5}, {6, 5}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}},
+                          {0, 0}},
+                      GestureCase{"ellipse",
+                                  DrawingTool::Ellipse,
+                                  Tool::Black,
+                                  PointerButton::Left,
+                                  false,
+                                  {{3, 2}, {4, 2}, {5, 2}, {2, 3}, {6, 3}, {3, 4}, {4, 4}, {5, 4}},
+                                  {0, 0}},
+                      GestureCase{"white_over_white_is_no_step",
+                                  DrawingTool::FilledEllipse,
+                                  Tool::White,
+                                  PointerButton::Left,
+                                  false,
+                                  {},
+                                  {0, 0}},
+                      GestureCase{"hotspot_tool_places_the_hotspot_with_any_drawing_tool",
+                                  DrawingTool::Rectangle,
+                                  Tool::Hotspot,
+                                  PointerButton::Left,
+                                  false,
+                                  {},
+                                  {6, 4}},
+                      GestureCase{"selection_paints_nothing",
+                                  DrawingTool::Selection,
+                                  Tool::Black,
+                                  PointerButton::Left,
+                                  false,
+                                  {},
+                                  {0, 0}},
+                      GestureCase{"middle_button_paints_nothing",
+                                  DrawingTool::Line,
+                                  Tool::Black,
+                                  PointerButton::Middle,
+                                  false,
+                                  {},
+                                  {0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Gestures, FillPaintsAtThePressAsOneStep) {
+    Session session;
+    Document start;
+    for (int r = 0; r < kCursorSize; ++r) start.setCell(16, r, CellKind::Black);  // a wall
+    ASSERT_TRUE(session.change(start));
+    EXPECT_TRUE(session.press(35, 35, PointerButton::Left, Tool::Inverse, 10, DrawingTool::Fill));
+    EXPECT_EQ(session.document().cell(0, 0), CellKind::Inverse);
+    EXPECT_EQ(session.document().cell(15, 31), CellKind::Inverse);
+    EXPECT_EQ(session.document().cell(17, 0), CellKind::Transparent) << "past the wall";
+    EXPECT_FALSE(session.move(205, 35, 10));
+    EXPECT_TRUE(session.release());
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(session.document(), start);
+}
+
+TEST(Gestures, CancelPutsTheDrawingBackAndRecordsNothing) {
+    for (DrawingTool drawing :
+         {DrawingTool::Pen, DrawingTool::Line, DrawingTool::FilledEllipse, DrawingTool::Fill}) {
+        Session session;
+        ASSERT_TRUE(session.change(drawingWith(3)));
+        const Document before = session.document();
+        session.press(55, 55, PointerButton::Left, Tool::Inverse, 10, drawing);
+        session.move(205, 255, 10);
+        ASSERT_NE(session.document(), before);
+        EXPECT_TRUE(session.cancel());
+        EXPECT_FALSE(session.strokeActive());
+        EXPECT_EQ(session.document(), before);
+        EXPECT_FALSE(session.release()) << "nothing left to record";
+        EXPECT_FALSE(session.move(305, 305, 10));
+        EXPECT_EQ(session.document(), before);
+        EXPECT_TRUE(session.undo());
+        EXPECT_EQ(session.document(), Document()) << "only the first change was a step";
+    }
+}
+
+TEST(Gestures, AFarCornerPaintsTheSidesThatCrossTheDrawing) {
+    Session session;
+    constexpr int kCell = 1;
+    session.press(2.5, 2.5, PointerButton::Left, Tool::Black, kCell, DrawingTool::Rectangle);
+    session.move(1e9, 1e9, kCell);
+    session.release();
+    EXPECT_EQ(session.document().cell(2, 2), CellKind::Black);
+    EXPECT_EQ(session.document().cell(31, 2), CellKind::Black);
+    EXPECT_EQ(session.document().cell(2, 31), CellKind::Black);
+    EXPECT_EQ(session.document().cell(31, 31), CellKind::Transparent) << "the far corner's sides";
+    EXPECT_EQ(session.document().cell(3, 3), CellKind::Transparent);
+}
 
 // What an exit keeps: only a modified drawing, and not again what is kept already.
 struct KeepCase {

@@ -47,5 +47,32 @@ TEST(Tools, KeysCaptionsAndControlNumbersAreUniqueAndTooltipsNameTheKey) {
     EXPECT_EQ(*numbers.rbegin(), static_cast<int>(kTools.size()));
 }
 
+TEST(DrawingTools, RowsFollowTheEnumeratorsWithUniqueKeysCaptionsAndNames) {
+    std::set<std::string> keys, captions, names;
+    for (const ToolInfo& tool : kTools) keys.insert(tool.key);
+    for (std::size_t i = 0; i < kDrawingTools.size(); ++i) {
+        const DrawingToolInfo& tool = kDrawingTools[i];
+        EXPECT_EQ(static_cast<std::size_t>(tool.tool), i);
+        EXPECT_EQ(drawingToolInfo(tool.tool), &tool);
+        // A key of the palette's and of a drawing tool's at once would pick only one.
+        EXPECT_TRUE(keys.insert(tool.key).second) << tool.key;
+        EXPECT_TRUE(captions.insert(tool.caption).second) << tool.caption;
+        EXPECT_TRUE(names.insert(tool.objectName).second) << tool.objectName;
+        EXPECT_NE(std::string(tool.tooltip).find(std::string("(клавиша ") + tool.key + ")"),
+                  std::string::npos)
+            << tool.tooltip;
+    }
+    EXPECT_EQ(drawingToolInfo(static_cast<DrawingTool>(kDrawingTools.size())), nullptr);
+}
+
+TEST(DrawingTools, EachShapeHasOneTool) {
+    for (Shape shape : {Shape::Line, Shape::Rectangle, Shape::FilledRectangle, Shape::Ellipse,
+                        Shape::FilledEllipse}) {
+        int tools = 0;
+        for (const DrawingToolInfo& tool : kDrawingTools) tools += tool.shape == shape;
+        EXPECT_EQ(tools, 1) << static_cast<int>(shape);
+    }
+}
+
 }  // namespace
 }  // namespace curedit

@@ -14,6 +14,12 @@
 //   qpainter_tiles/    the frame drawn with QPainter from pre-composed tiles (cell and grid
 //   <case>             frame), one drawImage per cell, as the canvas composes it
 //   one_cell/22_grid   frame after one setCell, at cell size 22 with the grid
+//   shape_move/<shape> one pointer move while a shape is dragged (the session redraws the
+//                      shape over the drawing as it was at the press) and the frame that
+//                      shows it, at cell size 22 with the grid; the end moves by one cell
+//                      back and forth along one axis, as the pointer's events cross cells
+//                      (events within a cell change nothing and cost next to nothing)
+//   fill/whole_grid    a fill that repaints every cell of the grid
 // for every case: cell size 22 with and without the grid, 8 with the grid, 7.
 // Every copy is the C library's memcpy, as in the canvas. No Qt widget takes part; QImage
 // and QPainter draw off-screen.
@@ -32,6 +38,8 @@
 
 #include "core/canvas.h"
 #include "core/document.h"
+#include "core/session.h"
+#include "core/shapes.h"
 
 namespace {
 
@@ -279,6 +287,47 @@ void oneCellCase(benchmark::State& state, CanvasView view) {
         }
 }
 
+// A shape dragged from cell (4, 5) with its end going between (24, 20) and (25, 20).
+void shapeMoveCase(benchmark::State& state, DrawingTool tool) {
+    const CanvasView view{22, true};
+    Session session;
+    session.change(benchDocument());
+    Canvas canvas(solid().builtins);
+    const auto at = [&](int cell) { return (cell + 0.5) * view.cellSize; };
+    session.press(at(4), at(5), PointerButton::Left, Tool::White, view.cellSize, tool);
+    session.move(at(24), at(20), view.cellSize);
+    canvas.frame(session.document(), view);
+    bool far = false;
+    for (auto _ : state) {
+        far = !far;
+        session.move(at(far ? 25 : 24), at(20), view.cellSize);
+        benchmark::DoNotOptimize(canvas.frame(session.document(), view));
+        benchmark::ClobberMemory();
+    }
+    Canvas fresh(solid().builtins);
+    fresh.compose(session.document(), view);
+    for (int y = 0; y < Canvas::kDefaultShown; ++y)
+        if (std::memcmp(pixelsAt(fresh.backbuf(), 0, y), pixelsAt(canvas.backbuf(), 0, y),
+                        Canvas::kDefaultShown * sizeof(std::uint32_t)) != 0) {
+            state.SkipWithError("the shape's frames differ from a full composition");
+            return;
+        }
+}
+
+// Every cell one kind, filled with another, by turns.
+void fillCase(benchmark::State& state) {
+    Document doc;
+    bool black = false;
+    for (auto _ : state) {
+        black = !black;
+        doc = floodFilled(doc, {16, 16}, black ? CellKind::Black : CellKind::White);
+        benchmark::DoNotOptimize(doc);
+        benchmark::ClobberMemory();
+    }
+    if (doc.cell(0, 0) != doc.cell(31, 31) || doc.cell(0, 0) == CellKind::Transparent)
+        state.SkipWithError("the fill left cells out");
+}
+
 // One row of the shown square in bytes, hidden from the optimiser, so that the copies here
 // go through the C library's memcpy as the canvas's do: GCC would copy a constant size
 // inline (rep movsq), which takes longer for these rows.
@@ -380,6 +429,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("qpainter_tiles" + name).c_str(), qpainterTilesCase, c.view);
     }
     benchmark::RegisterBenchmark("one_cell/22_grid", oneCellCase, CanvasView{22, true});
+    benchmark::RegisterBenchmark("shape_move/line", shapeMoveCase, DrawingTool::Line);
+    benchmark::RegisterBenchmark("shape_move/rectangle", shapeMoveCase, DrawingTool::Rectangle);
+    benchmark::RegisterBenchmark("shape_move/ellipse", shapeMoveCase, DrawingTool::Ellipse);
+    benchmark::RegisterBenchmark("shape_move/filled_ellipse", shapeMoveCase,
+                                 DrawingTool::FilledEllipse);
+    benchmark::RegisterBenchmark("fill/whole_grid", fillCase);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -155,6 +155,7 @@ class TestActions : public QObject {
         for (const ActionInfo& row : kActions)
             for (const QKeySequence& key : actionKeys(row)) listed << portable(key);
         for (const ToolInfo& tool : kTools) listed << QString::fromUtf8(tool.key);
+        for (const DrawingToolInfo& tool : kDrawingTools) listed << QString::fromUtf8(tool.key);
         bound.sort();
         listed.sort();
         QCOMPARE(bound, listed);
@@ -270,6 +271,76 @@ class TestActions : public QObject {
                          qPrintable(QStringLiteral("%1 with the focus on %2")
                                         .arg(QString::fromUtf8(tool.key), control->objectName())));
             }
+        }
+    }
+
+    // The drawing tools' letters pick them in the Latin and the Russian layout alike, as the
+    // platforms report them: the letter's upper-case character, the Russian one at the
+    // Latin one's place.
+    void drawingToolKeysWorkInBothLayouts_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("tool");
+        const auto row = [](const char* name, int key, const QString& text, bool shift,
+                            DrawingTool tool) {
+            QTest::newRow(name) << key << text << shift << static_cast<int>(tool);
+        };
+        row("P", Qt::Key_P, "p", false, DrawingTool::Pen);
+        row("З", 0x0417, "з", false, DrawingTool::Pen);
+        row("L", Qt::Key_L, "l", false, DrawingTool::Line);
+        row("Д", 0x0414, "д", false, DrawingTool::Line);
+        row("R", Qt::Key_R, "r", false, DrawingTool::Rectangle);
+        row("К", 0x041A, "к", false, DrawingTool::Rectangle);
+        row("Shift+R", Qt::Key_R, "R", true, DrawingTool::FilledRectangle);
+        row("Shift+К", 0x041A, "К", true, DrawingTool::FilledRectangle);
+        row("E", Qt::Key_E, "e", false, DrawingTool::Ellipse);
+        row("У", 0x0423, "у", false, DrawingTool::Ellipse);
+        row("Shift+E", Qt::Key_E, "E", true, DrawingTool::FilledEllipse);
+        row("Shift+У", 0x0423, "У", true, DrawingTool::FilledEllipse);
+        row("F", Qt::Key_F, "f", false, DrawingTool::Fill);
+        row("А", 0x0410, "а", false, DrawingTool::Fill);
+        row("M", Qt::Key_M, "m", false, DrawingTool::Selection);
+        row("Ь", 0x042C, "ь", false, DrawingTool::Selection);
+    }
+    void drawingToolKeysWorkInBothLayouts() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, shift);
+        QFETCH(int, tool);
+        for (QWidget* control : focusableControls()) {
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), control);
+            const DrawingTool other = static_cast<DrawingTool>(tool) == DrawingTool::Pen
+                                          ? DrawingTool::Fill
+                                          : DrawingTool::Pen;
+            form->setDrawingTool(other);
+            QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(), Qt::Key(key),
+                                text, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(form->drawingTool() == static_cast<DrawingTool>(tool),
+                     qPrintable(QStringLiteral("focus on %1").arg(control->objectName())));
+        }
+    }
+
+    // The window's Ctrl keys too, at the Latin letter's place in the Russian layout.
+    void ctrlKeysWorkInTheRussianLayout() {
+        const struct {
+            int key;
+            const char* text;
+            Qt::KeyboardModifiers modifiers;
+            const char* action;
+        } rows[] = {
+            {0x042F, "я", Qt::ControlModifier, "undoAction"},                         // Z
+            {0x0429, "Щ", Qt::ControlModifier | Qt::ShiftModifier, "outlineAction"},  // O
+            {0x0424, "ф", Qt::ControlModifier, "selectAllAction"},                    // A
+        };
+        for (const auto& row : rows) {
+            giveUndoAndRedoAStep();
+            QSignalSpy triggered(actionNamed(row.action), &QAction::triggered);
+            QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(),
+                                Qt::Key(row.key), QString::fromUtf8(row.text), row.modifiers);
+            QVERIFY2(triggered.count() == 1, row.action);
+            settle();
         }
     }
 

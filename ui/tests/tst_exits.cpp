@@ -277,10 +277,13 @@ class TestExits : public QObject {
             QVERIFY(!form->quit());
             QMessageBox* box = keepFailedBox();
             QVERIFY(box);
-            if (answer == QLatin1String("Escape"))
-                QTest::keyClick(box, Qt::Key_Escape);
-            else
+            if (answer == QLatin1String("Escape")) {
+                // As a person's key: to the question, which has the focus.
+                QVERIFY(QTest::qWaitForWindowActive(box));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else {
                 QTest::mouseClick(buttonOf(box, answer), Qt::LeftButton);
+            }
             if (inSaveDialog.isEmpty()) {
                 QVERIFY(!curedit::testing::openWindow<SaveDialog>());
                 return;

@@ -2,7 +2,9 @@
 // each, painting on the current frame, the frame beneath, and the preview playing.
 
 #include <QAction>
+#include <QApplication>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +231,34 @@ class TestFrames : public QObject {
         QVERIFY(found.drawing);
         QCOMPARE(Cursor(found.drawing->frames), made);
         QVERIFY(found.notice.isEmpty());
+    }
+
+    // A converted animation opens whole, says what was converted and is proposed as a new
+    // file; the strip keeps the current frame in view however many frames there are.
+    void aConvertedAnimationOpensWholeWithItsNotice() {
+        const QString path =
+            QStringLiteral(CURSORFILE_TEST_DATA "/animated/valid/different_hotspots.ani");
+        QVERIFY(form->openFile(path));
+        QCOMPARE(form->session().cursor().frameCount(), std::size_t{2});
+        QVERIFY(form->isModified());
+        QCOMPARE(form->proposedName(), QStringLiteral("different_hotspots-чб"));
+        QMessageBox* notice = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("noticeBox") && w->isVisible())
+                notice = qobject_cast<QMessageBox*>(w);
+        QVERIFY(notice);
+        QVERIFY2(notice->text().contains(QStringLiteral("у всех взята точка первого кадра")),
+                 qPrintable(notice->text()));
+
+        for (int i = 0; i < 20; ++i) key(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        QCOMPARE(strip()->frameCount(), std::size_t{22});
+        QVERIFY(!strip()->frameRect(21).isEmpty());
+        QVERIFY(strip()->frameRect(0).isEmpty());  // scrolled out of the strip
+        QTest::mouseClick(strip(), Qt::LeftButton, {}, strip()->frameRect(20).center());
+        QCOMPARE(form->session().currentFrame(), std::size_t{20});
+        for (int i = 0; i < 20; ++i) key(QKeySequence(Qt::Key_PageUp));
+        QCOMPARE(form->session().currentFrame(), std::size_t{0});
+        QVERIFY(!strip()->frameRect(0).isEmpty());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/framestrip.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,11 +55,18 @@ void FrameStrip::setCursor(const Cursor& cursor, std::size_t current) {
     if (whole)
         update();
     else
-        update(0, kCursorSize + 2 * kGap, width(), height());  // the time may have changed
+        update(captionRect());  // the time may have changed
+}
+
+QRect FrameStrip::captionRect() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(QStringLiteral("Кадр 256 из 256")),
+                                metrics.horizontalAdvance(QStringLiteral("10000 мс")));
+    return {width() - widest - kGap, 0, widest + kGap, height()};
 }
 
 std::size_t FrameStrip::room() const {
-    return static_cast<std::size_t>(std::max(1, (width() - kGap) / kFrameStep));
+    return static_cast<std::size_t>(std::max(1, (captionRect().left() - kGap) / kFrameStep));
 }
 
 std::size_t FrameStrip::first() const {
@@ -93,8 +101,9 @@ void FrameStrip::paintEvent(QPaintEvent*) {
         painter.drawImage(place.topLeft(), pictures_[i]);
     }
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(kGap, kCursorSize + 2 * kGap, width() - kGap, height()),
-                     Qt::AlignLeft | Qt::AlignTop, caption());
+    // The frame's number above its time.
+    painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     caption().replace(QStringLiteral(", "), QStringLiteral("\n")));
 }
 
 void FrameStrip::mousePressEvent(QMouseEvent* event) {

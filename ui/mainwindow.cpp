@@ -201,9 +201,10 @@ void MainWindow::buildControls() {
     quitButton->setToolTip(QStringLiteral("Закрыть редактор (Ctrl+Q)"));
     connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
 
-    // The frames go in the free room left of the readout, which every window size keeps.
+    // The frames go in the row beneath the drawing tools and the readout, at the foot of the
+    // column, which every window size keeps.
     frameStrip_ = new FrameStrip(client_);
-    frameStrip_->setGeometry(752, 664, 140, 66);
+    frameStrip_->setGeometry(752, 736 - FrameStrip::kHeight, 257, FrameStrip::kHeight);
     connect(frameStrip_, &FrameStrip::frameClicked, this, &MainWindow::goToFrame);
 
     readout_ = new QLabel(QStringLiteral("Label6"), client_);

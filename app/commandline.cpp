@@ -8,7 +8,7 @@ namespace curedit {
 
 namespace {
 
-enum class Command { Edit, Convert, InstallTheme };
+enum class Command { Edit, Convert, InstallTheme, Animate };
 
 bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
@@ -23,6 +23,7 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix) {
 
 std::optional<ConvertFormat> formatNamed(const std::string& name) {
     if (name == "cur") return ConvertFormat::Cur;
+    if (name == "ani") return ConvertFormat::Ani;
     if (name == "png") return ConvertFormat::Png;
     if (name == "xcursor") return ConvertFormat::Xcursor;
     return std::nullopt;
@@ -30,6 +31,7 @@ std::optional<ConvertFormat> formatNamed(const std::string& name) {
 
 std::optional<ConvertFormat> formatOfExtension(const std::string& path) {
     if (endsWithNoCase(path, ".cur")) return ConvertFormat::Cur;
+    if (endsWithNoCase(path, ".ani")) return ConvertFormat::Ani;
     if (endsWithNoCase(path, ".png")) return ConvertFormat::Png;
     return std::nullopt;
 }
@@ -46,6 +48,8 @@ Operands operandsOf(Command command) {
             return {2, "convert: нужны ВХОД и ВЫХОД"};
         case Command::InstallTheme:
             return {3, "install-theme: нужны ВХОД, ТЕМА и РОЛЬ"};
+        case Command::Animate:
+            return {2, "animate: нужны ВЫХОД и хотя бы один КАДР"};
         case Command::Edit:
             break;
     }
@@ -71,10 +75,14 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (!arguments.empty() && arguments[0] == "install-theme") {
         command = Command::InstallTheme;
         next = 1;
+    } else if (!arguments.empty() && arguments[0] == "animate") {
+        command = Command::Animate;
+        next = 1;
     }
 
     std::vector<std::string> operands;
     std::optional<std::string> to;
+    std::optional<std::string> ms;
     bool force = false;
     bool optionsEnded = false;
     for (; next < arguments.size(); ++next) {
@@ -91,7 +99,16 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
             } else if (next + 1 < arguments.size()) {
                 to = arguments[++next];
             } else {
-                return UsageError{"после --to нужен формат: cur, png или xcursor"};
+                return UsageError{"после --to нужен формат: cur, ani, png или xcursor"};
+            }
+        } else if (command == Command::Animate && (word == "--ms" || word.starts_with("--ms="))) {
+            if (ms) return UsageError{"параметр --ms указан дважды"};
+            if (word != "--ms") {
+                ms = word.substr(5);
+            } else if (next + 1 < arguments.size()) {
+                ms = arguments[++next];
+            } else {
+                return UsageError{"после --ms нужно время кадра в миллисекундах"};
             }
         } else if (command == Command::InstallTheme && word == "--force") {
             force = true;
@@ -101,6 +118,20 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     const Operands wanted = operandsOf(command);
+    if (command == Command::Animate) {
+        if (operands.size() < wanted.count) return UsageError{wanted.tooFew};
+        int time = 0;
+        if (ms) {
+            const bool digits =
+                !ms->empty() && ms->size() <= 5 &&
+                std::all_of(ms->begin(), ms->end(), [](char c) { return c >= '0' && c <= '9'; });
+            time = digits ? std::stoi(*ms) : 0;
+            if (time < 10 || time > 10000)
+                return UsageError{"время кадра " + quoted(*ms) +
+                                  ": нужно целое число миллисекунд от 10 до 10000"};
+        }
+        return AnimateCommand{operands[0], {operands.begin() + 1, operands.end()}, time};
+    }
     if (operands.size() > wanted.count)
         return UsageError{"лишний аргумент " + quoted(operands[wanted.count])};
     if (command == Command::Edit) return EditCommand{operands.empty() ? "" : operands[0]};
@@ -116,9 +147,10 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                                                     : formatOfExtension(operands[1]);
     if (!format) {
         if (to)
-            return UsageError{"неизвестный формат " + quoted(*to) + ": нужен cur, png или xcursor"};
+            return UsageError{"неизвестный формат " + quoted(*to) +
+                              ": нужен cur, ani, png или xcursor"};
         return UsageError{"по имени " + quoted(operands[1]) +
-                          " не понять формат: укажите --to cur, png или xcursor"};
+                          " не понять формат: укажите --to cur, ani, png или xcursor"};
     }
     return ConvertCommand{operands[0], operands[1], *format};
 }
@@ -127,20 +159,24 @@ std::string usageText() {
     return "Использование:\n"
            "  curedit [ФАЙЛ]\n"
            "      открыть редактор, а в нём ФАЙЛ, если он указан\n"
-           "  curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]\n"
+           "  curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]\n"
            "      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по\n"
-           "      расширению ВЫХОДА (.cur, .png); ВЫХОД «-» — в стандартный вывод (.cur,\n"
-           "      если нет --to), файл с именем «-» — это ./-\n"
+           "      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод\n"
+           "      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и\n"
+           "      xcursor, а в .cur и .png идёт её первый кадр\n"
            "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
            "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
            "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"
+           "  curedit animate ВЫХОД КАДР... [--ms N]\n"
+           "      собрать анимированный курсор ВЫХОД (.ani) из кадров КАДР по порядку;\n"
+           "      --ms задаёт время каждого кадра (от 10 до 10000 мс), иначе 100 мс\n"
            "  curedit --help\n"
            "      показать эту справку\n"
            "  curedit --version\n"
            "      показать версию\n"
            "\n"
-           "Слова convert и install-theme — команды только на первом месте; файл с таким\n"
-           "именем открывается как ./convert. После «--» параметров больше нет.\n"
+           "Слова convert, install-theme и animate — команды только на первом месте; файл\n"
+           "с таким именем открывается как ./convert. После «--» параметров больше нет.\n"
            "Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.\n";
 }
 

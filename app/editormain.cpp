@@ -141,7 +141,7 @@ int runEditor(char* programName, const std::string& file) {
 Result<OpenedCursor> importDrawing(const std::string& path) {
     Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
     if (!imported) return Result<OpenedCursor>::failure(imported.message());
-    return OpenedCursor{imported->document, imported->exact, imported->notice};
+    return OpenedCursor{imported->document, imported->exact, imported->notice, imported->frames};
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
@@ -175,6 +175,10 @@ int main(int argc, char* argv[]) {
             [&](const InstallThemeCommand& install) {
                 QCoreApplication core(argc, argv);
                 return runInstallTheme(install, importDrawing);
+            },
+            [&](const AnimateCommand& animate) {
+                QCoreApplication core(argc, argv);
+                return runAnimate(animate, importDrawing);
             },
             [&](const EditCommand& edit) { return runEditor(programName, edit.file); },
         },

@@ -199,6 +199,54 @@
         <source>Строка меню; пункт меню с этой подчёркнутой буквой</source>
         <translation>Menu bar; the menu item with this underlined letter</translation>
     </message>
+    <message>
+        <source>&amp;Кадры</source>
+        <translation>Fr&amp;ames</translation>
+    </message>
+    <message>
+        <source>Ко все&amp;м кадрам</source>
+        <translation>To All Frame&amp;s</translation>
+    </message>
+    <message>
+        <source>Добавить &amp;копию кадра</source>
+        <translation>Add a &amp;Copy of the Frame</translation>
+    </message>
+    <message>
+        <source>Добавить &amp;пустой кадр</source>
+        <translation>Add an &amp;Empty Frame</translation>
+    </message>
+    <message>
+        <source>&amp;Удалить кадр</source>
+        <translation>&amp;Delete Frame</translation>
+    </message>
+    <message>
+        <source>Сдвинуть кадр в&amp;лево</source>
+        <translation>Move Frame &amp;Left</translation>
+    </message>
+    <message>
+        <source>Сдвинуть кадр впр&amp;аво</source>
+        <translation>Move Frame &amp;Right</translation>
+    </message>
+    <message>
+        <source>&amp;Время кадра…</source>
+        <translation>Frame &amp;Time…</translation>
+    </message>
+    <message>
+        <source>К пре&amp;дыдущему кадру</source>
+        <translation>&amp;Previous Frame</translation>
+    </message>
+    <message>
+        <source>Предыдущий и следующий кадр</source>
+        <translation>Previous and next frame</translation>
+    </message>
+    <message>
+        <source>К сл&amp;едующему кадру</source>
+        <translation>&amp;Next Frame</translation>
+    </message>
+    <message>
+        <source>Пре&amp;дыдущий кадр</source>
+        <translation>Previous &amp;Frame Beneath</translation>
+    </message>
 </context>
 <context>
     <name>Clipboard</name>
@@ -485,6 +533,29 @@
     </message>
 </context>
 <context>
+    <name>curedit::FrameStrip</name>
+    <message>
+        <source>Кадры</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Кадры: щелчок показывает кадр (PageUp, PageDown)</source>
+        <translation>Frames: a click shows the frame (PageUp, PageDown)</translation>
+    </message>
+    <message>
+        <source>Кадр 256 из 256</source>
+        <translation>Frame 256 of 256</translation>
+    </message>
+    <message>
+        <source>10000 мс</source>
+        <translation>10000 ms</translation>
+    </message>
+    <message>
+        <source>Кадр %1 из %2, %3 мс</source>
+        <translation>Frame %1 of %2, %3 ms</translation>
+    </message>
+</context>
+<context>
     <name>curedit::MainWindow</name>
     <message>
         <source>Рисунок</source>
@@ -598,6 +669,18 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Время кадра</source>
+        <translation>Frame Time</translation>
+    </message>
+    <message>
+        <source>Время показа кадра, мс (от %1 до %2):</source>
+        <translation>How long the frame shows, ms (%1 to %2):</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>curedit::OpenDialog</name>
@@ -691,10 +774,6 @@
         <translation>A file name cannot contain the characters &quot; * / : &lt; &gt; ? \ | or control characters. Correct the name and press OK again.</translation>
     </message>
     <message>
-        <source>Имя файла слишком длинное: вместе с «.cur» оно занимает %1 байт, а папка вмещает имена не длиннее %2 байт. Сократите имя.</source>
-        <translation>The file name is too long: with “.cur” it takes %1 bytes, and the folder holds names of at most %2 bytes. Shorten the name.</translation>
-    </message>
-    <message>
         <source>Файл «%1» уже существует. Заменить?</source>
         <translation>The file “%1” already exists. Replace it?</translation>
     </message>
@@ -705,6 +784,14 @@
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Кадров больше одного: сохраняется анимированный курсор «.ani»</source>
+        <translation>More than one frame: it is saved as an animated cursor “.ani”</translation>
+    </message>
+    <message>
+        <source>Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка вмещает имена не длиннее %3 байт. Сократите имя.</source>
+        <translation>The file name is too long: with “%1” it takes %2 bytes, and the folder holds names of at most %3 bytes. Shorten the name.</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,8 @@ const char* formatName(ConvertFormat format) {
     switch (format) {
         case ConvertFormat::Cur:
             return "cur";
+        case ConvertFormat::Ani:
+            return "ani";
         case ConvertFormat::Png:
             return "png";
         case ConvertFormat::Xcursor:
@@ -40,6 +42,11 @@ struct Describe {
     std::string operator()(const InstallThemeCommand& c) const {
         return "install-theme «" + c.input + "» «" + c.theme + "» «" + c.role + "»" +
                (c.force ? " forced" : "");
+    }
+    std::string operator()(const AnimateCommand& c) const {
+        std::string text = "animate «" + c.output + "»";
+        for (const std::string& frame : c.frames) text += " «" + frame + "»";
+        return text + " ms " + std::to_string(c.ms);
     }
     std::string operator()(const UsageError& e) const { return "usage error: " + e.message; }
 };
@@ -64,6 +71,7 @@ TEST_P(ParseCommandLine, GivesTheCommandOrSaysWhatIsWrong) {
 
 using Convert = ConvertCommand;
 constexpr auto kCur = ConvertFormat::Cur;
+constexpr auto kAni = ConvertFormat::Ani;
 constexpr auto kPng = ConvertFormat::Png;
 constexpr auto kXcursor = ConvertFormat::Xcursor;
 
@@ -115,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"convert", "a.cur", "-", "--to", "xcursor"},
             Convert{"a.cur", "-", kXcursor}},
         Row{"AFileNamedDashByItsPath", {"convert", "a.cur", "./-"}, UsageError{"«./-»"}},
-        Row{"NoFormatKnown", {"convert", "a.cur", "b"}, UsageError{"--to cur, png или xcursor"}},
+        Row{"NoFormatKnown",
+            {"convert", "a.cur", "b"},
+            UsageError{"--to cur, ani, png или xcursor"}},
+        Row{"AniByItsExtension", {"convert", "a.ani", "B.ANI"}, Convert{"a.ani", "B.ANI", kAni}},
+        Row{"AniByTo", {"convert", "a.ani", "b", "--to", "ani"}, Convert{"a.ani", "b", kAni}},
         Row{"AnUnknownFormat", {"convert", "a.cur", "b.cur", "--to", "gif"}, UsageError{"«gif»"}},
         Row{"ToWithoutAFormat", {"convert", "a.cur", "b.cur", "--to"}, UsageError{"после --to"}},
         Row{"ToTwice", {"convert", "a.cur", "b", "--to", "png", "--to=cur"}, UsageError{"дважды"}},
@@ -139,7 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
             UsageError{"«x»"}},
         Row{"ToIsNotForInstallTheme",
             {"install-theme", "a.cur", "mine", "left_ptr", "--to", "png"},
-            UsageError{"«--to»"}}),
+            UsageError{"«--to»"}},
+
+        Row{"AnimateFramesInOrder",
+            {"animate", "busy.ani", "1.cur", "2.png", "1.cur"},
+            AnimateCommand{"busy.ani", {"1.cur", "2.png", "1.cur"}, 0}},
+        Row{"AnimateWithATime",
+            {"animate", "--ms", "250", "busy.ani", "1.cur"},
+            AnimateCommand{"busy.ani", {"1.cur"}, 250}},
+        Row{"AnimateTimeWithEquals",
+            {"animate", "busy.ani", "1.cur", "--ms=10000"},
+            AnimateCommand{"busy.ani", {"1.cur"}, 10000}},
+        Row{"AnimateWithoutFrames", {"animate", "busy.ani"}, UsageError{"хотя бы один КАДР"}},
+        Row{"AnimateTimeTooShort", {"animate", "b.ani", "1.cur", "--ms", "9"}, UsageError{"«9»"}},
+        Row{"AnimateTimeTooLong",
+            {"animate", "b.ani", "1.cur", "--ms", "10001"},
+            UsageError{"от 10 до 10000"}},
+        Row{"AnimateTimeNotANumber",
+            {"animate", "b.ani", "1.cur", "--ms", "1e3"},
+            UsageError{"«1e3»"}},
+        Row{"AnimateTimeTwice",
+            {"animate", "b.ani", "1.cur", "--ms", "20", "--ms=30"},
+            UsageError{"дважды"}},
+        Row{"MsIsNotForConvert",
+            {"convert", "a.cur", "b.cur", "--ms", "20"},
+            UsageError{"«--ms»"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

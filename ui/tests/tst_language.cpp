@@ -78,9 +78,9 @@ QStringList shownTexts(MainWindow& window) {
 
 // The windows an item of the menus opens, each walked on its own.
 const char* const kOpeners[] = {
-    "openAction",      "saveAction",          "importPngAction",
-    "exportPngAction", "exportXcursorAction", "installThemeAction",
-    "previewAction",   "keysAction",          "aboutAction",
+    "openAction",          "saveAction",         "importPngAction", "exportPngAction",
+    "exportXcursorAction", "installThemeAction", "previewAction",   "keysAction",
+    "aboutAction",         "frameTimeAction",
 };
 
 // Every text of the main window, then of each window its menus open and of the messages the

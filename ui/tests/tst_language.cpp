@@ -14,10 +14,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
 #include "exchange/settings.h"
+#include "ui/actions.h"
 #include "ui/mainwindow.h"
 #include "ui/qttranslations.h"
 #include "ui/savedialog.h"
@@ -205,6 +207,25 @@ class TestLanguage : public QObject {
         QCOMPARE(currentLanguage(), Language::Russian);
         QCOMPARE(shownTexts(window), russian);
         QCOMPARE(Settings().language(), Language::Russian);
+    }
+
+    void everyEnglishMenuItemHasItsOwnLetter() {
+        QVERIFY(useLanguage(Language::English));
+        MainWindow window(builtins());
+        QStringList problems;
+        const auto check = [&problems](const QList<QAction*>& items) {
+            QSet<QChar> seen;
+            for (QAction* item : items) {
+                if (item->isSeparator()) continue;
+                const QChar letter = mnemonic(item->text());
+                if (letter.isNull() || seen.contains(letter)) problems << item->text();
+                seen.insert(letter);
+            }
+        };
+        check(window.menuBar()->actions());
+        for (QAction* bar : window.menuBar()->actions()) check(bar->menu()->actions());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        QCOMPARE(window.menuBar()->actions().value(0)->text(), QStringLiteral("&Grid"));
     }
 
     void theRememberedChoiceWinsOverTheSystem() {

@@ -173,20 +173,20 @@ void MainWindow::buildControls() {
     cellSizeText_->setTextMargins(0, 0, 0, 0);
     cellSizeText_->setText(QString::number(view_.cellSize));
 
-    auto* saveButton = saveButton_ = new QPushButton(client_);
-    saveButton->setObjectName(QStringLiteral("Command1"));
-    saveButton->setGeometry(752, 456, 257, 57);
-    connect(saveButton, &QPushButton::clicked, this, &MainWindow::showSaveDialog);
+    saveButton_ = new QPushButton(client_);
+    saveButton_->setObjectName(QStringLiteral("Command1"));
+    saveButton_->setGeometry(752, 456, 257, 57);
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::showSaveDialog);
 
-    auto* openButton = openButton_ = new QPushButton(client_);
-    openButton->setObjectName(QStringLiteral("Command3"));
-    openButton->setGeometry(752, 520, 257, 57);
-    connect(openButton, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
+    openButton_ = new QPushButton(client_);
+    openButton_->setObjectName(QStringLiteral("Command3"));
+    openButton_->setGeometry(752, 520, 257, 57);
+    connect(openButton_, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
 
-    auto* quitButton = quitButton_ = new QPushButton(client_);
-    quitButton->setObjectName(QStringLiteral("Command2"));
-    quitButton->setGeometry(752, 600, 257, 57);
-    connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
+    quitButton_ = new QPushButton(client_);
+    quitButton_->setObjectName(QStringLiteral("Command2"));
+    quitButton_->setGeometry(752, 600, 257, 57);
+    connect(quitButton_, &QPushButton::clicked, this, &MainWindow::quit);
 
     // The frames go in the row beneath the drawing tools and the readout, at the foot of the
     // column, which every window size keeps.

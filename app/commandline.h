@@ -14,8 +14,11 @@ namespace curedit {
 //   curedit --version                               the version on stdout
 //   curedit convert IN OUT [--to cur|png|xcursor]   one file to another, no window
 //   curedit install-theme IN NAME ROLE [--force]    IN into the cursor theme NAME as ROLE
+//   curedit set import SRC SETDIR                   a theme, scheme or folder into a set
+//   curedit set build SETDIR --to xcursor|windows OUT [--force]
+//   curedit set install SETDIR [NAME] [--force]     the whole set into ~/.icons/NAME
 //
-// "convert" and "install-theme" are commands only as the first word, so a file of that name
+// "convert", "install-theme" and "set" are commands only as the first word, so a file of that name
 // opens as ./convert. Options may stand anywhere after the command; "--" ends them, and every
 // word after it is an operand. --help or --version before "--" win over everything else.
 
@@ -54,6 +57,22 @@ struct InstallThemeCommand {
     bool operator==(const InstallThemeCommand&) const = default;
 };
 
+enum class SetAction { Import, Build, Install };
+enum class SetTarget { Xcursor, Windows };
+
+// A command on a cursor set folder. Import: source is SRC, target SETDIR. Build: source is
+// SETDIR, target OUT, to the kind of folder made. Install: source is SETDIR, target the
+// theme's name, empty when not given. force allows writing into a folder this program did not
+// make (build, install).
+struct SetCommand {
+    SetAction action = SetAction::Import;
+    std::string source;
+    std::string target;
+    SetTarget to = SetTarget::Xcursor;
+    bool force = false;
+    bool operator==(const SetCommand&) const = default;
+};
+
 // The words do not follow the grammar; message says why, in Russian, in one line.
 struct UsageError {
     std::string message;
@@ -61,7 +80,7 @@ struct UsageError {
 };
 
 using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, ConvertCommand,
-                                   InstallThemeCommand, UsageError>;
+                                   InstallThemeCommand, SetCommand, UsageError>;
 
 // The command of the arguments after the program's name. Looks at no file: an operand is
 // only a string here, whatever it names.

@@ -175,6 +175,7 @@ int main(int argc, char* argv[]) {
                 QCoreApplication core(argc, argv);
                 return runInstallTheme(install, importDrawing);
             },
+            [](const SetCommand& set) { return runSet(set); },
             [&](const EditCommand& edit) { return runEditor(programName, edit.file); },
         },
         command);

@@ -356,6 +356,9 @@ std::vector<std::string> SetReport::summary() const {
         const std::string caption = "«" + std::string(cursorRole(role.role).caption) + "»";
         if (!role.problem.empty())
             result.push_back(caption + ": не взят — " + role.problem);
+        else if (built)
+            result.push_back(caption + ": записан в «" + role.source + "»" +
+                             (role.notice.empty() ? "" : "; " + role.notice));
         else if (!role.notice.empty())
             result.push_back(caption + ": из «" + role.source + "», преобразован: " + role.notice);
         else
@@ -412,13 +415,14 @@ Result<LoadedSet> readSetFolder(const fs::path& folder) {
 }
 
 Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInfo& info,
-                      const FileOps& ops) {
+                      const FileOps& ops, bool keepOtherRoles) {
     if (Status made = makeFolder(folder); !made) return made;
     for (const CursorRole& role : cursorRoles()) {
         const fs::path cur = folder / (std::string(role.x11Name) + ".cur");
         const fs::path ani = folder / (std::string(role.x11Name) + ".ani");
         const Cursor* cursor = set.find(role.id);
         if (!cursor) {
+            if (keepOtherRoles) continue;
             for (const fs::path& path : {cur, ani})
                 if (entryExists(path) && ::unlink(path.c_str()) != 0)
                     return Status::failure(fileFailure(FileAction::Remove, path.string(),
@@ -533,6 +537,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     if (Status made = makeFolder(files); !made) return Result<SetReport>::failure(made.message());
 
     SetReport report;
+    report.built = true;
     std::vector<std::string> fileOfRole(kWindowsSchemeRoles.size());
     for (const CursorRole& role : cursorRoles()) {
         const Cursor* cursor = set.find(role.id);

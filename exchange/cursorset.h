@@ -34,6 +34,7 @@ struct SetReport {
     std::vector<RoleReport> roles;     // the roles a file was found for, in the table's order
     std::vector<RoleId> missing;       // the roles nothing was found for
     std::vector<std::string> refused;  // whole-source or per-entry refusals, as sentences
+    bool built = false;                // the sources are files written, not read
     // True when some role had a file that could not be taken: the command exits with 1.
     bool failed() const;
     // The lines of the summary, in Russian: one per role taken, converted or failed, one
@@ -52,11 +53,13 @@ struct LoadedSet {
 Result<LoadedSet> readSetFolder(const std::filesystem::path& folder);
 
 // Writes every role of the set into folder (made if missing) as X11 name + ".cur"; a role's
-// file of the other extension is removed, and so are the files of the roles the set lacks.
+// file of the other extension is removed, and so are the files of the roles the set lacks
+// unless keepOtherRoles (an import adds to a set, it takes nothing away).
 // index.theme is written when info has a name. Files of other names stay. Each file is
 // written atomically with ops; the folder is synced once at the end.
 Status writeSetFolder(const std::filesystem::path& folder, const CursorSet& set,
-                      const SetInfo& info, const FileOps& ops = systemFileOps());
+                      const SetInfo& info, const FileOps& ops = systemFileOps(),
+                      bool keepOtherRoles = false);
 
 // Reads SRC as an Xcursor theme (it has a cursors/ folder), a Windows scheme (it has an
 // install.inf) or a plain folder of .cur/.ani files named by X11 or Windows role names; each

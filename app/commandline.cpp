@@ -8,7 +8,7 @@ namespace curedit {
 
 namespace {
 
-enum class Command { Edit, Convert, InstallTheme, SetImport, SetBuild, SetInstall };
+enum class Command { Edit, Convert, InstallTheme, Animate, SetImport, SetBuild, SetInstall };
 
 bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
@@ -23,6 +23,7 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix) {
 
 std::optional<ConvertFormat> formatNamed(const std::string& name) {
     if (name == "cur") return ConvertFormat::Cur;
+    if (name == "ani") return ConvertFormat::Ani;
     if (name == "png") return ConvertFormat::Png;
     if (name == "xcursor") return ConvertFormat::Xcursor;
     return std::nullopt;
@@ -30,6 +31,7 @@ std::optional<ConvertFormat> formatNamed(const std::string& name) {
 
 std::optional<ConvertFormat> formatOfExtension(const std::string& path) {
     if (endsWithNoCase(path, ".cur")) return ConvertFormat::Cur;
+    if (endsWithNoCase(path, ".ani")) return ConvertFormat::Ani;
     if (endsWithNoCase(path, ".png")) return ConvertFormat::Png;
     return std::nullopt;
 }
@@ -46,6 +48,8 @@ Operands operandsOf(Command command) {
             return {2, "convert: нужны ВХОД и ВЫХОД"};
         case Command::InstallTheme:
             return {3, "install-theme: нужны ВХОД, ТЕМА и РОЛЬ"};
+        case Command::Animate:
+            return {2, "animate: нужны ВЫХОД и хотя бы один КАДР"};
         case Command::SetImport:
             return {2, "set import: нужны ИСТОЧНИК и НАБОР"};
         case Command::SetBuild:
@@ -77,6 +81,9 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (!arguments.empty() && arguments[0] == "install-theme") {
         command = Command::InstallTheme;
         next = 1;
+    } else if (!arguments.empty() && arguments[0] == "animate") {
+        command = Command::Animate;
+        next = 1;
     } else if (!arguments.empty() && arguments[0] == "set") {
         const std::string action = arguments.size() > 1 ? arguments[1] : std::string();
         if (action == "import")
@@ -98,6 +105,7 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
 
     std::vector<std::string> operands;
     std::optional<std::string> to;
+    std::optional<std::string> ms;
     bool force = false;
     bool optionsEnded = false;
     for (; next < arguments.size(); ++next) {
@@ -116,7 +124,16 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
             } else {
                 return UsageError{command == Command::SetBuild
                                       ? "после --to нужен вид: xcursor или windows"
-                                      : "после --to нужен формат: cur, png или xcursor"};
+                                      : "после --to нужен формат: cur, ani, png или xcursor"};
+            }
+        } else if (command == Command::Animate && (word == "--ms" || word.starts_with("--ms="))) {
+            if (ms) return UsageError{"параметр --ms указан дважды"};
+            if (word != "--ms") {
+                ms = word.substr(5);
+            } else if (next + 1 < arguments.size()) {
+                ms = arguments[++next];
+            } else {
+                return UsageError{"после --ms нужно время кадра в миллисекундах"};
             }
         } else if (takesForce && word == "--force") {
             force = true;
@@ -126,6 +143,20 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     const Operands wanted = operandsOf(command);
+    if (command == Command::Animate) {
+        if (operands.size() < wanted.count) return UsageError{wanted.tooFew};
+        int time = 0;
+        if (ms) {
+            const bool digits =
+                !ms->empty() && ms->size() <= 5 &&
+                std::all_of(ms->begin(), ms->end(), [](char c) { return c >= '0' && c <= '9'; });
+            time = digits ? std::stoi(*ms) : 0;
+            if (time < 10 || time > 10000)
+                return UsageError{"время кадра " + quoted(*ms) +
+                                  ": нужно целое число миллисекунд от 10 до 10000"};
+        }
+        return AnimateCommand{operands[0], {operands.begin() + 1, operands.end()}, time};
+    }
     if (operands.size() > wanted.count)
         return UsageError{"лишний аргумент " + quoted(operands[wanted.count])};
     if (command == Command::Edit) return EditCommand{operands.empty() ? "" : operands[0]};
@@ -160,9 +191,10 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                                                     : formatOfExtension(operands[1]);
     if (!format) {
         if (to)
-            return UsageError{"неизвестный формат " + quoted(*to) + ": нужен cur, png или xcursor"};
+            return UsageError{"неизвестный формат " + quoted(*to) +
+                              ": нужен cur, ani, png или xcursor"};
         return UsageError{"по имени " + quoted(operands[1]) +
-                          " не понять формат: укажите --to cur, png или xcursor"};
+                          " не понять формат: укажите --to cur, ani, png или xcursor"};
     }
     return ConvertCommand{operands[0], operands[1], *format};
 }
@@ -171,13 +203,17 @@ std::string usageText() {
     return "Использование:\n"
            "  curedit [ФАЙЛ]\n"
            "      открыть редактор, а в нём ФАЙЛ, если он указан\n"
-           "  curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]\n"
+           "  curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]\n"
            "      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по\n"
-           "      расширению ВЫХОДА (.cur, .png); ВЫХОД «-» — в стандартный вывод (.cur,\n"
-           "      если нет --to), файл с именем «-» — это ./-\n"
+           "      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод\n"
+           "      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и\n"
+           "      xcursor, а в .cur и .png идёт её первый кадр\n"
            "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
            "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
            "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"
+           "  curedit animate ВЫХОД КАДР... [--ms N]\n"
+           "      собрать анимированный курсор ВЫХОД (.ani) из кадров КАДР по порядку;\n"
+           "      --ms задаёт время каждого кадра (от 10 до 10000 мс), иначе 100 мс\n"
            "  curedit set import ИСТОЧНИК НАБОР\n"
            "      собрать в папку НАБОР курсоры темы Xcursor, схемы Windows (install.inf)\n"
            "      или папки файлов .cur/.ani с именами ролей\n"
@@ -190,8 +226,8 @@ std::string usageText() {
            "  curedit --version\n"
            "      показать версию\n"
            "\n"
-           "Слова convert, install-theme и set — команды только на первом месте; файл с таким\n"
-           "именем открывается как ./convert. После «--» параметров больше нет.\n"
+           "Слова convert, install-theme, animate и set — команды только на первом месте;\n"
+           "файл с таким именем открывается как ./convert. После «--» параметров больше нет.\n"
            "Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.\n";
 }
 

@@ -12,15 +12,17 @@ namespace curedit {
 //   curedit [FILE]                                  the editor, opening FILE if given
 //   curedit --help | -h                             the usage on stdout
 //   curedit --version                               the version on stdout
-//   curedit convert IN OUT [--to cur|png|xcursor]   one file to another, no window
+//   curedit convert IN OUT [--to cur|ani|png|xcursor]   one file to another, no window
 //   curedit install-theme IN NAME ROLE [--force]    IN into the cursor theme NAME as ROLE
+//   curedit animate OUT FRAME... [--ms N]            frames put together as an animation
 //   curedit set import SRC SETDIR                   a theme, scheme or folder into a set
 //   curedit set build SETDIR --to xcursor|windows OUT [--force]
 //   curedit set install SETDIR [NAME] [--force]     the whole set into ~/.icons/NAME
 //
-// "convert", "install-theme" and "set" are commands only as the first word, so a file of that name
-// opens as ./convert. Options may stand anywhere after the command; "--" ends them, and every
-// word after it is an operand. --help or --version before "--" win over everything else.
+// "convert", "install-theme", "animate" and "set" are commands only as the first word, so a
+// file of that name opens as ./convert. Options may stand anywhere after the command; "--"
+// ends them, and every word after it is an operand. --help or --version before "--" win over
+// everything else.
 
 // The editor; file is empty when none was given.
 struct EditCommand {
@@ -36,9 +38,9 @@ struct VersionCommand {
     bool operator==(const VersionCommand&) const = default;
 };
 
-enum class ConvertFormat { Cur, Png, Xcursor };
+enum class ConvertFormat { Cur, Ani, Png, Xcursor };
 
-// The format is --to's, else the one OUT's extension (.cur or .png, any case) names; OUT "-"
+// The format is --to's, else the one OUT's extension (.cur, .ani or .png, any case) names; OUT "-"
 // (standard output) is a cursor unless --to names another format.
 struct ConvertCommand {
     std::string input;
@@ -73,6 +75,16 @@ struct SetCommand {
     bool operator==(const SetCommand&) const = default;
 };
 
+// frames are the files whose frames, in order, make the animation written to output; ms,
+// when given (10..10000), is every frame's time, else each keeps its own (100 ms for a still
+// one).
+struct AnimateCommand {
+    std::string output;
+    std::vector<std::string> frames;
+    int ms = 0;  // 0: not given
+    bool operator==(const AnimateCommand&) const = default;
+};
+
 // The words do not follow the grammar; message says why, in Russian, in one line.
 struct UsageError {
     std::string message;
@@ -80,7 +92,7 @@ struct UsageError {
 };
 
 using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, ConvertCommand,
-                                   InstallThemeCommand, SetCommand, UsageError>;
+                                   InstallThemeCommand, AnimateCommand, SetCommand, UsageError>;
 
 // The command of the arguments after the program's name. Looks at no file: an operand is
 // only a string here, whatever it names.

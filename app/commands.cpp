@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/painting.h"
+#include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
@@ -24,13 +26,16 @@ void tell(std::string_view notice) {
         std::fprintf(stderr, "curedit: %.*s\n", static_cast<int>(notice.size()), notice.data());
 }
 
-// The drawing of IN; what a conversion did goes to stderr.
-Result<Document> readDrawing(const std::string& path, const DrawingReader& read) {
+// The cursor of IN, every frame of an animation; what a conversion did goes to stderr.
+Result<Cursor> readCursor(const std::string& path, const DrawingReader& read) {
     const Result<OpenedCursor> opened = read(path);
-    if (!opened) return Result<Document>::failure(opened.message());
+    if (!opened) return Result<Cursor>::failure(opened.message());
     tell(opened->notice);
-    return opened->document;
+    return opened->cursor();
 }
+
+// The bytes of a cursor of one frame or of an animation, for an animated cursor file.
+std::vector<std::uint8_t> animationBytes(const Cursor& cursor) { return encodeAnimation(cursor); }
 
 // The whole file to standard output, for a pipe; a short write (a closed pipe, a full disk)
 // is a failure.
@@ -44,17 +49,20 @@ Status writeToStandardOutput(const std::vector<std::uint8_t>& bytes) {
                            reasonForErrno(error, FileAction::Save));
 }
 
-Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Document& drawing,
+Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cursor,
                                          const std::string& name, const PngEncoder& encodePng) {
+    const Document& drawing = cursor.frame(0).document;
     switch (format) {
         case ConvertFormat::Cur: {
             const CursorBytes bytes = encodeCursor(drawing);
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         }
+        case ConvertFormat::Ani:
+            return animationBytes(cursor);
         case ConvertFormat::Png:
             return encodePng(drawing, name);
         case ConvertFormat::Xcursor:
-            return encodeXcursor(drawing, name);
+            return encodeXcursor(cursor, name);
     }
     return Result<std::vector<std::uint8_t>>::failure("unreachable");
 }
@@ -63,25 +71,68 @@ Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Document& d
 
 int runConvert(const ConvertCommand& command, const DrawingReader& read,
                const PngEncoder& encodePng) {
-    const Result<Document> drawing = readDrawing(command.input, read);
-    if (!drawing) return refuse(drawing.message());
+    const Result<Cursor> cursor = readCursor(command.input, read);
+    if (!cursor) return refuse(cursor.message());
+    const std::size_t frames = cursor->frameCount();
+    const bool stillFormat =
+        command.format == ConvertFormat::Cur || command.format == ConvertFormat::Png;
     const bool inverseLost =
-        command.format == ConvertFormat::Xcursor && hasInverseCells(drawing.value());
+        command.format == ConvertFormat::Xcursor && hasInverseCells(cursor.value());
     Status written = Status::success();
     if (command.output == kStandardOutput) {
         const Result<std::vector<std::uint8_t>> bytes =
-            encode(command.format, drawing.value(), "стандартный вывод", encodePng);
+            encode(command.format, cursor.value(), "стандартный вывод", encodePng);
         written = bytes ? writeToStandardOutput(bytes.value()) : bytes.status();
     } else if (command.format == ConvertFormat::Cur) {
         // Every writer replaces OUT only once the whole file is written.
-        written = writeCursorFile(command.output, drawing.value());
+        written = writeCursorFile(command.output, cursor->frame(0).document);
+    } else if (command.format == ConvertFormat::Ani) {
+        written = writeCursorOrAnimation(command.output, cursor.value());
+        if (written && frames == 1) {
+            // One frame is still an animated cursor when asked for by name.
+            const std::vector<std::uint8_t> bytes = animationBytes(cursor.value());
+            written = writeFileAtomically(command.output, bytes.data(), bytes.size());
+        }
     } else {
         const Result<std::vector<std::uint8_t>> bytes =
-            encode(command.format, drawing.value(), command.output, encodePng);
+            encode(command.format, cursor.value(), command.output, encodePng);
         written = bytes ? writeFileAtomically(command.output, bytes->data(), bytes->size())
                         : bytes.status();
     }
     if (written && inverseLost) tell(kInverseCellsNotice);
+    if (written && stillFormat && frames > 1)
+        tell("записан только первый кадр из " + std::to_string(frames) +
+             ": анимацию хранят .ani и xcursor");
+    return written ? 0 : refuse(written.message());
+}
+
+int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
+    std::vector<Frame> frames;
+    for (const std::string& path : command.frames) {
+        const Result<Cursor> cursor = readCursor(path, read);
+        if (!cursor) return refuse(cursor.message());
+        for (Frame frame : cursor->frames()) {
+            if (command.ms != 0) frame.ticks = ticksFromMs(command.ms);
+            frames.push_back(std::move(frame));
+        }
+        if (frames.size() > kMaxFrames)
+            return refuse("кадров больше " + std::to_string(kMaxFrames) +
+                          ": столько анимированный курсор редактора не держит");
+    }
+    // One hotspot for the whole cursor: the first frame's.
+    const Hotspot hotspot = frames.front().document.hotspot();
+    bool moved = false;
+    for (Frame& frame : frames) {
+        moved = moved || frame.document.hotspot() != hotspot;
+        frame.document.setHotspot(hotspot);
+    }
+    if (moved)
+        tell("у кадров разные активные точки, у всех взята точка первого кадра " +
+             positionText(hotspot.x, hotspot.y));
+    const std::vector<std::uint8_t> bytes = animationBytes(Cursor(std::move(frames)));
+    Status written = command.output == kStandardOutput
+                         ? writeToStandardOutput(bytes)
+                         : writeFileAtomically(command.output, bytes.data(), bytes.size());
     return written ? 0 : refuse(written.message());
 }
 
@@ -90,7 +141,7 @@ int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& rea
         return refuse(problem);
     if (!findCursorRole(command.role))
         return refuse("нет такой роли курсора: «" + command.role + "»");
-    const Result<Document> drawing = readDrawing(command.input, read);
+    const Result<Cursor> drawing = readCursor(command.input, read);
     if (!drawing) return refuse(drawing.message());
     const std::filesystem::path icons = defaultIconsFolder();
     const InstallResult result = installIntoTheme(
@@ -176,15 +227,14 @@ int setInstall(const SetCommand& command) {
         if (!role.problem.empty()) report.roles.push_back(role);
     for (const auto& [role, cursor] : read->cursors.cursors()) {
         const CursorRole& row = cursorRole(role);
-        const Document& drawing = cursor.frame(0).document;
         const InstallResult result = installIntoTheme(
-            drawing, ThemeInstall{icons, name, std::string(row.x11Name), inUse, command.force});
+            cursor, ThemeInstall{icons, name, std::string(row.x11Name), inUse, command.force});
         RoleReport done{role, std::string(row.x11Name) + ".cur", {}, {}};
         if (result.outcome == InstallOutcome::NotOurs)
             return refuse(result.message + " Чтобы всё же записать в неё, добавьте --force.");
         if (result.outcome == InstallOutcome::Failed)
             done.problem = result.message;
-        else if (hasInverseCells(drawing))
+        else if (hasInverseCells(cursor))
             done.notice = std::string(kInverseCellsNotice);
         report.roles.push_back(std::move(done));
     }

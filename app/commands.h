@@ -25,10 +25,16 @@ using PngEncoder =
 // OUT that stands for standard output.
 inline constexpr char kStandardOutput[] = "-";
 
-// Reads IN and writes OUT in the command's format; OUT "-" writes the file to standard output.
-// On refusal OUT is not written.
+// Reads IN and writes OUT in the command's format: an animation whole to .ani and Xcursor,
+// its first frame to .cur and PNG, with a note on stderr; OUT "-" writes the file to standard
+// output. On refusal OUT is not written.
 int runConvert(const ConvertCommand& command, const DrawingReader& read,
                const PngEncoder& encodePng);
+
+// Puts the frames of every FRAME together, in order, and writes the animated cursor OUT
+// (OUT "-": standard output). Every frame takes the first one's hotspot; more than kMaxFrames
+// frames are refused.
+int runAnimate(const AnimateCommand& command, const DrawingReader& read);
 
 // Installs IN into the cursor theme. The theme's name and the role are checked before IN is
 // read.

@@ -140,7 +140,7 @@ int runEditor(char* programName, const std::string& file) {
 Result<OpenedCursor> importDrawing(const std::string& path) {
     Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
     if (!imported) return Result<OpenedCursor>::failure(imported.message());
-    return OpenedCursor{imported->document, imported->exact, imported->notice};
+    return OpenedCursor{imported->document, imported->exact, imported->notice, imported->frames};
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
@@ -176,6 +176,10 @@ int main(int argc, char* argv[]) {
                 return runInstallTheme(install, importDrawing);
             },
             [](const SetCommand& set) { return runSet(set); },
+            [&](const AnimateCommand& animate) {
+                QCoreApplication core(argc, argv);
+                return runAnimate(animate, importDrawing);
+            },
             [&](const EditCommand& edit) { return runEditor(programName, edit.file); },
         },
         command);

@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
                 return runInstallTheme(install, readWithoutQt);
             },
             [](const SetCommand& set) { return runSet(set); },
+            [](const AnimateCommand& animate) { return runAnimate(animate, readWithoutQt); },
             [](const EditCommand&) -> int {
                 // A SIGTERM that comes while the editor starts stays pending, blocked across
                 // the exec, until the editor can keep the drawing.

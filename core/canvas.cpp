@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/preview.h"
+
 namespace curedit {
 
 void blit(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h,
@@ -92,6 +94,40 @@ constexpr std::array<int, 4> kTileOfKind = [] {
 }();
 
 int tileOf(CellKind kind) { return kTileOfKind[static_cast<std::size_t>(kind)]; }
+
+// The faint tile's number past the first faint one for a kind beneath, -1 for transparent.
+int faintOf(CellKind beneath) {
+    switch (beneath) {
+        case CellKind::Black:
+            return 0;
+        case CellKind::White:
+            return 1;
+        case CellKind::Inverse:
+            return 2;
+        case CellKind::Transparent:
+            break;
+    }
+    return -1;
+}
+
+constexpr CellKind kFaintKinds[] = {CellKind::Black, CellKind::White, CellKind::Inverse};
+
+// Makes the s x s block at (x, y) faint with kind beneath, as Canvas::frame says.
+void makeFaint(Bitmap& out, int x, int y, int s, CellKind beneath) {
+    const PixelEffect effect = pixelEffect(beneath);
+    const int right = std::min(x + s, out.width), bottom = std::min(y + s, out.height);
+    for (int py = std::max(y, 0); py < bottom; ++py)
+        for (int px = std::max(x, 0); px < right; ++px) {
+            const std::uint32_t p = out.at(px, py);
+            const std::uint32_t t = (p & effect.keep) ^ effect.flip;
+            std::uint32_t mixed = 0xFF000000u;
+            for (int shift : {0, 8, 16}) {
+                const std::uint32_t a = p >> shift & 0xFF, b = t >> shift & 0xFF;
+                mixed |= ((3 * a + b) / 4) << shift;
+            }
+            out.at(px, py) = mixed;
+        }
+}
 
 // Copies a size x size block between buffers of the given row pitches, in pixels. One
 // function for each size, so that each row's copy has a constant length the compiler makes
@@ -209,48 +245,77 @@ bool Canvas::byTiles(const CanvasView& view) const {
            view.cellSize <= kMaxCellSize && kCursorSize * view.cellSize <= shown();
 }
 
-PixelRect Canvas::frame(const Document& document, const CanvasView& view) {
+int Canvas::tileAt(const Document& document, const Document* under, int column, int row) const {
+    const CellKind kind = document.cell(column, row);
+    if (under && kind == CellKind::Transparent) {
+        const int faint = faintOf(under->cell(column, row));
+        if (faint >= 0) return kFaintTiles + faint;
+    }
+    return tileOf(kind);
+}
+
+PixelRect Canvas::frame(const Document& document, const CanvasView& view, const Document* under) {
     const int s = view.cellSize;
     const bool looksSame =
         composed_ && s == lastView_.cellSize && view.showsGrid() == lastView_.showsGrid();
-    if (looksSame && byTiles(view)) return composeChanges(document, view);
-    if (looksSame && document == last_) return {};
-    compose(document, view);
+    if (looksSame && byTiles(view)) return composeChanges(document, view, under);
+    const bool sameUnder = under ? hasUnder_ && *under == lastUnder_ : !hasUnder_;
+    if (looksSame && document == last_ && sameUnder) return {};
+    compose(document, view, under);
     return whole();
 }
 
-PixelRect Canvas::composeChanges(const Document& document, const CanvasView& view) {
+PixelRect Canvas::composeChanges(const Document& document, const CanvasView& view,
+                                 const Document* under) {
     // Squares of the cell lattice, within the drawing or not.
     std::array<Cell, kCursorSize * kCursorSize + 2> squares;
     std::size_t n = 0;
-    for (int row = 0; row < kCursorSize; ++row) {
-        // Eight cells a word, so that an unchanged part of a row costs one compare: a shape
-        // dragged changes cells in most rows at every move.
-        const CellKind* now = document.rowCells(row);
-        const CellKind* was = last_.rowCells(row);
-        for (int part = 0; part < kCursorSize; part += 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, now + part, sizeof a);
-            std::memcpy(&b, was + part, sizeof b);
-            if (a == b) continue;
-            for (int column = part; column < part + 8; ++column)
-                if (now[column] != was[column]) squares[n++] = {column, row};
+    const Document* beneathBefore = lastUnder();
+    if (under || beneathBefore) {
+        // A frame beneath, now or before: compare what each cell shows.
+        for (int row = 0; row < kCursorSize; ++row)
+            for (int column = 0; column < kCursorSize; ++column)
+                if (tileAt(document, under, column, row) !=
+                    tileAt(last_, beneathBefore, column, row))
+                    squares[n++] = {column, row};
+    } else {
+        for (int row = 0; row < kCursorSize; ++row) {
+            // Eight cells a word, so that an unchanged part of a row costs one compare: a shape
+            // dragged changes cells in most rows at every move.
+            const CellKind* now = document.rowCells(row);
+            const CellKind* was = last_.rowCells(row);
+            for (int part = 0; part < kCursorSize; part += 8) {
+                std::uint64_t a, b;
+                std::memcpy(&a, now + part, sizeof a);
+                std::memcpy(&b, was + part, sizeof b);
+                if (a == b) continue;
+                for (int column = part; column < part + 8; ++column)
+                    if (now[column] != was[column]) squares[n++] = {column, row};
+            }
         }
     }
-    const Hotspot was = last_.hotspot(), now = document.hotspot();
-    if (was != now) {
-        squares[n++] = {was.x, was.y};
+    const Hotspot before = last_.hotspot(), now = document.hotspot();
+    if (before != now) {
+        squares[n++] = {before.x, before.y};
         squares[n++] = {now.x, now.y};
     }
-    if (n == 0) return {};
+    if (n == 0) {
+        // The same picture; what lies beneath may still be another frame of the same look.
+        hasUnder_ = under != nullptr;
+        if (under) lastUnder_ = *under;
+        return {};
+    }
 
     // Square by square costs more than the whole composition well before every cell changed.
     const bool many = n > kCursorSize * kCursorSize / 4;
     if (many) {
-        compose(document, view);
+        compose(document, view, under);
     } else {
         prepareTiles(view);
         last_ = document;
+        hasUnder_ = under != nullptr;
+        if (under) lastUnder_ = *under;
+        under_ = under;
     }
     const int s = view.cellSize;
     PixelRect changed;
@@ -259,6 +324,7 @@ PixelRect Canvas::composeChanges(const Document& document, const CanvasView& vie
         if (!many) composeSquare(sq.column, sq.row, document, view);
         changed = changed.united(squareTouched(sq.column, sq.row, s));
     }
+    under_ = nullptr;
     return changed;
 }
 
@@ -266,11 +332,15 @@ PixelRect Canvas::squareTouched(int column, int row, int cellSize) const {
     return PixelRect{cellSize * column, cellSize * row, cellSize, cellSize}.intersected(whole());
 }
 
-void Canvas::compose(const Document& document, const CanvasView& view) {
+void Canvas::compose(const Document& document, const CanvasView& view, const Document* under) {
+    under_ = under;
     if (byTiles(view))
         composeByRows(document, view);
     else
         composeByBlits(document, view);
+    under_ = nullptr;
+    hasUnder_ = under != nullptr;
+    if (under) lastUnder_ = *under;
     last_ = document;
     lastView_ = view;
     composed_ = true;
@@ -282,10 +352,14 @@ void Canvas::composeByBlits(const Document& document, const CanvasView& view) {
     const Sources src = sourcesFor(s);
     blit(backbuf_, 0, 0, background(), 0, 0, shown(), shown(), RasterOp::Copy);
     for (int c = 0; c < kCursorSize; ++c)
-        for (int r = 0; r < kCursorSize; ++r)
+        for (int r = 0; r < kCursorSize; ++r) {
             blit(backbuf_, s * c, s * r,
                  *src.cell[static_cast<std::size_t>(tileOf(document.cell(c, r)))], 0, 0, s, s,
                  RasterOp::Copy);
+            const int tile = tileAt(document, under_, c, r);
+            if (tile >= kFaintTiles)
+                makeFaint(backbuf_, s * c, s * r, s, kFaintKinds[tile - kFaintTiles]);
+        }
     const Hotspot hot = document.hotspot();
     const int o = src.markerOffset;
     blit(backbuf_, s * hot.x, s * hot.y, *src.markerMask, o, o, s, s, RasterOp::And);
@@ -304,9 +378,11 @@ void Canvas::prepareTiles(const CanvasView& view) {
     const bool grid = view.showsGrid();
     if (tiles_.cellSize == s && tiles_.grid == grid) return;
     const Sources src = sourcesFor(s);
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < kTileCount; ++n) {
         Bitmap tile(s, s);
-        blit(tile, 0, 0, *src.cell[static_cast<std::size_t>(n)], 0, 0, s, s, RasterOp::Copy);
+        const int cell = n < kFaintTiles ? n : tileOf(CellKind::Transparent);
+        blit(tile, 0, 0, *src.cell[static_cast<std::size_t>(cell)], 0, 0, s, s, RasterOp::Copy);
+        if (n >= kFaintTiles) makeFaint(tile, 0, 0, s, kFaintKinds[n - kFaintTiles]);
         if (grid) {
             blit(tile, 0, 0, *src.frameMask, 0, 0, s, s, RasterOp::And);
             blit(tile, 0, 0, *src.frameImage, 0, 0, s, s, RasterOp::Or);
@@ -332,14 +408,17 @@ void Canvas::composeSquare(int column, int row, const Document& document, const 
         // The common square, one tile copied: a shape dragged recomposes dozens of these at
         // every move.
         kCopyTile[static_cast<std::size_t>(s)](&backbuf_.at(x, y), backbuf_.width,
-                                               tiles_.row(tileOf(document.cell(column, row)), 0),
+                                               tiles_.row(tileAt(document, under_, column, row), 0),
                                                kMaxCellSize);
         return;
     }
     const Sources src = sourcesFor(s);
     if (cell) {
-        const int tile = tileOf(document.cell(column, row));
-        blit(backbuf_, x, y, *src.cell[static_cast<std::size_t>(tile)], 0, 0, s, s, RasterOp::Copy);
+        const int tile = tileAt(document, under_, column, row);
+        const int bitmap = tile < kFaintTiles ? tile : tileOf(CellKind::Transparent);
+        blit(backbuf_, x, y, *src.cell[static_cast<std::size_t>(bitmap)], 0, 0, s, s,
+             RasterOp::Copy);
+        if (tile >= kFaintTiles) makeFaint(backbuf_, x, y, s, kFaintKinds[tile - kFaintTiles]);
     } else {
         // Beside the cells lies the background.
         const PixelRect under = squareTouched(column, row, s);
@@ -383,7 +462,7 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
         std::array<int, kCursorSize> tile;
         unsigned tiles = 0;
         for (int c = 0; c < kCursorSize; ++c) {
-            const int n = tileOf(document.cell(c, r));
+            const int n = tileAt(document, under_, c, r);
             tile[static_cast<std::size_t>(c)] = n;
             tiles |= 1u << n;
         }
@@ -391,7 +470,7 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
             const int at = r * s + y;
             std::uint32_t* out = &backbuf_.at(0, at);
             bool repeat = y > 0;
-            for (int n = 0; n < 4 && repeat; ++n)
+            for (int n = 0; n < kTileCount && repeat; ++n)
                 if (tiles & (1u << n))
                     repeat =
                         tiles_

@@ -152,11 +152,18 @@ class Canvas {
     // the grid shown where it was not or the other way round), composes everything.
     // Otherwise only the squares of the cells that changed, and of the old and the new
     // hotspot, are composed again.
-    PixelRect frame(const Document& document, const CanvasView& view);
+    //
+    // With under (another frame, shown faintly beneath), each transparent cell of document
+    // whose cell in under is not transparent shows its cell bitmap made faint right after it
+    // is copied, before the marker and the grid: every pixel p becomes, per colour channel,
+    // (3 * p + screenPixel(under's kind, p)) / 4 rounded down. Without it the picture is
+    // exactly the one above.
+    PixelRect frame(const Document& document, const CanvasView& view,
+                    const Document* under = nullptr);
 
-    // Composes everything unconditionally; a following frame with the same document and
-    // view changes nothing.
-    void compose(const Document& document, const CanvasView& view);
+    // Composes everything unconditionally; a following frame with the same document, view
+    // and under changes nothing.
+    void compose(const Document& document, const CanvasView& view, const Document* under = nullptr);
 
     const Bitmap& backbuf() const { return backbuf_; }
     const BuiltinBitmaps& bitmaps() const { return bitmaps_; }
@@ -183,12 +190,15 @@ class Canvas {
 
     // The four cell bitmaps' top-left cellSize x cellSize squares, each with the grid frame already
     // drawn over it when the grid shows: a cell of bitmap n is then one copy of tile n - 1.
+    // Then the transparent cell's made faint by black, white and inverse beneath.
+    static constexpr int kFaintTiles = 4;
+    static constexpr int kTileCount = 7;
     struct Tiles {
         int cellSize = 0;  // 0: not prepared yet
         bool grid = false;
-        std::array<std::uint32_t, 4 * kMaxCellSize * kMaxCellSize> pixels{};
+        std::array<std::uint32_t, kTileCount * kMaxCellSize * kMaxCellSize> pixels{};
         // sameAsAbove[n][y]: row y of tile n equals its row y - 1.
-        std::array<std::array<bool, kMaxCellSize>, 4> sameAsAbove{};
+        std::array<std::array<bool, kMaxCellSize>, kTileCount> sameAsAbove{};
         std::uint32_t* row(int tile, int y) { return &pixels[offset(tile, y)]; }
         const std::uint32_t* row(int tile, int y) const { return &pixels[offset(tile, y)]; }
         static std::size_t offset(int tile, int y) {
@@ -200,9 +210,14 @@ class Canvas {
     // large as that assumes, and a cell size the tiles hold whose cells fit the square.
     bool byTiles(const CanvasView& view) const;
     // frame's work when only the drawing may have changed and byTiles(view) holds.
-    PixelRect composeChanges(const Document& document, const CanvasView& view);
+    PixelRect composeChanges(const Document& document, const CanvasView& view,
+                             const Document* under);
     void composeByBlits(const Document& document, const CanvasView& view);
     void composeByRows(const Document& document, const CanvasView& view);
+    // The tile a cell shows: its kind's, or for a transparent cell over a drawn one of the
+    // frame beneath, one of the faint tiles kFaintTiles.. (black, white, inverse beneath).
+    int tileAt(const Document& document, const Document* under, int column, int row) const;
+    const Document* lastUnder() const { return hasUnder_ ? &lastUnder_ : nullptr; }
     void prepareTiles(const CanvasView& view);
     // Composes again the cellSize x cellSize square at (cellSize * column, cellSize * row),
     // a cell's or, for a hotspot past the drawing, one beside the cells, over a picture that
@@ -216,7 +231,10 @@ class Canvas {
     Bitmap backdrop_;  // the background as large as the square, where it is smaller
     Enlarged enlarged_;
     Bitmap backbuf_;
-    Document last_;  // what backbuf shows, once composed_
+    Document last_;       // what backbuf shows, once composed_
+    Document lastUnder_;  // the frame shown beneath it, where hasUnder_
+    bool hasUnder_ = false;
+    const Document* under_ = nullptr;  // the frame beneath during one composition
     CanvasView lastView_;
     bool composed_ = false;
     bool standardSizes_ = false;   // cells, marker and frame at least kDrawnCellSize square

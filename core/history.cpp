@@ -36,14 +36,36 @@ Step Step::ofFrame(StepKind kind, std::size_t index, const Frame& frame) {
     return step;
 }
 
-Step Step::ofCursor(StepKind kind, const Cursor& cursor) {
+Step Step::ofCursor(StepKind kind, const Cursor& cursor, std::size_t current) {
     Step step;
     step.kind_ = kind;
-    step.wholeCursor_ = true;
+    step.shape_ = Shape::WholeCursor;
+    step.frameIndex_ = static_cast<std::uint32_t>(current);
     step.frame_ = PackedFrame(cursor.frame(0));
     step.frames_.reserve(cursor.frameCount() - 1);
     for (std::size_t i = 1; i < cursor.frameCount(); ++i)
         step.frames_.emplace_back(cursor.frame(i));
+    return step;
+}
+
+Step Step::ofInsertedFrame(StepKind kind, std::size_t index) {
+    Step step;
+    step.kind_ = kind;
+    step.shape_ = Shape::Inserted;
+    step.frameIndex_ = static_cast<std::uint32_t>(index);
+    return step;
+}
+
+Step Step::ofRemovedFrame(StepKind kind, std::size_t index, const Frame& frame) {
+    Step step = ofInsertedFrame(kind, index);
+    step.shape_ = Shape::Removed;
+    step.frame_ = PackedFrame(frame);
+    return step;
+}
+
+Step Step::ofSwappedFrames(StepKind kind, std::size_t index) {
+    Step step = ofInsertedFrame(kind, index);
+    step.shape_ = Shape::Swapped;
     return step;
 }
 
@@ -52,8 +74,40 @@ Step Step::withFile(FileIdentity file) && {
     return std::move(*this);
 }
 
-void Step::exchange(Cursor& cursor, FileIdentity& file) {
-    if (wholeCursor_) {
+void Step::exchange(Cursor& cursor, FileIdentity& file, std::size_t* current) {
+    const std::size_t index = frameIndex_;
+    switch (shape_) {
+        case Shape::Frame:
+        case Shape::WholeCursor:
+            break;
+        case Shape::Inserted:
+            // Taken out again: the frame before it, or the first, is shown.
+            if (index < cursor.frameCount() && cursor.frameCount() > 1) {
+                frame_ = PackedFrame(cursor.removeFrame(index));
+                shape_ = Shape::Removed;
+                if (current) *current = index == 0 ? 0 : index - 1;
+            }
+            if (file_) std::swap(*file_, file);
+            return;
+        case Shape::Removed:
+            if (index <= cursor.frameCount()) {
+                cursor.insertFrame(index, frame_.unpacked());
+                frame_ = PackedFrame();
+                shape_ = Shape::Inserted;
+                if (current) *current = index;
+            }
+            if (file_) std::swap(*file_, file);
+            return;
+        case Shape::Swapped:
+            if (index + 1 < cursor.frameCount()) {
+                cursor.swapFrames(index, index + 1);
+                // The moved frame goes back and stays in view.
+                if (current) *current = *current == index ? index + 1 : index;
+            }
+            if (file_) std::swap(*file_, file);
+            return;
+    }
+    if (shape_ == Shape::WholeCursor) {
         std::vector<Frame> frames;
         frames.reserve(1 + frames_.size());
         frames.push_back(frame_.unpacked());
@@ -62,7 +116,13 @@ void Step::exchange(Cursor& cursor, FileIdentity& file) {
         frame_ = replaced.frame_;
         frames_ = std::move(replaced.frames_);
         cursor = Cursor(std::move(frames));
+        if (current) {
+            const std::size_t was = *current;
+            *current = std::min<std::size_t>(frameIndex_, cursor.frameCount() - 1);
+            frameIndex_ = static_cast<std::uint32_t>(was);
+        }
     } else if (frameIndex_ < cursor.frameCount()) {
+        if (current) *current = frameIndex_;
         Frame& inPlace = cursor.frame(frameIndex_);
         const PackedFrame replaced(inPlace);
         inPlace = frame_.unpacked();
@@ -104,17 +164,17 @@ void History::record(Step step) {
     undoCount_ = ++count_;
 }
 
-std::optional<StepKind> History::undo(Cursor& cursor, FileIdentity& file) {
+std::optional<StepKind> History::undo(Cursor& cursor, FileIdentity& file, std::size_t* current) {
     if (!canUndo()) return std::nullopt;
     Step& step = at(--undoCount_);
-    step.exchange(cursor, file);
+    step.exchange(cursor, file, current);
     return step.kind();
 }
 
-std::optional<StepKind> History::redo(Cursor& cursor, FileIdentity& file) {
+std::optional<StepKind> History::redo(Cursor& cursor, FileIdentity& file, std::size_t* current) {
     if (!canRedo()) return std::nullopt;
     Step& step = at(undoCount_++);
-    step.exchange(cursor, file);
+    step.exchange(cursor, file, current);
     return step.kind();
 }
 

@@ -28,6 +28,7 @@ enum class StepKind : std::uint8_t {
     Transformation,  // a mirror, turn, shift, swap or clear, or any other whole-drawing change
     Open,            // a file opened or imported in place of the cursor
     Restore,         // a drawing kept over an exit brought back
+    Frames,          // a frame added, deleted, moved, or its time set
 };
 
 // A frame as the history keeps it: four cells a byte, row by row, 268 bytes in all.
@@ -51,8 +52,15 @@ class Step {
   public:
     // Frame `index` as it was before a change of that frame alone.
     static Step ofFrame(StepKind kind, std::size_t index, const Frame& frame);
-    // The whole cursor as it was before a change of every frame (or of their number).
-    static Step ofCursor(StepKind kind, const Cursor& cursor);
+    // The whole cursor as it was before a change of every frame (or of their number), with
+    // the frame that was current then.
+    static Step ofCursor(StepKind kind, const Cursor& cursor, std::size_t current = 0);
+    // A frame put in at index, which the step takes out again, or one taken out from there,
+    // which it puts back: what the step holds is the frame missing from the cursor.
+    static Step ofInsertedFrame(StepKind kind, std::size_t index);
+    static Step ofRemovedFrame(StepKind kind, std::size_t index, const Frame& frame);
+    // Frames index and index + 1 swapped.
+    static Step ofSwappedFrames(StepKind kind, std::size_t index);
     // Also the file the state belonged to, for a change that replaced it.
     Step withFile(FileIdentity file) &&;
 
@@ -60,24 +68,31 @@ class Step {
 
     // Swaps what the step holds with the same part of cursor and file. The history's steps,
     // taken in order, always meet a cursor that has their frame; a frame step that does not
-    // leaves the frames alone.
-    void exchange(Cursor& cursor, FileIdentity& file);
+    // leaves the frames alone. Where current is given, it becomes the frame the step
+    // changed, or for a whole-cursor step is swapped with the one it holds (and limited to
+    // the frames there are).
+    void exchange(Cursor& cursor, FileIdentity& file, std::size_t* current = nullptr);
 
     // Bytes of the heap the step holds beyond its own size.
     std::size_t heapBytes() const;
 
   private:
-    PackedFrame frame_;  // a frame step's frame, a whole-cursor step's first
+    // What the step replaced: one frame, the whole cursor, a frame put in (the step holds
+    // none) or taken out (it holds that frame), or two frames swapped.
+    enum class Shape : std::uint8_t { Frame, WholeCursor, Inserted, Removed, Swapped };
+
+    PackedFrame frame_;  // a frame step's frame, a whole-cursor step's first, a removed frame
     StepKind kind_ = StepKind::Stroke;
-    bool wholeCursor_ = false;
+    Shape shape_ = Shape::Frame;
     std::uint32_t frameIndex_ = 0;
     std::vector<PackedFrame> frames_;     // a whole-cursor step's frames after the first
     std::unique_ptr<FileIdentity> file_;  // only where the file changed: most steps have none
 };
 
-// Undo and redo over steps, at most `limit` of them. A frame step costs about 310 bytes
-// whatever the number of frames; a whole-cursor step as much and about 270 bytes a frame
-// after the first; a file, where a step has one, its path and about 40 bytes.
+// Undo and redo over steps, at most `limit` of them. A frame step, and a step that adds,
+// deletes or moves a frame, costs about 310 bytes whatever the number of frames; a whole-cursor
+// step as much and about 270 bytes a frame after the first; a file, where a step has one, its path
+// and about 40 bytes.
 //
 // The caller records the step a change has just replaced. Every record adds a step: whether
 // a change changed anything (a stroke that painted black over black, say) is the caller's
@@ -99,9 +114,12 @@ class History {
     // Takes the newest step back: exchanges it with cursor and file (Step::exchange), and
     // keeps it for redo. Returns its kind; nullopt, and nothing changed, when there is
     // nothing to undo.
-    std::optional<StepKind> undo(Cursor& cursor, FileIdentity& file);
+    // current, where given, follows the step as Step::exchange says.
+    std::optional<StepKind> undo(Cursor& cursor, FileIdentity& file,
+                                 std::size_t* current = nullptr);
     // Brings back the step undo last took back, and keeps it for undo.
-    std::optional<StepKind> redo(Cursor& cursor, FileIdentity& file);
+    std::optional<StepKind> redo(Cursor& cursor, FileIdentity& file,
+                                 std::size_t* current = nullptr);
 
     // Bytes the history holds: the object itself, its step storage (reserved slots
     // included) and the steps' heap.

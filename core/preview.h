@@ -7,6 +7,7 @@
 
 #include "core/canvas.h"
 #include "core/cellkind.h"
+#include "core/cursor.h"
 #include "core/document.h"
 
 namespace curedit {
@@ -57,6 +58,16 @@ inline constexpr int kMaxPreviewScale = 8;
 // The cells (as a rectangle of columns and rows) where two drawings differ; empty when their
 // cells are all alike. The hotspot is not compared.
 PixelRect changedCells(const Document& before, const Document& after);
+
+// What an animation shows some time after it started, going round and round: the frame,
+// and the milliseconds until the next one (at least 1). Each frame shows for its ticks in
+// 1/60 s; a cursor of one frame shows it for ever (msLeft 0).
+struct AnimationMoment {
+    std::size_t frame = 0;
+    int msLeft = 0;
+    bool operator==(const AnimationMoment&) const = default;
+};
+AnimationMoment animationAt(const Cursor& cursor, std::int64_t ms);
 
 // Pictures of the drawing at one scale over several backgrounds of the drawing's size, kept
 // up to date together by redrawing only the cells that change.

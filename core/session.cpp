@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 namespace curedit {
 
 namespace {
 
+// The suffixes of the files the editor writes, still and animated; both four characters.
 constexpr std::string_view kCursorSuffix = ".cur";
+constexpr std::string_view kAnimationSuffix = ".ani";
 
 // The last part of a path.
 std::string_view fileName(std::string_view path) {
@@ -32,9 +35,12 @@ std::string_view withoutExtension(std::string_view name) {
 bool endsWithCursorSuffix(std::string_view name) {
     if (name.size() < kCursorSuffix.size()) return false;
     const std::string_view end = name.substr(name.size() - kCursorSuffix.size());
-    return std::equal(end.begin(), end.end(), kCursorSuffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    const auto same = [end](std::string_view suffix) {
+        return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+    };
+    return same(kCursorSuffix) || same(kAnimationSuffix);
 }
 
 }  // namespace
@@ -56,6 +62,86 @@ bool Session::change(const Document& next, StepKind kind) {
     if (frame.document == next) return false;
     history_.record(Step::ofFrame(kind, currentFrame_, frame));
     frame.document = next;
+    shareHotspot();
+    return true;
+}
+
+void Session::shareHotspot() {
+    const Hotspot hotspot = cursor_.frame(currentFrame_).document.hotspot();
+    for (std::size_t i = 0; i < cursor_.frameCount(); ++i)
+        cursor_.frame(i).document.setHotspot(hotspot);
+}
+
+bool Session::changeAll(const std::function<Document(const Document&)>& apply, StepKind kind) {
+    finishStroke();
+    dropSelection();
+    std::vector<Frame> frames = cursor_.frames();
+    for (Frame& frame : frames) frame.document = apply(frame.document);
+    for (Frame& frame : frames) frame.document.setHotspot(frames.front().document.hotspot());
+    Cursor next(std::move(frames));
+    if (next == cursor_) return false;
+    history_.record(Step::ofCursor(kind, cursor_, currentFrame_));
+    cursor_ = std::move(next);
+    return true;
+}
+
+bool Session::goToFrame(std::size_t index) {
+    finishStroke();
+    dropSelection();
+    if (index >= cursor_.frameCount() || index == currentFrame_) return false;
+    currentFrame_ = index;
+    return true;
+}
+
+bool Session::addFrame(NewFrame from) {
+    finishStroke();
+    dropSelection();
+    if (cursor_.frameCount() >= kMaxFrames) return false;
+    Frame added = cursor_.frame(currentFrame_);
+    if (from == NewFrame::Empty) {
+        const Hotspot hotspot = added.document.hotspot();
+        added = Frame{};
+        added.document.setHotspot(hotspot);
+    }
+    const std::size_t at = currentFrame_ + 1;
+    history_.record(Step::ofInsertedFrame(StepKind::Frames, at));
+    cursor_.insertFrame(at, std::move(added));
+    currentFrame_ = at;
+    return true;
+}
+
+bool Session::deleteFrame() {
+    finishStroke();
+    dropSelection();
+    if (cursor_.frameCount() < 2) return false;
+    const std::size_t at = currentFrame_;
+    history_.record(Step::ofRemovedFrame(StepKind::Frames, at, cursor_.frame(at)));
+    cursor_.removeFrame(at);
+    currentFrame_ = at == 0 ? 0 : at - 1;
+    return true;
+}
+
+bool Session::moveFrame(int offset) {
+    finishStroke();
+    dropSelection();
+    if (offset != -1 && offset != 1) return false;
+    if (offset < 0 ? currentFrame_ == 0 : currentFrame_ + 1 >= cursor_.frameCount()) return false;
+    const std::size_t to = offset < 0 ? currentFrame_ - 1 : currentFrame_ + 1;
+    const std::size_t first = std::min(currentFrame_, to);
+    history_.record(Step::ofSwappedFrames(StepKind::Frames, first));
+    cursor_.swapFrames(first, first + 1);
+    currentFrame_ = to;
+    return true;
+}
+
+bool Session::setFrameTime(int ms) {
+    finishStroke();
+    dropSelection();
+    Frame& frame = cursor_.frame(currentFrame_);
+    const std::uint32_t ticks = ticksFromMs(ms);
+    if (frame.ticks == ticks) return false;
+    history_.record(Step::ofFrame(StepKind::Frames, currentFrame_, frame));
+    frame.ticks = ticks;
     return true;
 }
 
@@ -180,6 +266,7 @@ bool Session::release() {
     cellsOnly.setHotspot(strokeStart_.hotspot());
     const StepKind kind = cellsOnly == strokeStart_ ? StepKind::Hotspot : StepKind::Stroke;
     history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ticks}));
+    shareHotspot();
     return true;
 }
 
@@ -300,9 +387,11 @@ std::optional<StepKind> Session::undo() {
     if (!canUndo()) return std::nullopt;
     dropSelection();
     FileIdentity file = file_;
-    const std::optional<StepKind> kind = history_.undo(cursor_, file);
+    const std::optional<StepKind> kind = history_.undo(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
     currentFrame_ = std::min(currentFrame_, cursor_.frameCount() - 1);
+    // A frame's step brings back that frame's hotspot, which is every frame's.
+    shareHotspot();
     return kind;
 }
 
@@ -310,9 +399,11 @@ std::optional<StepKind> Session::redo() {
     if (!canRedo()) return std::nullopt;
     dropSelection();
     FileIdentity file = file_;
-    const std::optional<StepKind> kind = history_.redo(cursor_, file);
+    const std::optional<StepKind> kind = history_.redo(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
     currentFrame_ = std::min(currentFrame_, cursor_.frameCount() - 1);
+    // A frame's step brings back that frame's hotspot, which is every frame's.
+    shareHotspot();
     return kind;
 }
 
@@ -320,9 +411,10 @@ void Session::open(Cursor opened, const std::string& path, bool converted) {
     finishStroke();
     dropSelection();
     // An open that replaced the drawing is a step of the history, so it can be taken back.
-    history_.record(Step::ofCursor(StepKind::Open, cursor_).withFile(file_));
+    history_.record(Step::ofCursor(StepKind::Open, cursor_, currentFrame_).withFile(file_));
     cursor_ = std::move(opened);
     currentFrame_ = 0;
+    shareHotspot();
     setFile({path, converted});
     if (!converted) clean_ = {cursor_, file_};
 }
@@ -338,9 +430,10 @@ std::string Session::saved(const std::string& path) {
 void Session::restore(Cursor kept, const std::string& filePath, const std::string& keptPath) {
     finishStroke();
     dropSelection();
-    history_.record(Step::ofCursor(StepKind::Restore, cursor_).withFile(file_));
+    history_.record(Step::ofCursor(StepKind::Restore, cursor_, currentFrame_).withFile(file_));
     cursor_ = std::move(kept);
     currentFrame_ = 0;
+    shareHotspot();
     setFile({filePath, !filePath.empty() && !endsWithCursorSuffix(filePath)});
     keptPath_ = keptPath;
     keptCursor_ = cursor_;

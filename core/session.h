@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "core/tools.h"
 
 namespace curedit {
+
+// Where a new frame comes from.
+enum class NewFrame { Copy, Empty };
 
 // The program's name, as the window title and every message box show it.
 inline constexpr std::string_view kProgramTitle = "Редактор курсоров(ч/б)";
@@ -34,7 +38,7 @@ class Session {
     explicit Session(std::string startFolder = {});
 
     const Cursor& cursor() const { return cursor_; }
-    // The frame the editing acts on; always 0 while there is no way to choose another.
+    // The frame the editing acts on; below cursor().frameCount().
     std::size_t currentFrame() const { return currentFrame_; }
     // The current frame's drawing.
     const Document& document() const { return cursor_.frame(currentFrame_).document; }
@@ -50,6 +54,27 @@ class Session {
     // Replaces the current frame's drawing as one step of that kind; a drawing equal to the
     // one in place changes nothing. Returns whether it changed. Ends a running stroke first.
     bool change(const Document& next, StepKind kind = StepKind::Transformation);
+
+    // Replaces every frame's drawing by apply of it, as one step of that kind; returns
+    // whether any changed. The hotspot stays one for all: each frame takes the first's.
+    bool changeAll(const std::function<Document(const Document&)>& apply,
+                   StepKind kind = StepKind::Transformation);
+
+    // Shows another frame; index past the last is ignored. Not a step of the history.
+    // Returns whether the current frame changed. Ends a running stroke and puts the
+    // selection down first, as every frame operation below does.
+    bool goToFrame(std::size_t index);
+    // The frame operations, each one step (StepKind::Frames) and each returning whether it
+    // changed anything. A new frame goes after the current one, with the current one's time
+    // when a copy and kDefaultFrameTicks when empty, and becomes current; none past
+    // kMaxFrames. The last frame is never deleted; after a delete the frame before it is
+    // current, or the new first one. Each step holds the one frame it concerns.
+    bool addFrame(NewFrame from);
+    bool deleteFrame();
+    // Moves the current frame one place back (offset -1) or on (+1); it stays current.
+    bool moveFrame(int offset);
+    // Sets the current frame's time to ticksFromMs(ms).
+    bool setFrameTime(int ms);
 
     // A press-drag-release of the pointer over the current frame. The palette's tool gives
     // the kind (the right button paints transparent whatever it is); the hotspot tool moves
@@ -118,8 +143,8 @@ class Session {
     std::string saved(const std::string& path);
 
     // A drawing kept over an exit brought back at the start, as one step. It belongs to
-    // filePath, converted unless that names a cursor file (".cur", in any case): a file that
-    // is no cursor of ours is never proposed to be written over. keptPath is where it lies
+    // filePath, converted unless that names a cursor file (".cur" or ".ani", in any case): a file
+    // that is no cursor of ours is never proposed to be written over. keptPath is where it lies
     // until it is saved or kept anew.
     void restore(Cursor kept, const std::string& filePath, const std::string& keptPath);
     // Whether an exit must keep the drawing: it is modified and not what is kept already.
@@ -135,7 +160,7 @@ class Session {
 
     // The name the save dialog proposes, without ".cur": «Имя файла» when there is no file;
     // the file's name without its extension and with «-чб» after a converted open; else the
-    // file's name without ".cur".
+    // file's name without ".cur" or ".ani".
     std::string proposedSaveName() const;
     // The name an export proposes: the file's name without its extension («cursor» when
     // there is no file), then the export's own suffix (".png", or "" for Xcursor); «-чб»
@@ -152,6 +177,8 @@ class Session {
 
   private:
     void setFile(FileIdentity file);
+    // Gives every frame the current frame's hotspot: the cursor has one.
+    void shareHotspot();
     // Ends a running stroke, recording it.
     void finishStroke() { release(); }
 

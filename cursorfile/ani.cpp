@@ -1,14 +1,18 @@
 #include "cursorfile/ani.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "core/painting.h"
 #include "cursorfile/bytes.h"
+#include "cursorfile/cursorfile.h"
 
 namespace curedit {
 
 namespace {
 
-using Frame = Result<ByteView>;
+using Parts = Result<AnimationParts>;
 
 // "RIFF", the size of what follows (not trusted), "ACON"; then the chunks.
 constexpr std::size_t kRiffHeaderSize = 12;
@@ -16,12 +20,17 @@ constexpr std::size_t kRiffHeaderSize = 12;
 constexpr std::size_t kChunkHeaderSize = 8;
 // A LIST chunk's data: its list type (4 bytes), then chunks.
 constexpr std::size_t kListTypeSize = 4;
+// The "anih" header: its size, frames, steps, width, height, bits, planes, rate, flags; each
+// 32 bits.
+constexpr std::size_t kHeaderSize = 36;
+constexpr std::uint32_t kIconFlag = 1;      // the frames are icon or cursor data
+constexpr std::uint32_t kSequenceFlag = 2;  // a "seq " chunk gives the order
 
 // Walks the chunks of bytes from begin to end, counting each one against chunksLeft, and
-// calls visit(name offset, data) for each. Stops when visit returns true (and returns true),
-// when chunksLeft runs out, or at a chunk cut off by end (and sets cutOff).
+// calls visit(name offset, data) for each. Stops when chunksLeft runs out, or at a chunk cut
+// off by end (and sets cutOff).
 template <class Visit>
-bool walkChunks(ByteView bytes, std::size_t begin, std::size_t end, int& chunksLeft, bool& cutOff,
+void walkChunks(ByteView bytes, std::size_t begin, std::size_t end, int& chunksLeft, bool& cutOff,
                 Visit visit) {
     std::size_t at = begin;
     while (chunksLeft > 0 && end - at >= kChunkHeaderSize) {
@@ -30,13 +39,34 @@ bool walkChunks(ByteView bytes, std::size_t begin, std::size_t end, int& chunksL
         const std::size_t data = at + kChunkHeaderSize;
         if (size > end - data) {
             cutOff = true;
-            return false;
+            return;
         }
-        if (visit(at, bytes.subspan(data, size))) return true;
+        visit(at, bytes.subspan(data, size));
         // The pad byte may be missing from the last chunk.
         at = data + size + std::min<std::size_t>(size % 2, end - data - size);
     }
-    return false;
+}
+
+std::vector<std::uint32_t> words(ByteView data, std::size_t count) {
+    std::vector<std::uint32_t> out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = read32(data, 4 * i);
+    return out;
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+// Writes the size of the chunk whose size field is at `at`, from there to the end of out.
+void closeChunk(std::vector<std::uint8_t>& out, std::size_t at) {
+    const auto size = static_cast<std::uint32_t>(out.size() - at - 4);
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
 }
 
 }  // namespace
@@ -45,29 +75,146 @@ bool isAnimatedCursor(std::span<const std::uint8_t> bytes) {
     return hasTag(bytes, 0, "RIFF") && hasTag(bytes, 8, "ACON");
 }
 
-Result<std::span<const std::uint8_t>> firstAnimationFrame(std::span<const std::uint8_t> bytes) {
-    if (!isAnimatedCursor(bytes)) return Frame::failure("это не анимированный курсор");
+Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
+    if (!isAnimatedCursor(bytes)) return Parts::failure("это не анимированный курсор");
     int chunksLeft = kMaxRiffChunks;
     bool cutOff = false;
-    ByteView frame;
-    const bool found =
-        walkChunks(bytes, kRiffHeaderSize, bytes.size(), chunksLeft, cutOff,
-                   [&](std::size_t at, ByteView data) {
-                       if (!hasTag(bytes, at, "LIST") || !hasTag(data, 0, "fram")) return false;
-                       const std::size_t listBegin = at + kChunkHeaderSize + kListTypeSize;
-                       return walkChunks(bytes, listBegin, listBegin + data.size() - kListTypeSize,
-                                         chunksLeft, cutOff, [&](std::size_t inner, ByteView icon) {
-                                             if (!hasTag(bytes, inner, "icon")) return false;
-                                             frame = icon;
-                                             return true;
-                                         });
-                   });
-    if (found) return frame;
-    if (cutOff) return Frame::failure("анимированный курсор обрезан");
-    if (chunksLeft == 0)
-        return Frame::failure("в первых " + std::to_string(kMaxRiffChunks) +
-                              " блоках анимированного курсора нет ни одного кадра");
-    return Frame::failure("анимированный курсор без кадров");
+    AnimationParts parts;
+    std::optional<ByteView> header, sequence, rates;
+    walkChunks(bytes, kRiffHeaderSize, bytes.size(), chunksLeft, cutOff,
+               [&](std::size_t at, ByteView data) {
+                   if (hasTag(bytes, at, "anih") && !header) header = data;
+                   if (hasTag(bytes, at, "seq ") && !sequence) sequence = data;
+                   if (hasTag(bytes, at, "rate") && !rates) rates = data;
+                   if (!hasTag(bytes, at, "LIST") || !hasTag(data, 0, "fram")) return;
+                   const std::size_t listBegin = at + kChunkHeaderSize + kListTypeSize;
+                   walkChunks(bytes, listBegin, listBegin + data.size() - kListTypeSize, chunksLeft,
+                              cutOff, [&](std::size_t inner, ByteView icon) {
+                                  if (hasTag(bytes, inner, "icon")) parts.frames.push_back(icon);
+                              });
+               });
+    if (cutOff) return Parts::failure("анимированный курсор обрезан");
+    if (parts.frames.empty()) {
+        if (chunksLeft == 0)
+            return Parts::failure("в первых " + std::to_string(kMaxRiffChunks) +
+                                  " блоках анимированного курсора нет ни одного кадра");
+        return Parts::failure("анимированный курсор без кадров");
+    }
+    if (header && header->size() < kHeaderSize)
+        return Parts::failure("заголовок анимированного курсора обрезан");
+    // Without a header: every frame once, each for the usual time.
+    const auto frameCount = static_cast<std::uint32_t>(parts.frames.size());
+    const std::uint32_t declaredFrames = header ? read32(*header, 4) : frameCount;
+    std::uint32_t steps = header ? read32(*header, 8) : frameCount;
+    const std::uint32_t rate = header ? read32(*header, 28) : kDefaultFrameTicks;
+    // The order counts only where the header says a "seq " chunk gives it.
+    if (!header || (read32(*header, 32) & kSequenceFlag) == 0) sequence.reset();
+    if (frameCount > declaredFrames)
+        return Parts::failure("в анимированном курсоре " + std::to_string(frameCount) +
+                              " кадров, а в заголовке сказано " + std::to_string(declaredFrames));
+    if (!sequence) steps = frameCount;  // every frame once
+    if (steps == 0) return Parts::failure("анимированный курсор без шагов");
+    if (steps > kMaxFrames)
+        return Parts::failure("в анимированном курсоре " + std::to_string(steps) +
+                              " шагов, а открыть можно не больше " + std::to_string(kMaxFrames));
+    if (sequence && sequence->size() < 4u * steps)
+        return Parts::failure("последовательность кадров короче " + std::to_string(steps) +
+                              " шагов");
+    if (rates && rates->size() < 4u * steps)
+        return Parts::failure("блок времён кадров короче " + std::to_string(steps) + " шагов");
+
+    if (sequence) {
+        parts.steps = words(*sequence, steps);
+        for (std::size_t i = 0; i < parts.steps.size(); ++i)
+            if (parts.steps[i] >= parts.frames.size())
+                return Parts::failure("шаг " + std::to_string(i + 1) + " указывает на кадр " +
+                                      std::to_string(parts.steps[i] + 1) + ", а кадров " +
+                                      std::to_string(parts.frames.size()));
+    } else {
+        for (std::uint32_t i = 0; i < steps; ++i) parts.steps.push_back(i);
+    }
+    parts.ticks = rates ? words(*rates, steps) : std::vector<std::uint32_t>(steps, rate);
+    for (std::uint32_t& ticks : parts.ticks)
+        if (ticks == 0) {
+            ticks = 1;
+            parts.zeroRate = true;
+        }
+    return parts;
+}
+
+std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
+    // Frames alike are stored once, in the order first shown.
+    std::vector<const Document*> stored;
+    std::vector<std::uint32_t> sequence;
+    for (const Frame& frame : cursor.frames()) {
+        const auto same = std::find_if(stored.begin(), stored.end(),
+                                       [&](const Document* d) { return *d == frame.document; });
+        sequence.push_back(static_cast<std::uint32_t>(same - stored.begin()));
+        if (same == stored.end()) stored.push_back(&frame.document);
+    }
+    const bool withSequence = stored.size() < cursor.frameCount();
+    const std::uint32_t first = cursor.frame(0).ticks;
+    const bool sameTimes = std::all_of(cursor.frames().begin(), cursor.frames().end(),
+                                       [&](const Frame& f) { return f.ticks == first; });
+    const auto steps = static_cast<std::uint32_t>(cursor.frameCount());
+
+    std::vector<std::uint8_t> out;
+    out.reserve(kRiffHeaderSize + 128 + stored.size() * (kChunkHeaderSize + kCursorFileSize));
+    putTag(out, "RIFF");
+    put32(out, 0);  // the size, once known
+    putTag(out, "ACON");
+
+    putTag(out, "anih");
+    put32(out, kHeaderSize);
+    put32(out, kHeaderSize);                                     // the header's own size
+    put32(out, static_cast<std::uint32_t>(stored.size()));       // frames
+    put32(out, steps);                                           // steps
+    put32(out, kCursorSize);                                     // width
+    put32(out, kCursorSize);                                     // height
+    put32(out, 1);                                               // bits a pixel
+    put32(out, 1);                                               // planes
+    put32(out, first);                                           // the rate, in 1/60 s
+    put32(out, kIconFlag | (withSequence ? kSequenceFlag : 0));  // flags
+
+    if (withSequence) {
+        putTag(out, "seq ");
+        put32(out, 4 * steps);
+        for (std::uint32_t step : sequence) put32(out, step);
+    }
+    if (!sameTimes) {
+        putTag(out, "rate");
+        put32(out, 4 * steps);
+        for (const Frame& frame : cursor.frames()) put32(out, frame.ticks);
+    }
+
+    putTag(out, "LIST");
+    const std::size_t listSize = out.size();
+    put32(out, 0);
+    putTag(out, "fram");
+    for (const Document* document : stored) {
+        const CursorBytes icon = encodeCursor(*document);
+        putTag(out, "icon");
+        put32(out, static_cast<std::uint32_t>(icon.size()));  // even: no pad byte
+        out.insert(out.end(), icon.begin(), icon.end());
+    }
+    closeChunk(out, listSize);
+    closeChunk(out, 4);
+    return out;
+}
+
+Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& cursor,
+                              const FileOps& ops) {
+    if (cursor.frameCount() == 1) return writeCursorFile(path, cursor.frame(0).document, ops);
+    for (const Frame& frame : cursor.frames()) {
+        const Hotspot hotspot = frame.document.hotspot();
+        if (hotspot.x < 0 || hotspot.x > 255 || hotspot.y < 0 || hotspot.y > 255)
+            return Status::failure(fileFailure(FileAction::Save, path.string(),
+                                               "активная точка " +
+                                                   positionText(hotspot.x, hotspot.y) +
+                                                   " не помещается в файл курсора"));
+    }
+    const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
+    return writeFileAtomically(path, bytes.data(), bytes.size(), ops);
 }
 
 }  // namespace curedit

@@ -1,27 +1,60 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
+#include <vector>
 
+#include "core/cursor.h"
 #include "core/status.h"
+#include "cursorfile/files.h"
 
 namespace curedit {
 
-// At most this many RIFF chunks are looked at, those inside LIST included.
-inline constexpr int kMaxRiffChunks = 64;
+// At most this many RIFF chunks are looked at, those inside LIST included: room for
+// kMaxFrames frames and the chunks round them.
+inline constexpr int kMaxRiffChunks = static_cast<int>(kMaxFrames) + 64;
 
 // True when bytes begin as an animated cursor: "RIFF", a size, "ACON".
 bool isAnimatedCursor(std::span<const std::uint8_t> bytes);
 
-// The first frame of an animated cursor: the data of the first "icon" chunk inside a
-// "LIST" "fram" chunk, itself an icon or cursor directory. The RIFF size field is not
-// trusted (real files get it wrong): chunks are walked to the end of bytes, each one's
-// size checked against it, for the first kMaxRiffChunks chunks. The "seq " and "anih"
-// chunks are not used.
+// An animated cursor taken apart, its frames not yet decoded.
+struct AnimationParts {
+    // The data of each "icon" chunk of the "LIST" "fram" chunk, in order: each an icon or
+    // cursor directory.
+    std::vector<std::span<const std::uint8_t>> frames;
+    // The steps in the order they are shown: the frame each shows (the "seq " chunk, else
+    // every frame once) and its time in 1/60 s (the "rate" chunk, else the header's rate).
+    std::vector<std::uint32_t> steps;
+    std::vector<std::uint32_t> ticks;  // at least 1 each
+    bool zeroRate = false;             // a time of 0 was read as 1
+};
+
+// Takes an animated cursor apart. The RIFF size field is not trusted (real files get it
+// wrong): chunks are walked to the end of bytes, each one's size checked against it, for the
+// first kMaxRiffChunks chunks. The 36-byte "anih" header gives the number of frames and of
+// steps, the rate, and whether "seq " gives the order; a file without one shows every frame
+// once for kDefaultFrameTicks.
 //
 // Refused, with a Russian reason (not a whole sentence, the caller names the file): bytes
-// that are not an animated cursor, one with no frame in the chunks looked at, and one whose
-// chunks run past the end of the file before a frame is found.
-Result<std::span<const std::uint8_t>> firstAnimationFrame(std::span<const std::uint8_t> bytes);
+// that are not an animated cursor; chunks cut off by the end of the file; an "anih" header
+// too short; no frames; more frames than the header says; more than
+// kMaxFrames steps (the message gives the count); a "seq " or "rate" chunk shorter than the
+// steps; a step of "seq " that points past the frames.
+Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes);
+
+// The bytes of the animated cursor of these frames: "RIFF" "ACON"; "anih" (36 bytes: the
+// frames, the steps, 32 x 32, 1 bit, one plane, the first step's time as the rate, flags:
+// icon data, and the sequence flag only when "seq " is written); "seq " when some frames are
+// alike, each then stored once in the order first shown; "rate" when the times differ; and
+// "LIST" "fram" with one "icon" chunk a frame, each the exact 326-byte cursor of the frame.
+// Every hotspot must be within 0..255 (encodeCursor's condition).
+std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor);
+
+// Saves a cursor as the editor does: one frame as the exact 326-byte cursor file
+// (writeCursorFile), more as encodeAnimation's bytes; written with writeFileAtomically, a
+// failure naming path and the reason. A hotspot outside 0..255 is refused.
+Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& cursor,
+                              const FileOps& ops = systemFileOps());
 
 }  // namespace curedit

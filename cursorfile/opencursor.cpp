@@ -183,14 +183,76 @@ Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
     return Opened::failure(noneReadable(contents));
 }
 
+// One frame of an animated cursor: the standard cursor exactly, else by the rule.
+Result<OpenedCursor> openFrame(ByteView bytes) {
+    const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+    if (Result<Document> standard = decodeCursor(copy, "")) {
+        OpenedCursor opened;
+        opened.document = std::move(standard).value();
+        return opened;
+    }
+    return openDirectory(bytes, "");
+}
+
 Result<OpenedCursor> openAnimated(ByteView bytes) {
-    const Result<ByteView> frame = firstAnimationFrame(bytes);
-    if (!frame) return Opened::failure(frame.message());
-    Result<OpenedCursor> opened =
-        openDirectory(frame.value(), "анимированный курсор, открыт первый кадр");
-    if (!opened)
-        return Opened::failure("первый кадр анимированного курсора не читается: " +
-                               opened.message());
+    const Result<AnimationParts> parts = readAnimation(bytes);
+    if (!parts) return Opened::failure(parts.message());
+    std::vector<OpenedCursor> frames;
+    std::vector<std::string> converted;  // what happened to each frame that was converted
+    std::size_t convertedCount = 0;
+    for (std::size_t i = 0; i < parts->frames.size(); ++i) {
+        Result<OpenedCursor> frame = openFrame(parts->frames[i]);
+        if (!frame)
+            return Opened::failure("кадр " + std::to_string(i + 1) +
+                                   " анимированного курсора не читается: " + frame.message());
+        if (!frame->exact && ++convertedCount <= 3) {
+            std::string said = frame->notice;
+            // Lower case after the frame's number: the notice begins with a capital.
+            if (said.size() >= 2 && static_cast<unsigned char>(said[0]) == 0xD0) {
+                const auto second = static_cast<unsigned char>(said[1]);
+                if (second >= 0x90 && second <= 0x9F)
+                    said[1] = static_cast<char>(second + 0x20);
+                else if (second >= 0xA0 && second <= 0xAF) {
+                    said[0] = static_cast<char>(0xD1);
+                    said[1] = static_cast<char>(second - 0x20);
+                }
+            }
+            converted.push_back("кадр " + std::to_string(i + 1) + ": " + said);
+        }
+        frames.push_back(std::move(frame).value());
+    }
+
+    OpenedCursor opened;
+    const Hotspot hotspot = clampedToDrawing(frames.front().document.hotspot());
+    bool hotspotsDiffer = false;
+    for (std::size_t i = 0; i < parts->steps.size(); ++i) {
+        Frame frame{frames[parts->steps[i]].document, parts->ticks[i]};
+        hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != hotspot;
+        frame.document.setHotspot(hotspot);
+        opened.frames.push_back(std::move(frame));
+    }
+    opened.document = opened.frames.front().document;
+    // Exact only where saving it again gives the very same bytes.
+    const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor());
+    opened.exact = std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
+    if (opened.exact) return opened;
+
+    std::vector<std::string> clauses;
+    clauses.push_back(
+        "анимированный курсор: " +
+        counted(static_cast<std::int64_t>(parts->frames.size()), "кадр", "кадра", "кадров") + ", " +
+        counted(static_cast<std::int64_t>(parts->steps.size()), "шаг", "шага", "шагов"));
+    clauses.insert(clauses.end(), converted.begin(), converted.end());
+    if (convertedCount > converted.size())
+        clauses.push_back("переведены ещё " +
+                          counted(static_cast<std::int64_t>(convertedCount - converted.size()),
+                                  "кадр", "кадра", "кадров"));
+    if (hotspotsDiffer)
+        clauses.push_back("у кадров разные активные точки, у всех взята точка первого кадра " +
+                          positionText(hotspot.x, hotspot.y));
+    if (parts->zeroRate) clauses.push_back("время 0 прочитано как 1/60 секунды");
+    if (clauses.size() == 1) clauses.push_back("файл записан не так, как его сохраняет редактор");
+    opened.notice = capitalised(joined(clauses, "; "));
     return opened;
 }
 
@@ -209,7 +271,31 @@ Result<OpenedCursor> openXcursor(ByteView bytes) {
     const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
     const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
     if (!image) return Opened::failure(image.message());
-    return convertTaken(contents, image.value(), false);
+    OpenedCursor opened = convertTaken(contents, image.value(), false);
+
+    // An animation holds its frames as several images of one nominal size, in the order shown,
+    // each with its delay in milliseconds at byte 32 of its chunk header.
+    const XcursorEntry& first = entries.value()[chosen];
+    std::vector<const XcursorEntry*> frames;
+    for (const XcursorEntry& entry : entries.value())
+        if (entry.nominalSize == first.nominalSize && entry.shape.width == first.shape.width &&
+            entry.shape.height == first.shape.height)
+            frames.push_back(&entry);
+    // More frames than an animation may hold: the still first image, as any reader of old.
+    if (frames.size() < 2 || frames.size() > kMaxFrames) return opened;
+    const Hotspot hotspot = opened.document.hotspot();
+    for (const XcursorEntry* entry : frames) {
+        const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
+        if (!frameImage) return Opened::failure(frameImage.message());
+        Frame frame{convertImage(frameImage.value())};
+        frame.document.setHotspot(hotspot);
+        const std::size_t at = entry->position + 32;
+        const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
+        frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
+        opened.frames.push_back(std::move(frame));
+    }
+    opened.exact = false;
+    return opened;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cursor.h"
 #include "core/document.h"
 #include "core/status.h"
 
@@ -25,6 +26,12 @@ struct OpenedCursor {
     // «Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое». It also names the
     // entries passed over and a hotspot that was moved.
     std::string notice;
+    // Every frame of an animation, the first one's drawing also in document; empty for a
+    // still cursor.
+    std::vector<Frame> frames;
+
+    // The cursor opened: its frames, or the still drawing.
+    Cursor cursor() const { return frames.empty() ? Cursor(document) : Cursor(frames); }
 };
 
 // True when the bytes start like a container the cursor readers take: "RIFF"…"ACON" (an
@@ -34,8 +41,10 @@ bool isCursorContainer(const std::vector<std::uint8_t>& bytes);
 
 // Opens the bytes of a file as a cursor; name is only for the messages. The standard
 // 326-byte cursor is taken exactly (decodeCursor), only its hotspot clamped to 0..31; any
-// other container is recognised by its bytes, never by the name: an animated cursor's first
-// frame, an Xcursor file (its first image of nominal size 32, else by chooseImage), or an
+// other container is recognised by its bytes, never by the name: an animated cursor (every
+// frame by the same rule, each step of its order a frame of its own with its time, every
+// frame with the first frame's hotspot; exact when saving it again gives the same bytes),
+// an Xcursor file (its first image of nominal size 32, else by chooseImage), or an
 // icon or cursor directory (by chooseImage among the entries that can be read). The image
 // taken goes through convertImage. Refusals read «Не удалось открыть файл «name»: reason»,
 // the reason naming what the file is («анимированный курсор без кадров», «в файле нет ни

@@ -92,35 +92,53 @@ bool hasInverseCells(const Document& document) {
     return false;
 }
 
+bool hasInverseCells(const Cursor& cursor) {
+    return std::any_of(cursor.frames().begin(), cursor.frames().end(),
+                       [](const Frame& frame) { return hasInverseCells(frame.document); });
+}
+
 Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const std::string& name) {
+    return encodeXcursor(Cursor(document), name);
+}
+
+Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std::string& name) {
     using Bytes = Result<std::vector<std::uint8_t>>;
-    const Hotspot hotspot = document.hotspot();
+    const Hotspot hotspot = cursor.frame(0).document.hotspot();
     if (!Document::contains(hotspot.x, hotspot.y)) {
         return Bytes::failure(
             fileFailure(FileAction::Save, name,
                         "активная точка " + positionText(hotspot.x, hotspot.y) +
                             " лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
     }
-
-    const auto pictures = xcursorPictures(document);
+    std::vector<std::array<XcursorPicture, 3>> frames;
+    for (const Frame& frame : cursor.frames()) {
+        // One hotspot for all: a frame that holds another takes the first one's.
+        Document drawing = frame.document;
+        drawing.setHotspot(hotspot);
+        frames.push_back(xcursorPictures(drawing));
+    }
+    const bool animated = cursor.frameCount() > 1;
     std::unique_ptr<XcursorImages, ImagesDeleter> images(
-        XcursorImagesCreate(static_cast<int>(pictures.size())));
+        XcursorImagesCreate(static_cast<int>(3 * frames.size())));
     if (!images)
         return Bytes::failure(
             fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
-    for (const XcursorPicture& picture : pictures) {
-        XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
-        if (!image)
-            return Bytes::failure(
-                fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
-        // Owned by images from here on.
-        images->images[images->nimage++] = image;
-        image->size = static_cast<XcursorDim>(picture.nominalSize);
-        image->xhot = static_cast<XcursorDim>(picture.xhot);
-        image->yhot = static_cast<XcursorDim>(picture.yhot);
-        image->delay = 0;
-        std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
-    }
+    for (std::size_t size = 0; size < 3; ++size)
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            const XcursorPicture& picture = frames[f][size];
+            XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
+            if (!image)
+                return Bytes::failure(
+                    fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
+            // Owned by images from here on.
+            images->images[images->nimage++] = image;
+            image->size = static_cast<XcursorDim>(picture.nominalSize);
+            image->xhot = static_cast<XcursorDim>(picture.xhot);
+            image->yhot = static_cast<XcursorDim>(picture.yhot);
+            image->delay =
+                animated ? static_cast<XcursorUInt>(msFromTicks(cursor.frame(f).ticks)) : 0;
+            std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
+        }
 
     MemoryFile memory;
     XcursorFile file{&memory, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek};
@@ -135,6 +153,12 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const 
 
 Status writeXcursorFile(const fs::path& path, const Document& document, const FileOps& ops) {
     const auto bytes = encodeXcursor(document, path.string());
+    if (!bytes) return bytes.status();
+    return writeFileAtomically(path, bytes->data(), bytes->size(), ops);
+}
+
+Status writeXcursorFile(const fs::path& path, const Cursor& cursor, const FileOps& ops) {
+    const auto bytes = encodeXcursor(cursor, path.string());
     if (!bytes) return bytes.status();
     return writeFileAtomically(path, bytes->data(), bytes->size(), ops);
 }

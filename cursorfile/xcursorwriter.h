@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cursor.h"
 #include "core/document.h"
 #include "core/status.h"
 #include "cursorfile/files.h"
@@ -35,6 +36,7 @@ std::array<XcursorPicture, 3> xcursorPictures(const Document& document);
 
 // Whether any cell is inverse, i.e. whether an export changes how the cursor looks.
 bool hasInverseCells(const Document& document);
+bool hasInverseCells(const Cursor& cursor);
 
 // What the user is told when an exported drawing had inverse cells.
 inline constexpr std::string_view kInverseCellsNotice =
@@ -45,11 +47,17 @@ inline constexpr std::string_view kInverseCellsNotice =
 // the drawing (0..31) is refused, since an Xcursor hotspot must lie inside its image; the
 // message then reads "Не удалось сохранить файл «name»: reason".
 Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const std::string& name);
+// An animation's Xcursor file: every frame's three images, all frames at 32 first, then at
+// 64, then at 96, each with its frame's time in milliseconds (msFromTicks) as its delay. A
+// still cursor gives encodeXcursor's bytes of its drawing.
+Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std::string& name);
 
 // Writes encodeXcursor's bytes with writeFileAtomically (files.h): a failure leaves nothing
 // behind and an existing file at path as it was; the message then names path and the reason.
 // Telling the user about inverse cells is the caller's part.
 Status writeXcursorFile(const std::filesystem::path& path, const Document& document,
+                        const FileOps& ops = systemFileOps());
+Status writeXcursorFile(const std::filesystem::path& path, const Cursor& cursor,
                         const FileOps& ops = systemFileOps());
 
 }  // namespace curedit

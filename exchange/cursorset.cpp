@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
@@ -86,7 +87,7 @@ void takeRoleFile(LoadedSet& loaded, RoleId role, const fs::path& path, std::str
     if (!opened) {
         report.problem = opened.message();
     } else {
-        loaded.cursors.set(role, Cursor(opened->document));
+        loaded.cursors.set(role, opened->cursor());
         if (!opened->exact) report.notice = opened->notice;
     }
     loaded.report.roles.push_back(std::move(report));
@@ -343,6 +344,13 @@ std::string roleList(const std::vector<RoleId>& roles) {
     return text;
 }
 
+// A role's file: the exact 326-byte cursor of a still one, the animated cursor of more frames.
+std::vector<std::uint8_t> encodedRole(const Cursor& cursor) {
+    if (cursor.frameCount() > 1) return encodeAnimation(cursor);
+    const CursorBytes bytes = encodeCursor(cursor.frame(0).document);
+    return {bytes.begin(), bytes.end()};
+}
+
 }  // namespace
 
 bool SetReport::failed() const {
@@ -429,16 +437,17 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
                                                        reasonForErrno(errno, FileAction::Remove)));
             continue;
         }
-        if (cursor->frameCount() > 1)
-            return Status::failure("Роль «" + std::string(role.caption) +
-                                   "»: анимированный курсор в набор пока не записывается.");
-        const CursorBytes bytes = encodeCursor(cursor->frame(0).document);
+        // An animation is kept whole as .ani, a still cursor as the exact .cur.
+        const bool animated = cursor->frameCount() > 1;
+        const fs::path& file = animated ? ani : cur;
+        const fs::path& other = animated ? cur : ani;
+        const std::vector<std::uint8_t> bytes = encodedRole(*cursor);
         if (Status written =
-                writeFileAtomically(cur, bytes.data(), bytes.size(), ops, Links::Never);
+                writeFileAtomically(file, bytes.data(), bytes.size(), ops, Links::Never);
             !written)
             return written;
-        if (entryExists(ani) && ::unlink(ani.c_str()) != 0)
-            return Status::failure(fileFailure(FileAction::Remove, ani.string(),
+        if (entryExists(other) && ::unlink(other.c_str()) != 0)
+            return Status::failure(fileFailure(FileAction::Remove, other.string(),
                                                reasonForErrno(errno, FileAction::Remove)));
     }
     if (!info.name.empty()) {
@@ -545,11 +554,10 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             report.missing.push_back(role.id);
             continue;
         }
-        const Document& document = cursor->frame(0).document;
         RoleReport done{role.id, std::string(role.x11Name), {}, {}};
         if (xcursor) {
             const fs::path file = files / std::string(role.x11Name);
-            const auto bytes = encodeXcursor(document, file.string());
+            const auto bytes = encodeXcursor(*cursor, file.string());
             Status written =
                 bytes ? writeFileAtomically(file, bytes->data(), bytes->size(), ops, Links::Never)
                       : bytes.status();
@@ -557,10 +565,11 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                 if (written)
                     written = placeLink(files / std::string(alias), std::string(role.x11Name));
             if (!written) done.problem = written.message();
-            if (hasInverseCells(document)) done.notice = std::string(kInverseCellsNotice);
+            if (hasInverseCells(*cursor)) done.notice = std::string(kInverseCellsNotice);
         } else {
-            const std::string name = std::string(role.windowsName) + ".cur";
-            const CursorBytes bytes = encodeCursor(document);
+            const std::string name =
+                std::string(role.windowsName) + (cursor->frameCount() > 1 ? ".ani" : ".cur");
+            const std::vector<std::uint8_t> bytes = encodedRole(*cursor);
             const Status written =
                 writeFileAtomically(files / name, bytes.data(), bytes.size(), ops, Links::Never);
             if (written)
@@ -569,8 +578,6 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                 done.problem = written.message();
             done.source = name;
         }
-        if (cursor->frameCount() > 1 && done.problem.empty())
-            done.notice = "записан только первый кадр анимации";
         report.roles.push_back(std::move(done));
     }
     SetInfo written = info;

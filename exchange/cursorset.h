@@ -52,7 +52,8 @@ struct LoadedSet {
 // a whole; a role file that cannot be read leaves its role empty and is reported.
 Result<LoadedSet> readSetFolder(const std::filesystem::path& folder);
 
-// Writes every role of the set into folder (made if missing) as X11 name + ".cur"; a role's
+// Writes every role of the set into folder (made if missing) as X11 name + ".cur", or
+// ".ani" for an animated one (every frame and time kept); a role's
 // file of the other extension is removed, and so are the files of the roles the set lacks
 // unless keepOtherRoles (an import adds to a set, it takes nothing away).
 // index.theme is written when info has a name. Files of other names stay. Each file is
@@ -86,7 +87,8 @@ struct BuildRequest {
 
 // Builds the set into out: an Xcursor theme folder (index.theme, cursors/ with every role at
 // 32, 64 and 96 pixels and every alias a relative link) or a Windows scheme folder (the
-// role files exact and an install.inf). An out that exists and was not made by the editor
+// role files exact, .ani for an animated role, and an install.inf); animated roles stay
+// animated in both. An out that exists and was not made by the editor
 // is refused unless forced. Empty roles are left out and named in the report.
 Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const BuildRequest& request,
                            const FileOps& ops = systemFileOps());

@@ -144,7 +144,7 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     const QString key = QString::fromLatin1(kHotspotTextKey);
     if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
     const OpenedCursor opened = importPicture(picture);
-    return Imported{opened.document, opened.exact, opened.notice};
+    return Imported{opened.document, opened.exact, opened.notice, {}};
 }
 
 }  // namespace
@@ -153,12 +153,12 @@ Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::
     if (isPngImage(bytes)) {
         Result<OpenedCursor> png = importPng(bytes, name);
         if (!png) return Result<Imported>::failure(png.message());
-        return Imported{png->document, png->exact, png->notice};
+        return Imported{png->document, png->exact, png->notice, {}};
     }
     if (!isCursorContainer(bytes)) return decodeWithQt(bytes, name);
     Result<OpenedCursor> opened = decodeAnyCursor(bytes, name);
     if (!opened) return Result<Imported>::failure(opened.message());
-    return Imported{opened->document, opened->exact, opened->notice};
+    return Imported{opened->document, opened->exact, opened->notice, opened->frames};
 }
 
 Result<Imported> importImage(const QString& path) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cursor.h"
 #include "core/document.h"
 #include "core/status.h"
 #include "cursorfile/pngimage.h"
@@ -18,6 +19,9 @@ struct Imported {
     // Empty when exact; otherwise a Russian sentence saying what the file held and what was
     // taken.
     std::string notice;
+    // Every frame of an animated cursor, the first one's drawing also in document; empty for
+    // any other file.
+    std::vector<Frame> frames;
 };
 
 // The limits of an image's size, kMaxImportSide and kMaxImportDecodedBytes, are

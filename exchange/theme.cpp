@@ -336,7 +336,7 @@ std::string inheritedTheme(std::string_view themeInUse, std::string_view name) {
     return std::string(themeInUse);
 }
 
-InstallResult installIntoTheme(const Document& document, const ThemeInstall& request,
+InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request,
                                const FileOps& ops) {
     if (std::string problem = themeNameProblem(request.name); !problem.empty())
         return failed(problem);
@@ -367,7 +367,8 @@ InstallResult installIntoTheme(const Document& document, const ThemeInstall& req
     const bool writeIndex = ours || !entryExists(index);
 
     const fs::path file = cursors / role->x11Name;
-    const auto xcursor = encodeXcursor(document, file.string());
+    // An animation of any role is an animated Xcursor file.
+    const auto xcursor = encodeXcursor(cursor, file.string());
     if (!xcursor) return failed(xcursor.message());
     const std::string_view bytes(reinterpret_cast<const char*>(xcursor->data()), xcursor->size());
     const std::string indexText = indexThemeText(request);

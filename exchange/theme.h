@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cursor.h"
 #include "core/document.h"
 #include "core/roles.h"
 #include "cursorfile/files.h"
@@ -82,8 +83,13 @@ struct InstallResult {
 //   killed part-way leaves no theme, or one the next install completes; the temporary files
 //   it leaves are removed by the next install.
 // The files are written through ops.
-InstallResult installIntoTheme(const Document& document, const ThemeInstall& request,
+InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request,
                                const FileOps& ops = systemFileOps());
+// A still cursor of that drawing.
+inline InstallResult installIntoTheme(const Document& document, const ThemeInstall& request,
+                                      const FileOps& ops = systemFileOps()) {
+    return installIntoTheme(Cursor(document), request, ops);
+}
 
 // How the user makes the desktop use the theme; the program changes no setting itself.
 std::string themeSelectionHowTo(std::string_view name);

@@ -49,7 +49,8 @@ QString shortcutsText() {
     for (const Shortcut& shortcut : shortcuts())
         rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
                     .arg(shortcut.keys.toHtmlEscaped(), shortcut.action.toHtmlEscaped());
-    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\">%1</table>").arg(rows);
+    // Tight rows, so that the whole list fits a screen of 720 pixels.
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">%1</table>").arg(rows);
 }
 
 QString programTitle() {

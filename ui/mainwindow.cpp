@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include "core/shapes.h"
 #include "core/transform.h"
 #include "core/windowfit.h"
+#include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
@@ -40,6 +42,7 @@
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
+#include "ui/framestrip.h"
 #include "ui/helptexts.h"
 #include "ui/messages.h"
 #include "ui/opendialog.h"
@@ -198,6 +201,12 @@ void MainWindow::buildControls() {
     quitButton->setToolTip(QStringLiteral("Закрыть редактор (Ctrl+Q)"));
     connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
 
+    // The frames go in the row beneath the drawing tools and the readout, at the foot of the
+    // column, which every window size keeps.
+    frameStrip_ = new FrameStrip(client_);
+    frameStrip_->setGeometry(752, 736 - FrameStrip::kHeight, 257, FrameStrip::kHeight);
+    connect(frameStrip_, &FrameStrip::frameClicked, this, &MainWindow::goToFrame);
+
     readout_ = new QLabel(QStringLiteral("Label6"), client_);
     readout_->setObjectName(QStringLiteral("Label6"));
     readout_->setGeometry(896, 664, 97, 33);
@@ -236,6 +245,9 @@ void MainWindow::buildMenus() {
     action(Command::GridOff)->setChecked(!view_.grid);
     undoAction_ = action(Command::Undo);
     redoAction_ = action(Command::Redo);
+    // The strip's context menu: the frame operations.
+    for (const ActionInfo& row : kActions)
+        if (row.menu == Menu::Frames) frameStrip_->addAction(action(row.command));
 
     // The palette's keys, held by the window as the keys without an item are.
     for (const ToolInfo& tool : kTools) {
@@ -272,13 +284,21 @@ QAction* MainWindow::action(Command command) const {
     return actions_[static_cast<std::size_t>(command)];
 }
 
+void MainWindow::transform(Document (*apply)(const Document&)) {
+    if (action(Command::AllFrames)->isChecked()) {
+        if (session_.changeAll(apply)) refreshDocument();
+        return;
+    }
+    changeDocument(apply(document()));
+}
+
 void MainWindow::runCommand(Command command) {
-    const auto transform = [this](Document (*apply)(const Document&)) {
-        changeDocument(apply(document()));
+    const auto frames = [this](bool changed) {
+        if (changed) refreshDocument();
     };
     // Mirrors and turns act on the selection when there is one.
-    const auto turn = [this, &transform](Document (*drawing)(const Document&),
-                                         Patch (*selected)(const Patch&)) {
+    const auto turn = [this](Document (*drawing)(const Document&),
+                             Patch (*selected)(const Patch&)) {
         if (!session_.selection()) return transform(drawing);
         if (session_.transformSelection(selected)) refreshDocument();
         refreshSelection();
@@ -359,8 +379,29 @@ void MainWindow::runCommand(Command command) {
                 refreshDocument();
             }
             return refreshSelection();
+        case Command::AllFrames:
+            return;  // the mark is the state
+        case Command::AddFrameCopy:
+            return frames(session_.addFrame(NewFrame::Copy));
+        case Command::AddEmptyFrame:
+            return frames(session_.addFrame(NewFrame::Empty));
+        case Command::DeleteFrame:
+            return frames(session_.deleteFrame());
+        case Command::MoveFrameLeft:
+            return frames(session_.moveFrame(-1));
+        case Command::MoveFrameRight:
+            return frames(session_.moveFrame(1));
+        case Command::FrameTime:
+            return showFrameTimeDialog();
+        case Command::PreviousFrame:
+            if (session_.currentFrame() > 0) goToFrame(session_.currentFrame() - 1);
+            return;
+        case Command::NextFrame:
+            return goToFrame(session_.currentFrame() + 1);
         case Command::Preview:
             return showPreview();
+        case Command::OnionSkin:
+            return refreshCanvas();
         case Command::Keys:
             showMessage(this, {.title = QStringLiteral("Клавиши"),
                                .text = shortcutsText(),
@@ -426,18 +467,65 @@ void MainWindow::redo() {
     if (session_.redo()) refreshDocument();
 }
 
+void MainWindow::goToFrame(std::size_t index) {
+    if (session_.goToFrame(index)) refreshDocument();
+}
+
+void MainWindow::setFrameTime(int ms) {
+    if (session_.setFrameTime(ms)) refreshDocument();
+}
+
+void MainWindow::showFrameTimeDialog() {
+    if (!isEnabled()) return;
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("frameTimeDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Время кадра"));
+    dialog->setLabelText(
+        QStringLiteral("Время показа кадра, мс (от %1 до %2):").arg(kMinFrameMs).arg(kMaxFrameMs));
+    dialog->setInputMode(QInputDialog::IntInput);
+    dialog->setIntRange(kMinFrameMs, kMaxFrameMs);
+    dialog->setIntValue(msFromTicks(session_.cursor().frame(session_.currentFrame()).ticks));
+    dialog->setOkButtonText(QStringLiteral("ОК"));
+    dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QInputDialog::intValueSelected, this, &MainWindow::setFrameTime);
+    dialog->open();
+}
+
+void MainWindow::refreshFrameActions() {
+    const std::size_t count = session_.cursor().frameCount();
+    const std::size_t current = session_.currentFrame();
+    action(Command::AddFrameCopy)->setEnabled(count < kMaxFrames);
+    action(Command::AddEmptyFrame)->setEnabled(count < kMaxFrames);
+    action(Command::DeleteFrame)->setEnabled(count > 1);
+    action(Command::MoveFrameLeft)->setEnabled(current > 0);
+    action(Command::MoveFrameRight)->setEnabled(current + 1 < count);
+}
+
 void MainWindow::refreshDocument() {
     refreshCanvas();
     refreshSelection();
     refreshTitle();
     undoAction_->setEnabled(session_.canUndo());
     redoAction_->setEnabled(session_.canRedo());
-    if (preview_) preview_->setDocument(document());
+    refreshFrameActions();
+    frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
+    if (preview_) preview_->setCursor(session_.cursor());
 }
 
 void MainWindow::refreshCanvas() {
+    // The frame before, where asked for: the first frame's is the last, as the animation
+    // goes round.
+    const Cursor& cursor = session_.cursor();
+    const Document* under = nullptr;
+    const QAction* onion = action(Command::OnionSkin);
+    if (onion && onion->isChecked() && cursor.frameCount() > 1) {
+        const std::size_t current = session_.currentFrame();
+        under = &cursor.frame(current == 0 ? cursor.frameCount() - 1 : current - 1).document;
+    }
     // The canvas says what it recomposed; an unchanged picture costs nothing more.
-    const PixelRect changed = canvas_.frame(document(), view_);
+    const PixelRect changed = canvas_.frame(document(), view_, under);
     if (!changed.empty()) client_->canvasChanged(changed);
 }
 
@@ -550,10 +638,11 @@ void MainWindow::pointerReleased() {
 }
 
 void MainWindow::refreshStroke() {
-    // While a stroke runs, the canvas and the preview follow each cell; the title and the
-    // history wait for its end.
+    // While a stroke runs, the canvas, the frames and the preview follow each cell; the title
+    // and the history wait for its end.
     refreshCanvas();
-    if (preview_) preview_->setDocument(document());
+    frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
+    if (preview_) preview_->setCursor(session_.cursor());
 }
 
 void MainWindow::showReadout(QPointF position) {
@@ -573,7 +662,9 @@ void MainWindow::showSaveDialog() {
     const QString folder = filePath().isEmpty()
                                ? settings_.folder(FileDialogKind::Save, proposedFolder())
                                : proposedFolder();
-    auto* dialog = new SaveDialog(folder, proposedName(), this);
+    auto* dialog = new SaveDialog(
+        folder, proposedName(), this,
+        session_.cursor().frameCount() > 1 ? SaveDialog::Kind::Animation : SaveDialog::Kind::Still);
     saveDialog_ = dialog;
     connect(dialog, &SaveDialog::saveRequested, this, [this, dialog](const QString& path) {
         const bool thenQuit = quitAfterSave_;
@@ -668,11 +759,11 @@ void MainWindow::exportXcursor() {
 }
 
 Status MainWindow::exportXcursorFile(const QString& path) {
-    const Status written =
-        writeXcursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document());
+    const Status written = writeXcursorFile(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), session_.cursor());
     if (!written)
         showError(written);
-    else if (hasInverseCells(document()))
+    else if (hasInverseCells(session_.cursor()))
         showNotice(QString::fromUtf8(kInverseCellsNotice.data(),
                                      static_cast<qsizetype>(kInverseCellsNotice.size())));
     return written;
@@ -680,7 +771,7 @@ Status MainWindow::exportXcursorFile(const QString& path) {
 
 void MainWindow::installIntoTheme() {
     if (!isEnabled()) return;
-    auto* dialog = new ThemeDialog(document(), this);
+    auto* dialog = new ThemeDialog(session_.cursor(), this);
     dialog->open();
 }
 
@@ -705,8 +796,9 @@ QString MainWindow::exportName(const QString& suffix) const {
 }
 
 Status MainWindow::saveFile(const QString& path) {
-    const Status saved =
-        writeCursorFile(std::filesystem::path(QFile::encodeName(path).toStdString()), document());
+    // More than one frame is an animated cursor; one frame the cursor file it always was.
+    const Status saved = writeCursorOrAnimation(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), session_.cursor());
     if (!saved) {
         showError(saved);
         return saved;
@@ -724,7 +816,7 @@ bool MainWindow::openFile(const QString& path) {
     // rule, which converts it always: a picture is no copy of a cursor file.
     const std::filesystem::path encoded(QFile::encodeName(path).toStdString());
     if (const Result<OpenedCursor> opened = openCursorFile(encoded)) {
-        takeOpened(path, opened->document, !opened->exact, opened->notice);
+        takeOpened(path, opened->cursor(), !opened->exact, opened->notice);
         return true;
     }
     const Result<Imported> imported = importImage(path);
@@ -732,13 +824,13 @@ bool MainWindow::openFile(const QString& path) {
         showError(imported.status());
         return false;
     }
-    takeOpened(path, imported->document, true, imported->notice);
+    takeOpened(path, Cursor(imported->document), true, imported->notice);
     return true;
 }
 
-void MainWindow::takeOpened(const QString& path, const Document& document, bool converted,
+void MainWindow::takeOpened(const QString& path, const Cursor& cursor, bool converted,
                             const std::string& notice) {
-    session_.open(Cursor(document), QFileInfo(path).absoluteFilePath().toStdString(), converted);
+    session_.open(cursor, QFileInfo(path).absoluteFilePath().toStdString(), converted);
     refreshDocument();
     if (!notice.empty()) showNotice(QString::fromStdString(notice));
     settings_.noteFile(filePath());
@@ -775,7 +867,7 @@ void MainWindow::showPreview() {
     if (!preview_) {
         preview_ = new PreviewWindow(this);
         preview_->setObjectName(QStringLiteral("previewWindow"));
-        preview_->setDocument(document());
+        preview_->setCursor(session_.cursor());
     }
     // Shown and raised, not activated: the keyboard stays with the drawing, and on X11 without
     // a window manager two windows asking for the focus would hand it back and forth.
@@ -789,7 +881,8 @@ void MainWindow::restoreKept() {
     if (!found.drawing) return;
     const QString& path = found.drawing->filePath;
     session_.restore(
-        Cursor(found.drawing->document),
+        found.drawing->frames.empty() ? Cursor(found.drawing->document)
+                                      : Cursor(found.drawing->frames),
         path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString(),
         found.drawing->keptPath.toStdString());
     claim_ = std::move(found.drawing->claim);
@@ -804,7 +897,7 @@ std::vector<recovery::Keeping> MainWindow::keepDrawing(bool anywhere) {
     if (anywhere && recovery::defaultStateFolder() != folders.first())
         folders << recovery::defaultStateFolder();
     for (const QString& folder : std::as_const(folders)) {
-        recovery::Keeping kept = recovery::keepIn(folder, session_.document(), filePath());
+        recovery::Keeping kept = recovery::keepIn(folder, session_.cursor(), filePath());
         if (!kept.ok()) {
             failures.push_back(std::move(kept));
             continue;

@@ -31,6 +31,7 @@ class QScrollBar;
 namespace curedit {
 
 class CanvasWidget;
+class FrameStrip;
 class Palette;
 class ToolBar;
 class PreviewWindow;
@@ -82,6 +83,11 @@ class MainWindow : public QMainWindow {
 
     void undo();
     void redo();
+
+    // Shows another frame of the cursor (a click in «Кадры», PageUp, PageDown).
+    void goToFrame(std::size_t index);
+    // «Время кадра…» once a time is chosen: the current frame's time, as one step.
+    void setFrameTime(int ms);
 
     // Opens a file into the drawing, as the open dialog's "Открыть", a drop and FILE on the
     // command line do: a cursor file as a cursor, exactly where it can be, any other image
@@ -152,6 +158,12 @@ class MainWindow : public QMainWindow {
     // «Просмотр»: the preview window, made once, raised when it is already open.
     void showPreview();
     void refreshStroke();
+    // «Время кадра…»: a dialog that asks for the current frame's time.
+    void showFrameTimeDialog();
+    // The frame operations' items, enabled where they can do something.
+    void refreshFrameActions();
+    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
+    void transform(Document (*apply)(const Document&));
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -179,7 +191,7 @@ class MainWindow : public QMainWindow {
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);
     // Puts an opened drawing in place as one step of the history, with its file.
-    void takeOpened(const QString& path, const Document& document, bool converted,
+    void takeOpened(const QString& path, const Cursor& cursor, bool converted,
                     const std::string& notice);
 
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
@@ -204,6 +216,7 @@ class MainWindow : public QMainWindow {
     CanvasWidget* client_ = nullptr;
     Palette* palette_ = nullptr;
     ToolBar* toolBar_ = nullptr;
+    FrameStrip* frameStrip_ = nullptr;
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;
     QLineEdit* cellSizeText_ = nullptr;

@@ -281,11 +281,30 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
     tryOn_->setObjectName(QStringLiteral("tryOn"));
     column->addWidget(tryOn_);
     if (mainWindow) mainWindow->installEventFilter(this);
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &PreviewWindow::showDueFrame);
 }
 
-void PreviewWindow::setDocument(const Document& document) {
+void PreviewWindow::setCursor(const Cursor& cursor) {
+    cursor_ = cursor;
+    showDueFrame();
+}
+
+void PreviewWindow::showDueFrame() {
+    const bool plays = cursor_.frameCount() > 1 && isVisible();
+    AnimationMoment moment;
+    if (plays) {
+        if (!clock_.isValid()) clock_.start();
+        moment = animationAt(cursor_, clock_.elapsed());
+    } else {
+        timer_.stop();
+    }
+    shownFrame_ = moment.frame;
+    const Document& document = cursor_.frame(moment.frame).document;
     table_->setDocument(document);
     tryOn_->setDocument(document);
+    if (plays) timer_.start(moment.msLeft);
 }
 
 void PreviewWindow::setVisible(bool visible) {
@@ -301,6 +320,8 @@ void PreviewWindow::setVisible(bool visible) {
                               mainWindow->screen()->availableGeometry()));
     }
     QWidget::setVisible(visible);
+    // Shown, it plays; hidden, nothing wakes for it.
+    showDueFrame();
 }
 
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
 
+#include "core/cursor.h"
 #include "core/document.h"
 #include "core/preview.h"
 
@@ -86,16 +89,25 @@ class TryOnWidget : public QWidget {
     TryOnArea area_;
 };
 
-// The window «Просмотр»: the table and the try-on area, showing the drawing it is given.
-// A window of its own beside the main window that leaves it usable; it goes when the main
-// window is closed, and places itself by previewPlacement when first shown.
+// The window «Просмотр»: the table and the try-on area, showing the cursor it is given; an
+// animation plays there at its frames' times (animationAt), from the moment it was first
+// given. A timer runs only while the window is visible and the cursor has more than one
+// frame, and wakes only when the next frame is due. A window of its own beside the main
+// window that leaves it usable; it goes when the main window is closed, and places itself by
+// previewPlacement when first shown.
 class PreviewWindow : public QWidget {
     Q_OBJECT
   public:
     explicit PreviewWindow(QWidget* mainWindow);
 
-    // Called on every change of the drawing; repaints only what changed.
-    void setDocument(const Document& document);
+    // Called on every change of the cursor; repaints only what changed.
+    void setCursor(const Cursor& cursor);
+    // A still cursor of that drawing.
+    void setDocument(const Document& document) { setCursor(Cursor(document)); }
+
+    // The frame shown now, and whether a timer waits for the next.
+    std::size_t shownFrame() const { return shownFrame_; }
+    bool animating() const { return timer_.isActive(); }
 
     void setVisible(bool visible) override;
 
@@ -103,9 +115,16 @@ class PreviewWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Shows the frame due now and, while it plays, waits for the next.
+    void showDueFrame();
+
     PreviewTable* table_;
     TryOnWidget* tryOn_;
     bool placed_ = false;
+    Cursor cursor_;
+    std::size_t shownFrame_ = 0;
+    QTimer timer_;
+    QElapsedTimer clock_;  // since the animation started
 };
 
 }  // namespace curedit

@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
+#include "cursorfile/opencursor.h"
 
 namespace curedit::recovery {
 
@@ -29,6 +31,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPrefix = "unsaved-";
 // A file path longer than this is no path the system could have given.
 constexpr std::uintmax_t kMaxPathBytes = 4096;
+// An animation of the most frames, each a 326-byte cursor in its chunk, with room to spare.
+constexpr std::uintmax_t kMaxKeptBytes = 256 * 1024;
 // Numbers are taken only this far, so that one more never overflows; a name with a larger one
 // is none of the editor's.
 constexpr std::uint64_t kMaxNumber = 1'000'000'000'000'000'000;
@@ -143,9 +147,20 @@ int linkAsNewPair(const fs::path& folder, Temporary& cursor, Temporary& path, fs
 
 // The drawing of one pair, or why it is damaged.
 Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
-    const auto cursorBytes = readFileBytes(cursor, kCursorFileSize);
+    const auto cursorBytes = readFileBytes(cursor, kMaxKeptBytes);
     if (!cursorBytes) return Result<KeptDrawing>::failure(cursorBytes.message());
+    std::vector<Frame> frames;
     Result<Document> document = decodeCursor(cursorBytes.value(), cursor.string());
+    if (!document && isAnimatedCursor(cursorBytes.value())) {
+        // An animation, as keep writes it and nothing else.
+        const Result<OpenedCursor> opened = decodeAnyCursor(cursorBytes.value(), cursor.string());
+        if (!opened) return Result<KeptDrawing>::failure(opened.message());
+        if (!opened->exact)
+            return Result<KeptDrawing>::failure("«" + cursor.string() +
+                                                "» записан не так, как рисунки при выходе");
+        frames = opened->frames;
+        document = Result<Document>(opened->document);
+    }
     if (!document) return Result<KeptDrawing>::failure(document.message());
 
     const auto pathBytes = readFileBytes(pathFile, kMaxPathBytes);
@@ -155,8 +170,8 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
         return Result<KeptDrawing>::failure("В файле «" + pathFile.string() + "» не имя файла");
     const QByteArray encoded(reinterpret_cast<const char*>(name.data()),
                              static_cast<qsizetype>(name.size()));
-    return KeptDrawing{std::move(document).value(), QFile::decodeName(encoded), toQString(cursor),
-                       Claim()};
+    return KeptDrawing{std::move(document).value(), std::move(frames), QFile::decodeName(encoded),
+                       toQString(cursor), Claim()};
 }
 
 // Moves a damaged file out of the way, to the same name with ".damaged" added; 0 or the errno.
@@ -197,13 +212,13 @@ QString Keeping::failure() const {
     return QStringLiteral("Не удалось сохранить рисунок в «%1»: %2").arg(folder, reason);
 }
 
-Result<QString> keep(const Document& document, const QString& filePath, const FileOps& ops) {
-    const Keeping kept = keepIn(stateFolder(), document, filePath, ops);
+Result<QString> keep(const Cursor& drawing, const QString& filePath, const FileOps& ops) {
+    const Keeping kept = keepIn(stateFolder(), drawing, filePath, ops);
     if (!kept.ok()) return Result<QString>::failure(kept.failure().toStdString());
     return kept.keptPath;
 }
 
-Keeping keepIn(const QString& folderName, const Document& document, const QString& filePath,
+Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& filePath,
                const FileOps& ops) {
     const fs::path folder = toPath(folderName);
     fs::path failed;
@@ -211,7 +226,13 @@ Keeping keepIn(const QString& folderName, const Document& document, const QStrin
         return keepFailure(folder, error);
     removeLeftovers(folder);
 
-    const CursorBytes cursorBytes = encodeCursor(document);
+    std::vector<std::uint8_t> cursorBytes;
+    if (drawing.frameCount() > 1) {
+        cursorBytes = encodeAnimation(drawing);
+    } else {
+        const CursorBytes still = encodeCursor(drawing.frame(0).document);
+        cursorBytes.assign(still.begin(), still.end());
+    }
     // The drawing and the name of its file are the user's alone.
     Temporary cursor(folder, Temporary::Kind::File, 0600);
     if (const int error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops); error != 0)

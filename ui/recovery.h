@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/cursor.h"
 #include "core/document.h"
 #include "core/status.h"
 #include "cursorfile/files.h"
@@ -10,7 +11,8 @@
 // Drawings kept over an exit: a drawing with unsaved changes is kept here as the editor ends,
 // to be brought back at the next start.
 //
-// They live in the state folder as pairs: unsaved-N.cur, the drawing as a 326-byte cursor,
+// They live in the state folder as pairs: unsaved-N.cur, the drawing as a 326-byte cursor
+// (an animation as the animated cursor encodeAnimation writes, under the same name),
 // and unsaved-N.path, the path of the file it belongs to as the file system spells it (empty
 // when it had none). The largest N is the newest. Every call reads the folder afresh, so two
 // editors may keep drawings side by side. An editor holds a claim (a lock on the .cur) on the
@@ -54,8 +56,12 @@ struct Keeping {
 
 // As keep below, into folder instead of the state folder, and claimed by this editor from
 // the moment it has its name.
-Keeping keepIn(const QString& folder, const Document& document, const QString& filePath,
+Keeping keepIn(const QString& folder, const Cursor& cursor, const QString& filePath,
                const FileOps& ops = systemFileOps());
+inline Keeping keepIn(const QString& folder, const Document& document, const QString& filePath,
+                      const FileOps& ops = systemFileOps()) {
+    return keepIn(folder, Cursor(document), filePath, ops);
+}
 
 // Keeps the drawing as a new pair with N one more than the largest N of any unsaved-N.* in
 // the folder (damaged ones too), so no kept drawing is ever overwritten, nor its number
@@ -65,14 +71,19 @@ Keeping keepIn(const QString& folder, const Document& document, const QString& f
 // another. Makes the state folder (mode 0700) if needed. Returns the path of the kept
 // unsaved-N.cur, or why nothing was kept, naming the folder. The files are written through
 // ops.
-Result<QString> keep(const Document& document, const QString& filePath,
+Result<QString> keep(const Cursor& cursor, const QString& filePath,
                      const FileOps& ops = systemFileOps());
+inline Result<QString> keep(const Document& document, const QString& filePath,
+                            const FileOps& ops = systemFileOps()) {
+    return keep(Cursor(document), filePath, ops);
+}
 
 struct KeptDrawing {
-    Document document;
-    QString filePath;  // the file the drawing belongs to; empty when none
-    QString keptPath;  // the unsaved-N.cur it was kept in, for discard()
-    Claim claim;       // on keptPath
+    Document document;          // the first frame's
+    std::vector<Frame> frames;  // every frame of an animation; empty for a still drawing
+    QString filePath;           // the file the drawing belongs to; empty when none
+    QString keptPath;           // the unsaved-N.cur it was kept in, for discard()
+    Claim claim;                // on keptPath
 };
 
 struct Found {
@@ -83,9 +94,9 @@ struct Found {
 // The newest kept drawing that no other editor claims, now claimed by this one; the state
 // folder's first, then, when that has none, the default folder's (a drawing may have gone
 // there when the state folder failed). A damaged pair (the .cur not a 326-byte cursor the reader
-// takes, or the .path missing or unreadable) is renamed to unsaved-N.cur.damaged and
-// unsaved-N.path.damaged, counted in the notice, and the next newest is tried. Nothing is
-// opened that could block: FIFOs and devices count as damaged.
+// takes nor an animated cursor that opens as an exact copy, or the .path missing or unreadable) is
+// renamed to unsaved-N.cur.damaged and unsaved-N.path.damaged, counted in the notice, and the next
+// newest is tried. Nothing is opened that could block: FIFOs and devices count as damaged.
 Found newest();
 
 // Deletes the kept drawing at keptPath, an unsaved-N.cur, and its unsaved-N.path; only the

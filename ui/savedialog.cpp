@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,8 +22,6 @@ namespace {
 // A file name on the usual Linux file systems holds at most this many bytes.
 constexpr qsizetype kMaxNameBytes = 255;
 
-const QString kExtension = QStringLiteral(".cur");
-
 QFont dotsFont() {
     QFont font(QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
                    ? QStringLiteral("MS Sans Serif")
@@ -33,7 +32,9 @@ QFont dotsFont() {
 
 }  // namespace
 
-SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : OwnedWindow(owner) {
+SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner, Kind kind)
+    : OwnedWindow(owner),
+      extension_(kind == Kind::Animation ? QStringLiteral(".ani") : QStringLiteral(".cur")) {
     setWindowTitle(QStringLiteral("Сохранение"));
     setFixedSize(522, 139);
 
@@ -67,6 +68,14 @@ SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner) : O
     connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(chooseFolderButton, &QPushButton::clicked, this, &SaveDialog::chooseFolder);
 
+    if (kind == Kind::Animation) {
+        // The room under the folder, bare for a still cursor.
+        auto* note = new QLabel(
+            QStringLiteral("Кадров больше одного: сохраняется анимированный курсор «.ani»"), this);
+        note->setObjectName(QStringLiteral("animationNote"));
+        note->setGeometry(8, 116, 473, 20);
+    }
+
     setFolder(folder);
     nameEdit_->setFocus();
     // Typing replaces the suggested name rather than extending it.
@@ -84,7 +93,7 @@ void SaveDialog::setFolder(const QString& folder) {
 
 bool SaveDialog::isForbiddenInName(QChar c) { return QStringView(u"\"*/:<>?\\|").contains(c); }
 
-QString SaveDialog::nameProblem(const QString& name) {
+QString SaveDialog::nameProblem(const QString& name, const QString& extension) {
     for (const QChar c : name) {
         if (isForbiddenInName(c) || c.category() == QChar::Other_Control) {
             return QStringLiteral(
@@ -92,11 +101,12 @@ QString SaveDialog::nameProblem(const QString& name) {
                 "символы. Исправьте имя и нажмите «Принять» ещё раз.");
         }
     }
-    const qsizetype bytes = QFile::encodeName(name + kExtension).size();
+    const qsizetype bytes = QFile::encodeName(name + extension).size();
     if (bytes > kMaxNameBytes) {
         return QStringLiteral(
-                   "Имя файла слишком длинное: вместе с «.cur» оно занимает %1 байт, а папка "
-                   "вмещает имена не длиннее %2 байт. Сократите имя.")
+                   "Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка "
+                   "вмещает имена не длиннее %3 байт. Сократите имя.")
+            .arg(extension)
             .arg(bytes)
             .arg(kMaxNameBytes);
     }
@@ -114,14 +124,14 @@ bool SaveDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SaveDialog::accept() {
-    const QString problem = nameProblem(name());
+    const QString problem = nameProblem(name(), extension_);
     if (!problem.isEmpty()) {
         showMessage(this, {.icon = QMessageBox::Warning,
                            .text = problem,
                            .objectName = QStringLiteral("nameErrorBox")});
         return;
     }
-    const QString path = QDir(folder_).filePath(name() + kExtension);
+    const QString path = QDir(folder_).filePath(name() + extension_);
     // A folder of that name is not offered for replacing: the save then fails and says so.
     if (const QFileInfo existing(path); existing.exists() && !existing.isDir()) {
         askToReplace(path);

@@ -15,30 +15,38 @@ namespace curedit {
 class SaveDialog : public OwnedWindow {
     Q_OBJECT
   public:
+    // What is saved: a still cursor goes to a ".cur" file, an animation (more than one frame)
+    // to an ".ani" file, and the dialog says so under the folder.
+    enum class Kind { Still, Animation };
+
     // Shows folder in Text2 and proposedName, selected so that typing replaces it, in Text1.
     // owner is disabled until the dialog goes.
-    SaveDialog(QString folder, QString proposedName, QWidget* owner);
+    SaveDialog(QString folder, QString proposedName, QWidget* owner, Kind kind = Kind::Still);
+
+    // ".cur" or ".ani", as the kind says.
+    const QString& extension() const { return extension_; }
 
     // The folder the file goes into, as shown in Text2.
     QString folder() const { return folder_; }
-    // The name as typed, without ".cur".
+    // The name as typed, without the extension.
     QString name() const;
 
     // The owner's answer to saveRequested: on success the dialog closes; on failure it stays
     // open with the name as typed, and the owner tells the user why.
     void saveFinished(const Status& status);
 
-    // Why name cannot be saved as name + ".cur" in a folder, as a sentence for the user;
+    // Why name cannot be saved as name + extension in a folder, as a sentence for the user;
     // empty when it can. Refuses the characters a file name may not hold (those the key
     // filter drops and control characters) and names the file system cannot store.
-    static QString nameProblem(const QString& name);
+    static QString nameProblem(const QString& name,
+                               const QString& extension = QStringLiteral(".cur"));
 
     // True for the characters that typing into Text1 discards: " * / : < > ? \ |
     static bool isForbiddenInName(QChar c);
 
   signals:
-    // «Принять» with an acceptable name: path is folder()/name().cur. When that file exists
-    // the user has already agreed to replace it.
+    // «Принять» with an acceptable name: path is folder()/name() + extension(). When that file
+    // exists the user has already agreed to replace it.
     void saveRequested(const QString& path);
     // The folder chooser changed folder().
     void folderChanged(const QString& folder);
@@ -54,6 +62,7 @@ class SaveDialog : public OwnedWindow {
     void askToReplace(const QString& path);
 
     QString folder_;
+    QString extension_;
 
     QLineEdit* nameEdit_;    // Text1
     QLineEdit* folderEdit_;  // Text2

@@ -27,10 +27,9 @@ QString fromUtf8(std::string_view text) {
 
 }  // namespace
 
-ThemeDialog::ThemeDialog(const Document& document, QWidget* owner,
-                         std::filesystem::path iconsFolder)
+ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::path iconsFolder)
     : QDialog(owner),
-      document_(document),
+      cursor_(cursor),
       iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
@@ -113,7 +112,7 @@ void ThemeDialog::install(bool force) {
 
     // A report of an earlier install must not stand beside this one's question or error.
     report_->hide();
-    const InstallResult result = installIntoTheme(document_, request);
+    const InstallResult result = installIntoTheme(cursor_, request);
     const QString message = QString::fromStdString(result.message);
     switch (result.outcome) {
         case InstallOutcome::NotOurs:
@@ -127,7 +126,7 @@ void ThemeDialog::install(bool force) {
     }
     QString report =
         QStringLiteral("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
-    if (hasInverseCells(document_)) report += u' ' + fromUtf8(kInverseCellsNotice);
+    if (hasInverseCells(cursor_)) report += u' ' + fromUtf8(kInverseCellsNotice);
     report += QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name));
     report_->setText(report);
     report_->show();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <filesystem>
 
+#include "core/cursor.h"
 #include "core/document.h"
 
 class QLabel;
@@ -24,7 +25,9 @@ class ThemeDialog : public QDialog {
     // returns at once, blocks input to owner's window while it is up (window-modal) and
     // deletes itself when closed.
     // The themes go into iconsFolder, by default defaultIconsFolder() from exchange/theme.h.
-    ThemeDialog(const Document& document, QWidget* owner, std::filesystem::path iconsFolder = {});
+    ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::path iconsFolder = {});
+    ThemeDialog(const Document& document, QWidget* owner, std::filesystem::path iconsFolder = {})
+        : ThemeDialog(Cursor(document), owner, std::move(iconsFolder)) {}
 
   private:
     void showNameProblem();
@@ -32,7 +35,7 @@ class ThemeDialog : public QDialog {
     void askAboutForeignTheme(const QString& message);
     void showError(const QString& message);
 
-    const Document document_;
+    const Cursor cursor_;
     const std::filesystem::path iconsFolder_;
 
     QLineEdit* name_;

@@ -22,6 +22,8 @@ const char* formatName(ConvertFormat format) {
     switch (format) {
         case ConvertFormat::Cur:
             return "cur";
+        case ConvertFormat::Ani:
+            return "ani";
         case ConvertFormat::Png:
             return "png";
         case ConvertFormat::Xcursor:
@@ -47,6 +49,11 @@ struct Describe {
                c.target + "»" + (c.to == SetTarget::Windows ? " windows" : " xcursor") +
                (c.force ? " forced" : "");
     }
+    std::string operator()(const AnimateCommand& c) const {
+        std::string text = "animate «" + c.output + "»";
+        for (const std::string& frame : c.frames) text += " «" + frame + "»";
+        return text + " ms " + std::to_string(c.ms);
+    }
     std::string operator()(const UsageError& e) const { return "usage error: " + e.message; }
 };
 
@@ -70,6 +77,7 @@ TEST_P(ParseCommandLine, GivesTheCommandOrSaysWhatIsWrong) {
 
 using Convert = ConvertCommand;
 constexpr auto kCur = ConvertFormat::Cur;
+constexpr auto kAni = ConvertFormat::Ani;
 constexpr auto kPng = ConvertFormat::Png;
 constexpr auto kXcursor = ConvertFormat::Xcursor;
 
@@ -121,7 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"convert", "a.cur", "-", "--to", "xcursor"},
             Convert{"a.cur", "-", kXcursor}},
         Row{"AFileNamedDashByItsPath", {"convert", "a.cur", "./-"}, UsageError{"«./-»"}},
-        Row{"NoFormatKnown", {"convert", "a.cur", "b"}, UsageError{"--to cur, png или xcursor"}},
+        Row{"NoFormatKnown",
+            {"convert", "a.cur", "b"},
+            UsageError{"--to cur, ani, png или xcursor"}},
+        Row{"AniByItsExtension", {"convert", "a.ani", "B.ANI"}, Convert{"a.ani", "B.ANI", kAni}},
+        Row{"AniByTo", {"convert", "a.ani", "b", "--to", "ani"}, Convert{"a.ani", "b", kAni}},
         Row{"AnUnknownFormat", {"convert", "a.cur", "b.cur", "--to", "gif"}, UsageError{"«gif»"}},
         Row{"ToWithoutAFormat", {"convert", "a.cur", "b.cur", "--to"}, UsageError{"после --to"}},
         Row{"ToTwice", {"convert", "a.cur", "b", "--to", "png", "--to=cur"}, UsageError{"дважды"}},
@@ -178,7 +190,30 @@ INSTANTIATE_TEST_SUITE_P(
             {"set", "install", "a", "--to", "windows"},
             UsageError{"«--to»"}},
         Row{"SetInstallThreeOperands", {"set", "install", "a", "b", "c"}, UsageError{"«c»"}},
-        Row{"SetInstallAlone", {"set", "install"}, UsageError{"нужен НАБОР"}}),
+        Row{"SetInstallAlone", {"set", "install"}, UsageError{"нужен НАБОР"}},
+        Row{"AnimateFramesInOrder",
+            {"animate", "busy.ani", "1.cur", "2.png", "1.cur"},
+            AnimateCommand{"busy.ani", {"1.cur", "2.png", "1.cur"}, 0}},
+        Row{"AnimateWithATime",
+            {"animate", "--ms", "250", "busy.ani", "1.cur"},
+            AnimateCommand{"busy.ani", {"1.cur"}, 250}},
+        Row{"AnimateTimeWithEquals",
+            {"animate", "busy.ani", "1.cur", "--ms=10000"},
+            AnimateCommand{"busy.ani", {"1.cur"}, 10000}},
+        Row{"AnimateWithoutFrames", {"animate", "busy.ani"}, UsageError{"хотя бы один КАДР"}},
+        Row{"AnimateTimeTooShort", {"animate", "b.ani", "1.cur", "--ms", "9"}, UsageError{"«9»"}},
+        Row{"AnimateTimeTooLong",
+            {"animate", "b.ani", "1.cur", "--ms", "10001"},
+            UsageError{"от 10 до 10000"}},
+        Row{"AnimateTimeNotANumber",
+            {"animate", "b.ani", "1.cur", "--ms", "1e3"},
+            UsageError{"«1e3»"}},
+        Row{"AnimateTimeTwice",
+            {"animate", "b.ani", "1.cur", "--ms", "20", "--ms=30"},
+            UsageError{"дважды"}},
+        Row{"MsIsNotForConvert",
+            {"convert", "a.cur", "b.cur", "--ms", "20"},
+            UsageError{"«--ms»"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -132,7 +132,7 @@ class TestCommands : public QObject {
         QTest::addColumn<QString>("err");  // the same for stderr
 
         QTest::newRow("help") << QStringList{"--help"} << 0
-                              << "curedit convert ВХОД ВЫХОД [--to cur|png|xcursor]"
+                              << "curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]"
                               << "";
         QTest::newRow("help of a command")
             << QStringList{"install-theme", "--help"} << 0 << "Использование:"
@@ -379,6 +379,9 @@ class TestCommands : public QObject {
             QTest::addRow("PNG to %s", format) << pngFixture() << format;
         }
         QTest::newRow("animated cursor to png") << fixture("import/valid/animated.ani") << "png";
+        for (const char* format : {"ani", "xcursor"})
+            QTest::addRow("animated cursor to %s", format)
+                << fixture("animated/valid/seq_mixed_rates.ani") << format;
     }
 
     void bothProgramsWriteTheSameFiles() {
@@ -406,6 +409,7 @@ class TestCommands : public QObject {
         QTest::newRow("a cursor unless told") << QStringList() << QByteArray("\0\0\2\0", 4);
         QTest::newRow("Xcursor") << QStringList{"--to", "xcursor"} << QByteArray("Xcur");
         QTest::newRow("PNG") << QStringList{"--to", "png"} << QByteArray("\x89PNG");
+        QTest::newRow("animated") << QStringList{"--to", "ani"} << QByteArray("RIFF");
     }
 
     void convertToStandardOutput() {
@@ -457,9 +461,10 @@ class TestCommands : public QObject {
         QCOMPARE(run.err.count(u'\n'), 1);
     }
 
-    // SIGTERM ends the editor asking nobody: a drawing with unsaved changes (here, a file
-    // opened by conversion) is kept first, with the file it came from, in the state folder or
-    // else in the default one; when neither takes it, the status is 1 and stderr says why.
+    // SIGTERM ends the editor asking nobody: a drawing with unsaved changes (here, an
+    // animation opened by conversion) is kept first, whole, with the file it came from, in the
+    // state folder or else in the default one; when neither takes it, the status is 1 and stderr
+    // says why.
     void sigtermKeepsTheUnsavedDrawing_data() {
         QTest::addColumn<QString>("broken");  // "", "state" or "state and home"
         QTest::addColumn<int>("status");
@@ -493,7 +498,10 @@ class TestCommands : public QObject {
         for (const QString& folder :
              {QStringLiteral("state/curedit"), QStringLiteral("home/.local/state/curedit")}) {
             const QString kept = scratch.filePath(folder + QStringLiteral("/unsaved-1.cur"));
-            QCOMPARE(contents(kept).size(), folder == keptIn ? 326 : 0);
+            // The whole animation, both its frames: RIFF and anih headers, the frame list, two
+            // icon chunks of a 326-byte cursor each.
+            QCOMPARE(contents(kept).size(), folder == keptIn ? 12 + 44 + 12 + 2 * (8 + 326) : 0);
+            QVERIFY(folder != keptIn || contents(kept).startsWith("RIFF"));
             // When nothing could be kept, every folder tried is named with its reason.
             QCOMPARE(err.contains(scratch.filePath(folder) + QStringLiteral("»: ")), status == 1);
         }
@@ -552,6 +560,40 @@ class TestCommands : public QObject {
         QCOMPARE(contents(newest), drawing);
         QCOMPARE(contents(older), drawing);
         QVERIFY(!lockedElsewhere(newest) && !lockedElsewhere(older));
+    }
+
+    // Still cursors, pictures and animations put together in order, each frame for --ms.
+    void animatePutsFramesTogether() {
+        QTemporaryDir scratch;
+        const QString out = scratch.filePath(QStringLiteral("busy.ani"));
+        const Run run = runCuredit({"animate", out, fixture("valid/all_kinds.cur"),
+                                    fixture("animated/valid/one_rate.ani"),
+                                    fixture("valid/default.cur"), "--ms", "250"});
+        QCOMPARE(run.status, 0);
+        const QByteArray bytes = contents(out);
+        using namespace curedit;
+        const Result<OpenedCursor> opened = decodeAnyCursor(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()), out.toStdString());
+        QVERIFY2(opened.ok(), opened.message().c_str());
+        QVERIFY(opened->exact);
+        const Cursor cursor = opened->cursor();
+        QCOMPARE(cursor.frameCount(), std::size_t{4});
+        const Result<Document> first = curedit::testing::loadCursorFile(
+            QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());
+        QVERIFY(first.ok());
+        for (const Frame& frame : cursor.frames()) {
+            QCOMPARE(frame.ticks, 15u);
+            QCOMPARE(frame.document.hotspot(), first->hotspot());
+        }
+        Document drawn = cursor.frame(0).document;
+        QVERIFY(drawn == first.value());
+        // The other frames had other hotspots: stderr says they took the first one's.
+        QVERIFY2(run.err.contains(QStringLiteral("у всех взята точка первого кадра")),
+                 qPrintable(run.err));
+
+        const Run bad = runCuredit({"animate", out, scratch.filePath(QStringLiteral("none.cur"))});
+        QCOMPARE(bad.status, 1);
+        QCOMPARE(contents(out), bytes);  // a refusal leaves OUT alone
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

@@ -4,7 +4,8 @@
 // step, next to the size of one unpacked Document; also 1000 shapes and fills dragged through
 // the editing session. Ends with the line
 //   history: <bytes> bytes a step
-// for the dearest of them.
+// for the dearest of them; then the same changes of one frame of 64 made through the
+// editing session, against the limit of 1 KiB a step.
 
 #include <benchmark/benchmark.h>
 
@@ -126,5 +127,19 @@ int main(int argc, char** argv) {
     for (Fill fill : {Fill::StillChanges, Fill::FrameOfAnimation, Fill::Opens})
         dearest = std::max(dearest, filledHistory(fill).bytes());
     std::printf("history: %zu bytes a step\n", std::max(dearest / kSteps, shapeStepBytes()));
+
+    // The editor's own way: a session with a 64-frame animation, each change of one frame
+    // (going to it first) one step; the open before is left out of the count.
+    Session session;
+    session.open(Cursor(std::vector<Frame>(kAnimationFrames, Frame{randomDrawings()[1]})),
+                 "/home/someone/cursors/wait.ani", false);
+    const std::size_t opened = session.history().bytes();
+    for (int i = 0; i < kSteps; ++i) {
+        session.goToFrame(static_cast<std::size_t>(i) % kAnimationFrames);
+        session.change(randomDrawings()[static_cast<std::size_t>(i)]);
+    }
+    const double perStep = double(session.history().bytes() - opened) / kSteps;
+    std::printf("history of one frame of 64: %.0f bytes a step (limit 1024: %s)\n", perStep,
+                perStep <= 1024 ? "within" : "OVER");
     return 0;
 }

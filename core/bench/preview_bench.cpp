@@ -1,6 +1,8 @@
 // The preview window's work against the main canvas frame at cell size 22 with the grid,
-// measured in the same run: redrawing all the actual-size previews after a change, and one
-// pointer move in the try-on area. Each ends as one line, its time as a ratio of the frame.
+// measured in the same run: redrawing all the actual-size previews after a change, one
+// pointer move in the try-on area, and for an animation of 64 frames the canvas going to the
+// next frame and one tick of the preview playing it. Each ends as one line, its time as a
+// ratio of the frame.
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +133,56 @@ void copyCase(benchmark::State& state) {
     }
 }
 
+// A busy cursor of 64 frames as themes draw them: one drawing with a spinner of 12 x 12 cells
+// whose dark quarter goes round a cell further every frame, each frame shown 1/60 s.
+Cursor spinner() {
+    const Document base = randomDocument(5);
+    std::vector<Frame> frames;
+    for (int f = 0; f < 64; ++f) {
+        Document d = base;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int around = (x + y + f) % 12;
+                d.setCell(10 + x, 10 + y, around < 3 ? CellKind::Black : CellKind::White);
+            }
+        frames.push_back(Frame{d, 1});
+    }
+    return Cursor(std::move(frames));
+}
+
+// Going to the next frame of the animation: the canvas shows it, the frame before beneath.
+void frameSwitchCase(benchmark::State& state) {
+    const Cursor cursor = spinner();
+    Canvas canvas(builtins());
+    const CanvasView view{22, true};
+    canvas.compose(cursor.frame(0).document, view);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const std::size_t next = (at + 1) % cursor.frameCount();
+        benchmark::DoNotOptimize(
+            canvas.frame(cursor.frame(next).document, view, &cursor.frame(at).document));
+        at = next;
+        benchmark::ClobberMemory();
+    }
+}
+
+// One tick of the preview's animation: the frame due, shown in every picture of the table
+// and in the try-on area.
+void previewTickCase(benchmark::State& state) {
+    const Cursor cursor = spinner();
+    std::vector<PreviewRow> table = previewTable();
+    TryOnArea area(makeBackground(BackgroundKind::Gradient, 96 * 6, 128));
+    area.moveTo(200, 60);
+    std::int64_t ms = 0;
+    for (auto _ : state) {
+        ms += 17;  // a frame of 1/60 s later
+        const Document& due = cursor.frame(animationAt(cursor, ms).frame).document;
+        for (PreviewRow& row : table) benchmark::DoNotOptimize(row.setDocument(due));
+        benchmark::DoNotOptimize(area.setDocument(due));
+        benchmark::ClobberMemory();
+    }
+}
+
 // The window's try-on area: the six backgrounds side by side, 96 x 128 pixels each. The
 // pointer walks across it a few pixels a move, over every background and its edges.
 void tryOnMoveCase(benchmark::State& state) {
@@ -170,8 +222,11 @@ struct Limit {
     const char* name;
     double ratio;  // at most this many frames
 };
-constexpr Limit kLimits[] = {
-    {"previews/one_cell", 0.25}, {"previews/whole_drawing", 0.25}, {"tryon/move", 0.05}};
+constexpr Limit kLimits[] = {{"previews/one_cell", 0.25},
+                             {"previews/whole_drawing", 0.25},
+                             {"tryon/move", 0.05},
+                             {"animation/frame_switch", 1.0},
+                             {"animation/preview_tick", 0.25}};
 constexpr const char* kFrame = "frame/22_grid";
 constexpr const char* kCopy = "copy/previews";
 
@@ -183,6 +238,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(kLimits[0].name, oneCellCase);
     benchmark::RegisterBenchmark(kLimits[1].name, wholeDrawingCase);
     benchmark::RegisterBenchmark(kLimits[2].name, tryOnMoveCase);
+    benchmark::RegisterBenchmark(kLimits[3].name, frameSwitchCase);
+    benchmark::RegisterBenchmark(kLimits[4].name, previewTickCase);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

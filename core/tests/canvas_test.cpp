@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/document.h"
+#include "core/preview.h"
 #include "core/tests/bmpfile.h"
 
 namespace curedit {
@@ -749,6 +750,117 @@ TEST_P(Damage, RecomposesTheChangedSquaresToAFreshFullComposition) {
 
 INSTANTIATE_TEST_SUITE_P(Views, Damage, ::testing::ValuesIn(allDamageCases()),
                          [](const auto& info) { return info.param.name(); });
+
+}  // namespace
+}  // namespace curedit
+
+// ---- the frame beneath ----------------------------------------------------------------------
+
+namespace curedit {
+namespace {
+
+// referenceFrame with under shown faintly beneath: each transparent cell over a drawn one
+// mixed a quarter of the way to what that kind would make of it, before marker and grid.
+Bitmap referenceWithUnder(const Document& doc, const Document& under, const CanvasView& view) {
+    const BuiltinBitmaps& bm = builtins();
+    const int s = view.cellSize;
+    Bitmap out(Canvas::kDefaultShown, Canvas::kDefaultShown);
+    blit(out, 0, 0, bm.background, 0, 0, 704, 704, RasterOp::Copy);
+    for (int c = 0; c < 32; ++c)
+        for (int r = 0; r < 32; ++r) {
+            blit(out, s * c, s * r, *bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0, s, s,
+                 RasterOp::Copy);
+            const CellKind beneath = under.cell(c, r);
+            if (doc.cell(c, r) != CellKind::Transparent || beneath == CellKind::Transparent)
+                continue;
+            for (int y = s * r; y < s * r + s; ++y)
+                for (int x = s * c; x < s * c + s; ++x) {
+                    const std::uint32_t p = out.at(x, y), t = screenPixel(beneath, p);
+                    const auto mix = [&](int shift) {
+                        return static_cast<int>((3 * (p >> shift & 255) + (t >> shift & 255)) / 4);
+                    };
+                    out.at(x, y) = rgb(mix(16), mix(8), mix(0));
+                }
+        }
+    const Hotspot h = doc.hotspot();
+    const int o = markerOffset(s);
+    blit(out, s * h.x, s * h.y, bm.markerMask, o, o, s, s, RasterOp::And);
+    blit(out, s * h.x, s * h.y, bm.marker, o, o, s, s, RasterOp::Or);
+    if (s >= 8 && view.grid)
+        for (int c = 0; c < 32; ++c)
+            for (int r = 0; r < 32; ++r) {
+                blit(out, s * c, s * r, bm.frameMask, 0, 0, s, s, RasterOp::And);
+                blit(out, s * c, s * r, bm.frameImage, 0, 0, s, s, RasterOp::Or);
+            }
+    return out;
+}
+
+struct UnderCase {
+    const char* name;
+    int cellSize;
+    bool grid;
+};
+void PrintTo(const UnderCase& t, std::ostream* os) { *os << t.name; }
+
+class Beneath : public ::testing::TestWithParam<UnderCase> {};
+
+// One canvas: exact, then with a frame beneath, then after changes of both, then exact again;
+// each time the whole picture agrees with the reference and the rest kept what it showed.
+TEST_P(Beneath, ShowsTheFrameBeneathFaintlyAndGoesAwayExactly) {
+    const UnderCase& t = GetParam();
+    const CanvasView view{t.cellSize, t.grid};
+    Document doc = randomDocument(11, {4, 4});
+    Document under = randomDocument(12, {4, 4});
+    // The hotspot's cell transparent over black, so the marker lies over a faint cell.
+    doc.setCell(4, 4, CellKind::Transparent);
+    under.setCell(4, 4, CellKind::Black);
+    Canvas canvas(builtins());
+    canvas.frame(doc, view);
+    ASSERT_TRUE(sameBackbuf(canvas.backbuf(), referenceFrame(doc, view)));
+
+    const auto step = [&](const Document* beneath, const Bitmap& want) {
+        const Bitmap before = canvas.backbuf();
+        const PixelRect changed = canvas.frame(doc, view, beneath);
+        if (!sameBackbuf(canvas.backbuf(), want)) return sameBackbuf(canvas.backbuf(), want);
+        for (int y = 0; y < Canvas::kDefaultShown; ++y)
+            for (int x = 0; x < Canvas::kDefaultShown; ++x)
+                if (changed.intersected({x, y, 1, 1}).empty() &&
+                    canvas.backbuf().at(x, y) != before.at(x, y))
+                    return ::testing::AssertionFailure()
+                           << "(" << x << ", " << y << ") changed outside the report";
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(step(&under, referenceWithUnder(doc, under, view)));
+    under.setCell(0, 0, CellKind::White);
+    doc.setCell(0, 0, CellKind::Transparent);
+    doc.setCell(9, 9, CellKind::Black);
+    EXPECT_TRUE(step(&under, referenceWithUnder(doc, under, view)));
+    under = randomDocument(13, {4, 4});
+    EXPECT_TRUE(step(&under, referenceWithUnder(doc, under, view))) << "another frame beneath";
+    EXPECT_TRUE(step(nullptr, referenceFrame(doc, view))) << "off again: exact";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Beneath,
+                         ::testing::Values(UnderCase{"Size22Grid", 22, true},
+                                           UnderCase{"Size22NoGrid", 22, false},
+                                           UnderCase{"Size8Grid", 8, true},
+                                           UnderCase{"Size7", 7, true},
+                                           UnderCase{"Size1", 1, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Beneath, EachKindBeneathGivesItsOwnFaintColour) {
+    Document doc, under;
+    under.setCell(0, 0, CellKind::Black);
+    under.setCell(1, 0, CellKind::White);
+    under.setCell(2, 0, CellKind::Inverse);
+    Canvas canvas(builtins());
+    canvas.frame(doc, {22, false}, &under);
+    const int middle = 11;
+    EXPECT_EQ(canvas.backbuf().at(middle, middle), rgb(191, 0, 0));
+    EXPECT_EQ(canvas.backbuf().at(22 + middle, middle), rgb(255, 63, 63));
+    EXPECT_EQ(canvas.backbuf().at(44 + middle, middle), rgb(191, 63, 63));
+    EXPECT_EQ(canvas.backbuf().at(66 + middle, middle), kRed) << "nothing beneath";
+}
 
 }  // namespace
 }  // namespace curedit

@@ -77,8 +77,8 @@ struct ImagesDeleter {
 };
 
 // Compares one image as libXcursor read it with what the drawing must give at scale n.
-::testing::AssertionResult imageMatches(const XcursorImage& image, const Document& document,
-                                        int n) {
+::testing::AssertionResult imageMatches(const XcursorImage& image, const Document& document, int n,
+                                        XcursorUInt delay = 0) {
     const auto side = static_cast<XcursorDim>(32 * n);
     if (image.size != side || image.width != side || image.height != side)
         return ::testing::AssertionFailure() << "size " << image.size << ", " << image.width
@@ -88,7 +88,7 @@ struct ImagesDeleter {
         image.yhot != static_cast<XcursorDim>(n * hotspot.y))
         return ::testing::AssertionFailure()
                << "hotspot (" << image.xhot << ", " << image.yhot << ") at scale " << n;
-    if (image.delay != 0) return ::testing::AssertionFailure() << "delay " << image.delay;
+    if (image.delay != delay) return ::testing::AssertionFailure() << "delay " << image.delay;
     for (int y = 0; y < 32 * n; ++y) {
         for (int x = 0; x < 32 * n; ++x) {
             const int column = x / n;
@@ -151,6 +151,47 @@ TEST(XcursorExport, ReplacesAnExistingFile) {
     ASSERT_EQ(images->nimage, 3);
     EXPECT_TRUE(imageMatches(*images->images[2], document, 3));
     EXPECT_EQ(snapshot(dir.path()).size(), 1u);
+}
+
+// An animation through libXcursor's own loaders: every frame at every size, with its delay,
+// and the loader that picks one size plays the frames in order.
+TEST(XcursorExport, AnAnimationHoldsEveryFrameAtEverySizeWithItsDelay) {
+    TempDir dir;
+    std::vector<Frame> frames;
+    const std::uint32_t ticks[] = {6, 1, 30};  // 100, 17 and 500 ms
+    for (unsigned i = 0; i < 3; ++i)
+        frames.push_back(Frame{randomDocument(10 + i, {4, 9}), ticks[i]});
+    // One hotspot for the whole cursor: the first frame's.
+    frames[2].document.setHotspot({20, 20});
+    const fs::path path = dir / "wait";
+    ASSERT_TRUE(writeXcursorFile(path, Cursor(frames)).ok());
+
+    std::unique_ptr<XcursorImages, ImagesDeleter> all(XcursorFilenameLoadAllImages(path.c_str()));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->nimage, 9);
+    const int delays[] = {100, 17, 500};
+    for (int n = 1; n <= 3; ++n)
+        for (int f = 0; f < 3; ++f) {
+            const XcursorImage& image = *all->images[(n - 1) * 3 + f];
+            Document expected = frames[static_cast<std::size_t>(f)].document;
+            expected.setHotspot({4, 9});
+            EXPECT_EQ(image.size, static_cast<XcursorDim>(32 * n));
+            EXPECT_TRUE(imageMatches(image, expected, n, static_cast<XcursorUInt>(delays[f])))
+                << "frame " << f << " at " << n;
+        }
+    std::unique_ptr<XcursorImages, ImagesDeleter> at64(XcursorFilenameLoadImages(path.c_str(), 64));
+    ASSERT_TRUE(at64);
+    ASSERT_EQ(at64->nimage, 3);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(at64->images[f]->delay, static_cast<XcursorUInt>(delays[f]));
+}
+
+TEST(XcursorExport, AStillCursorKeepsDelayZero) {
+    const Document document = randomDocument(5, {3, 3});
+    const auto still = encodeXcursor(document, "x");
+    const auto asCursor = encodeXcursor(Cursor(document), "x");
+    ASSERT_TRUE(still.ok() && asCursor.ok());
+    EXPECT_EQ(still.value(), asCursor.value());
 }
 
 TEST(HasInverseCells, FindsOneInverseCellAnywhere) {

@@ -39,10 +39,21 @@ std::string readText(const fs::path& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Every role drawn; the two busy pointers are animations whose frames show for different times.
 CursorSet fullSet() {
     CursorSet set;
     for (const CursorRole& role : cursorRoles())
         set.set(role.id, Cursor(randomDrawing(100 + static_cast<unsigned>(role.id))));
+    for (const RoleId role : {RoleId::Watch, RoleId::LeftPtrWatch}) {
+        std::vector<Frame> frames;
+        for (unsigned i = 0; i < 3; ++i) {
+            // An animation has one hotspot: the first frame's.
+            Document drawing = randomDrawing(200 + 10 * static_cast<unsigned>(role) + i);
+            if (i > 0) drawing.setHotspot(frames.front().document.hotspot());
+            frames.push_back({drawing, 3 + i});
+        }
+        set.set(role, Cursor(frames));
+    }
     return set;
 }
 
@@ -138,12 +149,17 @@ TEST(SetBuild, WindowsSchemeListsTheSeventeenFilesInOrderEachExact) {
         const std::string prefix = "%10%\\Cursors\\Моя схема\\";
         ASSERT_EQ(paths[i].rfind(prefix, 0), 0u) << paths[i];
         const std::string file = paths[i].substr(prefix.size());
-        const auto bytes = readBytes(dir / "scheme" / file);
-        const Document& expected = set.find(static_cast<RoleId>(i))->frame(0).document;
-        EXPECT_EQ(bytes, testing::toVector(encodeCursor(expected))) << file;
-        const auto decoded = decodeCursor(bytes, file);
-        ASSERT_TRUE(decoded) << file;
-        EXPECT_EQ(decoded.value(), expected) << file << " is not the drawing of role " << i;
+        const Cursor& expected = *set.find(static_cast<RoleId>(i));
+        const auto opened = openCursorFile(dir / "scheme" / file);
+        ASSERT_TRUE(opened) << opened.message();
+        EXPECT_EQ(opened->cursor(), expected) << file << " is not the cursor of role " << i;
+        if (expected.frameCount() > 1) {
+            EXPECT_TRUE(file.ends_with(".ani")) << file;
+        } else {
+            EXPECT_TRUE(file.ends_with(".cur")) << file;
+            EXPECT_TRUE(opened->exact) << file;
+            EXPECT_EQ(readBytes(dir / "scheme" / file).size(), kCursorFileSize) << file;
+        }
     }
     EXPECT_EQ(readBytes(dir / "scheme" / "IBeam.cur"), allKinds);
 }
@@ -188,11 +204,14 @@ TEST(SetFolder, WritingLeavesOtherFilesAndEmptiesDroppedRoles) {
     const fs::path folder = dir / "set";
     fs::create_directories(folder);
     writeText(folder / "notes.txt", "mine");
-    writeText(folder / "watch.ani", "old");
+    writeText(folder / "xterm.ani", "old");
+    writeText(folder / "watch.cur", "old");
     CursorSet set = fullSet();
     ASSERT_TRUE(writeSetFolder(folder, set, {}));
-    EXPECT_FALSE(fs::exists(folder / "watch.ani")) << "a role has one file";
-    EXPECT_TRUE(fs::exists(folder / "watch.cur"));
+    EXPECT_FALSE(fs::exists(folder / "xterm.ani")) << "a role has one file";
+    EXPECT_EQ(readBytes(folder / "xterm.cur").size(), kCursorFileSize);
+    EXPECT_FALSE(fs::exists(folder / "watch.cur")) << "an animated role is kept as .ani";
+    EXPECT_TRUE(fs::exists(folder / "watch.ani"));
     set.remove(RoleId::Hand2);
     ASSERT_TRUE(writeSetFolder(folder, set, {}));
     EXPECT_FALSE(fs::exists(folder / "hand2.cur"));
@@ -342,47 +361,53 @@ TEST(SetImport, AdwaitaImportedAndBuiltIsFoundByLibXcursorByEveryName) {
 
     // Each role holds the rule's result of the file its X11 name leads to.
     const auto names = namesByFile(source / "cursors");
-    std::map<std::string, Document> expected;  // every source name of an imported role
+    EXPECT_GT(imported->cursors.find(RoleId::Watch)->frameCount(), 1u) << "kept animated";
+    std::map<std::string, Cursor> expected;  // every source name of an imported role
     for (const auto& [role, cursor] : imported->cursors.cursors()) {
         const CursorRole& row = cursorRole(role);
         const fs::path file = names.at(std::string(row.x11Name));
         const auto opened = openCursorFile(file);
         ASSERT_TRUE(opened) << opened.message();
-        EXPECT_EQ(cursor.frame(0).document, opened->document) << row.x11Name;
+        EXPECT_EQ(cursor, opened->cursor()) << row.x11Name;
         for (const auto& [name, target] : names)
-            if (target == file) expected[name] = cursor.frame(0).document;
+            if (target == file) expected[name] = cursor;
     }
     EXPECT_GT(expected.size(), 50u);
 
     ASSERT_TRUE(buildSet(imported->cursors, imported->info,
                          {dir / "icons" / "built", BuildTarget::Xcursor}));
     const std::string found =
-        runInChild([] { return true; },
-                   [&] {
-                       ::setenv("XCURSOR_PATH", (dir / "icons").c_str(), 1);
-                       std::string problems;
-                       for (const auto& [name, document] : expected) {
-                           for (const int n : {1, 2, 3}) {
-                               XcursorImage* image =
-                                   XcursorLibraryLoadImage(name.c_str(), "built", 32 * n);
-                               if (!image) {
-                                   problems += name + " not found\n";
-                                   break;
-                               }
-                               const XcursorPicture picture = xcursorPictures(document)[n - 1];
-                               const bool same = static_cast<int>(image->size) == 32 * n &&
-                                                 static_cast<int>(image->xhot) == picture.xhot &&
-                                                 static_cast<int>(image->yhot) == picture.yhot &&
-                                                 std::equal(picture.pixels.begin(),
-                                                            picture.pixels.end(), image->pixels);
-                               if (!same)
-                                   problems +=
-                                       name + " differs at " + std::to_string(32 * n) + "\n";
-                               XcursorImageDestroy(image);
-                           }
-                       }
-                       return problems.empty() ? std::string("found") : problems;
-                   })
+        runInChild(
+            [] { return true; },
+            [&] {
+                ::setenv("XCURSOR_PATH", (dir / "icons").c_str(), 1);
+                std::string problems;
+                for (const auto& [name, cursor] : expected) {
+                    const Document& document = cursor.frame(0).document;
+                    XcursorImages* frames = XcursorLibraryLoadImages(name.c_str(), "built", 32);
+                    if (frames && static_cast<std::size_t>(frames->nimage) != cursor.frameCount())
+                        problems += name + " has " + std::to_string(frames->nimage) + " frames\n";
+                    if (frames) XcursorImagesDestroy(frames);
+                    for (const int n : {1, 2, 3}) {
+                        XcursorImage* image =
+                            XcursorLibraryLoadImage(name.c_str(), "built", 32 * n);
+                        if (!image) {
+                            problems += name + " not found\n";
+                            break;
+                        }
+                        const XcursorPicture picture = xcursorPictures(document)[n - 1];
+                        const bool same =
+                            static_cast<int>(image->size) == 32 * n &&
+                            static_cast<int>(image->xhot) == picture.xhot &&
+                            static_cast<int>(image->yhot) == picture.yhot &&
+                            std::equal(picture.pixels.begin(), picture.pixels.end(), image->pixels);
+                        if (!same)
+                            problems += name + " differs at " + std::to_string(32 * n) + "\n";
+                        XcursorImageDestroy(image);
+                    }
+                }
+                return problems.empty() ? std::string("found") : problems;
+            })
             .value_or("child failed");
     EXPECT_EQ(found, "found");
     for (const auto& entry : fs::directory_iterator(dir / "icons" / "built" / "cursors"))

@@ -201,6 +201,37 @@ TEST(InstallIntoTheme, EveryNameOfEveryRoleIsFoundByLibXcursorAfterInstallingThe
               "found");
 }
 
+// An animation in a role that is usually still and in one that is usually busy: libXcursor's
+// lookup, as a desktop does it, finds every frame in order with its delay.
+TEST(InstallIntoTheme, AnAnimationPlaysInAnyRole) {
+    Scratch scratch;
+    const fs::path icons = scratch / "icons";
+    const Cursor animation(std::vector<Frame>{{roleDrawing(3), 6}, {roleDrawing(4), 30}});
+    for (const char* role : {"left_ptr", "watch"})
+        ASSERT_EQ(outcomeText(installIntoTheme(animation, request(icons, role))), "installed")
+            << role;
+    const auto frames = [&] {
+        ::setenv("XCURSOR_PATH", icons.c_str(), 1);
+        std::string seen;
+        for (const char* role : {"left_ptr", "watch"}) {
+            XcursorImages* images = XcursorLibraryLoadImages(role, "curedit", 32);
+            seen.append(role);
+            if (!images) return seen.append(" not found");
+            seen.append(":");
+            for (int i = 0; i < images->nimage; ++i) {
+                seen.append(" ").append(std::to_string(images->images[i]->delay));
+                seen.append("ms@").append(std::to_string(images->images[i]->xhot));
+            }
+            seen.append(";");
+            XcursorImagesDestroy(images);
+        }
+        return seen;
+    };
+    // Both frames take the first one's hotspot, column 3.
+    EXPECT_EQ(runInChild([] { return true; }, frames),
+              "left_ptr: 100ms@3 500ms@3;watch: 100ms@3 500ms@3;");
+}
+
 TEST(InstallIntoTheme, WritesTheFileRelativeLinksAndTheIndexOnly) {
     Scratch scratch;
     ASSERT_EQ(outcomeText(installIntoTheme(roleDrawing(0), request(scratch / "icons", "xterm"))),

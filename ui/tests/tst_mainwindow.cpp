@@ -248,9 +248,10 @@ class TestMainWindow : public QObject {
         QCOMPARE(menus[0]->text(), QStringLiteral("&Сетка"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Файл"));
         QCOMPARE(menus[2]->text(), QStringLiteral("&Правка"));
-        QCOMPARE(menus.size(), 5);
-        QCOMPARE(menus[3]->text(), QStringLiteral("В&ид"));
-        QCOMPARE(menus[4]->text(), QStringLiteral("Спр&авка"));
+        QCOMPARE(menus.size(), 6);
+        QCOMPARE(menus[3]->text(), QStringLiteral("&Кадры"));
+        QCOMPARE(menus[4]->text(), QStringLiteral("В&ид"));
+        QCOMPARE(menus[5]->text(), QStringLiteral("Спр&авка"));
         auto items = [](QAction* menu) {
             QStringList texts;
             for (QAction* a : menu->menu()->actions()) {
@@ -276,10 +277,15 @@ class TestMainWindow : public QObject {
                          "Повернуть п&ротив часовой стрелки", "Сдвинуть в&лево Ctrl+Shift+Left",
                          "Сдвинуть впр&аво Ctrl+Shift+Right", "Сдвинуть вв&ерх Ctrl+Shift+Up",
                          "Сдвинуть вни&з Ctrl+Shift+Down", "Поменять чёрный и &белый", "Очи&стить",
-                         "Обвес&ти Ctrl+Shift+O"}));
+                         "Обвес&ти Ctrl+Shift+O", "Ко все&м кадрам"}));
         QCOMPARE(items(menus[3]),
-                 (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=", "&Мельче Ctrl+-"}));
-        QCOMPARE(items(menus[4]), (QStringList{"&Клавиши", "&О программе"}));
+                 (QStringList{"Добавить &копию кадра Ctrl+Shift+N", "Добавить &пустой кадр",
+                              "&Удалить кадр", "Сдвинуть кадр в&лево", "Сдвинуть кадр впр&аво",
+                              "&Время кадра…", "К пре&дыдущему кадру PgUp",
+                              "К сл&едующему кадру PgDown"}));
+        QCOMPARE(items(menus[4]), (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=",
+                                               "&Мельче Ctrl+-", "Пре&дыдущий кадр"}));
+        QCOMPARE(items(menus[5]), (QStringList{"&Клавиши", "&О программе"}));
     }
 
     void everyControlHasATooltip() {

@@ -119,6 +119,18 @@ class TestWindowFit : public QObject {
             QVERIFY2(g.height() >= 17, qPrintable(control->objectName() + " squeezed"));
             column = std::min(column, g.left());
         }
+        // No control hides another: each is where a person can see and reach it. (The scroll
+        // bar shares one column with its box, as the window was designed.)
+        const QList<QWidget*> placed = controls();
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            for (qsizetype j = i + 1; j < placed.size(); ++j) {
+                const QRect both = placed[i]->geometry() & placed[j]->geometry();
+                if (!placed[i]->isVisibleTo(client()) || !placed[j]->isVisibleTo(client()))
+                    continue;
+                QVERIFY2(
+                    both.isEmpty() || both.width() <= 1,
+                    qPrintable(placed[i]->objectName() + " covers " + placed[j]->objectName()));
+            }
         auto keepsMargins = [&](int cellSize) {
             const int edge = 10 + 32 * cellSize;
             return edge + 38 <= column && edge + 22 <= area.height();

@@ -418,8 +418,9 @@ def invalid_files():
         "png_rows_after_empty_blocks.cur": directory(
             [png_rgba(pattern, 32, 32, rows_after_empty_blocks)]),
         "ani_without_frames.ani": animated([ANIH, INFO, frames()]),
-        "ani_frame_after_64_chunks.ani": animated(
-            [riff_chunk(b"junk", b"") for _ in range(64)] + [frames(one)]),
+        # Past the chunks a reader looks at: 256 frames and 64 more.
+        "ani_frame_after_chunk_limit.ani": animated(
+            [riff_chunk(b"junk", b"") for _ in range(320)] + [frames(one)]),
         "ani_cut_short.ani": animated([ANIH, frames(standard_cursor(pattern, 0, 0))])[:-40],
         "ani_frame_empty_directory.ani": animated([ANIH, frames(struct.pack("<HHH", 0, 2, 0))]),
         "riff_wave.wav": b"RIFF" + struct.pack("<I", 40) + b"WAVE" + riff_chunk(

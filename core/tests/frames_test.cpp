@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "core/transform.h"
+
+namespace curedit {
+namespace {
+
+// A frame told apart by one black cell in its top row.
+Document marked(int column) {
+    Document document;
+    document.setCell(column, 0, CellKind::Black);
+    return document;
+}
+
+// The mark of every frame, in order: the column of its black cell in row 0, -1 for none.
+std::vector<int> marks(const Session& session) {
+    std::vector<int> out;
+    for (const Frame& frame : session.cursor().frames()) {
+        int mark = -1;
+        for (int column = 0; column < kCursorSize; ++column)
+            if (frame.document.cell(column, 0) == CellKind::Black) mark = column;
+        out.push_back(mark);
+    }
+    return out;
+}
+
+// A session of frames marked 0, 1, 2, opened from a file, with frame `current` shown.
+Session threeFrames(std::size_t current) {
+    Session session;
+    std::vector<Frame> frames;
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(Frame{marked(i), static_cast<std::uint32_t>(i + 1)});
+    session.open(Cursor(frames), "/d/a.ani", false);
+    session.goToFrame(current);
+    return session;
+}
+
+enum class Op { AddCopy, AddEmpty, Delete, Left, Right };
+
+struct OpCase {
+    const char* name;
+    std::size_t current;
+    Op op;
+    bool changes;
+    std::vector<int> marks;  // after the operation
+    std::size_t currentAfter;
+};
+void PrintTo(const OpCase& t, std::ostream* os) { *os << t.name; }
+
+bool apply(Session& session, Op op) {
+    switch (op) {
+        case Op::AddCopy:
+            return session.addFrame(NewFrame::Copy);
+        case Op::AddEmpty:
+            return session.addFrame(NewFrame::Empty);
+        case Op::Delete:
+            return session.deleteFrame();
+        case Op::Left:
+            return session.moveFrame(-1);
+        case Op::Right:
+            return session.moveFrame(1);
+    }
+    return false;
+}
+
+class FrameOps : public ::testing::TestWithParam<OpCase> {};
+
+TEST_P(FrameOps, ChangeTheFramesAsOneStepThatUndoesWithTheCurrentFrame) {
+    const OpCase& t = GetParam();
+    Session session = threeFrames(t.current);
+    const Cursor before = session.cursor();
+    ASSERT_EQ(apply(session, t.op), t.changes);
+    EXPECT_EQ(marks(session), t.marks);
+    EXPECT_EQ(session.currentFrame(), t.currentAfter);
+    if (!t.changes) {
+        EXPECT_EQ(session.cursor(), before);
+        EXPECT_FALSE(session.canRedo());
+        EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Open)) << "no step of its own";
+        return;
+    }
+    EXPECT_TRUE(session.isModified());
+    const Cursor after = session.cursor();
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
+    EXPECT_EQ(session.cursor(), before);
+    EXPECT_EQ(session.currentFrame(), t.current);
+    EXPECT_FALSE(session.isModified());
+    EXPECT_EQ(session.redo(), std::optional<StepKind>(StepKind::Frames));
+    EXPECT_EQ(session.cursor(), after);
+    EXPECT_EQ(session.currentFrame(), t.currentAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameOps,
+    ::testing::Values(OpCase{"CopyGoesAfterTheCurrent", 0, Op::AddCopy, true, {0, 0, 1, 2}, 1},
+                      OpCase{"CopyOfTheLast", 2, Op::AddCopy, true, {0, 1, 2, 2}, 3},
+                      OpCase{"EmptyGoesAfterTheCurrent", 1, Op::AddEmpty, true, {0, 1, -1, 2}, 2},
+                      OpCase{"DeleteShowsTheOneBefore", 1, Op::Delete, true, {0, 2}, 0},
+                      OpCase{"DeleteOfTheFirstShowsTheNewFirst", 0, Op::Delete, true, {1, 2}, 0},
+                      OpCase{"DeleteOfTheLastShowsTheOneBefore", 2, Op::Delete, true, {0, 1}, 1},
+                      OpCase{"LeftKeepsItCurrent", 2, Op::Left, true, {0, 2, 1}, 1},
+                      OpCase{"RightKeepsItCurrent", 0, Op::Right, true, {1, 0, 2}, 1},
+                      OpCase{"NoLeftOfTheFirst", 0, Op::Left, false, {0, 1, 2}, 0},
+                      OpCase{"NoRightOfTheLast", 2, Op::Right, false, {0, 1, 2}, 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Frames, TheLastFrameIsNeverDeleted) {
+    Session session;
+    EXPECT_FALSE(session.deleteFrame());
+    EXPECT_EQ(session.cursor().frameCount(), 1u);
+    EXPECT_FALSE(session.canUndo());
+}
+
+TEST(Frames, NewFramesTakeTheirTimeAndTheSharedHotspot) {
+    Session session = threeFrames(1);  // frame 1 shows 2/60 s
+    ASSERT_TRUE(session.addFrame(NewFrame::Copy));
+    EXPECT_EQ(session.cursor().frame(2).ticks, 2u) << "a copy keeps the time";
+    ASSERT_TRUE(session.addFrame(NewFrame::Empty));
+    EXPECT_EQ(session.cursor().frame(3).ticks, kDefaultFrameTicks);
+    EXPECT_EQ(session.document(), Document()) << "empty, with the hotspot shared by all";
+}
+
+TEST(Frames, NoMoreThanTheMostFrames) {
+    Session session;
+    for (std::size_t i = 1; i < kMaxFrames; ++i) ASSERT_TRUE(session.addFrame(NewFrame::Empty));
+    EXPECT_FALSE(session.addFrame(NewFrame::Copy));
+    EXPECT_EQ(session.cursor().frameCount(), kMaxFrames);
+}
+
+TEST(Frames, GoingToAFrameIsNoStepAndEditsThatFrameAlone) {
+    Session session = threeFrames(0);
+    EXPECT_TRUE(session.goToFrame(2));
+    EXPECT_FALSE(session.goToFrame(3));
+    EXPECT_FALSE(session.goToFrame(2));
+    EXPECT_EQ(session.currentFrame(), 2u);
+    EXPECT_FALSE(session.isModified());
+    ASSERT_TRUE(session.change(mirrorLeftRight(session.document())));
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 29}));
+    // Undone from another frame, the change brings its own frame back into view.
+    session.goToFrame(0);
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Transformation));
+    EXPECT_EQ(session.currentFrame(), 2u);
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Frames, OneHotspotForTheWholeCursor) {
+    Session session = threeFrames(1);
+    // The hotspot tool moves it in one frame; every frame follows, and the undo of it too.
+    ASSERT_TRUE(session.press(5 * 22 + 3, 7 * 22 + 3, PointerButton::Left, Tool::Hotspot, 22));
+    ASSERT_TRUE(session.release());
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{5, 7}));
+    session.goToFrame(0);
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Hotspot));
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{15, 15}));
+    session.redo();
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{5, 7}));
+}
+
+TEST(Frames, AnOpenedCursorTakesItsFirstFramesHotspot) {
+    std::vector<Frame> frames(2);
+    frames[0].document.setHotspot({1, 2});
+    frames[1].document.setHotspot({30, 30});
+    Session session;
+    session.open(Cursor(frames), "/d/b.ani", true);
+    EXPECT_EQ(session.cursor().frame(1).document.hotspot(), (Hotspot{1, 2}));
+}
+
+TEST(Frames, ATransformationOfEveryFrameIsOneStep) {
+    Session session = threeFrames(1);
+    ASSERT_TRUE(session.changeAll(shiftRight));
+    EXPECT_EQ(marks(session), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(session.currentFrame(), 1u);
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Transformation));
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(session.changeAll([](const Document& d) { return d; })) << "nothing changed";
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Open));
+}
+
+// The session against two plain stacks of whole cursors, over a long seeded mix of frame
+// operations, edits of one frame, visits to other frames, undos and redos: every step, however
+// little it holds, takes back and brings back exactly its change.
+TEST(Frames, UndoAndRedoAgreeWithWholeCursorsOverAMixOfOperations) {
+    std::mt19937 rng(2026);
+    std::uniform_int_distribution<int> pick(0, 9);
+    Session session = threeFrames(0);
+    std::vector<Cursor> undone{Cursor()}, redone;  // the open that made the three frames
+    for (int step = 0; step < 4000; ++step) {
+        const Cursor before = session.cursor();
+        const int action = pick(rng);
+        bool changed = false;
+        switch (action) {
+            case 0:
+                changed = session.addFrame(step % 2 ? NewFrame::Copy : NewFrame::Empty);
+                break;
+            case 1:
+                changed = session.deleteFrame();
+                break;
+            case 2:
+                changed = session.moveFrame(step % 2 ? 1 : -1);
+                break;
+            case 3: {
+                Document next = session.document();
+                next.setCell(pick(rng) * 3, pick(rng) * 3, kCellKinds[pick(rng) % 4].kind);
+                changed = session.change(next);
+                break;
+            }
+            case 4:
+                changed = session.setFrameTime(10 * (1 + pick(rng)));
+                break;
+            case 5:
+                session.goToFrame(static_cast<std::size_t>(pick(rng)) %
+                                  session.cursor().frameCount());
+                break;
+            default: {
+                const bool undo = action < 8;
+                std::vector<Cursor>& from = undo ? undone : redone;
+                std::vector<Cursor>& to = undo ? redone : undone;
+                const bool did = (undo ? session.undo() : session.redo()).has_value();
+                ASSERT_EQ(did, !from.empty()) << "step " << step;
+                if (!did) break;
+                ASSERT_EQ(session.cursor(), from.back()) << "step " << step;
+                from.pop_back();
+                to.push_back(before);
+                break;
+            }
+        }
+        ASSERT_LT(session.currentFrame(), session.cursor().frameCount()) << "step " << step;
+        if (changed) {
+            undone.push_back(before);
+            redone.clear();
+        }
+    }
+}
+
+struct TimeCase {
+    const char* name;
+    int ms;
+    std::uint32_t ticks;
+    int shown;  // the milliseconds the stored time stands for
+};
+void PrintTo(const TimeCase& t, std::ostream* os) { *os << t.name; }
+
+class FrameTimes : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(FrameTimes, AreStoredInSixtiethsOfASecond) {
+    const TimeCase& t = GetParam();
+    Session session;
+    EXPECT_EQ(session.setFrameTime(t.ms), t.ticks != kDefaultFrameTicks);
+    EXPECT_EQ(session.cursor().frame(0).ticks, t.ticks);
+    EXPECT_EQ(msFromTicks(t.ticks), t.shown);
+    if (t.ticks != kDefaultFrameTicks) {
+        EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
+        EXPECT_EQ(session.cursor().frame(0).ticks, kDefaultFrameTicks);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameTimes,
+    ::testing::Values(TimeCase{"Default", 100, 6, 100}, TimeCase{"Shortest", 10, 1, 17},
+                      TimeCase{"BelowTheShortest", 1, 1, 17}, TimeCase{"HalfRoundsUp", 25, 2, 33},
+                      TimeCase{"RoundsDown", 110, 7, 117}, TimeCase{"Longest", 10000, 600, 10000},
+                      TimeCase{"AboveTheLongest", 99999, 600, 10000}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace curedit

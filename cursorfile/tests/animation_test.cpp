@@ -1,0 +1,196 @@
+// Animated cursors: the fixtures of data/make_animation_fixtures.py opened, refused, and the
+// writer's bytes against that independent writer's.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cursorfile/ani.h"
+#include "cursorfile/opencursor.h"
+#include "cursorfile/tests/testsupport.h"
+
+namespace curedit {
+namespace {
+
+using testing::fixture;
+using testing::readBytes;
+namespace fs = std::filesystem;
+
+// Which frame of the fixtures a drawing is: the column of its black cell in row 0, -1 for
+// none; make_animation_fixtures.py draws frame n with that cell at column n.
+int frameNumber(const Document& document) {
+    for (int column = 0; column < kCursorSize; ++column)
+        if (document.cell(column, 0) == CellKind::Black) return column;
+    return -1;
+}
+
+struct AnimationCase {
+    const char* file;                  // under data/animated/valid/
+    std::vector<int> frames;           // the fixture frame each step shows
+    std::vector<std::uint32_t> ticks;  // each step's time
+    Hotspot hotspot;
+    bool exact;  // saving it again gives its very bytes
+    const char* notice;
+};
+void PrintTo(const AnimationCase& t, std::ostream* os) { *os << t.file; }
+
+class Animations : public ::testing::TestWithParam<AnimationCase> {};
+
+TEST_P(Animations, OpenWithEveryStepAsAFrame) {
+    const AnimationCase& t = GetParam();
+    const fs::path path = fixture(std::string("animated/valid/") + t.file);
+    const Result<OpenedCursor> opened = openCursorFile(path);
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    const Cursor cursor = opened->cursor();
+    ASSERT_EQ(cursor.frameCount(), t.frames.size());
+    for (std::size_t i = 0; i < cursor.frameCount(); ++i) {
+        EXPECT_EQ(frameNumber(cursor.frame(i).document), t.frames[i]) << "step " << i;
+        EXPECT_EQ(cursor.frame(i).ticks, t.ticks[i]) << "step " << i;
+        EXPECT_EQ(cursor.frame(i).document.hotspot(), t.hotspot) << "step " << i;
+        EXPECT_EQ(cursor.frame(i).document.cell(3, 31), CellKind::White) << "step " << i;
+    }
+    EXPECT_EQ(opened->document, cursor.frame(0).document);
+    EXPECT_EQ(opened->exact, t.exact);
+    EXPECT_EQ(opened->notice, t.notice);
+    // An exact copy comes out of the writer byte for byte; any other writes and reads back
+    // as the same frames.
+    const std::vector<std::uint8_t> written = encodeAnimation(cursor);
+    if (t.exact) {
+        EXPECT_EQ(written, readBytes(path));
+    }
+    const Result<OpenedCursor> again = decodeAnyCursor(written, "again.ani");
+    ASSERT_TRUE(again.ok()) << again.message();
+    EXPECT_TRUE(again->exact);
+    EXPECT_EQ(again->cursor(), cursor);
+}
+
+std::vector<int> alternating(int steps) {
+    std::vector<int> out;
+    for (int i = 0; i < steps; ++i) out.push_back(i % 2);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Animations,
+    ::testing::Values(
+        AnimationCase{"seq_mixed_rates.ani", {0, 1, 2, 1, 0}, {6, 3, 12, 3, 30}, {5, 6}, true, ""},
+        AnimationCase{"one_rate.ani", {0, 1}, {10, 10}, {5, 6}, true, ""},
+        AnimationCase{"seq_mixed_rates_other_order.ani",
+                      {0, 1, 2, 1, 0},
+                      {6, 3, 12, 3, 30},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 3 кадра, 5 шагов; файл записан не так, как его "
+                      "сохраняет редактор"},
+        AnimationCase{"seq_not_flagged.ani",
+                      {0, 1},
+                      {6, 6},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; файл записан не так, как его "
+                      "сохраняет редактор"},
+        AnimationCase{"zero_rate.ani",
+                      {0, 1},
+                      {1, 4},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; время 0 прочитано как 1/60 секунды"},
+        AnimationCase{"different_hotspots.ani",
+                      {0, 1},
+                      {6, 6},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; у кадров разные активные точки, у "
+                      "всех взята точка первого кадра (6, 7)"},
+        AnimationCase{"mixed_sizes.ani",
+                      {0, 2},
+                      {6, 6},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
+                      "на точку, увеличено до 32 × 32; у кадров разные активные точки, у всех "
+                      "взята точка первого кадра (6, 7)"},
+        AnimationCase{"steps_256.ani",
+                      alternating(256),
+                      std::vector<std::uint32_t>(256, 1),
+                      {5, 6},
+                      true,
+                      ""}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+struct RefusalCase {
+    const char* file;  // under data/animated/invalid/
+    const char* reason;
+};
+void PrintTo(const RefusalCase& t, std::ostream* os) { *os << t.file; }
+
+class BadAnimations : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(BadAnimations, AreRefusedSayingWhy) {
+    const fs::path path = fixture(std::string("animated/invalid/") + GetParam().file);
+    const Result<OpenedCursor> opened = openCursorFile(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.message(),
+              "Не удалось открыть файл «" + path.string() + "»: " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, BadAnimations,
+    ::testing::Values(RefusalCase{"more_frames_than_header.ani",
+                                  "в анимированном курсоре 2 кадров, а в заголовке сказано 1"},
+                      RefusalCase{"seq_past_frames.ani", "шаг 3 указывает на кадр 3, а кадров 2"},
+                      RefusalCase{"steps_257.ani",
+                                  "в анимированном курсоре 257 шагов, а открыть можно не "
+                                  "больше 256"},
+                      RefusalCase{"seq_short.ani", "последовательность кадров короче 3 шагов"},
+                      RefusalCase{"rate_short.ani", "блок времён кадров короче 2 шагов"},
+                      RefusalCase{"header_short.ani", "заголовок анимированного курсора обрезан"},
+                      RefusalCase{"no_frames.ani", "анимированный курсор без кадров"},
+                      RefusalCase{"no_steps.ani", "анимированный курсор без шагов"}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+// Every fixture on disk has its row, so none is made and forgotten.
+TEST(AnimationFixtures, EachHasARow) {
+    std::size_t valid = 0, invalid = 0;
+    for (const auto& entry : fs::directory_iterator(fixture("animated/valid"))) {
+        (void)entry;
+        ++valid;
+    }
+    for (const auto& entry : fs::directory_iterator(fixture("animated/invalid"))) {
+        (void)entry;
+        ++invalid;
+    }
+    EXPECT_EQ(valid, 8u);
+    EXPECT_EQ(invalid, 8u);
+}
+
+// Frames alike are stored once and shown by the order; a still run of one drawing too.
+TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStep) {
+    Document a, b;
+    b.setCell(4, 4, CellKind::Inverse);
+    const Cursor cursor(std::vector<Frame>{{a, 6}, {b, 6}, {a, 6}, {a, 2}});
+    const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
+    const Result<AnimationParts> parts = readAnimation(bytes);
+    ASSERT_TRUE(parts.ok()) << parts.message();
+    EXPECT_EQ(parts->frames.size(), 2u);
+    EXPECT_EQ(parts->steps, (std::vector<std::uint32_t>{0, 1, 0, 0}));
+    EXPECT_EQ(parts->ticks, (std::vector<std::uint32_t>{6, 6, 6, 2}));
+    for (const auto frame : parts->frames) {
+        EXPECT_EQ(frame.size(), 326u);
+    }
+    const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(opened->exact);
+    EXPECT_EQ(opened->cursor(), cursor);
+}
+
+}  // namespace
+}  // namespace curedit

@@ -1,0 +1,120 @@
+#include "ui/framestrip.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "core/preview.h"
+#include "core/session.h"
+
+namespace curedit {
+
+namespace {
+
+constexpr int kFrameStep = kCursorSize + FrameStrip::kGap;
+
+QImage framePicture(const Document& document) {
+    QImage image(kCursorSize, kCursorSize, QImage::Format_RGB32);
+    for (int row = 0; row < kCursorSize; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int column = 0; column < kCursorSize; ++column)
+            line[column] = screenPixel(document.cell(column, row), FrameStrip::kBackground);
+    }
+    return image;
+}
+
+}  // namespace
+
+FrameStrip::FrameStrip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frameStrip"));
+    setAccessibleName(QStringLiteral("Кадры"));
+    setToolTip(QStringLiteral("Кадры: щелчок показывает кадр (PageUp, PageDown)"));
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrameStrip::setCursor(const Cursor& cursor, std::size_t current) {
+    const std::size_t count = cursor.frameCount();
+    // A new number of frames or another current one moves the marks, the run and the line.
+    const bool whole = count != shown_.size() || current != current_;
+    shown_.resize(count);
+    pictures_.resize(count);
+    ticks_.resize(count);
+    current_ = std::min(current, count - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Frame& frame = cursor.frame(i);
+        ticks_[i] = frame.ticks;
+        if (!pictures_[i].isNull() && shown_[i] == frame.document) continue;
+        shown_[i] = frame.document;
+        pictures_[i] = framePicture(frame.document);
+        if (!whole) update(frameRect(i));
+    }
+    setAccessibleDescription(caption());
+    if (whole)
+        update();
+    else
+        update(captionRect());  // the time may have changed
+}
+
+QRect FrameStrip::captionRect() const {
+    const QFontMetrics metrics = fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(QStringLiteral("Кадр 256 из 256")),
+                                metrics.horizontalAdvance(QStringLiteral("10000 мс")));
+    return {width() - widest - kGap, 0, widest + kGap, height()};
+}
+
+std::size_t FrameStrip::room() const {
+    return static_cast<std::size_t>(std::max(1, (captionRect().left() - kGap) / kFrameStep));
+}
+
+std::size_t FrameStrip::first() const {
+    const std::size_t shown = room();
+    if (pictures_.size() <= shown || current_ < shown / 2) return 0;
+    return std::min(current_ - shown / 2, pictures_.size() - shown);
+}
+
+QRect FrameStrip::frameRect(std::size_t index) const {
+    const std::size_t start = first();
+    if (index < start || index >= pictures_.size() || index - start >= room()) return {};
+    return {kGap + static_cast<int>(index - start) * kFrameStep, kGap, kCursorSize, kCursorSize};
+}
+
+QString FrameStrip::caption() const {
+    if (pictures_.empty()) return {};
+    return QStringLiteral("Кадр %1 из %2, %3 мс")
+        .arg(current_ + 1)
+        .arg(pictures_.size())
+        .arg(msFromTicks(ticks_[current_]));
+}
+
+void FrameStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    for (std::size_t i = 0; i < pictures_.size(); ++i) {
+        const QRect place = frameRect(i);
+        if (place.isEmpty()) continue;
+        if (i == current_)
+            painter.fillRect(place.adjusted(-kGap / 2, -kGap / 2, kGap / 2, kGap / 2),
+                             QColor(0, 0, 255));
+        painter.drawImage(place.topLeft(), pictures_[i]);
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
+    // The frame's number above its time.
+    painter.drawText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     caption().replace(QStringLiteral(", "), QStringLiteral("\n")));
+}
+
+void FrameStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        if (frameRect(i)
+                .adjusted(-kGap / 2, 0, kGap / 2, 0)
+                .contains(event->position().toPoint())) {
+            emit frameClicked(i);
+            return;
+        }
+}
+
+}  // namespace curedit

@@ -77,6 +77,13 @@ SetInfo parseIndexTheme(std::string_view text);
 // order of kWindowsSchemeRoles (an empty name: the role is left out).
 std::string installInfText(std::string_view name, const std::vector<std::string>& fileOfRole);
 
+// Windows reads an INF file as the system's 8-bit code page unless it starts with the UTF-16
+// byte order mark, so a scheme is written as UTF-16LE with that mark: a name in any script
+// survives. The other way, the text of an INF file as UTF-8, from UTF-16LE with its mark, from
+// UTF-8 with or without one; what is not valid becomes U+FFFD.
+std::string utf16InfBytes(std::string_view utf8);
+std::string infTextAsUtf8(std::string_view bytes);
+
 enum class BuildTarget { Xcursor, Windows };
 
 struct BuildRequest {

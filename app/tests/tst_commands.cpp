@@ -253,7 +253,11 @@ class TestCommands : public QObject {
             home.path());
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.contains(QStringLiteral("Нет курсора для ролей:")), qPrintable(run.out));
-        QVERIFY(contents(scheme + QStringLiteral("/install.inf")).contains("$CHICAGO$"));
+        const QByteArray inf = contents(scheme + QStringLiteral("/install.inf"));
+        QVERIFY(inf.startsWith("\xFF\xFE"));
+        QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(inf.constData() + 2),
+                                   (inf.size() - 2) / 2)
+                    .contains(QStringLiteral("signature=\"$CHICAGO$\"")));
         QCOMPARE(contents(scheme + QStringLiteral("/Arrow.cur")),
                  contents(fixture("valid/all_kinds.cur")));
 

@@ -109,6 +109,28 @@ std::string expand(const std::string& text, const Inf& inf) {
     return out;
 }
 
+// The text of a UTF-16LE file with its byte order mark, as UTF-8; empty when it is none.
+std::string utf16File(const fs::path& path) {
+    const auto bytes = readBytes(path);
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE || bytes.size() % 2 != 0)
+        return {};
+    std::string out;
+    for (std::size_t i = 2; i < bytes.size(); i += 2) {
+        const unsigned c = bytes[i] | bytes[i + 1] << 8;  // the scheme's text is all in the BMP
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 TEST(SetBuild, WindowsSchemeListsTheSeventeenFilesInOrderEachExact) {
     TempDir dir;
     CursorSet set = fullSet();
@@ -120,7 +142,7 @@ TEST(SetBuild, WindowsSchemeListsTheSeventeenFilesInOrderEachExact) {
     ASSERT_TRUE(report) << report.message();
     EXPECT_TRUE(report->missing.empty());
 
-    const Inf inf = parse(readText(dir / "scheme" / "install.inf"));
+    const Inf inf = parse(utf16File(dir / "scheme" / "install.inf"));
     ASSERT_EQ(inf.sections.count("Version"), 1u);
     EXPECT_EQ(inf.sections.at("Version").at(0), "signature=\"$CHICAGO$\"");
     const auto& install = inf.sections.at("DefaultInstall");
@@ -171,7 +193,7 @@ TEST(SetBuild, EmptyRolesAreLeftOutOfTheSchemeAndNamed) {
     const auto report = buildSet(set, {"s", "", ""}, {dir / "out", BuildTarget::Windows});
     ASSERT_TRUE(report) << report.message();
     EXPECT_EQ(report->missing.size(), 16u);
-    const Inf inf = parse(readText(dir / "out" / "install.inf"));
+    const Inf inf = parse(utf16File(dir / "out" / "install.inf"));
     const std::string line = expand(inf.sections.at("Scheme.Reg").at(0), inf);
     EXPECT_NE(line.find("\",,,%10%\\Cursors\\s\\Wait.cur,,,,,"), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(dir / "out" / "Wait.cur"));
@@ -283,6 +305,21 @@ TEST(SetImport, SchemePathsOutsideItsFolderAreNeverRead) {
         << "the path into Windows' folder";
     EXPECT_EQ(imported->report.refused.size(), 4u);
     EXPECT_EQ(imported->info.name, "Чужая");
+}
+
+TEST(InfText, ReadsUtf16AndUtf8AndReplacesWhatIsNotValid) {
+    // "Ж€𝄞" in UTF-16LE with its mark: a two-byte, a three-byte and a surrogate pair.
+    EXPECT_EQ(infTextAsUtf8(std::string("\xFF\xFE\x16\x04\xAC\x20\x34\xD8\x1E\xDD", 10)), "Ж€𝄞");
+    EXPECT_EQ(infTextAsUtf8("\xEF\xBB\xBF"
+                            "a=\"Ж\""),
+              "a=\"Ж\"");
+    EXPECT_EQ(infTextAsUtf8("a\xC0\xAF"
+                            "b\xE2\x82"),
+              "a\uFFFD\uFFFDb\uFFFD\uFFFD")
+        << "overlong and cut-off sequences";
+    EXPECT_EQ(infTextAsUtf8(std::string("\xFF\xFE\x00\xDC", 4)), "\uFFFD") << "a lone surrogate";
+    EXPECT_EQ(utf16InfBytes("Ж𝄞"), std::string("\xFF\xFE\x16\x04\x34\xD8\x1E\xDD", 8));
+    EXPECT_EQ(infTextAsUtf8(utf16InfBytes("Схема «x»\r\n")), "Схема «x»\r\n");
 }
 
 TEST(SetImport, SchemeWithoutItsLineIsReadFromTheStringsNames) {

@@ -629,6 +629,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     const fs::path& out = request.out;
     const bool xcursor = request.target == BuildTarget::Xcursor;
     struct stat status {};
+    bool ours = true;  // what a build of ours left may be taken away again
     if (::lstat(out.c_str(), &status) == 0) {
         if (S_ISLNK(status.st_mode))
             return Result<SetReport>::failure("«" + out.string() +
@@ -640,7 +641,8 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
         const std::string markerText = xcursor ? raw : infTextAsUtf8(raw);
         const auto text = lines(markerText);  // views into markerText
         const std::string_view mark = xcursor ? kOurThemeMark : kOurSchemeMark;
-        if (!request.force && std::find(text.begin(), text.end(), mark) == text.end())
+        ours = std::find(text.begin(), text.end(), mark) != text.end();
+        if (!request.force && !ours)
             return Result<SetReport>::failure("Папка «" + out.string() +
                                               "» уже есть, и её создал не curedit.");
     }
@@ -652,6 +654,24 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     std::vector<std::string> fileOfRole(kWindowsSchemeRoles.size());
     for (const CursorRole& role : cursorRoles()) {
         const Cursor* cursor = set.find(role.id);
+        // The names an earlier build gave this role that this one does not write.
+        std::vector<fs::path> stale;
+        if (xcursor && !cursor) {
+            stale.push_back(files / std::string(role.x11Name));
+            for (const std::string_view alias : role.aliases)
+                stale.push_back(files / std::string(alias));
+        } else if (!xcursor) {
+            for (const char* extension : {".cur", ".ani"})
+                if (!cursor ||
+                    (cursor->frameCount() > 1) != (std::string_view(extension) == ".ani"))
+                    stale.push_back(files / (std::string(role.windowsName) + extension));
+        }
+        for (const fs::path& path : stale) {
+            struct stat entry {};
+            if (ours && ::lstat(path.c_str(), &entry) == 0 &&
+                (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode)))
+                ::unlink(path.c_str());
+        }
         if (!cursor) {
             report.missing.push_back(role.id);
             continue;

@@ -249,6 +249,7 @@ TEST(SetFolder, ABadRoleFileIsReportedAndTheRestRead) {
     writeBytes(folder / "left_ptr.cur", readBytes(fixture("valid/default.cur")));
     writeText(folder / "xterm.cur", "");  // 0 bytes
     writeText(folder / "watch.cur", "not a cursor at all");
+    fs::create_symlink("hand2.cur", folder / "hand2.cur");  // a loop
     const auto read = readSetFolder(folder);
     ASSERT_TRUE(read) << read.message();
     EXPECT_EQ(read->cursors.size(), 1u);
@@ -256,8 +257,8 @@ TEST(SetFolder, ABadRoleFileIsReportedAndTheRestRead) {
     EXPECT_TRUE(read->report.failed());
     int problems = 0;
     for (const RoleReport& role : read->report.roles) problems += !role.problem.empty();
-    EXPECT_EQ(problems, 2);
-    EXPECT_EQ(read->report.missing.size(), 14u);
+    EXPECT_EQ(problems, 3);
+    EXPECT_EQ(read->report.missing.size(), 13u);
 }
 
 TEST(SetImport, PlainFolderTakesX11AndWindowsNamesInAnyCaseAndReadsOnly) {
@@ -365,6 +366,26 @@ TEST(SetBuild, AnOutTheEditorDidNotMakeIsRefusedUnlessForced) {
         ASSERT_TRUE(buildSet(set, {}, {out, target, true}));
         ASSERT_TRUE(buildSet(set, {}, {out, target})) << "what the editor made is written again";
         EXPECT_EQ(readText(out / "keep.txt"), "mine");
+        // Built again with fewer roles, a theme of ours loses those; a forced one keeps all.
+        CursorSet fewer = set;
+        fewer.remove(RoleId::Hand2);
+        fewer.set(RoleId::Watch, Cursor(randomDrawing(7)));  // no longer animated
+        const fs::path hand =
+            target == BuildTarget::Xcursor ? out / "cursors" / "pointer" : out / "Hand.cur";
+        const fs::path oldWatch = target == BuildTarget::Xcursor ? fs::path() : out / "Wait.ani";
+        const fs::path foreign = dir / ("foreign-" + out.filename().string());
+        fs::create_directories(foreign);
+        ASSERT_TRUE(buildSet(set, {}, {foreign, target, true}));
+        writeText(foreign / (target == BuildTarget::Xcursor ? "index.theme" : "install.inf"), "");
+        ASSERT_TRUE(buildSet(fewer, {}, {out, target}));
+        ASSERT_TRUE(buildSet(fewer, {}, {foreign, target, true}));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(hand))) << hand;
+        if (!oldWatch.empty()) {
+            EXPECT_FALSE(fs::exists(oldWatch)) << "an animation no longer";
+        }
+        const fs::path kept =
+            target == BuildTarget::Windows ? foreign / "Hand.cur" : foreign / "cursors" / "pointer";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
     }
     fs::create_symlink("theme", dir / "link");
     EXPECT_FALSE(buildSet(set, {}, {dir / "link", BuildTarget::Xcursor, true}));

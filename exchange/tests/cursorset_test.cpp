@@ -285,6 +285,35 @@ std::string scheme(const std::string& pathList, const std::string& strings) {
            pathList + "\"\r\n[Strings]\r\n" + strings;
 }
 
+// An animation from another writer stays one, in the set and in both builds.
+TEST(SetImport, AnAnimatedFileStaysAnimatedThroughSetSchemeAndTheme) {
+    TempDir dir;
+    const fs::path source = dir / "plain";
+    fs::create_directories(source);
+    const fs::path ani = fixture("animated/valid/seq_mixed_rates.ani");
+    writeBytes(source / "wait.ANI", readBytes(ani));
+    const auto expected = openCursorFile(ani);
+    ASSERT_TRUE(expected) << expected.message();
+    ASSERT_GT(expected->cursor().frameCount(), 1u);
+
+    const auto imported = importSet(source);
+    ASSERT_TRUE(imported) << imported.message();
+    ASSERT_NE(imported->cursors.find(RoleId::Watch), nullptr);
+    EXPECT_EQ(*imported->cursors.find(RoleId::Watch), expected->cursor());
+    ASSERT_TRUE(writeSetFolder(dir / "set", imported->cursors, {}));
+    EXPECT_TRUE(fs::exists(dir / "set" / "watch.ani"));
+    EXPECT_EQ(readSetFolder(dir / "set")->cursors, imported->cursors);
+
+    ASSERT_TRUE(buildSet(imported->cursors, {"a", "", ""}, {dir / "scheme", BuildTarget::Windows}));
+    EXPECT_EQ(openCursorFile(dir / "scheme" / "Wait.ani")->cursor(), expected->cursor());
+    ASSERT_TRUE(buildSet(imported->cursors, {}, {dir / "theme", BuildTarget::Xcursor}));
+    const auto theme = openCursorFile(dir / "theme" / "cursors" / "watch");
+    ASSERT_TRUE(theme) << theme.message();
+    EXPECT_EQ(theme->cursor().frameCount(), expected->cursor().frameCount());
+    for (std::size_t i = 0; i < theme->cursor().frameCount(); ++i)
+        EXPECT_EQ(theme->cursor().frame(i).ticks, expected->cursor().frame(i).ticks) << i;
+}
+
 TEST(SetImport, SchemePathsOutsideItsFolderAreNeverRead) {
     TempDir dir;
     const fs::path source = dir / "scheme";

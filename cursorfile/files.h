@@ -47,8 +47,22 @@ struct FileOps {
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
+    // False for a batch of many files made durable together at its end (syncFileSystem):
+    // each file and its folder are then not flushed one by one, which costs a disk commit each.
+    bool syncEach = true;
 };
 FileOps systemFileOps();
+
+// The same calls for a batch: syncEach false.
+inline FileOps batchFileOps(FileOps ops) {
+    ops.syncEach = false;
+    return ops;
+}
+
+// Makes everything written to the file system that holds path durable (syncfs), ending a
+// batch; before it succeeds no file of the batch may be reported saved. The message names
+// path and the reason.
+Status syncFileSystem(const std::filesystem::path& path);
 
 // ---- Reading ------------------------------------------------------------------------------
 

@@ -423,8 +423,9 @@ Result<LoadedSet> readSetFolder(const fs::path& folder) {
 }
 
 Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInfo& info,
-                      const FileOps& ops, bool keepOtherRoles) {
+                      const FileOps& each, bool keepOtherRoles) {
     if (Status made = makeFolder(folder); !made) return made;
+    const FileOps ops = batchFileOps(each);
     for (const CursorRole& role : cursorRoles()) {
         const fs::path cur = folder / (std::string(role.x11Name) + ".cur");
         const fs::path ani = folder / (std::string(role.x11Name) + ".ani");
@@ -456,8 +457,7 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
             !written)
             return written;
     }
-    syncFolder(folder);
-    return Status::success();
+    return syncFileSystem(folder);
 }
 
 Result<LoadedSet> importSet(const fs::path& source) {
@@ -625,7 +625,8 @@ std::string installInfText(std::string_view name, const std::vector<std::string>
 }
 
 Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const BuildRequest& request,
-                           const FileOps& ops) {
+                           const FileOps& each) {
+    const FileOps ops = batchFileOps(each);
     const fs::path& out = request.out;
     const bool xcursor = request.target == BuildTarget::Xcursor;
     struct stat status {};
@@ -716,8 +717,8 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                                     Links::Never);
     }
     if (!index) return Result<SetReport>::failure(index.message());
-    syncFolder(files);
-    syncFolder(out);
+    if (Status synced = syncFileSystem(out); !synced)
+        return Result<SetReport>::failure(synced.message());
     return report;
 }
 

@@ -57,7 +57,7 @@ Result<LoadedSet> readSetFolder(const std::filesystem::path& folder);
 // file of the other extension is removed, and so are the files of the roles the set lacks
 // unless keepOtherRoles (an import adds to a set, it takes nothing away).
 // index.theme is written when info has a name. Files of other names stay. Each file is
-// written atomically with ops; the folder is synced once at the end.
+// written atomically with ops as one batch, made durable once at the end (syncFileSystem).
 Status writeSetFolder(const std::filesystem::path& folder, const CursorSet& set,
                       const SetInfo& info, const FileOps& ops = systemFileOps(),
                       bool keepOtherRoles = false);
@@ -96,7 +96,8 @@ struct BuildRequest {
 // 32, 64 and 96 pixels and every alias a relative link) or a Windows scheme folder (the
 // role files exact, .ani for an animated role, and an install.inf); animated roles stay
 // animated in both. An out that exists and was not made by the editor
-// is refused unless forced. Empty roles are left out and named in the report.
+// is refused unless forced. Empty roles are left out and named in the report. The files are
+// one batch, made durable once at the end.
 Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const BuildRequest& request,
                            const FileOps& ops = systemFileOps());
 

@@ -242,6 +242,34 @@ TEST(SetFolder, WritingLeavesOtherFilesAndEmptiesDroppedRoles) {
     EXPECT_EQ(readSetFolder(folder)->cursors, set);
 }
 
+// Many files, one disk commit: no file is flushed on its own, and a failing write still fails.
+TEST(SetFolder, WritesAreOneBatchSyncedAtTheEnd) {
+    TempDir dir;
+    int fsyncs = 0;
+    FileOps counting = systemFileOps();
+    counting.fsync = [&](int fd) {
+        ++fsyncs;
+        return ::fsync(fd);
+    };
+    ASSERT_TRUE(writeFileAtomically(dir / "one", "x", counting));
+    ASSERT_EQ(fsyncs, 1) << "a single save is flushed";
+    fsyncs = 0;
+    const CursorSet set = fullSet();
+    ASSERT_TRUE(writeSetFolder(dir / "set", set, {"n", "", ""}, counting));
+    ASSERT_TRUE(buildSet(set, {}, {dir / "theme", BuildTarget::Xcursor}, counting));
+    ASSERT_TRUE(buildSet(set, {}, {dir / "scheme", BuildTarget::Windows}, counting));
+    EXPECT_EQ(fsyncs, 0);
+    EXPECT_EQ(readSetFolder(dir / "set")->cursors, set);
+
+    FileOps failing = systemFileOps();
+    failing.rename = [](const char*, const char*) {
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_FALSE(writeSetFolder(dir / "other", set, {}, failing));
+    EXPECT_FALSE(buildSet(set, {}, {dir / "other-theme", BuildTarget::Xcursor}, failing));
+}
+
 TEST(SetFolder, ABadRoleFileIsReportedAndTheRestRead) {
     TempDir dir;
     const fs::path folder = dir / "set";

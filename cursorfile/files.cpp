@@ -431,14 +431,22 @@ int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
     return 0;
 }
 
-Status syncFileSystem(const fs::path& path) {
-    const int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0 && ::syncfs(fd) != 0) error = errno;
-    if (fd >= 0) ::close(fd);
-    if (error == 0) return Status::success();
-    return Status::failure(
-        fileFailure(FileAction::Save, path.string(), reasonForErrno(error, FileAction::Save)));
+Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
+    const auto flush = [](const fs::path& path, int flags) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && ::fsync(fd) != 0) error = errno;
+        if (fd >= 0) ::close(fd);
+        if (error == 0) return Status::success();
+        return Status::failure(
+            fileFailure(FileAction::Save, path.string(), reasonForErrno(error, FileAction::Save)));
+    };
+    for (const fs::path& file : files)
+        if (Status flushed = flush(file, 0); !flushed) return flushed;
+    for (const fs::path& folder : folders)
+        if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)
+            return flushed;
+    return Status::success();
 }
 
 void syncFolder(const fs::path& folder) {

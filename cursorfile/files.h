@@ -47,7 +47,7 @@ struct FileOps {
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
-    // False for a batch of many files made durable together at its end (syncFileSystem):
+    // False for a batch of many files made durable together at its end (syncBatch):
     // each file and its folder are then not flushed one by one, which costs a disk commit each.
     bool syncEach = true;
 };
@@ -59,10 +59,12 @@ inline FileOps batchFileOps(FileOps ops) {
     return ops;
 }
 
-// Makes everything written to the file system that holds path durable (syncfs), ending a
-// batch; before it succeeds no file of the batch may be reported saved. The message names
-// path and the reason.
-Status syncFileSystem(const std::filesystem::path& path);
+// Ends a batch: flushes every file written, then every folder that got a new name. The first
+// flush commits the file system's journal for them all, so the rest cost little. Before it
+// succeeds no file of the batch may be reported saved; the message names the first path that
+// failed and the reason.
+Status syncBatch(const std::vector<std::filesystem::path>& files,
+                 const std::vector<std::filesystem::path>& folders);
 
 // ---- Reading ------------------------------------------------------------------------------
 

@@ -426,6 +426,7 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
                       const FileOps& each, bool keepOtherRoles) {
     if (Status made = makeFolder(folder); !made) return made;
     const FileOps ops = batchFileOps(each);
+    std::vector<fs::path> batch;  // what the sync at the end flushes
     for (const CursorRole& role : cursorRoles()) {
         const fs::path cur = folder / (std::string(role.x11Name) + ".cur");
         const fs::path ani = folder / (std::string(role.x11Name) + ".ani");
@@ -447,6 +448,7 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
                 writeFileAtomically(file, bytes.data(), bytes.size(), ops, Links::Never);
             !written)
             return written;
+        batch.push_back(file);
         if (entryExists(other) && ::unlink(other.c_str()) != 0)
             return Status::failure(fileFailure(FileAction::Remove, other.string(),
                                                reasonForErrno(errno, FileAction::Remove)));
@@ -457,7 +459,8 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
             !written)
             return written;
     }
-    return syncFileSystem(folder);
+    if (!info.name.empty()) batch.push_back(folder / "index.theme");
+    return syncBatch(batch, {folder});
 }
 
 Result<LoadedSet> importSet(const fs::path& source) {
@@ -652,6 +655,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
 
     SetReport report;
     report.built = true;
+    std::vector<fs::path> batch;  // what the sync at the end flushes
     std::vector<std::string> fileOfRole(kWindowsSchemeRoles.size());
     for (const CursorRole& role : cursorRoles()) {
         const Cursor* cursor = set.find(role.id);
@@ -687,6 +691,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             for (const std::string_view alias : role.aliases)
                 if (written)
                     written = placeLink(files / std::string(alias), std::string(role.x11Name));
+            if (written) batch.push_back(file);
             if (!written) done.problem = written.message();
             if (hasInverseCells(*cursor)) done.notice = std::string(kInverseCellsNotice);
         } else {
@@ -695,6 +700,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             const std::vector<std::uint8_t> bytes = encodedRole(*cursor);
             const Status written =
                 writeFileAtomically(files / name, bytes.data(), bytes.size(), ops, Links::Never);
+            if (written) batch.push_back(files / name);
             if (written)
                 fileOfRole[static_cast<std::size_t>(role.id)] = name;
             else
@@ -717,7 +723,8 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                                     Links::Never);
     }
     if (!index) return Result<SetReport>::failure(index.message());
-    if (Status synced = syncFileSystem(out); !synced)
+    batch.push_back(out / (xcursor ? "index.theme" : "install.inf"));
+    if (Status synced = syncBatch(batch, {files, out}); !synced)
         return Result<SetReport>::failure(synced.message());
     return report;
 }

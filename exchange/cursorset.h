@@ -57,7 +57,7 @@ Result<LoadedSet> readSetFolder(const std::filesystem::path& folder);
 // file of the other extension is removed, and so are the files of the roles the set lacks
 // unless keepOtherRoles (an import adds to a set, it takes nothing away).
 // index.theme is written when info has a name. Files of other names stay. Each file is
-// written atomically with ops as one batch, made durable once at the end (syncFileSystem).
+// written atomically with ops as one batch, made durable once at the end (syncBatch).
 Status writeSetFolder(const std::filesystem::path& folder, const CursorSet& set,
                       const SetInfo& info, const FileOps& ops = systemFileOps(),
                       bool keepOtherRoles = false);

@@ -284,6 +284,11 @@ class TestCommands : public QObject {
         QVERIFY2(run.out.contains(QStringLiteral("cursor-theme mine")), qPrintable(run.out));
         run = runCuredit(set_({"install"}) << set << QStringLiteral("../x"), home.path());
         QCOMPARE(run.status, 1);
+        QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).mkpath(QStringLiteral(".")));
+        run = runCuredit(set_({"install"}) << set << QStringLiteral("theirs"), home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("--force")), qPrintable(run.err));
+        QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).isEmpty());
     }
 
     void installTheme() {

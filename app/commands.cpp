@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -173,9 +174,17 @@ int finish(const SetReport& report, bool failed) {
 
 int setImport(const SetCommand& command) {
     std::error_code error;
-    if (std::filesystem::equivalent(command.source, command.target, error))
-        return refuse("Набор «" + command.target +
-                      "» — это и есть источник, а источник только читается.");
+    // The set may be neither the source nor inside it: a source is only read.
+    const std::filesystem::path source = std::filesystem::canonical(command.source, error);
+    const std::filesystem::path target =
+        error ? std::filesystem::path() : std::filesystem::weakly_canonical(command.target, error);
+    if (!error && !source.empty()) {
+        const auto [end, inside] =
+            std::mismatch(source.begin(), source.end(), target.begin(), target.end());
+        if (end == source.end())
+            return refuse("Набор «" + command.target +
+                          "» — это источник или папка в нём, а источник только читается.");
+    }
     const auto imported = importSet(command.source);
     if (!imported) return refuse(imported.message());
     SetInfo info = imported->info;

@@ -245,6 +245,10 @@ class TestCommands : public QObject {
         QVERIFY(!QFile::exists(set + QStringLiteral("/watch.cur")));
         run = runCuredit(set_({"import"}) << source << source, home.path());
         QCOMPARE(run.status, 1);
+        run = runCuredit(set_({"import"}) << source << source + QStringLiteral("/sub/set"),
+                         home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY(!QFile::exists(source + QStringLiteral("/sub")));
         QCOMPARE(contents(source + QStringLiteral("/Wait.cur")), QByteArray());
 
         const QString scheme = home.filePath(QStringLiteral("scheme"));

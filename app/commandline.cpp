@@ -8,7 +8,7 @@ namespace curedit {
 
 namespace {
 
-enum class Command { Edit, Convert, InstallTheme, Animate };
+enum class Command { Edit, Convert, InstallTheme, Animate, SetImport, SetBuild, SetInstall };
 
 bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
@@ -50,6 +50,12 @@ Operands operandsOf(Command command) {
             return {3, "install-theme: нужны ВХОД, ТЕМА и РОЛЬ"};
         case Command::Animate:
             return {2, "animate: нужны ВЫХОД и хотя бы один КАДР"};
+        case Command::SetImport:
+            return {2, "set import: нужны ИСТОЧНИК и НАБОР"};
+        case Command::SetBuild:
+            return {2, "set build: нужны НАБОР и ВЫХОД"};
+        case Command::SetInstall:
+            return {2, "set install: нужен НАБОР"};
         case Command::Edit:
             break;
     }
@@ -78,7 +84,24 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (!arguments.empty() && arguments[0] == "animate") {
         command = Command::Animate;
         next = 1;
+    } else if (!arguments.empty() && arguments[0] == "set") {
+        const std::string action = arguments.size() > 1 ? arguments[1] : std::string();
+        if (action == "import")
+            command = Command::SetImport;
+        else if (action == "build")
+            command = Command::SetBuild;
+        else if (action == "install")
+            command = Command::SetInstall;
+        else if (action.empty())
+            return UsageError{"set: нужна команда import, build или install"};
+        else
+            return UsageError{"set: неизвестная команда " + quoted(action) +
+                              ": нужна import, build или install"};
+        next = 2;
     }
+    const bool takesTo = command == Command::Convert || command == Command::SetBuild;
+    const bool takesForce = command == Command::InstallTheme || command == Command::SetBuild ||
+                            command == Command::SetInstall;
 
     std::vector<std::string> operands;
     std::optional<std::string> to;
@@ -92,14 +115,16 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
             operands.push_back(word);
         } else if (word == "--") {
             optionsEnded = true;
-        } else if (command == Command::Convert && (word == "--to" || word.starts_with("--to="))) {
+        } else if (takesTo && (word == "--to" || word.starts_with("--to="))) {
             if (to) return UsageError{"параметр --to указан дважды"};
             if (word != "--to") {
                 to = word.substr(5);
             } else if (next + 1 < arguments.size()) {
                 to = arguments[++next];
             } else {
-                return UsageError{"после --to нужен формат: cur, ani, png или xcursor"};
+                return UsageError{command == Command::SetBuild
+                                      ? "после --to нужен вид: xcursor или windows"
+                                      : "после --to нужен формат: cur, ani, png или xcursor"};
             }
         } else if (command == Command::Animate && (word == "--ms" || word.starts_with("--ms="))) {
             if (ms) return UsageError{"параметр --ms указан дважды"};
@@ -110,7 +135,7 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
             } else {
                 return UsageError{"после --ms нужно время кадра в миллисекундах"};
             }
-        } else if (command == Command::InstallTheme && word == "--force") {
+        } else if (takesForce && word == "--force") {
             force = true;
         } else {
             return UsageError{"неизвестный параметр " + quoted(word)};
@@ -135,7 +160,26 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     if (operands.size() > wanted.count)
         return UsageError{"лишний аргумент " + quoted(operands[wanted.count])};
     if (command == Command::Edit) return EditCommand{operands.empty() ? "" : operands[0]};
-    if (operands.size() < wanted.count) return UsageError{wanted.tooFew};
+    // A set's theme name may be left out: the set's own name, or the usual one, is taken.
+    const std::size_t needed = command == Command::SetInstall ? 1 : wanted.count;
+    if (operands.size() < needed) return UsageError{wanted.tooFew};
+
+    switch (command) {
+        case Command::SetImport:
+            return SetCommand{SetAction::Import, operands[0], operands[1]};
+        case Command::SetInstall:
+            return SetCommand{SetAction::Install, operands[0],
+                              operands.size() > 1 ? operands[1] : std::string(), SetTarget::Xcursor,
+                              force};
+        case Command::SetBuild:
+            if (!to) return UsageError{"set build: нужен --to xcursor или --to windows"};
+            if (*to != "xcursor" && *to != "windows")
+                return UsageError{"неизвестный вид " + quoted(*to) + ": нужен xcursor или windows"};
+            return SetCommand{SetAction::Build, operands[0], operands[1],
+                              *to == "xcursor" ? SetTarget::Xcursor : SetTarget::Windows, force};
+        default:
+            break;
+    }
 
     if (command == Command::InstallTheme)
         return InstallThemeCommand{operands[0], operands[1], operands[2], force};
@@ -170,13 +214,20 @@ std::string usageText() {
            "  curedit animate ВЫХОД КАДР... [--ms N]\n"
            "      собрать анимированный курсор ВЫХОД (.ani) из кадров КАДР по порядку;\n"
            "      --ms задаёт время каждого кадра (от 10 до 10000 мс), иначе 100 мс\n"
+           "  curedit set import ИСТОЧНИК НАБОР\n"
+           "      собрать в папку НАБОР курсоры темы Xcursor, схемы Windows (install.inf)\n"
+           "      или папки файлов .cur/.ani с именами ролей\n"
+           "  curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]\n"
+           "      сделать из набора тему Xcursor или схему Windows в папке ВЫХОД\n"
+           "  curedit set install НАБОР [ТЕМА] [--force]\n"
+           "      установить весь набор в тему курсоров ~/.icons/ТЕМА\n"
            "  curedit --help\n"
            "      показать эту справку\n"
            "  curedit --version\n"
            "      показать версию\n"
            "\n"
-           "Слова convert, install-theme и animate — команды только на первом месте; файл\n"
-           "с таким именем открывается как ./convert. После «--» параметров больше нет.\n"
+           "Слова convert, install-theme, animate и set — команды только на первом месте;\n"
+           "файл с таким именем открывается как ./convert. После «--» параметров больше нет.\n"
            "Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.\n";
 }
 

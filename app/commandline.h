@@ -15,10 +15,14 @@ namespace curedit {
 //   curedit convert IN OUT [--to cur|ani|png|xcursor]   one file to another, no window
 //   curedit install-theme IN NAME ROLE [--force]    IN into the cursor theme NAME as ROLE
 //   curedit animate OUT FRAME... [--ms N]            frames put together as an animation
+//   curedit set import SRC SETDIR                   a theme, scheme or folder into a set
+//   curedit set build SETDIR --to xcursor|windows OUT [--force]
+//   curedit set install SETDIR [NAME] [--force]     the whole set into ~/.icons/NAME
 //
-// "convert", "install-theme" and "animate" are commands only as the first word, so a file of that
-// name opens as ./convert. Options may stand anywhere after the command; "--" ends them, and every
-// word after it is an operand. --help or --version before "--" win over everything else.
+// "convert", "install-theme", "animate" and "set" are commands only as the first word, so a
+// file of that name opens as ./convert. Options may stand anywhere after the command; "--"
+// ends them, and every word after it is an operand. --help or --version before "--" win over
+// everything else.
 
 // The editor; file is empty when none was given.
 struct EditCommand {
@@ -55,6 +59,22 @@ struct InstallThemeCommand {
     bool operator==(const InstallThemeCommand&) const = default;
 };
 
+enum class SetAction { Import, Build, Install };
+enum class SetTarget { Xcursor, Windows };
+
+// A command on a cursor set folder. Import: source is SRC, target SETDIR. Build: source is
+// SETDIR, target OUT, to the kind of folder made. Install: source is SETDIR, target the
+// theme's name, empty when not given. force allows writing into a folder this program did not
+// make (build, install).
+struct SetCommand {
+    SetAction action = SetAction::Import;
+    std::string source;
+    std::string target;
+    SetTarget to = SetTarget::Xcursor;
+    bool force = false;
+    bool operator==(const SetCommand&) const = default;
+};
+
 // frames are the files whose frames, in order, make the animation written to output; ms,
 // when given (10..10000), is every frame's time, else each keeps its own (100 ms for a still
 // one).
@@ -72,7 +92,7 @@ struct UsageError {
 };
 
 using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, ConvertCommand,
-                                   InstallThemeCommand, AnimateCommand, UsageError>;
+                                   InstallThemeCommand, AnimateCommand, SetCommand, UsageError>;
 
 // The command of the arguments after the program's name. Looks at no file: an operand is
 // only a string here, whatever it names.

@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/cursorset.h"
 #include "exchange/theme.h"
 
 namespace curedit {
@@ -157,6 +159,111 @@ int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& rea
             break;
     }
     return refuse(result.message);
+}
+
+namespace {
+
+void printSummary(const SetReport& report) {
+    for (const std::string& line : report.summary()) std::printf("%s\n", line.c_str());
+}
+
+int finish(const SetReport& report, bool failed) {
+    printSummary(report);
+    return std::fflush(stdout) == 0 && !failed && !report.failed() ? 0 : 1;
+}
+
+int setImport(const SetCommand& command) {
+    std::error_code error;
+    // The set may be neither the source nor inside it: a source is only read.
+    const std::filesystem::path source = std::filesystem::canonical(command.source, error);
+    const std::filesystem::path target =
+        error ? std::filesystem::path() : std::filesystem::weakly_canonical(command.target, error);
+    if (!error && !source.empty()) {
+        const auto [end, inside] =
+            std::mismatch(source.begin(), source.end(), target.begin(), target.end());
+        if (end == source.end())
+            return refuse("Набор «" + command.target +
+                          "» — это источник или папка в нём, а источник только читается.");
+    }
+    const auto imported = importSet(command.source);
+    if (!imported) return refuse(imported.message());
+    SetInfo info = imported->info;
+    if (info.name.empty())
+        info.name = std::filesystem::path(command.source).lexically_normal().filename().string();
+    const Status written =
+        writeSetFolder(command.target, imported->cursors, info, systemFileOps(), true);
+    if (!written) {
+        printSummary(imported->report);
+        return refuse(written.message());
+    }
+    return finish(imported->report, false);
+}
+
+int setBuild(const SetCommand& command) {
+    const auto read = readSetFolder(command.source);
+    if (!read) return refuse(read.message());
+    const auto built =
+        buildSet(read->cursors, read->info,
+                 {command.target,
+                  command.to == SetTarget::Xcursor ? BuildTarget::Xcursor : BuildTarget::Windows,
+                  command.force});
+    if (!built) {
+        printSummary(read->report);
+        return refuse(built.message() +
+                      (command.force ? "" : " Чтобы всё же записать в неё, добавьте --force."));
+    }
+    // What could not be read stays empty in what was built.
+    SetReport report = built.value();
+    for (const RoleReport& role : read->report.roles)
+        if (!role.problem.empty()) report.roles.push_back(role);
+    return finish(report, false);
+}
+
+int setInstall(const SetCommand& command) {
+    const auto read = readSetFolder(command.source);
+    if (!read) return refuse(read.message());
+    std::string name = command.target;
+    if (name.empty())
+        name = themeNameProblem(read->info.name).empty() ? read->info.name
+                                                         : std::string(kDefaultThemeName);
+    if (const std::string problem = themeNameProblem(name); !problem.empty())
+        return refuse(problem);
+    const std::filesystem::path icons = defaultIconsFolder();
+    const std::string inUse = cursorThemeInUse(icons);
+    SetReport report;
+    report.missing = read->report.missing;
+    for (const RoleReport& role : read->report.roles)
+        if (!role.problem.empty()) report.roles.push_back(role);
+    for (const auto& [role, cursor] : read->cursors.cursors()) {
+        const CursorRole& row = cursorRole(role);
+        const InstallResult result = installIntoTheme(
+            cursor, ThemeInstall{icons, name, std::string(row.x11Name), inUse, command.force});
+        RoleReport done{role, std::string(row.x11Name) + ".cur", {}, {}};
+        if (result.outcome == InstallOutcome::NotOurs)
+            return refuse(result.message + " Чтобы всё же записать в неё, добавьте --force.");
+        if (result.outcome == InstallOutcome::Failed)
+            done.problem = result.message;
+        else if (hasInverseCells(cursor))
+            done.notice = std::string(kInverseCellsNotice);
+        report.roles.push_back(std::move(done));
+    }
+    const int status = finish(report, false);
+    std::printf("%s\n", themeSelectionHowTo(name).c_str());
+    return std::fflush(stdout) == 0 ? status : 1;
+}
+
+}  // namespace
+
+int runSet(const SetCommand& command) {
+    switch (command.action) {
+        case SetAction::Import:
+            return setImport(command);
+        case SetAction::Build:
+            return setBuild(command);
+        case SetAction::Install:
+            return setInstall(command);
+    }
+    return 1;
 }
 
 }  // namespace curedit

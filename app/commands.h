@@ -40,4 +40,9 @@ int runAnimate(const AnimateCommand& command, const DrawingReader& read);
 // read.
 int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& read);
 
+// The set commands: import, build and install. The summary goes to stdout, one line per role
+// and one for the roles missing; 1 when any role failed (the rest is still done) or the whole
+// command was refused.
+int runSet(const SetCommand& command);
+
 }  // namespace curedit

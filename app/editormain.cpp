@@ -176,6 +176,7 @@ int main(int argc, char* argv[]) {
                 QCoreApplication core(argc, argv);
                 return runInstallTheme(install, importDrawing);
             },
+            [](const SetCommand& set) { return runSet(set); },
             [&](const AnimateCommand& animate) {
                 QCoreApplication core(argc, argv);
                 return runAnimate(animate, importDrawing);

@@ -97,6 +97,7 @@ int main(int argc, char* argv[]) {
             [](const InstallThemeCommand& install) {
                 return runInstallTheme(install, readWithoutQt);
             },
+            [](const SetCommand& set) { return runSet(set); },
             [](const AnimateCommand& animate) { return runAnimate(animate, readWithoutQt); },
             [](const EditCommand&) -> int {
                 // A SIGTERM that comes while the editor starts stays pending, blocked across

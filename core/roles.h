@@ -11,23 +11,27 @@ namespace curedit {
 // What a cursor is for, by its row in the role table.
 enum class RoleId : std::uint8_t {
     LeftPtr,
-    Xterm,
-    Hand2,
-    Watch,
-    LeftPtrWatch,
-    Crosshair,
-    Fleur,
-    CrossedCircle,
     QuestionArrow,
-    SbHDoubleArrow,
+    LeftPtrWatch,
+    Watch,
+    Crosshair,
+    Xterm,
+    Pencil,
+    CrossedCircle,
     SbVDoubleArrow,
+    SbHDoubleArrow,
     BdDoubleArrow,
     FdDoubleArrow,
+    Fleur,
+    SbUpArrow,
+    Hand2,
+    Pin,
+    Person,
 };
 
 // A role: the X11 name its file carries in a theme, the other names desktops ask for it by
 // (symbolic links to that file), its Russian caption as the role lists show it, and its name
-// in a Windows cursor scheme, empty where it has none.
+// in a Windows cursor scheme.
 struct CursorRole {
     RoleId id;
     std::string_view x11Name;
@@ -36,8 +40,10 @@ struct CursorRole {
     std::string_view windowsName;
 };
 
-// The one role table, in the order the role lists show it: row i has the id of value i. No
-// name, X11 or alias, occurs twice, nor any Windows name.
+// The one role table, in the order of a Windows cursor scheme (kWindowsSchemeRoles), which
+// is also the order the role lists show: row i has the id of value i and the Windows name
+// kWindowsSchemeRoles[i]. No name, X11 or alias, occurs twice. The aliases include every
+// name the Adwaita theme gives the same file as the X11 name, its hash names included.
 const std::vector<CursorRole>& cursorRoles();
 
 // The row of that id.
@@ -45,6 +51,9 @@ const CursorRole& cursorRole(RoleId id);
 
 // The role of that X11 name, or null. Aliases find nothing.
 const CursorRole* findCursorRole(std::string_view x11Name);
+
+// The role of that Windows scheme name (Arrow, IBeam, …), or null; the case must match.
+const CursorRole* findWindowsRole(std::string_view windowsName);
 
 // The roles of a Windows cursor scheme in the order a scheme lists its files.
 inline constexpr std::array<std::string_view, 17> kWindowsSchemeRoles{

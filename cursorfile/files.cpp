@@ -64,7 +64,7 @@ int writeAll(const FileOps& ops, int fd, const std::uint8_t* data, std::size_t s
 // Writes, flushes and closes fd through ops; 0 or the first errno. fd is closed either way.
 int writeSyncClose(const FileOps& ops, int fd, const std::uint8_t* data, std::size_t size) {
     int error = writeAll(ops, fd, data, size);
-    if (error == 0 && ops.fsync(fd) != 0) error = errno;
+    if (error == 0 && ops.syncEach && ops.fsync(fd) != 0) error = errno;
     if (ops.close(fd) != 0 && error == 0) error = errno;
     return error;
 }
@@ -396,7 +396,7 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
         return fail(reasonForErrno(error, FileAction::Save));
     if (const int error = temporary.renameOver(path, ops); error != 0)
         return fail(reasonForErrno(error, FileAction::Save));
-    syncFolder(folder);
+    if (ops.syncEach) syncFolder(folder);
     return Status::success();
 }
 
@@ -429,6 +429,24 @@ int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
         return error;
     }
     return 0;
+}
+
+Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
+    const auto flush = [](const fs::path& path, int flags) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && ::fsync(fd) != 0) error = errno;
+        if (fd >= 0) ::close(fd);
+        if (error == 0) return Status::success();
+        return Status::failure(
+            fileFailure(FileAction::Save, path.string(), reasonForErrno(error, FileAction::Save)));
+    };
+    for (const fs::path& file : files)
+        if (Status flushed = flush(file, 0); !flushed) return flushed;
+    for (const fs::path& folder : folders)
+        if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)
+            return flushed;
+    return Status::success();
 }
 
 void syncFolder(const fs::path& folder) {

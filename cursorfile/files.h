@@ -47,8 +47,24 @@ struct FileOps {
     std::function<int(int fd)> fsync;
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
+    // False for a batch of many files made durable together at its end (syncBatch):
+    // each file and its folder are then not flushed one by one, which costs a disk commit each.
+    bool syncEach = true;
 };
 FileOps systemFileOps();
+
+// The same calls for a batch: syncEach false.
+inline FileOps batchFileOps(FileOps ops) {
+    ops.syncEach = false;
+    return ops;
+}
+
+// Ends a batch: flushes every file written, then every folder that got a new name. The first
+// flush commits the file system's journal for them all, so the rest cost little. Before it
+// succeeds no file of the batch may be reported saved; the message names the first path that
+// failed and the reason.
+Status syncBatch(const std::vector<std::filesystem::path>& files,
+                 const std::vector<std::filesystem::path>& folders);
 
 // ---- Reading ------------------------------------------------------------------------------
 

@@ -271,7 +271,31 @@ Result<OpenedCursor> openXcursor(ByteView bytes) {
     const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
     const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
     if (!image) return Opened::failure(image.message());
-    return convertTaken(contents, image.value(), false);
+    OpenedCursor opened = convertTaken(contents, image.value(), false);
+
+    // An animation holds its frames as several images of one nominal size, in the order shown,
+    // each with its delay in milliseconds at byte 32 of its chunk header.
+    const XcursorEntry& first = entries.value()[chosen];
+    std::vector<const XcursorEntry*> frames;
+    for (const XcursorEntry& entry : entries.value())
+        if (entry.nominalSize == first.nominalSize && entry.shape.width == first.shape.width &&
+            entry.shape.height == first.shape.height)
+            frames.push_back(&entry);
+    // More frames than an animation may hold: the still first image, as any reader of old.
+    if (frames.size() < 2 || frames.size() > kMaxFrames) return opened;
+    const Hotspot hotspot = opened.document.hotspot();
+    for (const XcursorEntry* entry : frames) {
+        const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
+        if (!frameImage) return Opened::failure(frameImage.message());
+        Frame frame{convertImage(frameImage.value())};
+        frame.document.setHotspot(hotspot);
+        const std::size_t at = entry->position + 32;
+        const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
+        frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
+        opened.frames.push_back(std::move(frame));
+    }
+    opened.exact = false;
+    return opened;
 }
 
 }  // namespace

@@ -390,6 +390,22 @@
         <source>Размер по диагонали: справа сверху — слева снизу</source>
         <translation>Resize diagonally: top right to bottom left</translation>
     </message>
+    <message>
+        <source>Рукописный ввод</source>
+        <translation>Handwriting</translation>
+    </message>
+    <message>
+        <source>Альтернативный выбор</source>
+        <translation>Alternate select</translation>
+    </message>
+    <message>
+        <source>Выбор места</source>
+        <translation>Location select</translation>
+    </message>
+    <message>
+        <source>Выбор человека</source>
+        <translation>Person select</translation>
+    </message>
 </context>
 <context>
     <name>Session</name>

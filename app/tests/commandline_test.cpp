@@ -43,6 +43,12 @@ struct Describe {
         return "install-theme «" + c.input + "» «" + c.theme + "» «" + c.role + "»" +
                (c.force ? " forced" : "");
     }
+    std::string operator()(const SetCommand& c) const {
+        const char* actions[] = {"import", "build", "install"};
+        return std::string("set ") + actions[static_cast<int>(c.action)] + " «" + c.source + "» «" +
+               c.target + "»" + (c.to == SetTarget::Windows ? " windows" : " xcursor") +
+               (c.force ? " forced" : "");
+    }
     std::string operator()(const AnimateCommand& c) const {
         std::string text = "animate «" + c.output + "»";
         for (const std::string& frame : c.frames) text += " «" + frame + "»";
@@ -153,6 +159,38 @@ INSTANTIATE_TEST_SUITE_P(
             {"install-theme", "a.cur", "mine", "left_ptr", "--to", "png"},
             UsageError{"«--to»"}},
 
+        Row{"SetImport",
+            {"set", "import", "/usr/share/icons/Adwaita", "mine"},
+            SetCommand{SetAction::Import, "/usr/share/icons/Adwaita", "mine"}},
+        Row{"SetBuildToWindows",
+            {"set", "build", "mine", "--to", "windows", "out"},
+            SetCommand{SetAction::Build, "mine", "out", SetTarget::Windows}},
+        Row{"SetBuildToXcursorForced",
+            {"set", "build", "--force", "mine", "out", "--to=xcursor"},
+            SetCommand{SetAction::Build, "mine", "out", SetTarget::Xcursor, true}},
+        Row{"SetInstallWithoutAName",
+            {"set", "install", "mine"},
+            SetCommand{SetAction::Install, "mine", ""}},
+        Row{"SetInstallNamedForced",
+            {"set", "install", "mine", "theme", "--force"},
+            SetCommand{SetAction::Install, "mine", "theme", SetTarget::Xcursor, true}},
+        Row{"SetAlone", {"set"}, UsageError{"import, build или install"}},
+        Row{"SetUnknownAction", {"set", "make", "a"}, UsageError{"«make»"}},
+        Row{"AFileNamedSetByItsPath", {"./set"}, EditCommand{"./set"}},
+        Row{"SetBuildWithoutTo", {"set", "build", "mine", "out"}, UsageError{"--to xcursor"}},
+        Row{"SetBuildToACursorFormat",
+            {"set", "build", "mine", "out", "--to", "png"},
+            UsageError{"«png»"}},
+        Row{"SetImportWithOneOperand", {"set", "import", "src"}, UsageError{"ИСТОЧНИК и НАБОР"}},
+        Row{"SetImportThreeOperands", {"set", "import", "a", "b", "c"}, UsageError{"«c»"}},
+        Row{"ForceIsNotForSetImport",
+            {"set", "import", "a", "b", "--force"},
+            UsageError{"«--force»"}},
+        Row{"ToIsNotForSetInstall",
+            {"set", "install", "a", "--to", "windows"},
+            UsageError{"«--to»"}},
+        Row{"SetInstallThreeOperands", {"set", "install", "a", "b", "c"}, UsageError{"«c»"}},
+        Row{"SetInstallAlone", {"set", "install"}, UsageError{"нужен НАБОР"}},
         Row{"AnimateFramesInOrder",
             {"animate", "busy.ani", "1.cur", "2.png", "1.cur"},
             AnimateCommand{"busy.ani", {"1.cur", "2.png", "1.cur"}, 0}},

@@ -218,6 +218,83 @@ class TestCommands : public QObject {
 
     // Into ~/.icons of a scratch home: the theme is made, a second role joins it, a theme not
     // ours is refused unless forced, a bad name or role creates nothing.
+    void setCommands() {
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("drawn"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), source + QStringLiteral("/Arrow.cur")));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), source + QStringLiteral("/xterm.cur")));
+        QVERIFY(writeFile(source + QStringLiteral("/Wait.cur"), QByteArray()));
+        const auto set_ = [](std::initializer_list<const char*> words) {
+            QStringList list{QStringLiteral("set")};
+            for (const char* word : words) list << QString::fromUtf8(word);
+            return list;
+        };
+
+        // One role fails, the others are still taken, and the summary says which.
+        Run run = runCuredit(set_({"import"}) << source << set, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("«Обычная стрелка»: из «Arrow.cur»")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("«Ожидание»: не взят")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("Нет курсора для ролей:")), qPrintable(run.out));
+        QCOMPARE(contents(set + QStringLiteral("/left_ptr.cur")),
+                 contents(fixture("valid/all_kinds.cur")));
+        QVERIFY(QFile::exists(set + QStringLiteral("/xterm.cur")));
+        QVERIFY(!QFile::exists(set + QStringLiteral("/watch.cur")));
+        run = runCuredit(set_({"import"}) << source << source, home.path());
+        QCOMPARE(run.status, 1);
+        run = runCuredit(set_({"import"}) << source << source + QStringLiteral("/sub/set"),
+                         home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY(!QFile::exists(source + QStringLiteral("/sub")));
+        QCOMPARE(contents(source + QStringLiteral("/Wait.cur")), QByteArray());
+
+        const QString scheme = home.filePath(QStringLiteral("scheme"));
+        run = runCuredit(
+            set_({"build"}) << set << QStringLiteral("--to") << QStringLiteral("windows") << scheme,
+            home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Нет курсора для ролей:")), qPrintable(run.out));
+        const QByteArray inf = contents(scheme + QStringLiteral("/install.inf"));
+        QVERIFY(inf.startsWith("\xFF\xFE"));
+        QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(inf.constData() + 2),
+                                   (inf.size() - 2) / 2)
+                    .contains(QStringLiteral("signature=\"$CHICAGO$\"")));
+        QCOMPARE(contents(scheme + QStringLiteral("/Arrow.cur")),
+                 contents(fixture("valid/all_kinds.cur")));
+
+        const QString theme = home.filePath(QStringLiteral("theme"));
+        QVERIFY(QDir().mkpath(theme));
+        const QStringList build = set_({"build", "--to", "xcursor"}) << set << theme;
+        run = runCuredit(build, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("--force")), qPrintable(run.err));
+        QVERIFY(QDir(theme).isEmpty());
+        run = runCuredit(build + QStringList{QStringLiteral("--force")}, home.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(contents(theme + QStringLiteral("/cursors/left_ptr")).left(4), QByteArray("Xcur"));
+        QCOMPARE(QFileInfo(theme + QStringLiteral("/cursors/text")).symLinkTarget(),
+                 theme + QStringLiteral("/cursors/xterm"));
+
+        run = runCuredit(set_({"install"}) << set << QStringLiteral("mine"), home.path());
+        QCOMPARE(run.status, 0);
+        const QString cursors = home.filePath(QStringLiteral(".icons/mine/cursors"));
+        QCOMPARE(contents(cursors + QStringLiteral("/left_ptr")).left(4), QByteArray("Xcur"));
+        QCOMPARE(QFileInfo(cursors + QStringLiteral("/ibeam")).symLinkTarget(),
+                 cursors + QStringLiteral("/xterm"));
+        QVERIFY(!QFile::exists(cursors + QStringLiteral("/watch")));
+        QVERIFY2(run.out.contains(QStringLiteral("cursor-theme mine")), qPrintable(run.out));
+        run = runCuredit(set_({"install"}) << set << QStringLiteral("../x"), home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).mkpath(QStringLiteral(".")));
+        run = runCuredit(set_({"install"}) << set << QStringLiteral("theirs"), home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("--force")), qPrintable(run.err));
+        QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).isEmpty());
+    }
+
     void installTheme() {
         QTemporaryDir home;
         const QString input = fixture("valid/other_tool.cur");

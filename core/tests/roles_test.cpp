@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,26 +21,64 @@ TEST(RoleTable, RowsAreFoundByTheirIdAndX11Name) {
         EXPECT_EQ(findCursorRole(roles[i].x11Name), &roles[i]);
     }
     EXPECT_EQ(cursorRole(RoleId::FdDoubleArrow).x11Name, "fd_double_arrow");
-    EXPECT_EQ(&cursorRole(RoleId::FdDoubleArrow), &roles.back()) << "a row without an id";
+    EXPECT_EQ(&cursorRole(RoleId::Person), &roles.back()) << "a row without an id";
     EXPECT_EQ(findCursorRole("arrow"), nullptr) << "aliases are no roles";
     EXPECT_EQ(findCursorRole(""), nullptr);
 }
 
-TEST(RoleTable, WindowsNamesAreSchemeRolesEachAtMostOnce) {
-    std::set<std::string_view> seen;
-    for (const CursorRole& role : cursorRoles()) {
-        if (role.windowsName.empty()) continue;
-        EXPECT_NE(
-            std::find(kWindowsSchemeRoles.begin(), kWindowsSchemeRoles.end(), role.windowsName),
-            kWindowsSchemeRoles.end())
-            << role.windowsName;
-        EXPECT_TRUE(seen.insert(role.windowsName).second) << role.windowsName;
+TEST(RoleTable, FollowsTheWindowsSchemeOneRowEach) {
+    const auto& roles = cursorRoles();
+    ASSERT_EQ(roles.size(), kWindowsSchemeRoles.size());
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        EXPECT_EQ(roles[i].windowsName, kWindowsSchemeRoles[i]) << roles[i].x11Name;
+        EXPECT_EQ(findWindowsRole(kWindowsSchemeRoles[i]), &roles[i]);
     }
+    EXPECT_EQ(findWindowsRole("arrow"), nullptr) << "scheme names are matched as written";
+    EXPECT_EQ(findWindowsRole("left_ptr"), nullptr);
     // The busy pointers, which desktops tell apart, stay apart in a scheme.
     EXPECT_EQ(cursorRole(RoleId::Watch).windowsName, "Wait");
     EXPECT_EQ(cursorRole(RoleId::LeftPtrWatch).windowsName, "AppStarting");
     EXPECT_EQ(cursorRole(RoleId::SbVDoubleArrow).windowsName, "SizeNS");
     EXPECT_EQ(cursorRole(RoleId::SbHDoubleArrow).windowsName, "SizeWE");
+    EXPECT_EQ(cursorRole(RoleId::BdDoubleArrow).windowsName, "SizeNWSE");
+}
+
+TEST(RoleTable, NamesAndCaptionsAreUnique) {
+    std::set<std::string_view> names;
+    std::set<std::string_view> captions;
+    for (const CursorRole& role : cursorRoles()) {
+        EXPECT_FALSE(role.caption.empty()) << role.x11Name;
+        EXPECT_TRUE(captions.insert(role.caption).second) << role.caption;
+        EXPECT_TRUE(names.insert(role.x11Name).second) << role.x11Name;
+        for (const std::string_view alias : role.aliases)
+            EXPECT_TRUE(names.insert(alias).second) << alias;
+    }
+}
+
+// Every name the installed Adwaita theme resolves to the same file as a role's X11 name
+// (through any chain of links) must be one of that role's names: desktops ask by those.
+TEST(RoleTable, CoversEveryNameAdwaitaGivesARolesFile) {
+    namespace fs = std::filesystem;
+    const fs::path cursors = "/usr/share/icons/Adwaita/cursors";
+    ASSERT_TRUE(fs::is_directory(cursors)) << "the package adwaita-icon-theme is needed";
+    std::map<fs::path, std::set<std::string>> byFile;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cursors)) {
+        std::error_code error;
+        const fs::path file = fs::canonical(entry.path(), error);
+        if (!error) byFile[file].insert(entry.path().filename().string());
+    }
+    int rolesFound = 0;
+    for (const CursorRole& role : cursorRoles()) {
+        std::error_code error;
+        const fs::path file = fs::canonical(cursors / std::string(role.x11Name), error);
+        if (error) continue;  // a role Adwaita has no cursor for
+        ++rolesFound;
+        std::set<std::string> ours{std::string(role.x11Name)};
+        for (const std::string_view alias : role.aliases) ours.insert(std::string(alias));
+        for (const std::string& name : byFile[file])
+            EXPECT_TRUE(ours.count(name)) << role.x11Name << " lacks " << name;
+    }
+    EXPECT_GE(rolesFound, 15) << "Adwaita's cursors were not where they were looked for";
 }
 
 TEST(CursorSet, HoldsOneCursorARoleInTheTablesOrder) {

@@ -110,7 +110,6 @@ int runEditor(char* programName, const std::string& file) {
     qtHandler = qInstallMessageHandler(holdStartMessage);
     QApplication app(qtArgc, qtArgv);
     releaseStartMessages();
-    installQtTranslations(app);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.curedit.curedit"));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
@@ -120,6 +119,8 @@ int runEditor(char* programName, const std::string& file) {
         return 1;
     }
     MainWindow window(std::move(bitmaps));
+    // The window speaks the remembered language, else the system's.
+    useLanguage(startLanguage(window.settings().language()));
     quitOnTerm(window);
     // The session is ending: the drawing is kept, as at an exit.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/translate.h"
+
 namespace curedit {
 
 namespace {
@@ -448,18 +450,22 @@ std::string Session::kept(const std::string& keptPath) {
     return std::exchange(keptPath_, keptPath);
 }
 
+// What a converted drawing's name gets, so that it never writes over its original.
+static std::string convertedSuffix() { return translated("Session", "-чб"); }
+
 std::string Session::windowTitle() const {
-    const std::string program(kProgramTitle);
+    const std::string program = translated("Session", kProgramTitle);
     if (file_.path.empty() && !isModified()) return program;
-    const std::string name = file_.path.empty() ? "Без имени" : std::string(fileName(file_.path));
+    const std::string name =
+        file_.path.empty() ? translated("Session", "Без имени") : std::string(fileName(file_.path));
     return name + "[*] — " + program;
 }
 
 std::string Session::proposedSaveName() const {
-    if (file_.path.empty()) return "Имя файла";
+    if (file_.path.empty()) return translated("Session", "Имя файла");
     const std::string_view name = fileName(file_.path);
     // A converted original is never proposed to be written over.
-    if (file_.converted) return std::string(withoutExtension(name)) + "-чб";
+    if (file_.converted) return std::string(withoutExtension(name)) + convertedSuffix();
     if (endsWithCursorSuffix(name))
         return std::string(name.substr(0, name.size() - kCursorSuffix.size()));
     return std::string(name);
@@ -471,7 +477,7 @@ std::string Session::exportName(std::string_view suffix) const {
     const std::string name = std::string(withoutExtension(original)) + std::string(suffix);
     // Never one «Да» away from writing over the picture a converted drawing came from.
     if (file_.converted && name == original)
-        return std::string(withoutExtension(original)) + "-чб" + std::string(suffix);
+        return std::string(withoutExtension(original)) + convertedSuffix() + std::string(suffix);
     return name;
 }
 

@@ -13,6 +13,7 @@
 #include "core/selection.h"
 #include "core/shapes.h"
 #include "core/tools.h"
+#include "core/translate.h"
 
 namespace curedit {
 
@@ -20,7 +21,8 @@ namespace curedit {
 enum class NewFrame { Copy, Empty };
 
 // The program's name, as the window title and every message box show it.
-inline constexpr std::string_view kProgramTitle = "Редактор курсоров(ч/б)";
+inline constexpr const char* kProgramTitle =
+    CUREDIT_TRANSLATE_NOOP("Session", "Редактор курсоров(ч/б)");
 
 // One editing session: the cursor being edited, its history, the file it belongs to, what
 // counts as unchanged, and the drawing kept over an exit. It holds the rules of names and

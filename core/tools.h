@@ -6,6 +6,7 @@
 
 #include "core/cellkind.h"
 #include "core/shapes.h"
+#include "core/translate.h"
 
 namespace curedit {
 
@@ -31,14 +32,21 @@ struct ToolInfo {
 // The one list every part of the editor reads its tools from: the palette, the keys, the
 // help and the strokes. A new tool is a new row here and an enumerator above.
 inline constexpr std::array<ToolInfo, 5> kTools{{
-    {Tool::Black, "1", "Чёрный", "Рисовать чёрным (клавиша 1)", CellKind::Black, 1},
-    {Tool::White, "2", "Белый", "Рисовать белым (клавиша 2)", CellKind::White, 3},
-    {Tool::Transparent, "3", "Прозрачный", "Рисовать прозрачным: здесь курсор не виден (клавиша 3)",
+    {Tool::Black, "1", CUREDIT_TRANSLATE_NOOP("Tools", "Чёрный"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать чёрным (клавиша 1)"), CellKind::Black, 1},
+    {Tool::White, "2", CUREDIT_TRANSLATE_NOOP("Tools", "Белый"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать белым (клавиша 2)"), CellKind::White, 3},
+    {Tool::Transparent, "3", CUREDIT_TRANSLATE_NOOP("Tools", "Прозрачный"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать прозрачным: здесь курсор не виден (клавиша 3)"),
      CellKind::Transparent, 2},
-    {Tool::Inverse, "4", "Инверсивный",
-     "Рисовать инверсивным: здесь курсор обращает цвет экрана (клавиша 4)", CellKind::Inverse, 4},
-    {Tool::Hotspot, "5", "Активная точка",
-     "Поставить активную точку — место, куда указывает курсор (клавиша 5)", std::nullopt, 5},
+    {Tool::Inverse, "4", CUREDIT_TRANSLATE_NOOP("Tools", "Инверсивный"),
+     CUREDIT_TRANSLATE_NOOP("Tools",
+                            "Рисовать инверсивным: здесь курсор обращает цвет экрана (клавиша 4)"),
+     CellKind::Inverse, 4},
+    {Tool::Hotspot, "5", CUREDIT_TRANSLATE_NOOP("Tools", "Активная точка"),
+     CUREDIT_TRANSLATE_NOOP("Tools",
+                            "Поставить активную точку — место, куда указывает курсор (клавиша 5)"),
+     std::nullopt, 5},
 }};
 
 // The row of a tool, or nullptr for a value that is no tool (a number cast from outside).
@@ -79,22 +87,31 @@ struct DrawingToolInfo {
 
 // The one list of the drawing tools, in the order of their buttons.
 inline constexpr std::array<DrawingToolInfo, 8> kDrawingTools{{
-    {DrawingTool::Pen, "P", "Карандаш", "Карандаш: рисует по клеткам (клавиша P)", "penTool",
+    {DrawingTool::Pen, "P", CUREDIT_TRANSLATE_NOOP("Tools", "Карандаш"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Карандаш: рисует по клеткам (клавиша P)"), "penTool",
      std::nullopt},
-    {DrawingTool::Line, "L", "Линия", "Линия от клетки нажатия до клетки отпускания (клавиша L)",
+    {DrawingTool::Line, "L", CUREDIT_TRANSLATE_NOOP("Tools", "Линия"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Линия от клетки нажатия до клетки отпускания (клавиша L)"),
      "lineTool", Shape::Line},
-    {DrawingTool::Rectangle, "R", "Прямоугольник", "Прямоугольник (клавиша R)", "rectangleTool",
+    {DrawingTool::Rectangle, "R", CUREDIT_TRANSLATE_NOOP("Tools", "Прямоугольник"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Прямоугольник (клавиша R)"), "rectangleTool",
      Shape::Rectangle},
-    {DrawingTool::FilledRectangle, "Shift+R", "Закрашенный прямоугольник",
-     "Закрашенный прямоугольник (клавиша Shift+R)", "filledRectangleTool", Shape::FilledRectangle},
-    {DrawingTool::Ellipse, "E", "Эллипс", "Эллипс, вписанный в прямоугольник (клавиша E)",
+    {DrawingTool::FilledRectangle, "Shift+R",
+     CUREDIT_TRANSLATE_NOOP("Tools", "Закрашенный прямоугольник"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Закрашенный прямоугольник (клавиша Shift+R)"),
+     "filledRectangleTool", Shape::FilledRectangle},
+    {DrawingTool::Ellipse, "E", CUREDIT_TRANSLATE_NOOP("Tools", "Эллипс"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Эллипс, вписанный в прямоугольник (клавиша E)"),
      "ellipseTool", Shape::Ellipse},
-    {DrawingTool::FilledEllipse, "Shift+E", "Закрашенный эллипс",
-     "Закрашенный эллипс (клавиша Shift+E)", "filledEllipseTool", Shape::FilledEllipse},
-    {DrawingTool::Fill, "F", "Заливка",
-     "Заливка: закрашивает клетки одного вида, соседние по сторонам (клавиша F)", "fillTool",
-     std::nullopt},
-    {DrawingTool::Selection, "M", "Выделение", "Выделение прямоугольника клеток (клавиша M)",
+    {DrawingTool::FilledEllipse, "Shift+E", CUREDIT_TRANSLATE_NOOP("Tools", "Закрашенный эллипс"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Закрашенный эллипс (клавиша Shift+E)"), "filledEllipseTool",
+     Shape::FilledEllipse},
+    {DrawingTool::Fill, "F", CUREDIT_TRANSLATE_NOOP("Tools", "Заливка"),
+     CUREDIT_TRANSLATE_NOOP(
+         "Tools", "Заливка: закрашивает клетки одного вида, соседние по сторонам (клавиша F)"),
+     "fillTool", std::nullopt},
+    {DrawingTool::Selection, "M", CUREDIT_TRANSLATE_NOOP("Tools", "Выделение"),
+     CUREDIT_TRANSLATE_NOOP("Tools", "Выделение прямоугольника клеток (клавиша M)"),
      "selectionTool", std::nullopt},
 }};
 

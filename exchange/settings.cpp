@@ -14,6 +14,7 @@ namespace curedit {
 namespace {
 
 constexpr const char* kRecentFilesKey = "recentFiles";
+constexpr const char* kLanguageKey = "language";
 
 // The keys of the folders, by FileDialogKind.
 constexpr std::array<const char*, 5> kFolderKeys{"folders/open", "folders/save", "folders/import",
@@ -97,6 +98,12 @@ void Settings::rememberFolder(FileDialogKind dialog, const QString& folder) {
     store();
 }
 
+void Settings::rememberLanguage(Language language) {
+    if (language_ == language) return;
+    language_ = language;
+    store();
+}
+
 bool Settings::fileUsable() {
     if (file_.isEmpty()) return false;
     const QFileInfo info(file_);
@@ -128,6 +135,9 @@ void Settings::load() {
     }
     for (std::size_t i = 0; i < kFolderKeys.size(); ++i)
         folders_[i] = checkedPath(stored.value(QLatin1String(kFolderKeys[i]))).value_or(QString());
+    const QVariant language = stored.value(QLatin1String(kLanguageKey));
+    if (language.metaType().id() == QMetaType::QString)
+        language_ = languageFromCode(language.toString().toStdString());
 }
 
 bool Settings::lockFree() {
@@ -160,6 +170,10 @@ void Settings::store() {
         else
             stored.setValue(QLatin1String(kFolderKeys[i]), folders_[i]);
     }
+    if (language_)
+        stored.setValue(QLatin1String(kLanguageKey),
+                        QString::fromLatin1(languageCode(*language_).data(),
+                                            qsizetype(languageCode(*language_).size())));
     stored.sync();
     if (stored.status() != QSettings::NoError)
         fail(

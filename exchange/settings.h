@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
+
+#include "core/language.h"
 
 namespace curedit {
 
@@ -53,6 +56,11 @@ class Settings : public QObject {
     // Remembers folder (made absolute) for dialog.
     void rememberFolder(FileDialogKind dialog, const QString& folder);
 
+    // The language chosen in «Вид → Язык»; nullopt while none was chosen (or the entry is not
+    // a language's code), and the system's decides.
+    std::optional<Language> language() const { return language_; }
+    void rememberLanguage(Language language);
+
     // The latest problem of reading or writing the file, in Russian; "" when there was none.
     const QString& problem() const { return problem_; }
 
@@ -71,6 +79,7 @@ class Settings : public QObject {
     QString file_;
     QStringList recent_;
     std::array<QString, 5> folders_;  // by FileDialogKind
+    std::optional<Language> language_;
     QString problem_;
     bool reported_ = false;
 };

@@ -71,6 +71,17 @@ for package in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libpng16-16 
 done
 grep -qx 'Exec=curedit %f' "$work/usr/share/applications/$id.desktop" ||
     fail "the desktop entry does not pass the file to curedit"
+# Both languages: English, and today's Russian beside it.
+for key in Name GenericName Comment; do
+    grep -q "^$key=[A-Za-z]" "$work/usr/share/applications/$id.desktop" ||
+        fail "the desktop entry has no English $key"
+    grep -q "^$key\[ru\]=" "$work/usr/share/applications/$id.desktop" ||
+        fail "the desktop entry has no Russian $key"
+done
+for element in name summary p; do
+    grep -q "<$element xml:lang=\"ru\">" "$work/usr/share/metainfo/$id.metainfo.xml" ||
+        fail "the AppStream metadata has no Russian $element"
+done
 
 gzip -dc "$work/usr/share/doc/curedit/changelog.gz" >"$work/changelog"
 changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version)

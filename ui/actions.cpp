@@ -1,5 +1,7 @@
 #include "ui/actions.h"
 
+#include <QCoreApplication>
+
 namespace curedit {
 
 QList<QKeySequence> actionKeys(const ActionInfo& action) {
@@ -11,8 +13,10 @@ QList<QKeySequence> actionKeys(const ActionInfo& action) {
     return keys;
 }
 
-QString withoutMnemonic(const char* text) {
-    QString plain = QString::fromUtf8(text);
+QString actionText(const char* text) { return QCoreApplication::translate("Actions", text); }
+
+QString withoutMnemonic(const QString& text) {
+    QString plain = text;
     // "&&" stands for a literal ampersand.
     plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     plain.remove(u'&');

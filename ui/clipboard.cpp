@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -65,7 +66,8 @@ void copyToClipboard(const Patch& patch) {
 }
 
 Result<Pasted> cellsFrom(const QMimeData* data) {
-    const QString nothing = QStringLiteral("В буфере обмена нет рисунка.");
+    const QString nothing =
+        QCoreApplication::translate("Clipboard", "В буфере обмена нет рисунка.");
     if (!data) return Result<Pasted>::failure(nothing.toStdString());
     if (data->hasFormat(kOwnType)) {
         const QByteArray own = data->data(kOwnType);
@@ -90,10 +92,14 @@ Result<Pasted> cellsFrom(const QMimeData* data) {
         decodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "из буфера обмена");
     if (!imported)
         return Result<Pasted>::failure(
-            "Не удалось вставить рисунок из буфера обмена: "
-            "его не удалось прочитать.");
+            QCoreApplication::translate("Clipboard",
+                                        "Не удалось вставить рисунок из буфера обмена: "
+                                        "его не удалось прочитать.")
+                .toStdString());
     Pasted pasted{patchOf(imported->document, {0, 0, kCursorSize, kCursorSize}), {}};
-    pasted.notice = "Рисунок из буфера обмена преобразован в клетки курсора.";
+    pasted.notice = QCoreApplication::translate(
+                        "Clipboard", "Рисунок из буфера обмена преобразован в клетки курсора.")
+                        .toStdString();
     return pasted;
 }
 

@@ -47,7 +47,7 @@ class DriveTreeFilter : public QSortFilterProxyModel {
 
 FolderDialog::FolderDialog(QString startFolder, QWidget* owner)
     : OwnedWindow(owner), working_(QDir::cleanPath(std::move(startFolder))) {
-    setWindowTitle(QStringLiteral("Смена каталога"));
+    setWindowTitle(tr("Смена каталога"));
     setMinimumSize(160, 160);
     resize(kDesignWidth, kDesignHeight);
 
@@ -71,7 +71,7 @@ FolderDialog::FolderDialog(QString startFolder, QWidget* owner)
     driveList_ = new QComboBox(this);
     driveList_->setObjectName(QStringLiteral("Drive1"));
 
-    acceptButton_ = new QPushButton(QStringLiteral("Принять"), this);
+    acceptButton_ = new QPushButton(tr("Принять"), this);
     acceptButton_->setObjectName(QStringLiteral("Command1"));
 
     connect(acceptButton_, &QPushButton::clicked, this, &FolderDialog::accept);
@@ -138,8 +138,8 @@ void FolderDialog::accept() {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isExecutable()) {
         showMessage(this, {.icon = QMessageBox::Warning,
-                           .text = QStringLiteral("Не удалось перейти в папку «%1»: её нет или к "
-                                                  "ней нет доступа. Выберите другую папку.")
+                           .text = tr("Не удалось перейти в папку «%1»: её нет или к "
+                                      "ней нет доступа. Выберите другую папку.")
                                        .arg(QDir::toNativeSeparators(folder)),
                            .objectName = QStringLiteral("folderErrorBox")});
         return;

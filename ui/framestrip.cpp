@@ -1,5 +1,6 @@
 #include "ui/framestrip.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -29,10 +30,23 @@ QImage framePicture(const Document& document) {
 
 FrameStrip::FrameStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameStrip"));
-    setAccessibleName(QStringLiteral("Кадры"));
-    setToolTip(QStringLiteral("Кадры: щелчок показывает кадр (PageUp, PageDown)"));
+    retranslate();
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrameStrip::retranslate() {
+    setAccessibleName(tr("Кадры"));
+    setToolTip(tr("Кадры: щелчок показывает кадр (PageUp, PageDown)"));
+    setAccessibleDescription(caption());
+}
+
+void FrameStrip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        update();  // the caption
+    }
+    QWidget::changeEvent(event);
 }
 
 void FrameStrip::setCursor(const Cursor& cursor, std::size_t current) {
@@ -60,8 +74,8 @@ void FrameStrip::setCursor(const Cursor& cursor, std::size_t current) {
 
 QRect FrameStrip::captionRect() const {
     const QFontMetrics metrics = fontMetrics();
-    const int widest = std::max(metrics.horizontalAdvance(QStringLiteral("Кадр 256 из 256")),
-                                metrics.horizontalAdvance(QStringLiteral("10000 мс")));
+    const int widest = std::max(metrics.horizontalAdvance(tr("Кадр 256 из 256")),
+                                metrics.horizontalAdvance(tr("10000 мс")));
     return {width() - widest - kGap, 0, widest + kGap, height()};
 }
 
@@ -83,7 +97,7 @@ QRect FrameStrip::frameRect(std::size_t index) const {
 
 QString FrameStrip::caption() const {
     if (pictures_.empty()) return {};
-    return QStringLiteral("Кадр %1 из %2, %3 мс")
+    return tr("Кадр %1 из %2, %3 мс")
         .arg(current_ + 1)
         .arg(pictures_.size())
         .arg(msFromTicks(ticks_[current_]));

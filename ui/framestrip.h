@@ -42,9 +42,12 @@ class FrameStrip : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    // The tooltip and the names in the language spoken now.
+    void retranslate();
     // How many frames there is room for, and the first of those shown.
     std::size_t room() const;
     std::size_t first() const;

@@ -1,5 +1,6 @@
 #include "ui/helptexts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -18,29 +19,37 @@ QList<Shortcut> shortcuts() {
         QStringList keys;
         for (const QKeySequence& key : actionKeys(action))
             keys.append(key.toString(QKeySequence::PortableText));
-        lines.append(
-            {action.helpKeys ? QString::fromUtf8(action.helpKeys) : keys.join(u", "),
-             action.helpText ? QString::fromUtf8(action.helpText) : withoutMnemonic(action.text)});
+        lines.append({action.helpKeys ? QCoreApplication::translate("Actions", action.helpKeys)
+                                      : keys.join(u", "),
+                      action.helpText
+                          ? QCoreApplication::translate("Actions", action.helpText)
+                          : withoutMnemonic(QCoreApplication::translate("Actions", action.text))});
     }
     // The palette's keys in one line: its first and last key, and every tool in its order.
     QStringList tools;
-    for (const ToolInfo& tool : kTools) tools.append(QString::fromUtf8(tool.caption).toLower());
-    lines.append({QString::fromUtf8(kTools.front().key) + QStringLiteral(" … ") +
-                      QString::fromUtf8(kTools.back().key),
-                  QStringLiteral("Инструменты палитры: ") + tools.join(u", ")});
+    for (const ToolInfo& tool : kTools)
+        tools.append(QCoreApplication::translate("Tools", tool.caption).toLower());
+    lines.append(
+        {QString::fromUtf8(kTools.front().key) + QStringLiteral(" … ") +
+             QString::fromUtf8(kTools.back().key),
+         QCoreApplication::translate("HelpTexts", "Инструменты палитры: ") + tools.join(u", ")});
     // The drawing tools' keys, each named, in the bar's order.
     QStringList drawingKeys, drawingTools;
     for (const DrawingToolInfo& tool : kDrawingTools) {
         drawingKeys.append(QString::fromUtf8(tool.key));
-        drawingTools.append(QString::fromUtf8(tool.caption).toLower());
+        drawingTools.append(QCoreApplication::translate("Tools", tool.caption).toLower());
     }
     lines.append({drawingKeys.join(u", "),
-                  QStringLiteral("Инструменты рисования: ") + drawingTools.join(u", ")});
-    lines.append({QStringLiteral("Shift; Ctrl+щелчок"),
-                  QStringLiteral("Фигура — квадрат, круг или линия под углом, кратным 45°; "
-                                 "взять вид клетки под указателем")});
-    lines.append({QStringLiteral("Правая кнопка мыши"),
-                  QStringLiteral("Рисует прозрачным любым инструментом")});
+                  QCoreApplication::translate("HelpTexts", "Инструменты рисования: ") +
+                      drawingTools.join(u", ")});
+    lines.append(
+        {QCoreApplication::translate("HelpTexts", "Shift; Ctrl+щелчок"),
+         QCoreApplication::translate("HelpTexts",
+                                     "Фигура — квадрат, круг или линия под углом, кратным 45°; "
+                                     "взять вид клетки под указателем")});
+    lines.append(
+        {QCoreApplication::translate("HelpTexts", "Правая кнопка мыши"),
+         QCoreApplication::translate("HelpTexts", "Рисует прозрачным любым инструментом")});
     return lines;
 }
 
@@ -53,9 +62,7 @@ QString shortcutsText() {
     return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">%1</table>").arg(rows);
 }
 
-QString programTitle() {
-    return QString::fromUtf8(kProgramTitle.data(), static_cast<qsizetype>(kProgramTitle.size()));
-}
+QString programTitle() { return QCoreApplication::translate("Session", kProgramTitle); }
 
 QString aboutText() {
     QFile file(QStringLiteral(":/LICENSE"));
@@ -65,7 +72,8 @@ QString aboutText() {
     QString paragraphs;
     for (const QString& paragraph : licence.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
         paragraphs += QStringLiteral("<p>%1</p>").arg(paragraph.simplified().toHtmlEscaped());
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "HelpTexts",
                "<h3>%1</h3>"
                "<p>Версия %2</p>"
                "<p>Рисование и правка чёрно-белых курсоров 32 × 32 (.cur).</p>"

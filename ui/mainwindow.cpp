@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -126,6 +127,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
             break;
         }
     buildMenus();
+    retranslate();
     // The column's controls are placed for the first size; each size after that places
     // them anew from there.
     for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -143,12 +145,6 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildControls() {
-    client_->setAccessibleName(QStringLiteral("Рисунок"));
-    client_->setAccessibleDescription(
-        QStringLiteral("Клетки курсора 32 × 32: левая кнопка мыши рисует выбранным инструментом, "
-                       "правая — прозрачным; с клавиатуры стрелки выбирают клетку, пробел "
-                       "рисует"));
-
     palette_ = new Palette(toImage(canvas_.bitmaps().toolPicture), client_);
     palette_->setGeometry(752, 8, 257, 409);
     palette_->setCurrent(tool_);
@@ -167,9 +163,6 @@ void MainWindow::buildControls() {
     cellSizeBar_->setSingleStep(1);
     cellSizeBar_->setPageStep(1);
     cellSizeBar_->setValue(view_.cellSize);
-    cellSizeBar_->setToolTip(QStringLiteral("Размер клетки на экране, в точках"));
-    cellSizeBar_->setAccessibleName(QStringLiteral("Размер клетки"));
-    cellSizeBar_->setAccessibleDescription(cellSizeBar_->toolTip());
     // Fires both for steps and, with tracking on, while the thumb is dragged.
     connect(cellSizeBar_, &QScrollBar::valueChanged, this, &MainWindow::setCellSize);
 
@@ -179,27 +172,21 @@ void MainWindow::buildControls() {
     cellSizeText_->setReadOnly(true);
     cellSizeText_->setTextMargins(0, 0, 0, 0);
     cellSizeText_->setText(QString::number(view_.cellSize));
-    cellSizeText_->setToolTip(cellSizeBar_->toolTip());
-    cellSizeText_->setAccessibleName(cellSizeBar_->accessibleName());
-    cellSizeText_->setAccessibleDescription(cellSizeBar_->toolTip());
 
-    auto* saveButton = new QPushButton(QStringLiteral("Сохранить"), client_);
-    saveButton->setObjectName(QStringLiteral("Command1"));
-    saveButton->setGeometry(752, 456, 257, 57);
-    saveButton->setToolTip(QStringLiteral("Сохранить курсор в файл (Ctrl+S)"));
-    connect(saveButton, &QPushButton::clicked, this, &MainWindow::showSaveDialog);
+    saveButton_ = new QPushButton(client_);
+    saveButton_->setObjectName(QStringLiteral("Command1"));
+    saveButton_->setGeometry(752, 456, 257, 57);
+    connect(saveButton_, &QPushButton::clicked, this, &MainWindow::showSaveDialog);
 
-    auto* openButton = new QPushButton(QStringLiteral("Открыть"), client_);
-    openButton->setObjectName(QStringLiteral("Command3"));
-    openButton->setGeometry(752, 520, 257, 57);
-    openButton->setToolTip(QStringLiteral("Открыть файл курсора (Ctrl+O)"));
-    connect(openButton, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
+    openButton_ = new QPushButton(client_);
+    openButton_->setObjectName(QStringLiteral("Command3"));
+    openButton_->setGeometry(752, 520, 257, 57);
+    connect(openButton_, &QPushButton::clicked, this, &MainWindow::showOpenDialog);
 
-    auto* quitButton = new QPushButton(QStringLiteral("Выход"), client_);
-    quitButton->setObjectName(QStringLiteral("Command2"));
-    quitButton->setGeometry(752, 600, 257, 57);
-    quitButton->setToolTip(QStringLiteral("Закрыть редактор (Ctrl+Q)"));
-    connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit);
+    quitButton_ = new QPushButton(client_);
+    quitButton_->setObjectName(QStringLiteral("Command2"));
+    quitButton_->setGeometry(752, 600, 257, 57);
+    connect(quitButton_, &QPushButton::clicked, this, &MainWindow::quit);
 
     // The frames go in the row beneath the drawing tools and the readout, at the foot of the
     // column, which every window size keeps.
@@ -212,27 +199,24 @@ void MainWindow::buildControls() {
     readout_->setGeometry(896, 664, 97, 33);
     readout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     readout_->setFont(uiFont(24));
-    readout_->setToolTip(QStringLiteral("Клетка под указателем: столбец:строка"));
-    readout_->setAccessibleName(QStringLiteral("Клетка под указателем"));
-    readout_->setAccessibleDescription(readout_->toolTip());
     fitCaption(readout_, QStringLiteral("Label6"));  // wider than any readout, "32:32"
 }
 
 void MainWindow::buildMenus() {
     for (std::size_t i = 0; i < kMenus.size(); ++i) {
-        menus_[i] = menuBar()->addMenu(QString::fromUtf8(kMenus[i].title));
+        menus_[i] = menuBar()->addMenu(QString());
         menus_[i]->setObjectName(QString::fromLatin1(kMenus[i].objectName));
     }
     for (const ActionInfo& row : kActions) {
         QAction* action = nullptr;
         if (row.menu == Menu::None) {
             // A key without an item: the window itself holds it.
-            action = new QAction(QString::fromUtf8(row.text), this);
+            action = new QAction(this);
             addAction(action);
         } else {
             QMenu* menu = menus_[static_cast<std::size_t>(row.menu)];
             if (row.separatorBefore) menu->addSeparator();
-            action = menu->addAction(QString::fromUtf8(row.text));
+            action = menu->addAction(QString());
         }
         action->setObjectName(QString::fromLatin1(row.objectName));
         action->setShortcuts(actionKeys(row));
@@ -251,7 +235,8 @@ void MainWindow::buildMenus() {
 
     // The palette's keys, held by the window as the keys without an item are.
     for (const ToolInfo& tool : kTools) {
-        auto* pick = new QAction(QString::fromUtf8(tool.caption), this);
+        auto* pick = new QAction(this);
+        toolActions_.append(pick);
         pick->setShortcut(
             QKeySequence::fromString(QString::fromUtf8(tool.key), QKeySequence::PortableText));
         const Tool which = tool.tool;
@@ -259,7 +244,8 @@ void MainWindow::buildMenus() {
         addAction(pick);
     }
     for (const DrawingToolInfo& tool : kDrawingTools) {
-        auto* pick = new QAction(QString::fromUtf8(tool.caption), this);
+        auto* pick = new QAction(this);
+        drawingToolActions_.append(pick);
         pick->setObjectName(QString::fromLatin1(tool.objectName) + QStringLiteral("Action"));
         pick->setShortcut(
             QKeySequence::fromString(QString::fromUtf8(tool.key), QKeySequence::PortableText));
@@ -278,6 +264,79 @@ void MainWindow::buildMenus() {
     const qsizetype next = items.indexOf(action(Command::Save)) + 1;
     file->insertMenu(next < items.size() ? items[next] : nullptr, recentFiles);
     connect(recentFiles, &RecentFilesMenu::fileChosen, this, &MainWindow::openFile);
+
+    // «Вид → Язык»: the two languages, each named in its own.
+    QMenu* view = menus_[static_cast<std::size_t>(Menu::View)];
+    languageMenu_ = view->addMenu(QString());
+    languageMenu_->setObjectName(QStringLiteral("languageMenu"));
+    auto* languages = new QActionGroup(languageMenu_);
+    struct LanguageItem {
+        Language language;
+        const char* name;
+        const char* objectName;
+    };
+    static constexpr LanguageItem kLanguageItems[] = {
+        {Language::Russian, "Русский", "russianAction"},
+        {Language::English, "English", "englishAction"},
+    };
+    for (const LanguageItem& row : kLanguageItems) {
+        const Language language = row.language;
+        QAction* item = languageMenu_->addAction(QString::fromUtf8(row.name));
+        item->setObjectName(QString::fromLatin1(row.objectName));
+        item->setCheckable(true);
+        item->setChecked(language == currentLanguage());
+        languages->addAction(item);
+        connect(item, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
+    }
+}
+
+void MainWindow::chooseLanguage(Language language) {
+    settings_.rememberLanguage(language);
+    if (language != currentLanguage()) useLanguage(language);
+}
+
+void MainWindow::retranslate() {
+    client_->setAccessibleName(tr("Рисунок"));
+    client_->setAccessibleDescription(
+        tr("Клетки курсора 32 × 32: левая кнопка мыши рисует выбранным инструментом, "
+           "правая — прозрачным; с клавиатуры стрелки выбирают клетку, пробел "
+           "рисует"));
+    cellSizeBar_->setToolTip(tr("Размер клетки на экране, в точках"));
+    cellSizeBar_->setAccessibleName(tr("Размер клетки"));
+    cellSizeBar_->setAccessibleDescription(cellSizeBar_->toolTip());
+    cellSizeText_->setToolTip(cellSizeBar_->toolTip());
+    cellSizeText_->setAccessibleName(cellSizeBar_->accessibleName());
+    cellSizeText_->setAccessibleDescription(cellSizeBar_->toolTip());
+    saveButton_->setText(tr("Сохранить"));
+    saveButton_->setToolTip(tr("Сохранить курсор в файл (Ctrl+S)"));
+    openButton_->setText(tr("Открыть"));
+    openButton_->setToolTip(tr("Открыть файл курсора (Ctrl+O)"));
+    quitButton_->setText(tr("Выход"));
+    quitButton_->setToolTip(tr("Закрыть редактор (Ctrl+Q)"));
+    readout_->setToolTip(tr("Клетка под указателем: столбец:строка"));
+    readout_->setAccessibleName(tr("Клетка под указателем"));
+    readout_->setAccessibleDescription(readout_->toolTip());
+
+    for (std::size_t i = 0; i < kMenus.size(); ++i)
+        menus_[i]->setTitle(actionText(kMenus[i].title));
+    for (const ActionInfo& row : kActions) action(row.command)->setText(actionText(row.text));
+    for (qsizetype i = 0; i < toolActions_.size(); ++i)
+        toolActions_[i]->setText(
+            QCoreApplication::translate("Tools", kTools[std::size_t(i)].caption));
+    for (qsizetype i = 0; i < drawingToolActions_.size(); ++i)
+        drawingToolActions_[i]->setText(
+            QCoreApplication::translate("Tools", kDrawingTools[std::size_t(i)].caption));
+    languageMenu_->setTitle(tr("&Язык"));
+    // Another window may have chosen it.
+    const QList<QAction*> languageItems = languageMenu_->actions();
+    languageItems[0]->setChecked(currentLanguage() == Language::Russian);
+    languageItems[1]->setChecked(currentLanguage() == Language::English);
+    refreshTitle();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 QAction* MainWindow::action(Command command) const {
@@ -403,14 +462,14 @@ void MainWindow::runCommand(Command command) {
         case Command::OnionSkin:
             return refreshCanvas();
         case Command::Keys:
-            showMessage(this, {.title = QStringLiteral("Клавиши"),
+            showMessage(this, {.title = tr("Клавиши"),
                                .text = shortcutsText(),
                                .objectName = QStringLiteral("keysBox"),
                                .format = Qt::RichText,
                                .standing = Standing::Modeless});
             return;
         case Command::About:
-            showMessage(this, {.title = QStringLiteral("О программе"),
+            showMessage(this, {.title = tr("О программе"),
                                .text = aboutText(),
                                .objectName = QStringLiteral("aboutBox"),
                                .format = Qt::RichText,
@@ -480,14 +539,14 @@ void MainWindow::showFrameTimeDialog() {
     auto* dialog = new QInputDialog(this);
     dialog->setObjectName(QStringLiteral("frameTimeDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Время кадра"));
+    dialog->setWindowTitle(tr("Время кадра"));
     dialog->setLabelText(
-        QStringLiteral("Время показа кадра, мс (от %1 до %2):").arg(kMinFrameMs).arg(kMaxFrameMs));
+        tr("Время показа кадра, мс (от %1 до %2):").arg(kMinFrameMs).arg(kMaxFrameMs));
     dialog->setInputMode(QInputDialog::IntInput);
     dialog->setIntRange(kMinFrameMs, kMaxFrameMs);
     dialog->setIntValue(msFromTicks(session_.cursor().frame(session_.currentFrame()).ticks));
-    dialog->setOkButtonText(QStringLiteral("ОК"));
-    dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    dialog->setOkButtonText(tr("ОК"));
+    dialog->setCancelButtonText(tr("Отмена"));
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QInputDialog::intValueSelected, this, &MainWindow::setFrameTime);
     dialog->open();
@@ -717,9 +776,8 @@ QFileDialog* MainWindow::fileDialog(FileDialogKind kind, const QString& title, b
 void MainWindow::importPng() {
     if (!isEnabled()) return;
     QFileDialog* dialog =
-        fileDialog(FileDialogKind::Import, QStringLiteral("Импорт из PNG"), false,
-                   {QStringLiteral("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
-                    QStringLiteral("Все файлы (*)")});
+        fileDialog(FileDialogKind::Import, tr("Импорт из PNG"), false,
+                   {tr("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"), tr("Все файлы (*)")});
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::importImageFile);
     dialog->open();
 }
@@ -729,17 +787,16 @@ bool MainWindow::importImageFile(const QString& path) { return openFile(path); }
 void MainWindow::exportPng() {
     if (!isEnabled()) return;
     QFileDialog* dialog =
-        fileDialog(FileDialogKind::ExportPng, QStringLiteral("Экспорт в PNG"), true,
-                   {QStringLiteral("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
+        fileDialog(FileDialogKind::ExportPng, tr("Экспорт в PNG"), true,
+                   {tr("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
     dialog->setDefaultSuffix(QStringLiteral("png"));
     // The enlarged copy: each cell n x n pixels, same palette.
     auto* scale = new QComboBox(dialog);
     scale->setObjectName(QStringLiteral("pngScale"));
-    for (int n : {1, 2, 3, 4, 8})
-        scale->addItem(QStringLiteral("%1 × %1 точек на клетку").arg(n), n);
+    for (int n : {1, 2, 3, 4, 8}) scale->addItem(tr("%1 × %1 точек на клетку").arg(n), n);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         const int row = grid->rowCount();
-        grid->addWidget(new QLabel(QStringLiteral("Размер:"), dialog), row, 0);
+        grid->addWidget(new QLabel(tr("Размер:"), dialog), row, 0);
         grid->addWidget(scale, row, 1);
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
@@ -751,9 +808,8 @@ void MainWindow::exportPng() {
 
 void MainWindow::exportXcursor() {
     if (!isEnabled()) return;
-    QFileDialog* dialog =
-        fileDialog(FileDialogKind::ExportXcursor, QStringLiteral("Экспорт в Xcursor"), true,
-                   {QStringLiteral("Все файлы (*)")}, exportName(QString()));
+    QFileDialog* dialog = fileDialog(FileDialogKind::ExportXcursor, tr("Экспорт в Xcursor"), true,
+                                     {tr("Все файлы (*)")}, exportName(QString()));
     connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::exportXcursorFile);
     dialog->open();
 }
@@ -887,7 +943,7 @@ void MainWindow::restoreKept() {
         found.drawing->keptPath.toStdString());
     claim_ = std::move(found.drawing->claim);
     refreshDocument();
-    showNotice(QStringLiteral("Восстановлен несохранённый рисунок"));
+    showNotice(tr("Восстановлен несохранённый рисунок"));
 }
 
 std::vector<recovery::Keeping> MainWindow::keepDrawing(bool anywhere) {
@@ -944,9 +1000,8 @@ bool MainWindow::quit() {
 }
 
 void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
-    const QString text = QStringLiteral(
-                             "Не удалось сохранить рисунок до следующего запуска: "
-                             "%1 (папка «%2»)")
+    const QString text = tr("Не удалось сохранить рисунок до следующего запуска: "
+                            "%1 (папка «%2»)")
                              .arg(failed.reason, failed.folder);
     auto saveAs = [this] {
         quitAfterSave_ = true;
@@ -969,11 +1024,10 @@ void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
          .text = text,
          .objectName = QStringLiteral("keepFailedBox"),
          .standing = Standing::OwnWindow,
-         .buttons = {{QStringLiteral("Сохранить как…"), QMessageBox::AcceptRole, QMessageBox::Save,
-                      saveAs},
-                     {QStringLiteral("Выйти без сохранения"), QMessageBox::DestructiveRole,
+         .buttons = {{tr("Сохранить как…"), QMessageBox::AcceptRole, QMessageBox::Save, saveAs},
+                     {tr("Выйти без сохранения"), QMessageBox::DestructiveRole,
                       QMessageBox::Discard, quitUnsaved},
-                     {QStringLiteral("Отмена"), QMessageBox::RejectRole, QMessageBox::Cancel, {}}},
+                     {tr("Отмена"), QMessageBox::RejectRole, QMessageBox::Cancel, {}}},
          .defaultButton = 2,
          .escapeButton = 2});
     placeOver(keepFailedBox_, this);

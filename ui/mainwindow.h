@@ -18,6 +18,7 @@
 #include "core/tools.h"
 #include "exchange/settings.h"
 #include "ui/actions.h"
+#include "ui/qttranslations.h"
 #include "ui/recovery.h"
 
 class QAction;
@@ -52,6 +53,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     const Session& session() const { return session_; }
+    // What the editor remembers between runs, as this window read it.
+    const Settings& settings() const { return settings_; }
     const Document& document() const { return session_.document(); }
     const CanvasView& view() const { return view_; }
     const Canvas& canvas() const { return canvas_; }
@@ -135,6 +138,7 @@ class MainWindow : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     // The first size where the screen has room for it, else as large as it has room for;
@@ -145,6 +149,10 @@ class MainWindow : public QMainWindow {
     void buildControls();
     // The menus, the actions and their keys, from the action table (actions.h).
     void buildMenus();
+    // Every text of the window, its menus and its controls, in the language spoken now.
+    void retranslate();
+    // «Вид → Язык»: remembered, and spoken at once by every window.
+    void chooseLanguage(Language language);
     void runCommand(Command command);
     QAction* action(Command command) const;
     void showSaveDialog();
@@ -226,6 +234,12 @@ class MainWindow : public QMainWindow {
     std::array<QMenu*, kMenus.size()> menus_{};
     QPointer<PreviewWindow> preview_;
     QAction* undoAction_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* quitButton_ = nullptr;
+    QList<QAction*> toolActions_;         // by kTools
+    QList<QAction*> drawingToolActions_;  // by kDrawingTools
+    QMenu* languageMenu_ = nullptr;
     QAction* redoAction_ = nullptr;
 
     bool placed_ = false;

@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QWidget>
 
@@ -26,7 +27,9 @@ QMessageBox* showMessage(QWidget* owner, const Message& message) {
         if (button.clicked) QObject::connect(made, &QAbstractButton::clicked, box, button.clicked);
         buttons.append(made);
     }
-    if (buttons.isEmpty()) box->addButton(QMessageBox::Ok);
+    // Qt's own Russian keeps its button "OK" in Latin letters.
+    if (buttons.isEmpty())
+        box->addButton(QMessageBox::Ok)->setText(QCoreApplication::translate("Messages", "ОК"));
     if (message.defaultButton >= 0 && message.defaultButton < buttons.size())
         box->setDefaultButton(qobject_cast<QPushButton*>(buttons[message.defaultButton]));
     if (message.escapeButton >= 0 && message.escapeButton < buttons.size())

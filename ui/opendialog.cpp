@@ -29,7 +29,7 @@ class FolderList : public QTreeWidget {
 
 OpenDialog::OpenDialog(QString folder, QWidget* owner)
     : OwnedWindow(owner), working_(QDir::cleanPath(QDir(std::move(folder)).absolutePath())) {
-    setWindowTitle(QStringLiteral("Открыть"));
+    setWindowTitle(tr("Открыть"));
     setFixedSize(312, 532);
 
     driveList_ = new QComboBox(this);
@@ -53,11 +53,11 @@ OpenDialog::OpenDialog(QString folder, QWidget* owner)
     fileList_->setGeometry(8, 208, 297, 214);
     fileList_->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    auto* openButton = new QPushButton(QStringLiteral("Открыть"), this);
+    auto* openButton = new QPushButton(tr("Открыть"), this);
     openButton->setObjectName(QStringLiteral("Command1"));
     openButton->setGeometry(8, 432, 145, 57);
 
-    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    auto* cancelButton = new QPushButton(tr("Отмена"), this);
     cancelButton->setObjectName(QStringLiteral("Command2"));
     cancelButton->setGeometry(160, 432, 145, 57);
 
@@ -66,15 +66,15 @@ OpenDialog::OpenDialog(QString folder, QWidget* owner)
     fileType_->setObjectName(QStringLiteral("fileType"));
     fileType_->setGeometry(8, 496, 297, 28);
     fileType_->addItem(
-        QStringLiteral("Курсоры и значки (*.cur *.ico *.ani)"),
+        tr("Курсоры и значки (*.cur *.ico *.ani)"),
         QStringList{QStringLiteral("*.cur"), QStringLiteral("*.ico"), QStringLiteral("*.ani")});
     // Pictures open through the import rule, as converted drawings.
     fileType_->addItem(
-        QStringLiteral("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
+        tr("Изображения (*.png *.bmp *.gif *.jpg *.jpeg)"),
         QStringList{QStringLiteral("*.png"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
                     QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")});
     // Theme cursors have no extension at all.
-    fileType_->addItem(QStringLiteral("Все файлы (*)"), QStringList{QStringLiteral("*")});
+    fileType_->addItem(tr("Все файлы (*)"), QStringList{QStringLiteral("*")});
 
     connect(driveList_, &QComboBox::currentTextChanged, this, &OpenDialog::showDrive);
     connect(folderList_, &QTreeWidget::itemActivated, this, &OpenDialog::openFolderItem);

@@ -1,5 +1,6 @@
 #include "ui/palette.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -54,20 +55,13 @@ Palette::Palette(const QImage& hotspotPicture, QWidget* parent) : QWidget(parent
     for (std::size_t i = 0; i < kTools.size(); ++i) {
         const ToolInfo& tool = kTools[i];
         const Place& place = kPlaces[i];
-        const QString caption = QString::fromUtf8(tool.caption);
-        const QString tip = QString::fromUtf8(tool.tooltip);
-
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label%1").arg(tool.controlNumber));
         label->setGeometry(kCaptionLeft, place.captionTop, kCaptionWidth, place.captionHeight);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setFont(uiFont(18));
-        fitCaption(label, caption);
         setTextColour(label, tool.tool == current_ ? kRed : kBlack);
-        label->setToolTip(tip);
-        label->setAccessibleName(caption);
-        label->setAccessibleDescription(tip);
         label->installEventFilter(this);
         captions_[i] = label;
 
@@ -82,12 +76,29 @@ Palette::Palette(const QImage& hotspotPicture, QWidget* parent) : QWidget(parent
         colours.setColor(QPalette::Window, place.swatch);
         picture->setPalette(colours);
         if (tool.tool == Tool::Hotspot) picture->setPixmap(QPixmap::fromImage(hotspotPicture));
-        picture->setToolTip(tip);
-        picture->setAccessibleName(caption);
-        picture->setAccessibleDescription(tip);
         picture->installEventFilter(this);
         pictures_[i] = picture;
     }
+    retranslate();
+}
+
+void Palette::retranslate() {
+    for (std::size_t i = 0; i < kTools.size(); ++i) {
+        const QString caption = QCoreApplication::translate("Tools", kTools[i].caption);
+        const QString tip = QCoreApplication::translate("Tools", kTools[i].tooltip);
+        captions_[i]->setText(caption);
+        fitCaption(captions_[i], caption);
+        for (QLabel* label : {captions_[i], pictures_[i]}) {
+            label->setToolTip(tip);
+            label->setAccessibleName(caption);
+            label->setAccessibleDescription(tip);
+        }
+    }
+}
+
+void Palette::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 void Palette::setCurrent(Tool tool) {

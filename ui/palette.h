@@ -30,10 +30,13 @@ class Palette : public QWidget {
     void toolClicked(Tool tool);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The captions and tooltips in the language spoken now.
+    void retranslate();
     std::array<QLabel*, kTools.size()> captions_{};  // by the tool's row in kTools
     std::array<QLabel*, kTools.size()> pictures_{};
     Tool current_ = Tool::White;

@@ -1,5 +1,6 @@
 #include "ui/previewwindow.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,15 +31,25 @@ QPoint previewPlacement(QRect mainFrame, QSize previewFrame, QRect screenAvailab
 
 namespace {
 
-const std::array<QString, kPreviewBackgrounds> kBackgroundNames{
-    QStringLiteral("Белый"),    QStringLiteral("Чёрный"),   QStringLiteral("Серый"),
-    QStringLiteral("Шахматка"), QStringLiteral("Градиент"), QStringLiteral("Текст")};
+// Marked here, translated where they are painted.
+const std::array<const char*, kPreviewBackgrounds> kBackgroundNames{
+    QT_TRANSLATE_NOOP("curedit::PreviewWindow", "Белый"),
+    QT_TRANSLATE_NOOP("curedit::PreviewWindow", "Чёрный"),
+    QT_TRANSLATE_NOOP("curedit::PreviewWindow", "Серый"),
+    QT_TRANSLATE_NOOP("curedit::PreviewWindow", "Шахматка"),
+    QT_TRANSLATE_NOOP("curedit::PreviewWindow", "Градиент"),
+    QT_TRANSLATE_NOOP("curedit::PreviewWindow", "Текст")};
+
+QString backgroundName(std::size_t index) {
+    return QCoreApplication::translate("curedit::PreviewWindow", kBackgroundNames[index]);
+}
 
 // Dark text on light, in the window's font at the screen's resolution, line under line, each
 // line starting a little further into the sentence so that no two look alike.
 Bitmap textBackground(int width, int height, qreal dpr, const QFont& font) {
-    static const QString sentence =
-        QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ");
+    // In the language spoken when the window was made.
+    const QString sentence = QCoreApplication::translate(
+        "curedit::PreviewWindow", "Съешь же ещё этих мягких французских булок, да выпей чаю. ");
     QImage image(width, height, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(QColor(250, 248, 240));
@@ -112,8 +123,8 @@ PreviewTable::Layout PreviewTable::layout() const {
     const qreal dpr = devicePixelRatioF();
     const QFontMetricsF metrics(font());
     qreal widest = 0;
-    for (const QString& name : kBackgroundNames)
-        widest = std::max(widest, metrics.horizontalAdvance(name));
+    for (std::size_t i = 0; i < kBackgroundNames.size(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(backgroundName(i)));
     return {dpr, devicePixels(metrics.horizontalAdvance(QStringLiteral("3×")) + 12, dpr),
             devicePixels(metrics.height() + 6, dpr),
             std::max(kCursorSize * kScales, devicePixels(widest, dpr)), devicePixels(8, dpr)};
@@ -166,7 +177,7 @@ void PreviewTable::paintEvent(QPaintEvent* event) {
     for (int index = 0; index < kPreviewBackgrounds; ++index)
         painter.drawText(
             logicalRect({l.columnLeft(index), 0, l.columnWidth, l.headerHeight}, l.dpr),
-            Qt::AlignCenter, kBackgroundNames[static_cast<std::size_t>(index)]);
+            Qt::AlignCenter, backgroundName(static_cast<std::size_t>(index)));
     for (int scale = 1; scale <= kScales; ++scale) {
         painter.drawText(
             logicalRect({0, l.rowTop(scale), l.labelWidth, kCursorSize * scale}, l.dpr),
@@ -267,16 +278,17 @@ void TryOnWidget::updateDamaged(const Damage& damage) {
 
 PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
     setObjectName(QStringLiteral("previewWindow"));
-    setWindowTitle(QStringLiteral("Просмотр"));
+
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);  // nothing in it can use more room
-    column->addWidget(new QLabel(QStringLiteral("В натуральную величину"), this));
+    actualSize_ = new QLabel(this);
+    column->addWidget(actualSize_);
     table_ = new PreviewTable(this);
     table_->setObjectName(QStringLiteral("previewTable"));
     column->addWidget(table_);
     column->addSpacing(6);
-    column->addWidget(
-        new QLabel(QStringLiteral("Примерка: наведите указатель, щелчок оставляет отметку"), this));
+    tryOnCaption_ = new QLabel(this);
+    column->addWidget(tryOnCaption_);
     tryOn_ = new TryOnWidget(this);
     tryOn_->setObjectName(QStringLiteral("tryOn"));
     column->addWidget(tryOn_);
@@ -284,6 +296,23 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &PreviewWindow::showDueFrame);
+    retranslate();
+}
+
+void PreviewWindow::retranslate() {
+    setWindowTitle(tr("Просмотр"));
+    actualSize_->setText(tr("В натуральную величину"));
+    tryOnCaption_->setText(tr("Примерка: наведите указатель, щелчок оставляет отметку"));
+}
+
+void PreviewWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The table's header holds the backgrounds' names, and its width follows them.
+        table_->updateGeometry();
+        table_->update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void PreviewWindow::setCursor(const Cursor& cursor) {

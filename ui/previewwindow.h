@@ -14,6 +14,7 @@
 #include "core/preview.h"
 
 class QEnterEvent;
+class QLabel;
 
 namespace curedit {
 
@@ -113,8 +114,15 @@ class PreviewWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Its texts in the language spoken now.
+    void retranslate();
+
+    QLabel* actualSize_;
+    QLabel* tryOnCaption_;
+
     // Shows the frame due now and, while it plays, waits for the next.
     void showDueFrame();
 

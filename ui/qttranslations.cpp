@@ -3,17 +3,60 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdlib>
+
+#include "core/translate.h"
 
 namespace curedit {
 
-bool installQtTranslations(QCoreApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_ru"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
+namespace {
+
+Language current = Language::Russian;
+QTranslator* ownTexts = nullptr;
+QTranslator* qtTexts = nullptr;
+
+std::string translateWithQt(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
 }
+
+// Removes and deletes translator, when there is one.
+void drop(QTranslator*& translator) {
+    if (!translator) return;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    translator = nullptr;
+}
+
+// A translator loaded from name in folder, installed; nullptr when it cannot be loaded.
+QTranslator* install(const QString& name, const QString& folder) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(name, folder) || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
+}  // namespace
+
+Language startLanguage(std::optional<Language> chosen) {
+    return chosen ? *chosen : systemLanguage([](const char* name) { return std::getenv(name); });
+}
+
+bool useLanguage(Language language) {
+    setTranslator(translateWithQt);
+    drop(ownTexts);
+    drop(qtTexts);
+    current = language;
+    if (language == Language::English) {
+        ownTexts = install(QStringLiteral("curedit_en"), QStringLiteral(":/i18n"));
+        return ownTexts != nullptr;
+    }
+    qtTexts =
+        install(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return qtTexts != nullptr;
+}
+
+Language currentLanguage() { return current; }
 
 }  // namespace curedit

@@ -1,13 +1,26 @@
 #pragma once
 
-class QCoreApplication;
+#include <optional>
+
+#include "core/language.h"
 
 namespace curedit {
 
-// Loads Qt's own Russian texts (qtbase_ru, from the system's Qt translations) into app, so
-// that the file dialogs, the standard buttons and the key names in menus speak Russian as
-// the rest of the program does. False when they are not installed: the editor still works,
-// with those texts in English.
-bool installQtTranslations(QCoreApplication& app);
+// The language the editor starts in: the one chosen in «Вид → Язык» when there is one, else
+// the system's (core/language.h).
+Language startLanguage(std::optional<Language> chosen);
+
+// Makes the program speak language from now on: its own texts (the English translation built
+// into the program; Russian is the source and needs none), Qt's own texts (file dialogs,
+// buttons, key names: qtbase_ru from the system's Qt translations for Russian, Qt's source for
+// English) and the texts of the Qt-free layers. Every widget is sent a LanguageChange event,
+// so the open windows show the new texts at once. Needs the application object.
+//
+// False when a translation could not be loaded (Qt's Russian texts not installed): the editor
+// still works, with those texts in their source language.
+bool useLanguage(Language language);
+
+// The language of the last useLanguage(); Russian before any.
+Language currentLanguage();
 
 }  // namespace curedit

@@ -1,5 +1,6 @@
 #include "ui/recentfiles.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 
@@ -24,11 +25,19 @@ QString numbered(int index, const QString& shown) {
 }  // namespace
 
 RecentFilesMenu::RecentFilesMenu(Settings& settings, QWidget* parent)
-    : QMenu(QStringLiteral("&Недавние файлы"), parent), settings_(settings) {
+    : QMenu(parent), settings_(settings) {
+    retranslate();
     setObjectName(QStringLiteral("recentFilesMenu"));
     setToolTipsVisible(true);
     connect(&settings_, &Settings::recentFilesChanged, this, &RecentFilesMenu::rebuild);
     rebuild();
+}
+
+void RecentFilesMenu::retranslate() { setTitle(tr("&Недавние файлы")); }
+
+void RecentFilesMenu::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QMenu::changeEvent(event);
 }
 
 void RecentFilesMenu::rebuild() {

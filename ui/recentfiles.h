@@ -19,7 +19,11 @@ class RecentFilesMenu : public QMenu {
   signals:
     void fileChosen(const QString& path);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslate();
     void rebuild();
     void choose(const QString& path);
 

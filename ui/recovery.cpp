@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -209,7 +210,8 @@ Claim& Claim::operator=(Claim&& other) noexcept {
 }
 
 QString Keeping::failure() const {
-    return QStringLiteral("Не удалось сохранить рисунок в «%1»: %2").arg(folder, reason);
+    return QCoreApplication::translate("Recovery", "Не удалось сохранить рисунок в «%1»: %2")
+        .arg(folder, reason);
 }
 
 Result<QString> keep(const Cursor& drawing, const QString& filePath, const FileOps& ops) {
@@ -294,8 +296,13 @@ std::optional<KeptDrawing> newestIn(const fs::path& folder, Search& search) {
         if (++search.damaged == 1) {
             search.first = pair.message();
             search.firstFolder = folder;
-            search.firstOutcome = error == 0 ? "он переименован в «" + cursor.string() + ".damaged»"
-                                             : "переименовать его не удалось: " + reasonFor(error);
+            search.firstOutcome =
+                (error == 0
+                     ? QCoreApplication::translate("Recovery", "он переименован в «%1.damaged»")
+                           .arg(QString::fromStdString(cursor.string()))
+                     : QCoreApplication::translate("Recovery", "переименовать его не удалось: %1")
+                           .arg(QString::fromStdString(reasonFor(error))))
+                    .toStdString();
         }
         if (error != 0 && ++search.notRenamed == 1) search.renameReason = reasonFor(error);
     }
@@ -319,17 +326,24 @@ Found newest() {
     const fs::path& folder = search.firstFolder;
     // However many there are, the user is told once.
     if (damaged == 1) {
-        found.notice = QString::fromStdString("Сохранённый при выходе рисунок повреждён, " +
-                                              firstOutcome + ". " + first);
+        found.notice =
+            QCoreApplication::translate("Recovery",
+                                        "Сохранённый при выходе рисунок повреждён, %1. %2")
+                .arg(QString::fromStdString(firstOutcome), QString::fromStdString(first));
     } else if (damaged > 1) {
-        std::string text =
-            "Повреждено сохранённых при выходе рисунков: " + std::to_string(damaged) + ". ";
+        QString notice = QCoreApplication::translate(
+                             "Recovery", "Повреждено сохранённых при выходе рисунков: %1. ")
+                             .arg(damaged);
         if (notRenamed < damaged)
-            text += "К именам файлов добавлено «.damaged» (папка «" + folder.string() + "»). ";
+            notice += QCoreApplication::translate(
+                          "Recovery", "К именам файлов добавлено «.damaged» (папка «%1»). ")
+                          .arg(QString::fromStdString(folder.string()));
         if (notRenamed > 0)
-            text += "Переименовать не удалось: " + std::to_string(notRenamed) + " (" +
-                    renameReason + "). ";
-        found.notice = QString::fromStdString(text + "Первый из них: " + first);
+            notice += QCoreApplication::translate("Recovery", "Переименовать не удалось: %1 (%2). ")
+                          .arg(notRenamed)
+                          .arg(QString::fromStdString(renameReason));
+        found.notice = notice + QCoreApplication::translate("Recovery", "Первый из них: %1")
+                                    .arg(QString::fromStdString(first));
     }
     return found;
 }

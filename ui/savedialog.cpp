@@ -35,7 +35,7 @@ QFont dotsFont() {
 SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner, Kind kind)
     : OwnedWindow(owner),
       extension_(kind == Kind::Animation ? QStringLiteral(".ani") : QStringLiteral(".cur")) {
-    setWindowTitle(QStringLiteral("Сохранение"));
+    setWindowTitle(tr("Сохранение"));
     setFixedSize(522, 139);
 
     nameEdit_ = new QLineEdit(std::move(proposedName), this);
@@ -44,11 +44,11 @@ SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner, Kin
     nameEdit_->setAlignment(Qt::AlignCenter);
     nameEdit_->installEventFilter(this);
 
-    auto* acceptButton = new QPushButton(QStringLiteral("Принять"), this);
+    auto* acceptButton = new QPushButton(tr("Принять"), this);
     acceptButton->setObjectName(QStringLiteral("Command1"));
     acceptButton->setGeometry(40, 40, 217, 33);
 
-    auto* cancelButton = new QPushButton(QStringLiteral("Отменить"), this);
+    auto* cancelButton = new QPushButton(tr("Отменить"), this);
     cancelButton->setObjectName(QStringLiteral("Command2"));
     cancelButton->setGeometry(264, 40, 217, 33);
 
@@ -70,8 +70,8 @@ SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner, Kin
 
     if (kind == Kind::Animation) {
         // The room under the folder, bare for a still cursor.
-        auto* note = new QLabel(
-            QStringLiteral("Кадров больше одного: сохраняется анимированный курсор «.ani»"), this);
+        auto* note =
+            new QLabel(tr("Кадров больше одного: сохраняется анимированный курсор «.ani»"), this);
         note->setObjectName(QStringLiteral("animationNote"));
         note->setGeometry(8, 116, 473, 20);
     }
@@ -96,16 +96,15 @@ bool SaveDialog::isForbiddenInName(QChar c) { return QStringView(u"\"*/:<>?\\|")
 QString SaveDialog::nameProblem(const QString& name, const QString& extension) {
     for (const QChar c : name) {
         if (isForbiddenInName(c) || c.category() == QChar::Other_Control) {
-            return QStringLiteral(
+            return tr(
                 "Имя файла не может содержать символы \" * / : < > ? \\ | и управляющие "
                 "символы. Исправьте имя и нажмите «Принять» ещё раз.");
         }
     }
     const qsizetype bytes = QFile::encodeName(name + extension).size();
     if (bytes > kMaxNameBytes) {
-        return QStringLiteral(
-                   "Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка "
-                   "вмещает имена не длиннее %3 байт. Сократите имя.")
+        return tr("Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка "
+                  "вмещает имена не длиннее %3 байт. Сократите имя.")
             .arg(extension)
             .arg(bytes)
             .arg(kMaxNameBytes);
@@ -141,18 +140,16 @@ void SaveDialog::accept() {
 }
 
 void SaveDialog::askToReplace(const QString& path) {
-    showMessage(
-        this,
-        {.icon = QMessageBox::Question,
-         .text =
-             QStringLiteral("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
-         .objectName = QStringLiteral("replaceQuestion"),
-         .buttons = {{QStringLiteral("Заменить"), QMessageBox::AcceptRole, QMessageBox::NoButton,
-                      [this, path] { emit saveRequested(path); }},
-                     {QStringLiteral("Отмена"), QMessageBox::RejectRole, QMessageBox::NoButton,
-                      [this] { nameEdit_->setFocus(); }}},
-         .defaultButton = 0,
-         .escapeButton = 1});
+    showMessage(this,
+                {.icon = QMessageBox::Question,
+                 .text = tr("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
+                 .objectName = QStringLiteral("replaceQuestion"),
+                 .buttons = {{tr("Заменить"), QMessageBox::AcceptRole, QMessageBox::NoButton,
+                              [this, path] { emit saveRequested(path); }},
+                             {tr("Отмена"), QMessageBox::RejectRole, QMessageBox::NoButton,
+                              [this] { nameEdit_->setFocus(); }}},
+                 .defaultButton = 0,
+                 .escapeButton = 1});
 }
 
 void SaveDialog::saveFinished(const Status& status) {

@@ -1,5 +1,6 @@
 #include "ui/themedialog.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::
       iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(QStringLiteral("Установить в тему курсоров"));
+    setWindowTitle(tr("Установить в тему курсоров"));
 
     name_ = new QLineEdit(fromUtf8(kDefaultThemeName), this);
     name_->setObjectName(QStringLiteral("themeName"));
@@ -47,8 +48,9 @@ ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::
     roles_ = new QListWidget(this);
     roles_->setObjectName(QStringLiteral("roles"));
     for (const CursorRole& role : cursorRoles()) {
-        auto* item = new QListWidgetItem(
-            fromUtf8(role.caption) + QStringLiteral(" (") + fromUtf8(role.x11Name) + u')', roles_);
+        auto* item = new QListWidgetItem(QCoreApplication::translate("Roles", role.caption.data()) +
+                                             QStringLiteral(" (") + fromUtf8(role.x11Name) + u')',
+                                         roles_);
         item->setData(kX11NameRole, fromUtf8(role.x11Name));
     }
     roles_->setCurrentRow(0);
@@ -65,14 +67,14 @@ ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::
     report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     report_->hide();
 
-    install_ = new QPushButton(QStringLiteral("Установить"), this);
+    install_ = new QPushButton(tr("Установить"), this);
     install_->setObjectName(QStringLiteral("install"));
     install_->setDefault(true);
-    close_ = new QPushButton(QStringLiteral("Отмена"), this);
+    close_ = new QPushButton(tr("Отмена"), this);
     close_->setObjectName(QStringLiteral("close"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Имя темы:"), name_);
+    form->addRow(tr("Имя темы:"), name_);
     form->addRow(nameProblem_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -80,7 +82,7 @@ ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Роль курсора:"), this));
+    layout->addWidget(new QLabel(tr("Роль курсора:"), this));
     layout->addWidget(roles_);
     layout->addWidget(report_);
     layout->addLayout(buttons);
@@ -124,23 +126,22 @@ void ThemeDialog::install(bool force) {
         case InstallOutcome::Installed:
             break;
     }
-    QString report =
-        QStringLiteral("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
+    QString report = tr("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
     if (hasInverseCells(cursor_)) report += u' ' + fromUtf8(kInverseCellsNotice);
     report += QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name));
     report_->setText(report);
     report_->show();
-    close_->setText(QStringLiteral("Закрыть"));
+    close_->setText(tr("Закрыть"));
 }
 
 void ThemeDialog::askAboutForeignTheme(const QString& message) {
-    QMessageBox* box = showMessage(
-        this, {.icon = QMessageBox::Question,
-               .text = message + QStringLiteral("\nЗаписать курсор в неё всё равно?"),
-               .objectName = QStringLiteral("notOursBox"),
-               .buttons = {{QStringLiteral("Записать"), QMessageBox::YesRole, QMessageBox::Yes},
-                           {QStringLiteral("Не записывать"), QMessageBox::NoRole, QMessageBox::No}},
-               .defaultButton = 1});
+    QMessageBox* box =
+        showMessage(this, {.icon = QMessageBox::Question,
+                           .text = message + tr("\nЗаписать курсор в неё всё равно?"),
+                           .objectName = QStringLiteral("notOursBox"),
+                           .buttons = {{tr("Записать"), QMessageBox::YesRole, QMessageBox::Yes},
+                                       {tr("Не записывать"), QMessageBox::NoRole, QMessageBox::No}},
+                           .defaultButton = 1});
     connect(box, &QMessageBox::finished, this, [this](int answer) {
         if (answer == QMessageBox::Yes) install(true);
     });

@@ -1,5 +1,7 @@
 #include "ui/toolbar.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -79,9 +81,6 @@ ToolBar::ToolBar(QWidget* parent) : QWidget(parent) {
         button->setAutoRaise(true);
         button->setIcon(pictureOf(row.tool));
         button->setIconSize(QSize(kIcon, kIcon));
-        button->setToolTip(QString::fromUtf8(row.tooltip));
-        button->setAccessibleName(QString::fromUtf8(row.caption));
-        button->setAccessibleDescription(button->toolTip());
         // The keyboard picks tools by their keys; Tab goes on to the drawing.
         button->setFocusPolicy(Qt::NoFocus);
         button->setChecked(row.tool == current_);
@@ -93,6 +92,21 @@ ToolBar::ToolBar(QWidget* parent) : QWidget(parent) {
         });
         buttons_[i] = button;
     }
+    retranslate();
+}
+
+void ToolBar::retranslate() {
+    for (std::size_t i = 0; i < kDrawingTools.size(); ++i) {
+        buttons_[i]->setToolTip(QCoreApplication::translate("Tools", kDrawingTools[i].tooltip));
+        buttons_[i]->setAccessibleName(
+            QCoreApplication::translate("Tools", kDrawingTools[i].caption));
+        buttons_[i]->setAccessibleDescription(buttons_[i]->toolTip());
+    }
+}
+
+void ToolBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
 }
 
 void ToolBar::setCurrent(DrawingTool tool) {

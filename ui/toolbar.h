@@ -25,9 +25,12 @@ class ToolBar : public QWidget {
     void toolClicked(DrawingTool tool);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The tooltips and names in the language spoken now.
+    void retranslate();
     std::array<QToolButton*, kDrawingTools.size()> buttons_{};
     DrawingTool current_ = DrawingTool::Pen;
 };

@@ -145,6 +145,31 @@ TEST(Settings, ReadsAFileWrittenByHand) {
     EXPECT_EQ(settings.problem(), QString());
 }
 
+TEST(Settings, RemembersTheChosenLanguageAndRefusesAStrangeOne) {
+    Scratch scratch;
+    ASSERT_TRUE(scratch.isValid() && scratch.makeFolder());
+    EXPECT_EQ(Settings(scratch.file()).language(), std::nullopt);
+    {
+        Settings settings(scratch.file());
+        settings.noteFile(QStringLiteral("/drawings/a.cur"));
+        settings.rememberLanguage(Language::English);
+    }
+    Settings again(scratch.file());
+    EXPECT_EQ(again.language(), Language::English);
+    // The other entries stay what they were.
+    EXPECT_EQ(again.recentFiles(), QStringList{"/drawings/a.cur"});
+    again.rememberLanguage(Language::Russian);
+    EXPECT_EQ(Settings(scratch.file()).language(), Language::Russian);
+
+    for (const QByteArray& entry : {QByteArray("language=de\n"), QByteArray("language=EN\n"),
+                                    QByteArray("language=en, ru\n"), QByteArray("language=\n")}) {
+        ASSERT_TRUE(writeAll(scratch.file(), "[General]\n" + entry));
+        const Settings hostile(scratch.file());
+        EXPECT_EQ(hostile.language(), std::nullopt) << entry.constData();
+        EXPECT_EQ(hostile.problem(), QString());
+    }
+}
+
 // A settings file as something else left it, what it gives, and whether a change made then
 // reaches the file.
 struct Hostile {

@@ -284,7 +284,7 @@ class TestMainWindow : public QObject {
                               "&Время кадра…", "К пре&дыдущему кадру PgUp",
                               "К сл&едующему кадру PgDown"}));
         QCOMPARE(items(menus[4]), (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=",
-                                               "&Мельче Ctrl+-", "Пре&дыдущий кадр"}));
+                                               "&Мельче Ctrl+-", "Пре&дыдущий кадр", "&Язык"}));
         QCOMPARE(items(menus[5]), (QStringList{"&Клавиши", "&О программе"}));
     }
 

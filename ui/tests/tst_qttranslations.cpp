@@ -46,7 +46,7 @@ class TestQtTranslations : public QObject {
     }
 
     void russianOnceInstalled() {
-        QVERIFY2(installQtTranslations(*QCoreApplication::instance()),
+        QVERIFY2(useLanguage(Language::Russian),
                  "qtbase_ru is not installed (Debian package qt6-translations-l10n)");
 
         QMessageBox box(QMessageBox::Question, "t", "q",

@@ -55,7 +55,7 @@ Result<OpenedCursor> readWithoutQt(const std::string& path) {
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.message());
     if (isCursorContainer(bytes.value())) return decodeAnyCursor(bytes.value(), path);
-    if (isPngImage(bytes.value())) return importPng(bytes.value(), path);
+    if (isPng(bytes.value())) return importPng(bytes.value(), path);
     handToEditor();
 }
 

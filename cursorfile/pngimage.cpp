@@ -14,8 +14,6 @@ namespace curedit {
 
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
 // The bytes libpng reads from; running past the end is a libpng error like any other.
 struct Source {
     const std::uint8_t* data;
@@ -185,11 +183,6 @@ std::string latin1ToUtf8(const char* text, std::size_t size) {
 }
 
 }  // namespace
-
-bool isPngImage(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= std::size(kSignature) &&
-           std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
-}
 
 Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std::string& name) {
     Reader reader(bytes);

@@ -8,15 +8,13 @@
 #include "core/status.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/picture.h"
+#include "cursorfile/pngdecode.h"
 
 namespace curedit {
 
 // Images larger than these, as their headers declare them, are refused before decoding.
 inline constexpr int kMaxImportSide = 4096;
 inline constexpr std::int64_t kMaxImportDecodedBytes = 64 * 1024 * 1024;
-
-// True when bytes begin with PNG's eight-byte signature.
-bool isPngImage(std::span<const std::uint8_t> bytes);
 
 // A PNG file decoded by libpng as Qt's image reader would give it: the same pixels once in
 // 0xAARRGGBB (16-bit samples rounded to 8 bits), the same bits per pixel for the notice (1

@@ -150,7 +150,7 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
 }  // namespace
 
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    if (isPngImage(bytes)) {
+    if (isPng(bytes)) {
         Result<OpenedCursor> png = importPng(bytes, name);
         if (!png) return Result<Imported>::failure(png.message());
         return Imported{png->document, png->exact, png->notice, {}};

@@ -56,7 +56,7 @@ TEST_P(PngParity, PixelsBitsAndHotspotEntryAsQtReadsThem) {
 
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              static_cast<std::size_t>(bytes.size()));
-    ASSERT_TRUE(isPngImage(data));
+    ASSERT_TRUE(isPng(data));
     const Result<Picture> ours = decodePngPicture(data, GetParam());
     ASSERT_TRUE(ours.ok()) << ours.message();
     EXPECT_EQ(ours->format, "PNG");

@@ -40,6 +40,7 @@
 
 using namespace curedit;
 using curedit::testing::builtins;
+using curedit::testing::PaintLog;
 
 namespace {
 
@@ -54,19 +55,6 @@ const QColor kBackground(224, 223, 227);
 QString colourName(const QColor& c) {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
-
-// Collects the rectangles of the paint events a widget gets.
-class PaintLog : public QObject {
-  public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    QList<QRect> rects;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) rects.append(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-};
 
 }  // namespace
 

@@ -20,21 +20,9 @@
 
 using namespace curedit;
 using curedit::testing::builtins;
+using curedit::testing::PaintLog;
 
 namespace {
-
-// Collects the rectangles of the paint events a widget gets.
-class PaintLog : public QObject {
-  public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    QList<QRect> rects;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) rects.append(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-};
 
 // A picture of the top-left cells: '#' the kind painted, '.' transparent.
 using Picture = QStringList;

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/text.h"
+
 namespace curedit {
 
 // The outcome of an operation that can fail: success, or a message for the user.
@@ -11,19 +13,25 @@ namespace curedit {
 class Status {
   public:
     static Status success() { return Status(); }
-    static Status failure(std::string message) { return Status(std::move(message)); }
+    static Status failure(Text message) { return Status(std::move(message)); }
+    // A message that is not the program's own text (a library's, or one already shown).
+    static Status failure(std::string message) {
+        return Status(Text::verbatim(std::move(message)));
+    }
 
     bool ok() const { return ok_; }
     explicit operator bool() const { return ok_; }
-    // Empty on success; otherwise a complete Russian sentence naming what failed and why.
-    const std::string& message() const { return message_; }
+    // Empty on success; otherwise a complete sentence naming what failed and why, in the
+    // language the program speaks now.
+    std::string message() const { return message_.shown(); }
+    const Text& text() const { return message_; }
 
   private:
     Status() = default;
-    explicit Status(std::string message) : ok_(false), message_(std::move(message)) {}
+    explicit Status(Text message) : ok_(false), message_(std::move(message)) {}
 
     bool ok_ = true;
-    std::string message_;
+    Text message_;
 };
 
 // A value, or the message of why there is none.
@@ -31,7 +39,10 @@ template <class T>
 class Result {
   public:
     Result(T value) : value_(std::move(value)) {}
-    static Result failure(std::string message) { return Result(std::move(message), 0); }
+    static Result failure(Text message) { return Result(std::move(message), 0); }
+    static Result failure(std::string message) {
+        return Result(Text::verbatim(std::move(message)), 0);
+    }
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -41,15 +52,16 @@ class Result {
     T&& value() && { return std::move(*value_); }
     const T* operator->() const { return &*value_; }
     T* operator->() { return &*value_; }
-    // Empty when ok(); otherwise a complete Russian sentence, as Status::message.
-    const std::string& message() const { return message_; }
+    // Empty when ok(); otherwise a complete sentence, as Status::message.
+    std::string message() const { return message_.shown(); }
+    const Text& text() const { return message_; }
     Status status() const { return ok() ? Status::success() : Status::failure(message_); }
 
   private:
-    Result(std::string message, int) : message_(std::move(message)) {}
+    Result(Text message, int) : message_(std::move(message)) {}
 
     std::optional<T> value_;
-    std::string message_;
+    Text message_;
 };
 
 }  // namespace curedit

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "core/translate.h"
@@ -15,8 +17,10 @@ Language current = Language::Russian;
 QTranslator* ownTexts = nullptr;
 QTranslator* qtTexts = nullptr;
 
-std::string translateWithQt(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text).toStdString();
+std::string translateWithQt(const char* context, const char* text, std::int64_t count) {
+    if (!ownTexts) return {};
+    const int n = count < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(count, INT_MAX));
+    return ownTexts->translate(context, text, nullptr, n).toStdString();
 }
 
 // Removes and deletes translator, when there is one.

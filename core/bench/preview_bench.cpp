@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/ratioreporter.h"
 #include "core/canvas.h"
 #include "core/preview.h"
 #include "core/tests/bmpfile.h"
@@ -202,21 +203,6 @@ void tryOnMoveCase(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-
-// Keeps each case's wall time per iteration, the median when repetitions are asked for.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanoseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            nanoseconds[run.run_name.str()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        }
-    }
-};
 
 struct Limit {
     const char* name;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bench/ratioreporter.h"
 #include "cursorfile/opencursor.h"
 
 namespace {
@@ -86,21 +87,6 @@ void openCase(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
         benchmark::DoNotOptimize(opened);
     }
 }
-
-// Keeps each case's wall time per iteration, the median when repetitions are asked for.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> nanoseconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            nanoseconds[run.run_name.str()] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-        }
-    }
-};
 
 constexpr const char* kOne = "directory/1_png_256";
 constexpr const char* kMany = "directory/64_png_256";

@@ -28,10 +28,13 @@ std::string themeNameProblem(std::string_view name);
 // path, else the user's home from the passwd database; empty when neither says.
 std::filesystem::path defaultIconsFolder();
 
-// Why an install into an empty (or relative) icons folder is refused.
-inline constexpr std::string_view kNoHomeMessage =
-    "Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей её нет. "
-    "Тема не установлена.";
+// Why an install into an empty (or relative) icons folder is refused; the Russian text also as
+// a plain string.
+inline constexpr TextKey kNoHomeText =
+    CUREDIT_TEXT("Theme",
+                 "Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей "
+                 "её нет. Тема не установлена.");
+inline constexpr std::string_view kNoHomeMessage = kNoHomeText.source;
 
 // The cursor theme the desktop uses now, or empty when nothing says: the XCURSOR_THEME
 // variable, else GNOME's setting (asked of gsettings, when it is on PATH, for at most a

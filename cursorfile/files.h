@@ -13,7 +13,8 @@
 
 // Every file the editor reads or writes goes through here: small files read without ever
 // blocking, files replaced or created whole, the editor's temporary names, folders made and
-// synced, and one Russian wording of every failure. Plain POSIX, no Qt.
+// synced, and one wording of every failure, as texts shown in the program's language. Plain
+// POSIX, no Qt.
 namespace curedit {
 
 // ---- The wording of failures ------------------------------------------------------------

@@ -718,7 +718,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                     written = placeLink(files / std::string(alias), std::string(role.x11Name));
             if (written) batch.push_back(file);
             if (!written) done.problem = written.message();
-            if (hasInverseCells(*cursor)) done.notice = std::string(kInverseCellsNotice);
+            if (hasInverseCells(*cursor)) done.notice = Text(kInverseCellsText).shown();
         } else {
             const std::string name =
                 std::string(role.windowsName) + (cursor->frameCount() > 1 ? ".ani" : ".cur");

@@ -19,8 +19,8 @@ namespace curedit {
 inline constexpr std::string_view kDefaultThemeName = "curedit";
 
 // Empty when name may be a theme name: 1 to 64 of the characters A-Z, a-z, 0-9, "_" and
-// "-". Otherwise a Russian sentence saying why not. Such a name is a single plain folder
-// name, so it can never reach outside the icons folder.
+// "-". Otherwise a sentence saying why not, in the language the program speaks now. Such a name is
+// a single plain folder name, so it can never reach outside the icons folder.
 std::string themeNameProblem(std::string_view name);
 
 // $HOME/.icons: Debian 12's libXcursor looks for the user's cursor themes there and in the
@@ -66,7 +66,7 @@ enum class InstallOutcome {
 
 struct InstallResult {
     InstallOutcome outcome = InstallOutcome::Failed;
-    std::string message;  // for NotOurs and Failed: a Russian sentence naming the folder
+    std::string message;  // for NotOurs and Failed: a sentence naming the folder, shown now
 };
 
 // Installs the drawing into icons/NAME/cursors/ as the role's X11 name, links its other

@@ -76,7 +76,8 @@ bool isAnimatedCursor(std::span<const std::uint8_t> bytes) {
 }
 
 Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
-    if (!isAnimatedCursor(bytes)) return Parts::failure("это не анимированный курсор");
+    if (!isAnimatedCursor(bytes))
+        return Parts::failure(CUREDIT_TEXT("AnimatedCursor", "это не анимированный курсор"));
     int chunksLeft = kMaxRiffChunks;
     bool cutOff = false;
     AnimationParts parts;
@@ -93,15 +94,19 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
                                   if (hasTag(bytes, inner, "icon")) parts.frames.push_back(icon);
                               });
                });
-    if (cutOff) return Parts::failure("анимированный курсор обрезан");
+    if (cutOff)
+        return Parts::failure(CUREDIT_TEXT("AnimatedCursor", "анимированный курсор обрезан"));
     if (parts.frames.empty()) {
         if (chunksLeft == 0)
-            return Parts::failure("в первых " + std::to_string(kMaxRiffChunks) +
-                                  " блоках анимированного курсора нет ни одного кадра");
-        return Parts::failure("анимированный курсор без кадров");
+            return Parts::failure(
+                Text(CUREDIT_TEXT("AnimatedCursor",
+                                  "в первых %1 блоках анимированного курсора нет ни одного кадра"),
+                     {Text::number(kMaxRiffChunks)}));
+        return Parts::failure(CUREDIT_TEXT("AnimatedCursor", "анимированный курсор без кадров"));
     }
     if (header && header->size() < kHeaderSize)
-        return Parts::failure("заголовок анимированного курсора обрезан");
+        return Parts::failure(
+            CUREDIT_TEXT("AnimatedCursor", "заголовок анимированного курсора обрезан"));
     // Without a header: every frame once, each for the usual time.
     const auto frameCount = static_cast<std::uint32_t>(parts.frames.size());
     const std::uint32_t declaredFrames = header ? read32(*header, 4) : frameCount;
@@ -110,26 +115,36 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     // The order counts only where the header says a "seq " chunk gives it.
     if (!header || (read32(*header, 32) & kSequenceFlag) == 0) sequence.reset();
     if (frameCount > declaredFrames)
-        return Parts::failure("в анимированном курсоре " + std::to_string(frameCount) +
-                              " кадров, а в заголовке сказано " + std::to_string(declaredFrames));
+        return Parts::failure(
+            Text(CUREDIT_TEXT("AnimatedCursor",
+                              "в анимированном курсоре %1 кадров, а в заголовке сказано %2"),
+                 {Text::number(frameCount), Text::number(declaredFrames)}));
     if (!sequence) steps = frameCount;  // every frame once
-    if (steps == 0) return Parts::failure("анимированный курсор без шагов");
+    if (steps == 0)
+        return Parts::failure(CUREDIT_TEXT("AnimatedCursor", "анимированный курсор без шагов"));
     if (steps > kMaxFrames)
-        return Parts::failure("в анимированном курсоре " + std::to_string(steps) +
-                              " шагов, а открыть можно не больше " + std::to_string(kMaxFrames));
+        return Parts::failure(
+            Text(CUREDIT_TEXT("AnimatedCursor",
+                              "в анимированном курсоре %1 шагов, а открыть можно не больше %2"),
+                 {Text::number(steps), Text::number(kMaxFrames)}));
     if (sequence && sequence->size() < 4u * steps)
-        return Parts::failure("последовательность кадров короче " + std::to_string(steps) +
-                              " шагов");
+        return Parts::failure(
+            Text(CUREDIT_TEXT("AnimatedCursor", "последовательность кадров короче %1 шагов"),
+                 {Text::number(steps)}));
     if (rates && rates->size() < 4u * steps)
-        return Parts::failure("блок времён кадров короче " + std::to_string(steps) + " шагов");
+        return Parts::failure(
+            Text(CUREDIT_TEXT("AnimatedCursor", "блок времён кадров короче %1 шагов"),
+                 {Text::number(steps)}));
 
     if (sequence) {
         parts.steps = words(*sequence, steps);
         for (std::size_t i = 0; i < parts.steps.size(); ++i)
             if (parts.steps[i] >= parts.frames.size())
-                return Parts::failure("шаг " + std::to_string(i + 1) + " указывает на кадр " +
-                                      std::to_string(parts.steps[i] + 1) + ", а кадров " +
-                                      std::to_string(parts.frames.size()));
+                return Parts::failure(
+                    Text(CUREDIT_TEXT("AnimatedCursor", "шаг %1 указывает на кадр %2, а кадров %3"),
+                         {Text::number(static_cast<std::int64_t>(i) + 1),
+                          Text::number(static_cast<std::int64_t>(parts.steps[i]) + 1),
+                          Text::number(static_cast<std::int64_t>(parts.frames.size()))}));
     } else {
         for (std::uint32_t i = 0; i < steps; ++i) parts.steps.push_back(i);
     }
@@ -208,10 +223,11 @@ Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& c
     for (const Frame& frame : cursor.frames()) {
         const Hotspot hotspot = frame.document.hotspot();
         if (hotspot.x < 0 || hotspot.x > 255 || hotspot.y < 0 || hotspot.y > 255)
-            return Status::failure(fileFailure(FileAction::Save, path.string(),
-                                               "активная точка " +
-                                                   positionText(hotspot.x, hotspot.y) +
-                                                   " не помещается в файл курсора"));
+            return Status::failure(
+                fileFailure(FileAction::Save, path.string(),
+                            Text(CUREDIT_TEXT("AnimatedCursor",
+                                              "активная точка %1 не помещается в файл курсора"),
+                                 {Text::verbatim(positionText(hotspot.x, hotspot.y))})));
     }
     const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
     return writeFileAtomically(path, bytes.data(), bytes.size(), ops);

@@ -36,7 +36,7 @@ struct AnimationParts {
 // steps, the rate, and whether "seq " gives the order; a file without one shows every frame
 // once for kDefaultFrameTicks.
 //
-// Refused, with a Russian reason (not a whole sentence, the caller names the file): bytes
+// Refused, with a reason (not a whole sentence, the caller names the file): bytes
 // that are not an animated cursor; chunks cut off by the end of the file; an "anih" header
 // too short; no frames; more frames than the header says; more than
 // kMaxFrames steps (the message gives the count); a "seq " or "rate" chunk shorter than the

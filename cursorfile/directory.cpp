@@ -35,15 +35,16 @@ std::string sizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " × " + std::to_string(height);
 }
 
-std::string tooLarge(std::int64_t width, std::int64_t height) {
-    return "размер " + sizeText(width, height) + " больше " +
-           sizeText(kMaxDirectoryImageEdge, kMaxDirectoryImageEdge);
+Text tooLarge(std::int64_t width, std::int64_t height) {
+    return Text(CUREDIT_TEXT("CursorDirectory", "размер %1 больше %2"),
+                {Text::verbatim(sizeText(width, height)),
+                 Text::verbatim(sizeText(kMaxDirectoryImageEdge, kMaxDirectoryImageEdge))});
 }
 
 // A PNG entry, by its IHDR.
 Entry readPngEntry(ByteView image) {
     const Result<PngHeader> header = readPngHeader(image);
-    if (!header) return Entry::failure(header.message());
+    if (!header) return Entry::failure(header.text());
     if (header->width > kMaxDirectoryImageEdge || header->height > kMaxDirectoryImageEdge)
         return Entry::failure(tooLarge(header->width, header->height));
     DirectoryEntry entry;
@@ -66,10 +67,12 @@ struct BitmapLayout {
 // A bitmap's header, checked so that every part lies within image.
 Result<BitmapLayout> readBitmapLayout(ByteView image) {
     using Layout = Result<BitmapLayout>;
-    if (image.size() < 4) return Layout::failure("растр обрезан");
+    if (image.size() < 4) return Layout::failure(CUREDIT_TEXT("CursorDirectory", "растр обрезан"));
     const std::uint32_t headerSize = read32(image, 0);
-    if (headerSize < kBitmapHeaderMinSize) return Layout::failure("неизвестный формат растра");
-    if (!holds(image, 0, headerSize)) return Layout::failure("растр обрезан");
+    if (headerSize < kBitmapHeaderMinSize)
+        return Layout::failure(CUREDIT_TEXT("CursorDirectory", "неизвестный формат растра"));
+    if (!holds(image, 0, headerSize))
+        return Layout::failure(CUREDIT_TEXT("CursorDirectory", "растр обрезан"));
     BitmapLayout layout;
     layout.width = readSigned32(image, kBitmapWidth);
     const std::int64_t heightField = readSigned32(image, kBitmapHeight);
@@ -77,22 +80,25 @@ Result<BitmapLayout> readBitmapLayout(ByteView image) {
     const int bitsPerPixel = layout.bitsPerPixel;
     const std::uint32_t coloursUsed = read32(image, kBitmapColoursUsed);
 
-    if (read32(image, kBitmapCompression) != 0) return Layout::failure("растр сжат");
+    if (read32(image, kBitmapCompression) != 0)
+        return Layout::failure(CUREDIT_TEXT("CursorDirectory", "растр сжат"));
     if (layout.width <= 0 || heightField <= 0 || heightField % 2 != 0)
-        return Layout::failure("неверный размер растра (" + sizeText(layout.width, heightField) +
-                               ")");
+        return Layout::failure(Text(CUREDIT_TEXT("CursorDirectory", "неверный размер растра (%1)"),
+                                    {Text::verbatim(sizeText(layout.width, heightField))}));
     layout.height = heightField / 2;
     if (layout.width > kMaxDirectoryImageEdge || layout.height > kMaxDirectoryImageEdge)
         return Layout::failure(tooLarge(layout.width, layout.height));
     if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24 &&
         bitsPerPixel != 32)
-        return Layout::failure("глубина цвета " + std::to_string(bitsPerPixel) +
-                               " бит не поддерживается");
+        return Layout::failure(
+            Text(CUREDIT_TEXT("CursorDirectory", "глубина цвета %1 бит не поддерживается"),
+                 {Text::number(bitsPerPixel)}));
     if (bitsPerPixel <= 8) {
         const std::uint32_t most = 1u << bitsPerPixel;
         if (coloursUsed > most)
-            return Layout::failure("в палитре " + std::to_string(coloursUsed) +
-                                   " цветов, а не больше " + std::to_string(most));
+            return Layout::failure(
+                Text(CUREDIT_TEXT("CursorDirectory", "в палитре %1 цветов, а не больше %2"),
+                     {Text::number(coloursUsed), Text::number(most)}));
         layout.paletteSize = coloursUsed == 0 ? most : coloursUsed;
     }
     layout.xorStride = static_cast<std::size_t>((layout.width * bitsPerPixel + 31) / 32 * 4);
@@ -102,13 +108,13 @@ Result<BitmapLayout> readBitmapLayout(ByteView image) {
     layout.andOffset =
         layout.xorOffset + layout.xorStride * static_cast<std::size_t>(layout.height);
     if (!holds(image, layout.andOffset, layout.andStride * static_cast<std::size_t>(layout.height)))
-        return Layout::failure("растр обрезан");
+        return Layout::failure(CUREDIT_TEXT("CursorDirectory", "растр обрезан"));
     return layout;
 }
 
 Entry readBitmapEntry(ByteView image) {
     const Result<BitmapLayout> layout = readBitmapLayout(image);
-    if (!layout) return Entry::failure(layout.message());
+    if (!layout) return Entry::failure(layout.text());
     DirectoryEntry entry;
     entry.shape = {static_cast<int>(layout->width), static_cast<int>(layout->height),
                    layout->bitsPerPixel};
@@ -165,25 +171,30 @@ bool isDirectoryHeader(std::span<const std::uint8_t> bytes) {
 }
 
 Result<Directory> readDirectory(std::span<const std::uint8_t> bytes) {
-    if (!isDirectoryHeader(bytes)) return Result<Directory>::failure("это не файл курсора");
-    if (bytes.size() < kHeaderSize) return Result<Directory>::failure("файл обрезан");
+    if (!isDirectoryHeader(bytes))
+        return Result<Directory>::failure(CUREDIT_TEXT("CursorDirectory", "это не файл курсора"));
+    if (bytes.size() < kHeaderSize)
+        return Result<Directory>::failure(CUREDIT_TEXT("CursorDirectory", "файл обрезан"));
     Directory directory;
     directory.icon = read16(bytes, 2) == kIconType;
     directory.declaredCount = static_cast<int>(read16(bytes, 4));
     if (directory.declaredCount == 0)
-        return Result<Directory>::failure("в файле нет ни одного изображения");
+        return Result<Directory>::failure(
+            CUREDIT_TEXT("CursorDirectory", "в файле нет ни одного изображения"));
 
     const int looked = std::min(directory.declaredCount, kMaxDirectoryEntries);
     for (int i = 0; i < looked; ++i) {
         const std::size_t at = kHeaderSize + kEntrySize * static_cast<std::size_t>(i);
         if (!holds(bytes, at, kEntrySize)) {
-            directory.entries.push_back(Entry::failure("запись каталога за пределами файла"));
+            directory.entries.push_back(Entry::failure(
+                CUREDIT_TEXT("CursorDirectory", "запись каталога за пределами файла")));
             continue;
         }
         const std::uint32_t offset = read32(bytes, at + kEntryImageOffset);
         if (offset >= bytes.size()) {
-            directory.entries.push_back(Entry::failure("указано за пределами файла (смещение " +
-                                                       std::to_string(offset) + ")"));
+            directory.entries.push_back(Entry::failure(
+                Text(CUREDIT_TEXT("CursorDirectory", "указано за пределами файла (смещение %1)"),
+                     {Text::number(offset)})));
             continue;
         }
         const ByteView image = ByteView(bytes).subspan(offset);
@@ -205,11 +216,11 @@ Result<DirectoryImage> decodeDirectoryImage(std::span<const std::uint8_t> bytes,
     DirectoryImage decoded;
     if (isPng(image)) {
         Result<SourceImage> png = decodePng(image, kMaxDirectoryImageEdge);
-        if (!png) return Image::failure(png.message());
+        if (!png) return Image::failure(png.text());
         decoded.image = std::move(png).value();
     } else {
         const Result<BitmapLayout> layout = readBitmapLayout(image);
-        if (!layout) return Image::failure(layout.message());
+        if (!layout) return Image::failure(layout.text());
         decoded = decodeBitmap(image, layout.value());
     }
     decoded.image.hotspot = entry.hotspot;

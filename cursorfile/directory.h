@@ -36,7 +36,7 @@ struct DirectoryImage {
 struct Directory {
     bool icon = false;      // type 1: entries hold no hotspot, (0, 0) is taken
     int declaredCount = 0;  // images the header says the directory holds
-    // The first kMaxDirectoryEntries entries in order: each one's header, or a Russian reason
+    // The first kMaxDirectoryEntries entries in order: each one's header, or a reason
     // why it cannot be read (e.g. "растр сжат").
     std::vector<Result<DirectoryEntry>> entries;
 };
@@ -52,7 +52,7 @@ bool isDirectoryHeader(std::span<const std::uint8_t> bytes);
 // trusted, the image need only lie within bytes. Images over kMaxDirectoryImageEdge on a
 // side are refused.
 //
-// Refused, with a Russian reason (not a whole sentence, the caller names the file): bytes
+// Refused, with a reason (not a whole sentence, the caller names the file): bytes
 // that do not start with a directory header, a header cut short, and a directory of no
 // entries. Entries that cannot be read are returned with their failure, not refused.
 Result<Directory> readDirectory(std::span<const std::uint8_t> bytes);

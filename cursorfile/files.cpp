@@ -23,7 +23,10 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".curedit-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-std::string bytesText(std::uintmax_t count) { return std::to_string(count) + " байт"; }
+Text bytesText(std::uintmax_t count) {
+    return Text(CUREDIT_COUNTED_TEXT("Files", "%n байт|%n байт|%n байт"),
+                static_cast<std::int64_t>(count));
+}
 
 // A name no other temporary uses at the same time; O_EXCL guards against the rest.
 std::string temporaryName() {
@@ -117,66 +120,62 @@ int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-std::string reasonForErrno(int err, FileAction action) {
+Text errnoReason(int err, FileAction action) {
     switch (err) {
         case ENOENT:
-            return action == FileAction::Open ? "нет такого файла" : "нет такого каталога";
+            return action == FileAction::Open ? CUREDIT_TEXT("Files", "нет такого файла")
+                                              : CUREDIT_TEXT("Files", "нет такого каталога");
         case EACCES:
         case EPERM:
-            return "доступ запрещён";
+            return CUREDIT_TEXT("Files", "доступ запрещён");
         case EISDIR:
-            return "это каталог";
+            return CUREDIT_TEXT("Files", "это каталог");
         case ENOTDIR:
-            return "часть пути не является каталогом";
+            return CUREDIT_TEXT("Files", "часть пути не является каталогом");
         case ENAMETOOLONG:
-            return "слишком длинное имя";
+            return CUREDIT_TEXT("Files", "слишком длинное имя");
         case ENOSPC:
-            return "нет места на диске";
+            return CUREDIT_TEXT("Files", "нет места на диске");
         case EDQUOT:
-            return "превышена дисковая квота";
+            return CUREDIT_TEXT("Files", "превышена дисковая квота");
         case EROFS:
-            return "диск доступен только для чтения";
+            return CUREDIT_TEXT("Files", "диск доступен только для чтения");
         case EIO:
-            return "ошибка ввода-вывода";
+            return CUREDIT_TEXT("Files", "ошибка ввода-вывода");
         case ELOOP:
-            return "слишком много символических ссылок";
+            return CUREDIT_TEXT("Files", "слишком много символических ссылок");
         case EMFILE:
         case ENFILE:
-            return "открыто слишком много файлов";
+            return CUREDIT_TEXT("Files", "открыто слишком много файлов");
         case EFBIG:
-            return "файл слишком велик";
+            return CUREDIT_TEXT("Files", "файл слишком велик");
         case EINVAL:
-            return "недопустимое имя файла";
+            return CUREDIT_TEXT("Files", "недопустимое имя файла");
         case EBUSY:
         case ETXTBSY:
-            return "файл занят";
+            return CUREDIT_TEXT("Files", "файл занят");
         default:
             // Rare causes keep the system's own wording rather than a vague one.
-            return "системная ошибка " + std::to_string(err) + " (" +
-                   std::generic_category().message(err) + ")";
+            return Text(CUREDIT_TEXT("Files", "системная ошибка %1 (%2)"),
+                        {Text::number(err), Text::verbatim(std::generic_category().message(err))});
     }
 }
 
-std::string fileFailure(FileAction action, const std::string& name, const std::string& reason) {
-    const char* what = "";
+Text fileFailure(FileAction action, const std::string& name, Text reason) {
+    std::vector<Text> arguments{Text::verbatim(name), std::move(reason)};
     switch (action) {
         case FileAction::Save:
-            what = "сохранить файл";
-            break;
+            return Text(CUREDIT_TEXT("Files", "Не удалось сохранить файл «%1»: %2"), arguments);
         case FileAction::Open:
-            what = "открыть файл";
-            break;
+            return Text(CUREDIT_TEXT("Files", "Не удалось открыть файл «%1»: %2"), arguments);
         case FileAction::MakeFolder:
-            what = "создать папку";
-            break;
+            return Text(CUREDIT_TEXT("Files", "Не удалось создать папку «%1»: %2"), arguments);
         case FileAction::MakeLink:
-            what = "создать ссылку";
-            break;
+            return Text(CUREDIT_TEXT("Files", "Не удалось создать ссылку «%1»: %2"), arguments);
         case FileAction::Remove:
-            what = "удалить";
             break;
     }
-    return std::string("Не удалось ") + what + " «" + name + "»: " + reason;
+    return Text(CUREDIT_TEXT("Files", "Не удалось удалить «%1»: %2"), arguments);
 }
 
 FileOps systemFileOps() {
@@ -192,39 +191,39 @@ Result<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uintm
                                                 Links links) {
     using Bytes = std::vector<std::uint8_t>;
     const std::string name = path.string();
-    auto refuse = [&](const std::string& reason) {
-        return Result<Bytes>::failure(fileFailure(FileAction::Open, name, reason));
+    auto refuse = [&](Text reason) {
+        return Result<Bytes>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
     };
     if (name.empty() || name.find('\0') != std::string::npos)
-        return refuse("недопустимое имя файла");
+        return refuse(CUREDIT_TEXT("Files", "недопустимое имя файла"));
 
     // Looked at before opening: opening a FIFO could wait for a writer for ever, and a huge
     // file is refused without reading it.
     const bool follow = links == Links::Follow;
     struct stat info {};
     if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
-        return refuse(reasonForErrno(errno, FileAction::Open));
-    if (S_ISDIR(info.st_mode)) return refuse("это каталог");
-    if (!S_ISREG(info.st_mode)) return refuse(std::string(kNotARegularFile));
+        return refuse(errnoReason(errno, FileAction::Open));
+    if (S_ISDIR(info.st_mode)) return refuse(CUREDIT_TEXT("Files", "это каталог"));
+    if (!S_ISREG(info.st_mode)) return refuse(kNotARegularFile);
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return refuse("файл слишком велик (" +
-                      bytesText(static_cast<std::uintmax_t>(info.st_size)) + ")");
+        return refuse(Text(CUREDIT_TEXT("Files", "файл слишком велик (%1)"),
+                           {bytesText(static_cast<std::uintmax_t>(info.st_size))}));
 
     const int fd = ::open(path.c_str(),
                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) return refuse(reasonForErrno(errno, FileAction::Open));
+    if (fd < 0) return refuse(errnoReason(errno, FileAction::Open));
     // The path may have been replaced since stat; judge what was actually opened.
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return refuse(std::string(kNotARegularFile));
+        return refuse(kNotARegularFile);
     }
     Bytes bytes;
     const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes),
                                static_cast<std::size_t>(info.st_size), bytes);
     const int readError = errno;
     ::close(fd);
-    if (!read) return refuse(reasonForErrno(readError, FileAction::Open));
-    if (bytes.size() > maxBytes) return refuse("файл слишком велик");
+    if (!read) return refuse(errnoReason(readError, FileAction::Open));
+    if (bytes.size() > maxBytes) return refuse(CUREDIT_TEXT("Files", "файл слишком велик"));
     return bytes;
 }
 
@@ -356,12 +355,12 @@ int Temporary::takeLock() {
 Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, std::size_t size,
                            const FileOps& ops, Links links) {
     const std::string name = requested.string();
-    auto fail = [&](const std::string& reason) {
-        return Status::failure(fileFailure(FileAction::Save, name, reason));
+    auto fail = [&](Text reason) {
+        return Status::failure(fileFailure(FileAction::Save, name, std::move(reason)));
     };
     if (name.empty() || name.find('\0') != std::string::npos || !requested.has_filename() ||
         requested.filename() == "." || requested.filename() == "..")
-        return fail("недопустимое имя файла");
+        return fail(CUREDIT_TEXT("Files", "недопустимое имя файла"));
     const bool follow = links == Links::Follow;
     const fs::path path = follow ? followLinks(requested) : requested;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -371,31 +370,30 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     struct stat existing {};
     bool replacing = false;
     if ((follow ? ::stat(requested.c_str(), &existing) : ::lstat(path.c_str(), &existing)) == 0) {
-        if (S_ISDIR(existing.st_mode)) return fail(reasonForErrno(EISDIR, FileAction::Save));
-        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
-            return fail(std::string(kNotARegularFile));
+        if (S_ISDIR(existing.st_mode)) return fail(errnoReason(EISDIR, FileAction::Save));
+        if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) return fail(kNotARegularFile);
         replacing = S_ISREG(existing.st_mode);
     } else if (follow && errno == ELOOP) {
-        return fail(reasonForErrno(ELOOP, FileAction::Save));
+        return fail(errnoReason(ELOOP, FileAction::Save));
     }
     // Replacing by rename would get past a file the user made read-only; writing over it in
     // place would not, so neither does this.
     if (replacing && ::access(path.c_str(), W_OK) != 0)
-        return fail(reasonForErrno(errno, FileAction::Save));
+        return fail(errnoReason(errno, FileAction::Save));
 
     removeLeftovers(folder);
     // The temporary file lives beside the target so that the rename stays on one disk.
     Temporary temporary(folder, Temporary::Kind::File);
-    if (temporary.error() != 0) return fail(reasonForErrno(temporary.error(), FileAction::Save));
+    if (temporary.error() != 0) return fail(errnoReason(temporary.error(), FileAction::Save));
     // A replaced file keeps its permissions, as it would if it were written over in place.
     if (replacing) {
         if (const int error = temporary.keepMode(existing.st_mode & 07777); error != 0)
-            return fail(reasonForErrno(error, FileAction::Save));
+            return fail(errnoReason(error, FileAction::Save));
     }
     if (const int error = temporary.finish(data, size, ops); error != 0)
-        return fail(reasonForErrno(error, FileAction::Save));
+        return fail(errnoReason(error, FileAction::Save));
     if (const int error = temporary.renameOver(path, ops); error != 0)
-        return fail(reasonForErrno(error, FileAction::Save));
+        return fail(errnoReason(error, FileAction::Save));
     if (ops.syncEach) syncFolder(folder);
     return Status::success();
 }
@@ -439,7 +437,7 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
         if (fd >= 0) ::close(fd);
         if (error == 0) return Status::success();
         return Status::failure(
-            fileFailure(FileAction::Save, path.string(), reasonForErrno(error, FileAction::Save)));
+            fileFailure(FileAction::Save, path.string(), errnoReason(error, FileAction::Save)));
     };
     for (const fs::path& file : files)
         if (Status flushed = flush(file, 0); !flushed) return flushed;

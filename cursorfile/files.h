@@ -13,7 +13,8 @@
 
 // Every file the editor reads or writes goes through here: small files read without ever
 // blocking, files replaced or created whole, the editor's temporary names, folders made and
-// synced, and one Russian wording of every failure. Plain POSIX, no Qt.
+// synced, and one wording of every failure, as texts shown in the program's language. Plain
+// POSIX, no Qt.
 namespace curedit {
 
 // ---- The wording of failures ------------------------------------------------------------
@@ -28,13 +29,22 @@ enum class FileAction {
 
 // A short reason for errno value err, e.g. "доступ запрещён". A missing path means a
 // missing file when opening and a missing folder for everything else.
-std::string reasonForErrno(int err, FileAction action);
+Text errnoReason(int err, FileAction action);
+// The same reason in the language the program speaks now, for a caller that shows it at once.
+inline std::string reasonForErrno(int err, FileAction action) {
+    return errnoReason(err, action).shown();
+}
 
 // The whole sentence: the action, the name in «», and the reason.
-std::string fileFailure(FileAction action, const std::string& name, const std::string& reason);
+Text fileFailure(FileAction action, const std::string& name, Text reason);
+// The same with a reason already shown, the sentence shown at once.
+inline std::string fileFailure(FileAction action, const std::string& name,
+                               const std::string& reason) {
+    return fileFailure(action, name, Text::verbatim(reason)).shown();
+}
 
 // The reason given for a FIFO, a device or a socket where a file was expected.
-inline constexpr std::string_view kNotARegularFile = "это не обычный файл";
+inline constexpr TextKey kNotARegularFile = CUREDIT_TEXT("Files", "это не обычный файл");
 
 // ---- Fault injection ----------------------------------------------------------------------
 

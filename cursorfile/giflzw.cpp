@@ -100,8 +100,9 @@ bool isGif(std::span<const std::uint8_t> bytes) {
 }
 
 Result<GifFirstImage> readGifFirstImage(std::span<const std::uint8_t> bytes) {
-    if (!isGif(bytes)) return Image::failure("это не GIF");
-    if (bytes.size() < kHeaderSize + kScreenDescriptorSize) return Image::failure("GIF повреждён");
+    if (!isGif(bytes)) return Image::failure(CUREDIT_TEXT("Gif", "это не GIF"));
+    if (bytes.size() < kHeaderSize + kScreenDescriptorSize)
+        return Image::failure(CUREDIT_TEXT("Gif", "GIF повреждён"));
     std::size_t at = kHeaderSize + kScreenDescriptorSize + colourTableBytes(bytes[kHeaderSize + 4]);
     while (at < bytes.size()) {
         const std::uint8_t introducer = bytes[at++];
@@ -123,7 +124,7 @@ Result<GifFirstImage> readGifFirstImage(std::span<const std::uint8_t> bytes) {
         image.codedPixels = countCodedPixels(bytes, at, minimumCodeSize);
         return image;
     }
-    return Image::failure("GIF повреждён");
+    return Image::failure(CUREDIT_TEXT("Gif", "GIF повреждён"));
 }
 
 }  // namespace curedit

@@ -61,7 +61,7 @@ bool isJpeg(std::span<const std::uint8_t> bytes) {
 }
 
 Result<JpegShape> readJpegShape(std::span<const std::uint8_t> bytes) {
-    if (!isJpeg(bytes)) return Shape::failure("это не JPEG");
+    if (!isJpeg(bytes)) return Shape::failure(CUREDIT_TEXT("Jpeg", "это не JPEG"));
     JpegShape shape;
     bool framed = false;
     std::size_t at = 2;
@@ -75,20 +75,22 @@ Result<JpegShape> readJpegShape(std::span<const std::uint8_t> bytes) {
         const std::uint8_t code = bytes[at++];
         if (code == 0x00 || standsAlone(code)) continue;  // a stuffed byte or a restart
         if (code == kEndOfImage) break;
-        if (at + 2 > bytes.size()) return Shape::failure("JPEG повреждён");
+        if (at + 2 > bytes.size()) return Shape::failure(CUREDIT_TEXT("Jpeg", "JPEG повреждён"));
         const std::size_t length = readBigEndian16(bytes, at);
-        if (length < 2 || at + length > bytes.size()) return Shape::failure("JPEG повреждён");
+        if (length < 2 || at + length > bytes.size())
+            return Shape::failure(CUREDIT_TEXT("Jpeg", "JPEG повреждён"));
         const std::span<const std::uint8_t> data = bytes.subspan(at + 2, length - 2);
         if (isFrameHeader(code) && !framed) {
-            if (!readFrame(data, code, shape)) return Shape::failure("JPEG повреждён");
+            if (!readFrame(data, code, shape))
+                return Shape::failure(CUREDIT_TEXT("Jpeg", "JPEG повреждён"));
             framed = true;
         } else if (code == kStartOfScan) {
-            if (!framed) return Shape::failure("JPEG повреждён");
+            if (!framed) return Shape::failure(CUREDIT_TEXT("Jpeg", "JPEG повреждён"));
             ++shape.scans;
         }
         at += length;
     }
-    if (!framed) return Shape::failure("JPEG повреждён");
+    if (!framed) return Shape::failure(CUREDIT_TEXT("Jpeg", "JPEG повреждён"));
     if (shape.scans <= 1) shape.coefficientBytes = 0;
     return shape;
 }

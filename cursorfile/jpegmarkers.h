@@ -22,7 +22,7 @@ struct JpegShape {
 bool isJpeg(std::span<const std::uint8_t> bytes);
 
 // The frame header's size and kind, and the scans counted to the end-of-image marker or the
-// end of the bytes. Refused with a Russian reason («JPEG повреждён») when no frame header
+// end of the bytes. Refused with a reason («JPEG повреждён») when no frame header
 // comes before the first scan or a segment runs past the end.
 Result<JpegShape> readJpegShape(std::span<const std::uint8_t> bytes);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/painting.h"
-#include "core/plural.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/bytes.h"
 #include "cursorfile/convert.h"
@@ -19,51 +21,52 @@ namespace {
 
 using Opened = Result<OpenedCursor>;
 
-// The count and the noun after it, in its form for the count.
-std::string counted(std::int64_t count, const char* one, const char* few, const char* many) {
-    return std::to_string(count) + " " + std::string(pluralForm(count, one, few, many));
-}
+// A cursor opened, with its notice still a text: an animation's notice takes in its frames'.
+struct Taken {
+    OpenedCursor opened;
+    Text notice;  // empty when exact
+};
+using Taking = Result<Taken>;
 
-std::string bitsText(int bits) { return counted(bits, "бит", "бита", "бит"); }
+// The cursor with its notice in the language of the moment, for the callers.
+OpenedCursor shownTo(Taken taken) {
+    taken.opened.notice = taken.notice.shown();
+    return std::move(taken.opened);
+}
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " × " + std::to_string(height);
 }
 
-std::string hotspotMoved(Hotspot from, Hotspot to) {
-    return "активная точка " + positionText(from.x, from.y) +
-           " лежит вне изображения и перенесена в " + positionText(to.x, to.y);
-}
-
-// Makes the first letter of a notice upper case; every clause starts with a Cyrillic letter.
-std::string capitalised(std::string text) {
-    if (text.size() < 2) return text;
-    const auto first = static_cast<unsigned char>(text[0]);
-    const auto second = static_cast<unsigned char>(text[1]);
-    if (first == 0xD0 && second >= 0xB0 && second <= 0xBF) {  // а..п
-        text[1] = static_cast<char>(second - 0x20);
-    } else if (first == 0xD1 && second >= 0x80 && second <= 0x8F) {  // р..я
-        text[0] = static_cast<char>(0xD0);
-        text[1] = static_cast<char>(second + 0x20);
-    }
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& parts, const char* separator) {
-    std::string out;
-    for (const std::string& part : parts) out += (out.empty() ? "" : separator) + part;
+// The clauses in order, joined by separator (a text of "%1" and "%2").
+Text joined(const std::vector<Text>& parts, TextKey separator) {
+    if (parts.empty()) return Text();
+    Text out = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) out = Text(separator, {out, parts[i]});
     return out;
+}
+Text clauses(const std::vector<Text>& parts) {
+    return joined(parts, CUREDIT_TEXT("OpenCursor", "%1; %2"));
+}
+Text list(const std::vector<Text>& parts) {
+    return joined(parts, CUREDIT_TEXT("OpenCursor", "%1, %2"));
+}
+
+Text hotspotMoved(Hotspot from, Hotspot to) {
+    return Text(
+        CUREDIT_TEXT("OpenCursor", "активная точка %1 лежит вне изображения и перенесена в %2"),
+        {Text::verbatim(positionText(from.x, from.y)), Text::verbatim(positionText(to.x, to.y))});
 }
 
 // An image that could not be read, with its place in the file (1-based) and the reason.
 struct PassedOver {
     std::size_t number;
-    std::string reason;
+    Text reason;
 };
 
 // What a container held, for choosing and for the notice.
 struct Contents {
-    std::string kind;  // "анимированный курсор, открыт первый кадр", or empty
+    bool xcursor = false;                // the notice begins by naming the Xcursor file
     std::size_t declared = 0;            // images the file says it holds; some may not be looked at
     std::vector<ImageShape> readable;    // as their headers give them
     std::vector<PassedOver> passedOver;  // in the file's order
@@ -72,86 +75,133 @@ struct Contents {
 
 // What happened to the image taken, as the clauses after its size and depth; blackAndWhite
 // when its kinds are its bits and nothing was converted.
-std::vector<std::string> changes(const SourceImage& image, bool blackAndWhite) {
-    std::vector<std::string> out;
+std::vector<Text> changes(const SourceImage& image, bool blackAndWhite) {
+    std::vector<Text> out;
     if (image.width != kCursorSize || image.height != kCursorSize) {
         const bool larger = image.width >= kCursorSize && image.height >= kCursorSize;
         const bool smaller = image.width <= kCursorSize && image.height <= kCursorSize;
-        out.push_back(larger    ? "уменьшено до 32 × 32"
-                      : smaller ? "увеличено до 32 × 32"
-                                : "приведено к 32 × 32");
+        out.push_back(larger    ? CUREDIT_TEXT("OpenCursor", "уменьшено до 32 × 32")
+                      : smaller ? CUREDIT_TEXT("OpenCursor", "увеличено до 32 × 32")
+                                : CUREDIT_TEXT("OpenCursor", "приведено к 32 × 32"));
     }
-    if (!blackAndWhite) out.push_back("переведено в чёрно-белое");
+    if (!blackAndWhite) out.push_back(CUREDIT_TEXT("OpenCursor", "переведено в чёрно-белое"));
     return out;
 }
 
-OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite) {
-    OpenedCursor opened;
-    opened.exact = false;
-    opened.document = convertImage(image);
+// What the file held, as the notice's first clause: opening, it begins with a capital.
+Text heldText(const Contents& contents, const std::string& sizes, std::size_t looked,
+              bool opening) {
+    const auto declared = static_cast<std::int64_t>(contents.declared);
+    const Text listed = Text::verbatim(sizes);
+    if (contents.declared > looked) {
+        const Text first = Text::number(static_cast<std::int64_t>(looked));
+        return opening
+                   ? Text(
+                         CUREDIT_COUNTED_TEXT("OpenCursor",
+                                              "В файле %n изображение (%1), просмотрены первые %2|"
+                                              "В файле %n изображения (%1), просмотрены первые %2|"
+                                              "В файле %n изображений (%1), просмотрены первые %2"),
+                         declared, {listed, first})
+                   : Text(
+                         CUREDIT_COUNTED_TEXT("OpenCursor",
+                                              "в файле %n изображение (%1), просмотрены первые %2|"
+                                              "в файле %n изображения (%1), просмотрены первые %2|"
+                                              "в файле %n изображений (%1), просмотрены первые %2"),
+                         declared, {listed, first});
+    }
+    return opening ? Text(CUREDIT_COUNTED_TEXT("OpenCursor",
+                                               "В файле %n изображение (%1)|"
+                                               "В файле %n изображения (%1)|"
+                                               "В файле %n изображений (%1)"),
+                          declared, {listed})
+                   : Text(CUREDIT_COUNTED_TEXT("OpenCursor",
+                                               "в файле %n изображение (%1)|"
+                                               "в файле %n изображения (%1)|"
+                                               "в файле %n изображений (%1)"),
+                          declared, {listed});
+}
 
-    std::vector<std::string> clauses;
-    std::vector<std::string> description;
+// The image taken, converted; opening when its notice begins a sentence (a frame's notice
+// follows the frame's number, an Xcursor's the name of the format).
+Taken convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite,
+                   bool opening) {
+    Taken taken;
+    taken.opened.exact = false;
+    taken.opened.document = convertImage(image);
+    opening = opening && !contents.xcursor;
+
+    std::vector<Text> said;
+    std::vector<Text> description;
+    const Text size = Text::verbatim(sizeText(image.width, image.height));
     if (contents.declared > 1) {
         // Sizes once each, in the order they first appear.
         std::vector<std::string> sizes;
         for (const ImageShape& shape : contents.readable) {
-            const std::string size = sizeText(shape.width, shape.height);
-            if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+            const std::string shown = sizeText(shape.width, shape.height);
+            if (std::find(sizes.begin(), sizes.end(), shown) == sizes.end()) sizes.push_back(shown);
         }
-        std::string held = "в файле " +
-                           counted(static_cast<std::int64_t>(contents.declared), "изображение",
-                                   "изображения", "изображений") +
-                           " (" + joined(sizes, ", ") + ")";
+        std::string listed;
+        for (const std::string& shown : sizes) listed += (listed.empty() ? "" : ", ") + shown;
         const std::size_t looked = contents.readable.size() + contents.passedOver.size();
-        if (contents.declared > looked) held += ", просмотрены первые " + std::to_string(looked);
-        clauses.push_back(held);
-        description.push_back("открыто " + sizeText(image.width, image.height));
-        description.push_back(bitsText(image.bitsPerPixel));
+        said.push_back(heldText(contents, listed, looked, opening));
+        description.push_back(Text(CUREDIT_TEXT("OpenCursor", "открыто %1"), {size}));
+        description.push_back(
+            Text(CUREDIT_COUNTED_TEXT("OpenCursor", "%n бит|%n бита|%n бит"), image.bitsPerPixel));
     } else {
-        description.push_back("изображение " + sizeText(image.width, image.height));
-        description.push_back(bitsText(image.bitsPerPixel) + " на точку");
+        description.push_back(opening ? Text(CUREDIT_TEXT("OpenCursor", "Изображение %1"), {size})
+                                      : Text(CUREDIT_TEXT("OpenCursor", "изображение %1"), {size}));
+        description.push_back(Text(CUREDIT_COUNTED_TEXT("OpenCursor",
+                                                        "%n бит на точку|%n бита на точку|"
+                                                        "%n бит на точку"),
+                                   image.bitsPerPixel));
     }
-    const std::vector<std::string> changed = changes(image, blackAndWhite);
+    const std::vector<Text> changed = changes(image, blackAndWhite);
     description.insert(description.end(), changed.begin(), changed.end());
-    clauses.push_back(joined(description, ", "));
+    said.push_back(list(description));
     for (const PassedOver& passed : contents.passedOver)
-        clauses.push_back("изображение " + std::to_string(passed.number) +
-                          " пропущено: " + passed.reason);
+        said.push_back(
+            Text(CUREDIT_TEXT("OpenCursor", "изображение %1 пропущено: %2"),
+                 {Text::number(static_cast<std::int64_t>(passed.number)), passed.reason}));
 
     if (contents.icon) {
-        clauses.push_back("у значка нет активной точки, она поставлена в " + positionText(0, 0));
+        said.push_back(
+            Text(CUREDIT_TEXT("OpenCursor", "у значка нет активной точки, она поставлена в %1"),
+                 {Text::verbatim(positionText(0, 0))}));
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
-        clauses.push_back(hotspotMoved(image.hotspot, opened.document.hotspot()));
+        said.push_back(hotspotMoved(image.hotspot, taken.opened.document.hotspot()));
     }
     // A copy of the file's one picture, only not in the layout the editor writes.
-    if (clauses.size() == 1 && changed.empty() && contents.kind.empty())
-        clauses.push_back("файл записан не так, как его сохраняет редактор");
+    if (said.size() == 1 && changed.empty() && !contents.xcursor)
+        said.push_back(
+            CUREDIT_TEXT("OpenCursor", "файл записан не так, как его сохраняет редактор"));
 
-    const std::string sentence = joined(clauses, "; ");
-    opened.notice = capitalised(contents.kind.empty() ? sentence : contents.kind + ": " + sentence);
-    return opened;
+    taken.notice = contents.xcursor
+                       ? Text(CUREDIT_TEXT("OpenCursor", "Курсор Xcursor: %1"), {clauses(said)})
+                       : clauses(said);
+    return taken;
 }
 
 // Why no image of the container could be taken.
-std::string noneReadable(const Contents& contents) {
+Text noneReadable(const Contents& contents) {
     const PassedOver& first = contents.passedOver.front();
-    if (contents.passedOver.size() == 1) return "изображение не читается: " + first.reason;
+    if (contents.passedOver.size() == 1)
+        return Text(CUREDIT_TEXT("OpenCursor", "изображение не читается: %1"), {first.reason});
     // "из 21 изображения", "из 3 изображений": the genitive after "из".
-    return "ни одно из " +
-           counted(static_cast<std::int64_t>(contents.passedOver.size()), "изображения",
-                   "изображений", "изображений") +
-           " не читается (изображение " + std::to_string(first.number) + ": " + first.reason + ")";
+    return Text(CUREDIT_COUNTED_TEXT("OpenCursor",
+                                     "ни одно из %n изображения не читается (изображение %1: %2)|"
+                                     "ни одно из %n изображений не читается (изображение %1: %2)|"
+                                     "ни одно из %n изображений не читается (изображение %1: %2)"),
+                static_cast<std::int64_t>(contents.passedOver.size()),
+                {Text::number(static_cast<std::int64_t>(first.number)), first.reason});
 }
 
-// An icon or cursor directory, the whole file or an animated cursor's frame. Every entry's
-// header is read; only the image the rule chooses is decoded, and should it fail, the next
-// choice among the rest.
-Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
+// An icon or cursor directory, the whole file or an animated cursor's frame (opening as
+// convertTaken). Every entry's header is read; only the image the rule chooses is decoded, and
+// should it fail, the next choice among the rest.
+Taking openDirectory(ByteView bytes, bool opening) {
     const Result<Directory> directory = readDirectory(bytes);
-    if (!directory) return Opened::failure(directory.message());
+    if (!directory) return Taking::failure(directory.text());
     Contents contents;
-    contents.kind = std::move(kind);
     contents.declared = static_cast<std::size_t>(directory->declaredCount);
     contents.icon = directory->icon;
     std::vector<std::size_t> open;  // the entries whose header could be read
@@ -159,7 +209,7 @@ Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
         if (directory->entries[i])
             open.push_back(i);
         else
-            contents.passedOver.push_back({i + 1, directory->entries[i].message()});
+            contents.passedOver.push_back({i + 1, directory->entries[i].text()});
     }
     while (!open.empty()) {
         std::vector<ImageShape> shapes;
@@ -170,59 +220,51 @@ Result<OpenedCursor> openDirectory(ByteView bytes, std::string kind) {
             decodeDirectoryImage(bytes, directory->entries[number].value());
         if (image) {
             contents.readable = std::move(shapes);
-            return convertTaken(contents, image->image, image->blackAndWhite);
+            return convertTaken(contents, image->image, image->blackAndWhite, opening);
         }
         open.erase(open.begin() + static_cast<std::ptrdiff_t>(chosen));
-        const PassedOver passed{number + 1, image.message()};
+        const PassedOver passed{number + 1, image.text()};
         contents.passedOver.insert(
             std::upper_bound(
                 contents.passedOver.begin(), contents.passedOver.end(), passed,
                 [](const PassedOver& a, const PassedOver& b) { return a.number < b.number; }),
             passed);
     }
-    return Opened::failure(noneReadable(contents));
+    return Taking::failure(noneReadable(contents));
 }
 
 // One frame of an animated cursor: the standard cursor exactly, else by the rule.
-Result<OpenedCursor> openFrame(ByteView bytes) {
+Taking openFrame(ByteView bytes) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
     if (Result<Document> standard = decodeCursor(copy, "")) {
-        OpenedCursor opened;
-        opened.document = std::move(standard).value();
-        return opened;
+        Taken taken;
+        taken.opened.document = std::move(standard).value();
+        return taken;
     }
-    return openDirectory(bytes, "");
+    return openDirectory(bytes, false);
 }
 
-Result<OpenedCursor> openAnimated(ByteView bytes) {
+Taking openAnimated(ByteView bytes) {
     const Result<AnimationParts> parts = readAnimation(bytes);
-    if (!parts) return Opened::failure(parts.message());
+    if (!parts) return Taking::failure(parts.text());
     std::vector<OpenedCursor> frames;
-    std::vector<std::string> converted;  // what happened to each frame that was converted
+    std::vector<Text> converted;  // what happened to each frame that was converted
     std::size_t convertedCount = 0;
     for (std::size_t i = 0; i < parts->frames.size(); ++i) {
-        Result<OpenedCursor> frame = openFrame(parts->frames[i]);
+        Taking frame = openFrame(parts->frames[i]);
+        const Text number = Text::number(static_cast<std::int64_t>(i) + 1);
         if (!frame)
-            return Opened::failure("кадр " + std::to_string(i + 1) +
-                                   " анимированного курсора не читается: " + frame.message());
-        if (!frame->exact && ++convertedCount <= 3) {
-            std::string said = frame->notice;
-            // Lower case after the frame's number: the notice begins with a capital.
-            if (said.size() >= 2 && static_cast<unsigned char>(said[0]) == 0xD0) {
-                const auto second = static_cast<unsigned char>(said[1]);
-                if (second >= 0x90 && second <= 0x9F)
-                    said[1] = static_cast<char>(second + 0x20);
-                else if (second >= 0xA0 && second <= 0xAF) {
-                    said[0] = static_cast<char>(0xD1);
-                    said[1] = static_cast<char>(second - 0x20);
-                }
-            }
-            converted.push_back("кадр " + std::to_string(i + 1) + ": " + said);
-        }
-        frames.push_back(std::move(frame).value());
+            return Taking::failure(
+                Text(CUREDIT_TEXT("OpenCursor", "кадр %1 анимированного курсора не читается: %2"),
+                     {number, frame.text()}));
+        if (!frame->opened.exact && ++convertedCount <= 3)
+            converted.push_back(
+                Text(CUREDIT_TEXT("OpenCursor", "кадр %1: %2"), {number, frame->notice}));
+        frames.push_back(std::move(frame->opened));
     }
 
-    OpenedCursor opened;
+    Taken taken;
+    OpenedCursor& opened = taken.opened;
     const Hotspot hotspot = clampedToDrawing(frames.front().document.hotspot());
     bool hotspotsDiffer = false;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
@@ -235,33 +277,40 @@ Result<OpenedCursor> openAnimated(ByteView bytes) {
     // Exact only where saving it again gives the very same bytes.
     const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor());
     opened.exact = std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
-    if (opened.exact) return opened;
+    if (opened.exact) return taken;
 
-    std::vector<std::string> clauses;
-    clauses.push_back(
-        "анимированный курсор: " +
-        counted(static_cast<std::int64_t>(parts->frames.size()), "кадр", "кадра", "кадров") + ", " +
-        counted(static_cast<std::int64_t>(parts->steps.size()), "шаг", "шага", "шагов"));
-    clauses.insert(clauses.end(), converted.begin(), converted.end());
+    std::vector<Text> said;
+    said.push_back(Text(CUREDIT_TEXT("OpenCursor", "Анимированный курсор: %1, %2"),
+                        {Text(CUREDIT_COUNTED_TEXT("OpenCursor", "%n кадр|%n кадра|%n кадров"),
+                              static_cast<std::int64_t>(parts->frames.size())),
+                         Text(CUREDIT_COUNTED_TEXT("OpenCursor", "%n шаг|%n шага|%n шагов"),
+                              static_cast<std::int64_t>(parts->steps.size()))}));
+    said.insert(said.end(), converted.begin(), converted.end());
     if (convertedCount > converted.size())
-        clauses.push_back("переведены ещё " +
-                          counted(static_cast<std::int64_t>(convertedCount - converted.size()),
-                                  "кадр", "кадра", "кадров"));
+        said.push_back(Text(CUREDIT_COUNTED_TEXT("OpenCursor",
+                                                 "переведены ещё %n кадр|переведены ещё %n кадра|"
+                                                 "переведены ещё %n кадров"),
+                            static_cast<std::int64_t>(convertedCount - converted.size())));
     if (hotspotsDiffer)
-        clauses.push_back("у кадров разные активные точки, у всех взята точка первого кадра " +
-                          positionText(hotspot.x, hotspot.y));
-    if (parts->zeroRate) clauses.push_back("время 0 прочитано как 1/60 секунды");
-    if (clauses.size() == 1) clauses.push_back("файл записан не так, как его сохраняет редактор");
-    opened.notice = capitalised(joined(clauses, "; "));
-    return opened;
+        said.push_back(Text(CUREDIT_TEXT("OpenCursor",
+                                         "у кадров разные активные точки, у всех взята точка "
+                                         "первого кадра %1"),
+                            {Text::verbatim(positionText(hotspot.x, hotspot.y))}));
+    if (parts->zeroRate)
+        said.push_back(CUREDIT_TEXT("OpenCursor", "время 0 прочитано как 1/60 секунды"));
+    if (said.size() == 1)
+        said.push_back(
+            CUREDIT_TEXT("OpenCursor", "файл записан не так, как его сохраняет редактор"));
+    taken.notice = clauses(said);
+    return taken;
 }
 
 // Every image's header is read; only the one taken is decoded.
-Result<OpenedCursor> openXcursor(ByteView bytes) {
+Taking openXcursor(ByteView bytes) {
     const Result<std::vector<XcursorEntry>> entries = readXcursorTable(bytes);
-    if (!entries) return Opened::failure(entries.message());
+    if (!entries) return Taking::failure(entries.text());
     Contents contents;
-    contents.kind = "курсор Xcursor";
+    contents.xcursor = true;
     contents.declared = entries->size();
     std::optional<std::size_t> nominal32;
     for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -270,8 +319,9 @@ Result<OpenedCursor> openXcursor(ByteView bytes) {
     }
     const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
     const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
-    if (!image) return Opened::failure(image.message());
-    OpenedCursor opened = convertTaken(contents, image.value(), false);
+    if (!image) return Taking::failure(image.text());
+    Taken taken = convertTaken(contents, image.value(), false, true);
+    OpenedCursor& opened = taken.opened;
 
     // An animation holds its frames as several images of one nominal size, in the order shown,
     // each with its delay in milliseconds at byte 32 of its chunk header.
@@ -282,11 +332,11 @@ Result<OpenedCursor> openXcursor(ByteView bytes) {
             entry.shape.height == first.shape.height)
             frames.push_back(&entry);
     // More frames than an animation may hold: the still first image, as any reader of old.
-    if (frames.size() < 2 || frames.size() > kMaxFrames) return opened;
+    if (frames.size() < 2 || frames.size() > kMaxFrames) return taken;
     const Hotspot hotspot = opened.document.hotspot();
     for (const XcursorEntry* entry : frames) {
         const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
-        if (!frameImage) return Opened::failure(frameImage.message());
+        if (!frameImage) return Taking::failure(frameImage.text());
         Frame frame{convertImage(frameImage.value())};
         frame.document.setHotspot(hotspot);
         const std::size_t at = entry->position + 32;
@@ -295,7 +345,7 @@ Result<OpenedCursor> openXcursor(ByteView bytes) {
         opened.frames.push_back(std::move(frame));
     }
     opened.exact = false;
-    return opened;
+    return taken;
 }
 
 }  // namespace
@@ -315,22 +365,27 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
         if (clamped != inFile) {
             opened.document.setHotspot(clamped);
             opened.exact = false;
-            opened.notice = capitalised(hotspotMoved(inFile, clamped));
+            opened.notice =
+                Text(CUREDIT_TEXT("OpenCursor",
+                                  "Активная точка %1 лежит вне изображения и перенесена в %2"),
+                     {Text::verbatim(positionText(inFile.x, inFile.y)),
+                      Text::verbatim(positionText(clamped.x, clamped.y))})
+                    .shown();
         }
         return opened;
     }
-    if (!isCursorContainer(bytes)) return Opened::failure(standard.message());
+    if (!isCursorContainer(bytes)) return Opened::failure(standard.text());
 
-    const Result<OpenedCursor> opened = isAnimatedCursor(bytes) ? openAnimated(bytes)
-                                        : isXcursor(bytes)      ? openXcursor(bytes)
-                                                                : openDirectory(bytes, "");
-    if (!opened) return Opened::failure(fileFailure(FileAction::Open, name, opened.message()));
-    return opened;
+    Taking taken = isAnimatedCursor(bytes) ? openAnimated(bytes)
+                   : isXcursor(bytes)      ? openXcursor(bytes)
+                                           : openDirectory(bytes, true);
+    if (!taken) return Opened::failure(fileFailure(FileAction::Open, name, taken.text()));
+    return shownTo(std::move(taken).value());
 }
 
 Result<OpenedCursor> openCursorFile(const std::filesystem::path& path) {
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
-    if (!bytes) return Opened::failure(bytes.message());
+    if (!bytes) return Opened::failure(bytes.text());
     return decodeAnyCursor(bytes.value(), path.string());
 }
 

@@ -21,10 +21,10 @@ struct OpenedCursor {
     // The drawing is an exact copy of the file: the standard 326-byte cursor with its hotspot
     // in 0..31. Saving it again gives the same bytes.
     bool exact = true;
-    // Empty when exact; else one Russian sentence of what the file held and what was taken,
-    // e.g. «В файле 3 изображения (32 × 32, 48 × 48, 64 × 64); открыто 32 × 32, 1 бит» or
-    // «Изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое». It also names the
-    // entries passed over and a hotspot that was moved.
+    // Empty when exact; else one sentence, in the language spoken when the file was opened, of
+    // what the file held and what was taken, e.g. «В файле 3 изображения (32 × 32, 48 × 48, 64 ×
+    // 64); открыто 32 × 32, 1 бит» or «Изображение 32 × 32, 32 бита на точку, переведено в
+    // чёрно-белое». It also names the entries passed over and a hotspot that was moved.
     std::string notice;
     // Every frame of an animation, the first one's drawing also in document; empty for a
     // still cursor.

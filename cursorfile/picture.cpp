@@ -1,17 +1,15 @@
 #include "cursorfile/picture.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/painting.h"
-#include "core/plural.h"
 
 namespace curedit {
 
 namespace {
-
-// "бит" after a count: 1 бит, 2 бита, 5 бит, 21 бит, 24 бита.
-std::string bitsWord(int count) { return std::string(pluralForm(count, "бит", "бита", "бит")); }
 
 // The kind a pixel of the PNG palette stands for; nullopt for any other colour. Any pixel of
 // alpha 0 is transparent, whatever colour an editor left under it.
@@ -76,39 +74,39 @@ std::string firstCharacters(const std::string& text, std::size_t n, bool& cut) {
 // The hotspot the picture's entry names, and what the notice should say when there is no
 // valid one.
 struct HotspotEntry {
+    enum class Problem { None, Missing, NotUnderstood };
     Hotspot hotspot{0, 0};
-    std::string problem;  // empty when the entry was valid
+    Problem problem = Problem::None;
+    std::string shown;  // the entry not understood, cut to one line
 };
 HotspotEntry hotspotEntry(const Picture& picture) {
-    if (!picture.hotspotEntry)
-        return {{0, 0}, "записи hotspot нет, активная точка — клетка " + positionText(0, 0)};
+    if (!picture.hotspotEntry) return {{0, 0}, HotspotEntry::Problem::Missing, {}};
     if (const std::optional<Hotspot> hotspot = parseHotspotEntry(*picture.hotspotEntry))
-        return {*hotspot, {}};
+        return {*hotspot, HotspotEntry::Problem::None, {}};
     // A long entry is cut, so that the notice stays one line.
     constexpr std::size_t kShownLength = 20;
     bool cut = false;
     std::string shown = firstCharacters(*picture.hotspotEntry, kShownLength, cut);
     if (cut) shown += "…";
-    return {
-        {0, 0},
-        "запись hotspot «" + shown + "» не понята, активная точка — клетка " + positionText(0, 0)};
+    return {{0, 0}, HotspotEntry::Problem::NotUnderstood, std::move(shown)};
 }
 
-// The notice with its first letter capital: the hotspot's notice may come first.
-std::string capitalised(std::string text) {
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xD0) {
-        auto& second = reinterpret_cast<unsigned char&>(text[1]);
-        if (second >= 0xB0 && second <= 0xBF) second -= 0x20;  // а..п
-    } else if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xD1) {
-        auto& second = reinterpret_cast<unsigned char&>(text[1]);
-        if (second >= 0x80 && second <= 0x8F) {  // р..я
-            text[0] = static_cast<char>(0xD0);
-            second += 0x20;
-        }
-    } else if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    }
-    return text;
+// What the notice says of a hotspot entry that was no use; first when it opens the notice.
+Text hotspotProblem(const HotspotEntry& entry, bool first) {
+    const Text cell = Text::verbatim(positionText(0, 0));
+    if (entry.problem == HotspotEntry::Problem::Missing)
+        return first
+                   ? Text(CUREDIT_TEXT("Picture", "Записи hotspot нет, активная точка — клетка %1"),
+                          {cell})
+                   : Text(CUREDIT_TEXT("Picture", "записи hotspot нет, активная точка — клетка %1"),
+                          {cell});
+    const Text shown = Text::verbatim(entry.shown);
+    return first ? Text(CUREDIT_TEXT("Picture",
+                                     "Запись hotspot «%1» не понята, активная точка — клетка %2"),
+                        {shown, cell})
+                 : Text(CUREDIT_TEXT("Picture",
+                                     "запись hotspot «%1» не понята, активная точка — клетка %2"),
+                        {shown, cell});
 }
 
 }  // namespace
@@ -142,7 +140,7 @@ std::optional<Hotspot> parseHotspotEntry(std::string_view text) {
 OpenedCursor importPicture(const Picture& picture) {
     const SourceImage& image = picture.image;
     const HotspotEntry entry = hotspotEntry(picture);
-    std::vector<std::string> notices;
+    std::optional<Text> converted;  // what the notice says of a conversion
     OpenedCursor imported;
     const bool whole = !picture.rows && image.width > 0 && image.height > 0 &&
                        image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
@@ -154,20 +152,29 @@ OpenedCursor importPicture(const Picture& picture) {
         imported.document = *mapped;
     } else {
         imported.document = row && !whole ? convertImage(centres(image, row)) : convertImage(image);
-        const int bits = image.bitsPerPixel;
-        notices.push_back(
-            "Изображение " + picture.format + " " +
-            std::to_string(picture.declaredWidth ? picture.declaredWidth : image.width) + " × " +
-            std::to_string(picture.declaredHeight ? picture.declaredHeight : image.height) + ", " +
-            std::to_string(bits) + " " + bitsWord(bits) + " на точку, переведено в чёрно-белое");
+        converted =
+            Text(CUREDIT_COUNTED_TEXT(
+                     "Picture",
+                     "Изображение %1 %2 × %3, %n бит на точку, переведено в чёрно-белое|"
+                     "Изображение %1 %2 × %3, %n бита на точку, переведено в чёрно-белое|"
+                     "Изображение %1 %2 × %3, %n бит на точку, переведено в чёрно-белое"),
+                 image.bitsPerPixel,
+                 {Text::verbatim(picture.format),
+                  Text::number(picture.declaredWidth ? picture.declaredWidth : image.width),
+                  Text::number(picture.declaredHeight ? picture.declaredHeight : image.height)});
     }
     imported.document.setHotspot(entry.hotspot);
-    if (!entry.problem.empty()) notices.push_back(entry.problem);
 
-    imported.exact = notices.empty();
-    std::string notice;
-    for (const std::string& part : notices) notice += (notice.empty() ? "" : "; ") + part;
-    imported.notice = capitalised(notice);
+    const bool hotspotLost = entry.problem != HotspotEntry::Problem::None;
+    imported.exact = !converted && !hotspotLost;
+    if (converted && hotspotLost)
+        imported.notice =
+            Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, hotspotProblem(entry, false)})
+                .shown();
+    else if (converted)
+        imported.notice = converted->shown();
+    else if (hotspotLost)
+        imported.notice = hotspotProblem(entry, true).shown();
     return imported;
 }
 

@@ -111,7 +111,7 @@ bool unknownCritical(ByteView png, std::size_t chunk) {
            !isType(png, chunk, "IEND");
 }
 
-std::string damaged() { return "PNG повреждён"; }
+Text damaged() { return CUREDIT_TEXT("PngDecode", "PNG повреждён"); }
 
 // Deflate never takes much more than its output: stored blocks add 5 bytes in up to 64 KiB.
 // Image data that takes more without giving the rows is not an encoder's: reading stops
@@ -226,7 +226,7 @@ bool isPng(std::span<const std::uint8_t> bytes) {
 }
 
 Result<PngHeader> readPngHeader(std::span<const std::uint8_t> png) {
-    if (png.size() < kIhdrEnd) return Header::failure("PNG обрезан");
+    if (png.size() < kIhdrEnd) return Header::failure(CUREDIT_TEXT("PngDecode", "PNG обрезан"));
     if (!isPng(png) || readBigEndian32(png, 8) != kIhdrDataSize || !hasTag(png, 12, "IHDR"))
         return Header::failure(damaged());
     PngHeader header;
@@ -249,12 +249,13 @@ Result<PngHeader> readPngHeader(std::span<const std::uint8_t> png) {
 
 Result<SourceImage> decodePng(std::span<const std::uint8_t> png, std::uint32_t maxEdge) {
     const Result<PngHeader> header = readPngHeader(png);
-    if (!header) return Decoded::failure(header.message());
+    if (!header) return Decoded::failure(header.text());
     const std::uint32_t width = header->width;
     const std::uint32_t height = header->height;
     if (width > maxEdge || height > maxEdge)
-        return Decoded::failure("размер " + sizeText(width, height) + " больше " +
-                                sizeText(maxEdge, maxEdge));
+        return Decoded::failure(Text(
+            CUREDIT_TEXT("PngDecode", "размер %1 больше %2"),
+            {Text::verbatim(sizeText(width, height)), Text::verbatim(sizeText(maxEdge, maxEdge))}));
     // Far above any edge a caller allows; keeps the sizes below within zlib's counts.
     if (header->imageDataBytes > (std::uint64_t{1} << 30)) return Decoded::failure(damaged());
     const std::vector<std::uint8_t> bounded = boundedCopy(png, header.value());

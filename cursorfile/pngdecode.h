@@ -37,7 +37,7 @@ Result<PngHeader> readPngHeader(std::span<const std::uint8_t> png);
 // Image data that takes more than twice the rows' bytes (and 1 KiB) without giving them all
 // is refused there: no encoder writes that. So the work is bounded by the image's size.
 //
-// Refused with a Russian reason: «размер W × H больше M × M» above maxEdge, «PNG обрезан»,
+// Refused with a reason: «размер W × H больше M × M» above maxEdge, «PNG обрезан»,
 // «PNG повреждён» (also for image data that ends before the last row).
 Result<SourceImage> decodePng(std::span<const std::uint8_t> png, std::uint32_t maxEdge);
 

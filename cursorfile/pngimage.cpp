@@ -6,6 +6,7 @@
 #include <bit>
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "cursorfile/files.h"
@@ -164,8 +165,8 @@ bool readRows(std::span<const std::uint8_t> bytes, png_structp png, png_infop in
     return progress.ended && progress.complete;
 }
 
-Result<Picture> failure(const std::string& name, const std::string& reason) {
-    return Result<Picture>::failure(fileFailure(FileAction::Open, name, reason));
+Result<Picture> failure(const std::string& name, Text reason) {
+    return Result<Picture>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
 }
 
 std::string latin1ToUtf8(const char* text, std::size_t size) {
@@ -186,23 +187,25 @@ std::string latin1ToUtf8(const char* text, std::size_t size) {
 
 Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std::string& name) {
     Reader reader(bytes);
-    if (!reader.info) return failure(name, "не хватает памяти");
+    if (!reader.info) return failure(name, CUREDIT_TEXT("PngImage", "не хватает памяти"));
     Header header;
     if (!readHeader(reader, header) || header.width == 0 || header.height == 0)
-        return failure(name, "заголовок изображения не называет его размер");
+        return failure(name,
+                       CUREDIT_TEXT("PngImage", "заголовок изображения не называет его размер"));
 
-    const std::string sizeText =
-        std::to_string(header.width) + " × " + std::to_string(header.height);
+    const Text sizeText =
+        Text::verbatim(std::to_string(header.width) + " × " + std::to_string(header.height));
     if (header.width > kMaxImportSide || header.height > kMaxImportSide)
-        return failure(name, "изображение " + sizeText + " больше допустимых " +
-                                 std::to_string(kMaxImportSide) + " × " +
-                                 std::to_string(kMaxImportSide));
+        return failure(name,
+                       Text(CUREDIT_TEXT("PngImage", "изображение %1 больше допустимых %2 × %2"),
+                            {sizeText, Text::number(kMaxImportSide)}));
     const QtForm form = qtForm(header);
     const std::int64_t decodedBytes =
         (std::int64_t{header.width} * header.height * form.memoryBits + 7) / 8;
     if (decodedBytes > kMaxImportDecodedBytes)
-        return failure(name, "изображение " + sizeText + " заняло бы в памяти больше " +
-                                 std::to_string(kMaxImportDecodedBytes / (1024 * 1024)) + " МиБ");
+        return failure(
+            name, Text(CUREDIT_TEXT("PngImage", "изображение %1 заняло бы в памяти больше %2 МиБ"),
+                       {sizeText, Text::number(kMaxImportDecodedBytes / (1024 * 1024))}));
 
     Picture picture;
     picture.format = "PNG";
@@ -215,7 +218,7 @@ Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std:
     for (png_uint_32 y = 0; y < header.height; ++y)
         rows[y] = reinterpret_cast<png_bytep>(&image.pixels[std::size_t{y} * header.width]);
     Reader decoder({});
-    if (!decoder.info) return failure(name, "не хватает памяти");
+    if (!decoder.info) return failure(name, CUREDIT_TEXT("PngImage", "не хватает памяти"));
     Progress progress{rows.data(), header.width, header.bitDepth};
     progress.lastRow = header.height - 1;
     if (header.interlaced)
@@ -223,7 +226,7 @@ Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std:
             if (PNG_PASS_COLS(header.width, pass) > 0 && PNG_PASS_ROWS(header.height, pass) > 0)
                 progress.lastPass = pass;
     if (!readRows(bytes, decoder.png, decoder.info, progress))
-        return failure(name, "изображение повреждено");
+        return failure(name, CUREDIT_TEXT("PngImage", "изображение повреждено"));
 
     png_textp texts = nullptr;
     int count = 0;
@@ -285,9 +288,10 @@ Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, int sc
                                                 int dotsPerMeter, const std::string& name) {
     using Bytes = Result<std::vector<std::uint8_t>>;
     if (scale < 1 || scale > kMaxPngScale)
-        return Bytes::failure("Не удалось сохранить файл «" + name + "»: увеличение " +
-                              std::to_string(scale) + " вне допустимых 1…" +
-                              std::to_string(kMaxPngScale));
+        return Bytes::failure(
+            fileFailure(FileAction::Save, name,
+                        Text(CUREDIT_TEXT("PngImage", "увеличение %1 вне допустимых 1…%2"),
+                             {Text::number(scale), Text::number(kMaxPngScale)})));
 
     png_color palette[kPngPalette.size()];
     for (const PngColour& entry : kPngPalette)
@@ -323,14 +327,14 @@ Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, int sc
     Writer writer;
     if (!writer.info ||
         !writeForm(writer, out, side, dotsPerMeter, palette, transparency, &text, rows.data()))
-        return Bytes::failure("Не удалось сохранить файл «" + name +
-                              "»: не удалось закодировать PNG");
+        return Bytes::failure(fileFailure(FileAction::Save, name,
+                                          CUREDIT_TEXT("PngImage", "не удалось закодировать PNG")));
     return out;
 }
 
 Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name) {
     Result<Picture> picture = decodePngPicture(bytes, name);
-    if (!picture) return Result<OpenedCursor>::failure(picture.message());
+    if (!picture) return Result<OpenedCursor>::failure(picture.text());
     return importPicture(picture.value());
 }
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "cursorfile/bytes.h"
 #include "cursorfile/cursorfile.h"
 
@@ -5,62 +7,77 @@ namespace curedit {
 
 namespace {
 
-std::string bytesText(std::uintmax_t count) { return std::to_string(count) + " байт"; }
+Text bytesText(std::uintmax_t count) {
+    return Text(CUREDIT_COUNTED_TEXT("CursorReader", "%n байт|%n байт|%n байт"),
+                static_cast<std::int64_t>(count));
+}
 
 // An entry's width or height byte: 0 stands for 256.
 int entryEdge(std::uint8_t value) { return value == 0 ? 256 : value; }
 
-// Why the bytes are not a cursor this editor can show, or "" when they are.
-std::string whyNotACursor(const std::vector<std::uint8_t>& bytes) {
+// Why the bytes are not a cursor this editor can show, or an empty text when they are.
+Text whyNotACursor(const std::vector<std::uint8_t>& bytes) {
     const std::size_t size = bytes.size();
-    if (size == 0) return "файл пуст";
-    if (size < layout::kDirectoryEnd) return "файл слишком короткий (" + bytesText(size) + ")";
+    if (size == 0) return CUREDIT_TEXT("CursorReader", "файл пуст");
+    if (size < layout::kDirectoryEnd)
+        return Text(CUREDIT_TEXT("CursorReader", "файл слишком короткий (%1)"), {bytesText(size)});
 
     const std::uint32_t reserved = read16(bytes, layout::kReserved);
     const std::uint32_t type = read16(bytes, layout::kType);
     // An icon's bytes 10..13 hold planes and bit depth, not a hotspot.
-    if (reserved == 0 && type == 1) return "это значок, а не курсор";
-    if (reserved != 0 || type != 2) return "это не файл курсора";
-    if (read16(bytes, layout::kImageCount) == 0) return "в файле нет ни одного изображения";
+    if (reserved == 0 && type == 1) return CUREDIT_TEXT("CursorReader", "это значок, а не курсор");
+    if (reserved != 0 || type != 2) return CUREDIT_TEXT("CursorReader", "это не файл курсора");
+    if (read16(bytes, layout::kImageCount) == 0)
+        return CUREDIT_TEXT("CursorReader", "в файле нет ни одного изображения");
 
     const int width = entryEdge(bytes[layout::kEntryWidth]);
     const int height = entryEdge(bytes[layout::kEntryHeight]);
     if (width != kCursorSize || height != kCursorSize)
-        return "изображение размером " + std::to_string(width) + " × " + std::to_string(height) +
-               ", а нужно 32 × 32";
+        return Text(CUREDIT_TEXT("CursorReader", "изображение размером %1 × %2, а нужно 32 × 32"),
+                    {Text::number(width), Text::number(height)});
 
     const std::uint32_t offset = read32(bytes, layout::kEntryImageOffset);
     if (offset < layout::kDirectoryEnd || offset >= size)
-        return "изображение указано за пределами файла (смещение " + std::to_string(offset) + ")";
-    if (size - offset < layout::kBitmapHeaderBytes) return "файл обрезан (" + bytesText(size) + ")";
+        return Text(
+            CUREDIT_TEXT("CursorReader", "изображение указано за пределами файла (смещение %1)"),
+            {Text::number(offset)});
+    if (size - offset < layout::kBitmapHeaderBytes)
+        return Text(CUREDIT_TEXT("CursorReader", "файл обрезан (%1)"), {bytesText(size)});
 
     if (read32(bytes, offset) != layout::kBitmapHeaderBytes)
-        return "неизвестный формат изображения";
+        return CUREDIT_TEXT("CursorReader", "неизвестный формат изображения");
     if (read32(bytes, offset + 4) != 32 || read32(bytes, offset + 8) != 64)
-        return "растр изображения не 32 × 32";
+        return CUREDIT_TEXT("CursorReader", "растр изображения не 32 × 32");
     const std::uint32_t planes = read16(bytes, offset + 12);
     const std::uint32_t bitsPerPixel = read16(bytes, offset + 14);
     if (bitsPerPixel != 1)
-        return "изображение не одноцветное (бит на точку: " + std::to_string(bitsPerPixel) + ")";
-    if (planes != 1) return "неверное число плоскостей изображения: " + std::to_string(planes);
-    if (read32(bytes, offset + 16) != 0) return "изображение сжато";
+        return Text(CUREDIT_TEXT("CursorReader", "изображение не одноцветное (бит на точку: %1)"),
+                    {Text::number(bitsPerPixel)});
+    if (planes != 1)
+        return Text(CUREDIT_TEXT("CursorReader", "неверное число плоскостей изображения: %1"),
+                    {Text::number(planes)});
+    if (read32(bytes, offset + 16) != 0) return CUREDIT_TEXT("CursorReader", "изображение сжато");
     const std::uint32_t coloursUsed = read32(bytes, offset + 32);
-    if (coloursUsed != 0 && coloursUsed != 2) return "в палитре изображения не два цвета";
+    if (coloursUsed != 0 && coloursUsed != 2)
+        return CUREDIT_TEXT("CursorReader", "в палитре изображения не два цвета");
 
     // The masks are taken from fixed places, so the image must sit exactly there.
-    if (offset != layout::kImage) return "изображение лежит не на своём месте";
+    if (offset != layout::kImage)
+        return CUREDIT_TEXT("CursorReader", "изображение лежит не на своём месте");
     if (size < kCursorFileSize)
-        return "файл обрезан (" + bytesText(size) + " из " + std::to_string(kCursorFileSize) + ")";
-    if (size > kCursorFileSize) return "после изображения есть лишние данные";
-    return "";
+        return Text(CUREDIT_TEXT("CursorReader", "файл обрезан (%1 из %2)"),
+                    {bytesText(size), Text::number(static_cast<std::int64_t>(kCursorFileSize))});
+    if (size > kCursorFileSize)
+        return CUREDIT_TEXT("CursorReader", "после изображения есть лишние данные");
+    return Text();
 }
 
 }  // namespace
 
 Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    const std::string reason = whyNotACursor(bytes);
+    Text reason = whyNotACursor(bytes);
     if (!reason.empty())
-        return Result<Document>::failure(fileFailure(FileAction::Open, name, reason));
+        return Result<Document>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
     Document document;
     // Masks run bottom row first, 4 bytes a row, leftmost column in bit 7.
     for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {

@@ -83,9 +83,10 @@ Status writeCursorFile(const std::filesystem::path& path, const Document& docume
                        const FileOps& ops) {
     const Hotspot hotspot = document.hotspot();
     if (!hotspotInRange(hotspot)) {
-        return Status::failure(fileFailure(FileAction::Save, path.string(),
-                                           "активная точка " + positionText(hotspot.x, hotspot.y) +
-                                               " не помещается в файл курсора"));
+        return Status::failure(fileFailure(
+            FileAction::Save, path.string(),
+            Text(CUREDIT_TEXT("CursorWriter", "активная точка %1 не помещается в файл курсора"),
+                 {Text::verbatim(positionText(hotspot.x, hotspot.y))})));
     }
     const CursorBytes bytes = encodeCursor(document);
     return writeFileAtomically(path, bytes.data(), bytes.size(), ops);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "cursorfile/bytes.h"
 
@@ -26,53 +27,71 @@ constexpr std::size_t kTableEntrySize = 12;
 constexpr std::size_t kImageHeaderSize = 36;
 constexpr std::uint32_t kImageType = 0xfffd0002;
 
-std::string damaged(const std::string& detail) { return "файл Xcursor повреждён: " + detail; }
+Text damaged(Text detail) {
+    return Text(CUREDIT_TEXT("XcursorReader", "файл Xcursor повреждён: %1"), {std::move(detail)});
+}
 
-// Why libXcursor must not be given these bytes, or "" when every chunk it will read is sound;
-// the images found are added to entries.
-std::string whyNotSound(ByteView bytes, std::vector<XcursorEntry>& entries) {
-    if (!holds(bytes, 0, kFileHeaderSize)) return "файл Xcursor обрезан";
+// Why libXcursor must not be given these bytes, or an empty text when every chunk it will read
+// is sound; the images found are added to entries.
+Text whyNotSound(ByteView bytes, std::vector<XcursorEntry>& entries) {
+    if (!holds(bytes, 0, kFileHeaderSize))
+        return CUREDIT_TEXT("XcursorReader", "файл Xcursor обрезан");
     if (read32(bytes, 4) != kFileHeaderSize)
-        return damaged("заголовок " + std::to_string(read32(bytes, 4)) + " байт");
+        return damaged(
+            Text(CUREDIT_COUNTED_TEXT("XcursorReader",
+                                      "заголовок %n байт|заголовок %n байт|заголовок %n байт"),
+                 read32(bytes, 4)));
     const std::uint32_t tableEntries = read32(bytes, 12);
     if (tableEntries > kMaxXcursorTableEntries)
-        return damaged("в оглавлении " + std::to_string(tableEntries) + " записей");
+        return damaged(Text(CUREDIT_TEXT("XcursorReader", "в оглавлении %1 записей"),
+                            {Text::number(tableEntries)}));
     if (!holds(bytes, kFileHeaderSize, std::uint64_t{tableEntries} * kTableEntrySize))
-        return damaged("оглавление за пределами файла");
+        return damaged(CUREDIT_TEXT("XcursorReader", "оглавление за пределами файла"));
 
     std::uint64_t pixelBytes = 0;
     std::size_t imageCount = 0;
     for (std::size_t i = 0; i < tableEntries; ++i) {
         const std::size_t entry = kFileHeaderSize + kTableEntrySize * i;
         if (read32(bytes, entry) != kImageType) continue;  // comments are not read
-        const std::string image = "изображение " + std::to_string(++imageCount);
+        ++imageCount;
         const std::uint32_t position = read32(bytes, entry + 8);
         if (!holds(bytes, position, kImageHeaderSize))
-            return damaged(image + " за пределами файла");
+            return damaged(Text(CUREDIT_TEXT("XcursorReader", "изображение %1 за пределами файла"),
+                                {Text::number(static_cast<std::int64_t>(imageCount))}));
         if (read32(bytes, position) != kImageHeaderSize ||
             read32(bytes, position + 4) != kImageType ||
             read32(bytes, position + 8) != read32(bytes, entry + 4))
-            return damaged(image + " не совпадает с оглавлением");
+            return damaged(
+                Text(CUREDIT_TEXT("XcursorReader", "изображение %1 не совпадает с оглавлением"),
+                     {Text::number(static_cast<std::int64_t>(imageCount))}));
         const std::uint32_t width = read32(bytes, position + 16);
         const std::uint32_t height = read32(bytes, position + 20);
-        if (width == 0 || height == 0) return damaged(image + " пустое");
+        if (width == 0 || height == 0)
+            return damaged(Text(CUREDIT_TEXT("XcursorReader", "изображение %1 пустое"),
+                                {Text::number(static_cast<std::int64_t>(imageCount))}));
         if (width > kMaxXcursorImageEdge || height > kMaxXcursorImageEdge)
-            return image + " файла Xcursor размером " + std::to_string(width) + " × " +
-                   std::to_string(height) + " больше " + std::to_string(kMaxXcursorImageEdge) +
-                   " × " + std::to_string(kMaxXcursorImageEdge);
+            return Text(
+                CUREDIT_TEXT("XcursorReader",
+                             "изображение %1 файла Xcursor размером %2 × %3 больше %4 × %4"),
+                {Text::number(static_cast<std::int64_t>(imageCount)), Text::number(width),
+                 Text::number(height), Text::number(kMaxXcursorImageEdge)});
         if (read32(bytes, position + 24) >= width || read32(bytes, position + 28) >= height)
-            return damaged("активная точка вне изображения " + std::to_string(imageCount));
+            return damaged(Text(CUREDIT_TEXT("XcursorReader", "активная точка вне изображения %1"),
+                                {Text::number(static_cast<std::int64_t>(imageCount))}));
         const std::uint64_t size = std::uint64_t{width} * height * 4;
         if (!holds(bytes, std::uint64_t{position} + kImageHeaderSize, size))
-            return damaged(image + " обрезано");
+            return damaged(Text(CUREDIT_TEXT("XcursorReader", "изображение %1 обрезано"),
+                                {Text::number(static_cast<std::int64_t>(imageCount))}));
         pixelBytes += size;
-        if (pixelBytes > bytes.size()) return damaged("изображения накладываются друг на друга");
+        if (pixelBytes > bytes.size())
+            return damaged(
+                CUREDIT_TEXT("XcursorReader", "изображения накладываются друг на друга"));
         entries.push_back({{static_cast<int>(width), static_cast<int>(height), 32},
                            static_cast<int>(read32(bytes, entry + 4)),
                            position});
     }
-    if (imageCount == 0) return "в файле нет ни одного изображения";
-    return "";
+    if (imageCount == 0) return CUREDIT_TEXT("XcursorReader", "в файле нет ни одного изображения");
+    return Text();
 }
 
 // libXcursor reads through these over the bytes in memory, never past them.
@@ -113,10 +132,11 @@ int seekMemory(XcursorFile* file, long offset, int whence) {
 bool isXcursor(std::span<const std::uint8_t> bytes) { return hasTag(bytes, 0, "Xcur"); }
 
 Result<std::vector<XcursorEntry>> readXcursorTable(std::span<const std::uint8_t> bytes) {
-    if (!isXcursor(bytes)) return Entries::failure("это не файл Xcursor");
+    if (!isXcursor(bytes))
+        return Entries::failure(CUREDIT_TEXT("XcursorReader", "это не файл Xcursor"));
     std::vector<XcursorEntry> entries;
-    if (const std::string why = whyNotSound(bytes, entries); !why.empty())
-        return Entries::failure(why);
+    if (Text why = whyNotSound(bytes, entries); !why.empty())
+        return Entries::failure(std::move(why));
     return entries;
 }
 
@@ -140,7 +160,8 @@ Result<SourceImage> decodeXcursorImage(std::span<const std::uint8_t> bytes,
     const std::unique_ptr<XcursorImages, decltype(&XcursorImagesDestroy)> loaded(
         XcursorXcFileLoadAllImages(&file), XcursorImagesDestroy);
     if (!loaded || loaded->nimage != 1)
-        return Result<SourceImage>::failure(damaged("libXcursor не смогла его прочитать"));
+        return Result<SourceImage>::failure(
+            damaged(CUREDIT_TEXT("XcursorReader", "libXcursor не смогла его прочитать")));
     const ::XcursorImage& from = *loaded->images[0];
     SourceImage image;
     image.width = static_cast<int>(from.width);

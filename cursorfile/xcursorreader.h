@@ -31,7 +31,7 @@ struct XcursorEntry {
 // on a side, its hotspot inside it, its pixels within the file, and all pixels together no
 // more than the file holds (so that entries sharing one chunk cannot multiply the work).
 //
-// Refused, with a Russian reason (not a whole sentence, the caller names the file): a file
+// Refused, with a reason (not a whole sentence, the caller names the file): a file
 // that fails any of these checks, and one with no image.
 Result<std::vector<XcursorEntry>> readXcursorTable(std::span<const std::uint8_t> bytes);
 

@@ -107,8 +107,10 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
     if (!Document::contains(hotspot.x, hotspot.y)) {
         return Bytes::failure(
             fileFailure(FileAction::Save, name,
-                        "активная точка " + positionText(hotspot.x, hotspot.y) +
-                            " лежит вне рисунка, а в Xcursor она должна быть внутри изображения"));
+                        Text(CUREDIT_TEXT("XcursorWriter",
+                                          "активная точка %1 лежит вне рисунка, а в Xcursor она "
+                                          "должна быть внутри изображения"),
+                             {Text::verbatim(positionText(hotspot.x, hotspot.y))})));
     }
     std::vector<std::array<XcursorPicture, 3>> frames;
     for (const Frame& frame : cursor.frames()) {
@@ -122,14 +124,14 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
         XcursorImagesCreate(static_cast<int>(3 * frames.size())));
     if (!images)
         return Bytes::failure(
-            fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
+            fileFailure(FileAction::Save, name, errnoReason(ENOMEM, FileAction::Save)));
     for (std::size_t size = 0; size < 3; ++size)
         for (std::size_t f = 0; f < frames.size(); ++f) {
             const XcursorPicture& picture = frames[f][size];
             XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
             if (!image)
                 return Bytes::failure(
-                    fileFailure(FileAction::Save, name, reasonForErrno(ENOMEM, FileAction::Save)));
+                    fileFailure(FileAction::Save, name, errnoReason(ENOMEM, FileAction::Save)));
             // Owned by images from here on.
             images->images[images->nimage++] = image;
             image->size = static_cast<XcursorDim>(picture.nominalSize);
@@ -147,7 +149,7 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
         XcursorCommentsCreate(0), &XcursorCommentsDestroy);
     if (!comments || !XcursorXcFileSave(&file, comments.get(), images.get()))
         return Bytes::failure(
-            fileFailure(FileAction::Save, name, reasonForErrno(EIO, FileAction::Save)));
+            fileFailure(FileAction::Save, name, errnoReason(EIO, FileAction::Save)));
     return std::move(memory.bytes);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/translate.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -59,15 +60,25 @@ std::string readText(const fs::path& path, Links links) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
+// The caption of a role as the role lists show it, in the language the program speaks now.
+Text captionOf(RoleId role) {
+    const std::string_view caption = cursorRole(role).caption;  // a literal, so terminated
+    const std::string shown = translation("Roles", caption.data());
+    return Text::verbatim(shown.empty() ? std::string(caption) : shown);
+}
+
 // Empty when folder can be read as a set or a source; else why not, as a sentence.
-std::string folderProblem(const fs::path& folder) {
+Text folderProblem(const fs::path& folder) {
+    const Text name = Text::verbatim(folder.string());
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         if (errno == ELOOP)
-            return "«" + folder.string() + "» — символические ссылки по кругу; папка не прочитана.";
-        return "Папка «" + folder.string() + "» не найдена.";
+            return Text(CUREDIT_TEXT("CursorSet",
+                                     "«%1» — символические ссылки по кругу; папка не прочитана."),
+                        {name});
+        return Text(CUREDIT_TEXT("CursorSet", "Папка «%1» не найдена."), {name});
     }
-    if (!S_ISDIR(info.st_mode)) return "«" + folder.string() + "» — не папка.";
+    if (!S_ISDIR(info.st_mode)) return Text(CUREDIT_TEXT("CursorSet", "«%1» — не папка."), {name});
     return {};
 }
 
@@ -239,7 +250,7 @@ std::vector<std::string> usualStringKeys(std::string_view windowsName) {
 void importScheme(LoadedSet& loaded, const fs::path& source, const fs::path& infPath) {
     const auto bytes = readFileBytes(infPath, kMaxTextFileBytes);
     if (!bytes) {
-        loaded.report.refused.push_back(bytes.message());
+        loaded.report.refused.push_back(bytes.text());
         for (const CursorRole& role : cursorRoles()) loaded.report.missing.push_back(role.id);
         return;
     }
@@ -277,17 +288,18 @@ void importScheme(LoadedSet& loaded, const fs::path& source, const fs::path& inf
         }
         const std::string file = schemeFileName(paths[i]);
         if (file.empty()) {
-            loaded.report.refused.push_back("Путь «" + paths[i] + "» роли «" +
-                                            std::string(cursorRole(role).caption) +
-                                            "» ведёт за пределы папки схемы и не прочитан.");
+            loaded.report.refused.push_back(Text(
+                CUREDIT_TEXT("CursorSet",
+                             "Путь «%1» роли «%2» ведёт за пределы папки схемы и не прочитан."),
+                {Text::verbatim(paths[i]), captionOf(role)}));
             loaded.report.missing.push_back(role);
             continue;
         }
         const auto it = names.find(lower(file));
         if (it == names.end()) {
-            loaded.report.refused.push_back("Файла «" + file + "» роли «" +
-                                            std::string(cursorRole(role).caption) +
-                                            "» нет в папке схемы.");
+            loaded.report.refused.push_back(
+                Text(CUREDIT_TEXT("CursorSet", "Файла «%1» роли «%2» нет в папке схемы."),
+                     {Text::verbatim(file), captionOf(role)}));
             loaded.report.missing.push_back(role);
             continue;
         }
@@ -322,7 +334,7 @@ Status placeLink(const fs::path& link, const std::string& target) {
         const int error = errno;
         ::unlink(staged.c_str());
         return Status::failure(fileFailure(FileAction::MakeLink, link.string(),
-                                           reasonForErrno(error, FileAction::MakeLink)));
+                                           errnoReason(error, FileAction::MakeLink)));
     }
     return Status::success();
 }
@@ -332,15 +344,14 @@ Status makeFolder(const fs::path& folder) {
     const int error = makeFolders(folder, 0755, failed);
     if (error == 0) return Status::success();
     return Status::failure(fileFailure(FileAction::MakeFolder, failed.string(),
-                                       reasonForErrno(error, FileAction::MakeFolder)));
+                                       errnoReason(error, FileAction::MakeFolder)));
 }
 
-std::string roleList(const std::vector<RoleId>& roles) {
-    std::string text;
-    for (const RoleId role : roles) {
-        if (!text.empty()) text += ", ";
-        text += "«" + std::string(cursorRole(role).caption) + "»";
-    }
+Text roleList(const std::vector<RoleId>& roles) {
+    Text text;
+    for (const RoleId role : roles)
+        text = text.empty() ? Text(CUREDIT_TEXT("CursorSet", "«%1»"), {captionOf(role)})
+                            : Text(CUREDIT_TEXT("CursorSet", "%1, «%2»"), {text, captionOf(role)});
     return text;
 }
 
@@ -361,19 +372,30 @@ bool SetReport::failed() const {
 std::vector<std::string> SetReport::summary() const {
     std::vector<std::string> result;
     for (const RoleReport& role : roles) {
-        const std::string caption = "«" + std::string(cursorRole(role.role).caption) + "»";
+        const Text caption = captionOf(role.role);
+        const Text source = Text::verbatim(role.source);
+        const Text notice = Text::verbatim(role.notice);
+        Text line;
         if (!role.problem.empty())
-            result.push_back(caption + ": не взят — " + role.problem);
+            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: не взят — %2"),
+                        {caption, Text::verbatim(role.problem)});
+        else if (built && !role.notice.empty())
+            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»; %3"),
+                        {caption, source, notice});
         else if (built)
-            result.push_back(caption + ": записан в «" + role.source + "»" +
-                             (role.notice.empty() ? "" : "; " + role.notice));
+            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»"), {caption, source});
         else if (!role.notice.empty())
-            result.push_back(caption + ": из «" + role.source + "», преобразован: " + role.notice);
+            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: из «%2», преобразован: %3"),
+                        {caption, source, notice});
         else
-            result.push_back(caption + ": из «" + role.source + "»");
+            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: из «%2»"), {caption, source});
+        result.push_back(line.shown());
     }
-    if (!missing.empty()) result.push_back("Нет курсора для ролей: " + roleList(missing) + ".");
-    for (const std::string& sentence : refused) result.push_back(sentence);
+    if (!missing.empty())
+        result.push_back(
+            Text(CUREDIT_TEXT("CursorSet", "Нет курсора для ролей: %1."), {roleList(missing)})
+                .shown());
+    for (const Text& sentence : refused) result.push_back(sentence.shown());
     return result;
 }
 
@@ -407,8 +429,8 @@ SetInfo parseIndexTheme(std::string_view text) {
 }
 
 Result<LoadedSet> readSetFolder(const fs::path& folder) {
-    if (const std::string problem = folderProblem(folder); !problem.empty())
-        return Result<LoadedSet>::failure(problem);
+    if (Text problem = folderProblem(folder); !problem.empty())
+        return Result<LoadedSet>::failure(std::move(problem));
     LoadedSet loaded;
     takeRoles(
         loaded, folder,
@@ -436,7 +458,7 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
             for (const fs::path& path : {cur, ani})
                 if (entryExists(path) && ::unlink(path.c_str()) != 0)
                     return Status::failure(fileFailure(FileAction::Remove, path.string(),
-                                                       reasonForErrno(errno, FileAction::Remove)));
+                                                       errnoReason(errno, FileAction::Remove)));
             continue;
         }
         // An animation is kept whole as .ani, a still cursor as the exact .cur.
@@ -451,7 +473,7 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
         batch.push_back(file);
         if (entryExists(other) && ::unlink(other.c_str()) != 0)
             return Status::failure(fileFailure(FileAction::Remove, other.string(),
-                                               reasonForErrno(errno, FileAction::Remove)));
+                                               errnoReason(errno, FileAction::Remove)));
     }
     if (!info.name.empty()) {
         if (Status written = writeFileAtomically(folder / "index.theme", indexThemeText(info), ops,
@@ -464,8 +486,8 @@ Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInf
 }
 
 Result<LoadedSet> importSet(const fs::path& source) {
-    if (const std::string problem = folderProblem(source); !problem.empty())
-        return Result<LoadedSet>::failure(problem);
+    if (Text problem = folderProblem(source); !problem.empty())
+        return Result<LoadedSet>::failure(std::move(problem));
     LoadedSet loaded;
     const fs::path cursors = source / "cursors";
     struct stat info {};
@@ -636,10 +658,12 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     bool ours = true;  // what a build of ours left may be taken away again
     if (::lstat(out.c_str(), &status) == 0) {
         if (S_ISLNK(status.st_mode))
-            return Result<SetReport>::failure("«" + out.string() +
-                                              "» — символическая ссылка; набор в неё не записан.");
+            return Result<SetReport>::failure(Text(
+                CUREDIT_TEXT("CursorSet", "«%1» — символическая ссылка; набор в неё не записан."),
+                {Text::verbatim(out.string())}));
         if (!S_ISDIR(status.st_mode))
-            return Result<SetReport>::failure("«" + out.string() + "» — не папка.");
+            return Result<SetReport>::failure(Text(CUREDIT_TEXT("CursorSet", "«%1» — не папка."),
+                                                   {Text::verbatim(out.string())}));
         const fs::path marker = out / (xcursor ? "index.theme" : "install.inf");
         const std::string raw = readText(marker, Links::Never);
         const std::string markerText = xcursor ? raw : infTextAsUtf8(raw);
@@ -647,11 +671,12 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
         const std::string_view mark = xcursor ? kOurThemeMark : kOurSchemeMark;
         ours = std::find(text.begin(), text.end(), mark) != text.end();
         if (!request.force && !ours)
-            return Result<SetReport>::failure("Папка «" + out.string() +
-                                              "» уже есть, и её создал не curedit.");
+            return Result<SetReport>::failure(
+                Text(CUREDIT_TEXT("CursorSet", "Папка «%1» уже есть, и её создал не curedit."),
+                     {Text::verbatim(out.string())}));
     }
     const fs::path files = xcursor ? out / "cursors" : out;
-    if (Status made = makeFolder(files); !made) return Result<SetReport>::failure(made.message());
+    if (Status made = makeFolder(files); !made) return Result<SetReport>::failure(made.text());
 
     SetReport report;
     report.built = true;
@@ -693,7 +718,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                     written = placeLink(files / std::string(alias), std::string(role.x11Name));
             if (written) batch.push_back(file);
             if (!written) done.problem = written.message();
-            if (hasInverseCells(*cursor)) done.notice = std::string(kInverseCellsNotice);
+            if (hasInverseCells(*cursor)) done.notice = Text(kInverseCellsText).shown();
         } else {
             const std::string name =
                 std::string(role.windowsName) + (cursor->frameCount() > 1 ? ".ani" : ".cur");
@@ -722,10 +747,10 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                                     utf16InfBytes(installInfText(written.name, fileOfRole)), ops,
                                     Links::Never);
     }
-    if (!index) return Result<SetReport>::failure(index.message());
+    if (!index) return Result<SetReport>::failure(index.text());
     batch.push_back(out / (xcursor ? "index.theme" : "install.inf"));
     if (Status synced = syncBatch(batch, {files, out}); !synced)
-        return Result<SetReport>::failure(synced.message());
+        return Result<SetReport>::failure(synced.text());
     return report;
 }
 

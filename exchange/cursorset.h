@@ -31,14 +31,14 @@ struct RoleReport {
 };
 
 struct SetReport {
-    std::vector<RoleReport> roles;     // the roles a file was found for, in the table's order
-    std::vector<RoleId> missing;       // the roles nothing was found for
-    std::vector<std::string> refused;  // whole-source or per-entry refusals, as sentences
-    bool built = false;                // the sources are files written, not read
+    std::vector<RoleReport> roles;  // the roles a file was found for, in the table's order
+    std::vector<RoleId> missing;    // the roles nothing was found for
+    std::vector<Text> refused;      // whole-source or per-entry refusals, as sentences
+    bool built = false;             // the sources are files written, not read
     // True when some role had a file that could not be taken: the command exits with 1.
     bool failed() const;
-    // The lines of the summary, in Russian: one per role taken, converted or failed, one
-    // naming the missing roles, one per refusal.
+    // The lines of the summary, in the language the program speaks now: one per role taken,
+    // converted or failed, one naming the missing roles, one per refusal.
     std::vector<std::string> summary() const;
 };
 

@@ -48,8 +48,8 @@ class ArgbRows {
 };
 
 Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    auto failure = [&name](const QString& reason) {
-        return Result<Imported>::failure(fileFailure(FileAction::Open, name, reason.toStdString()));
+    auto failure = [&name](Text reason) {
+        return Result<Imported>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
     };
 
     // What the format's decoder would do beyond the image, judged from the bytes before any
@@ -58,23 +58,23 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     std::optional<JpegShape> jpeg;
     if (isJpeg(bytes)) {
         const Result<JpegShape> shape = readJpegShape(bytes);
-        if (!shape) return failure(QStringLiteral("изображение повреждено"));
+        if (!shape) return failure(CUREDIT_TEXT("ImageImport", "изображение повреждено"));
         // Qt gives no size for a JPEG without scans; the frame header has it.
         if (shape->width > kMaxImportSide || shape->height > kMaxImportSide)
-            return failure(QStringLiteral("изображение %1 × %2 больше допустимых %3 × %3")
-                               .arg(shape->width)
-                               .arg(shape->height)
-                               .arg(kMaxImportSide));
+            return failure(
+                Text(CUREDIT_TEXT("ImageImport", "изображение %1 × %2 больше допустимых %3 × %3"),
+                     {Text::number(shape->width), Text::number(shape->height),
+                      Text::number(kMaxImportSide)}));
         if (shape->scans > kMaxImportJpegScans)
-            return failure(QStringLiteral("JPEG из %1 проходов — больше допустимых %2")
-                               .arg(shape->scans)
-                               .arg(kMaxImportJpegScans));
+            return failure(
+                Text(CUREDIT_TEXT("ImageImport", "JPEG из %1 проходов — больше допустимых %2"),
+                     {Text::number(shape->scans), Text::number(kMaxImportJpegScans)}));
         if (static_cast<std::int64_t>(shape->coefficientBytes) > kMaxImportJpegCoefficientBytes)
-            return failure(QStringLiteral("JPEG %1 × %2 из нескольких проходов занял бы в памяти "
-                                          "больше %3 МиБ")
-                               .arg(shape->width)
-                               .arg(shape->height)
-                               .arg(kMaxImportJpegCoefficientBytes / kMebibyte));
+            return failure(Text(
+                CUREDIT_TEXT("ImageImport",
+                             "JPEG %1 × %2 из нескольких проходов занял бы в памяти больше %3 МиБ"),
+                {Text::number(shape->width), Text::number(shape->height),
+                 Text::number(kMaxImportJpegCoefficientBytes / kMebibyte)}));
         jpeg = shape.value();
     } else if (isGif(bytes)) {
         // Qt expands every code of the first image, even past its last pixel; an encoder's
@@ -82,7 +82,8 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
         const Result<GifFirstImage> first = readGifFirstImage(bytes);
         if (first && first->codedPixels >
                          2 * std::uint64_t(first->width) * first->height + kGifCodeSlackPixels)
-            return failure(QStringLiteral("сжатые данные изображения длиннее его строк"));
+            return failure(
+                CUREDIT_TEXT("ImageImport", "сжатые данные изображения длиннее его строк"));
     }
 
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -90,26 +91,27 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!reader.canRead()) return failure(QStringLiteral("это не изображение и не файл курсора"));
+    if (!reader.canRead())
+        return failure(CUREDIT_TEXT("ImageImport", "это не изображение и не файл курсора"));
     const QString formatName = QString::fromLatin1(reader.format()).toUpper();
 
     // Everything about the size is judged from the header, before a pixel is decoded.
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
-        return failure(QStringLiteral("заголовок изображения не называет его размер"));
-    const QString sizeText = QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+        return failure(CUREDIT_TEXT("ImageImport", "заголовок изображения не называет его размер"));
+    const Text sizeText =
+        Text::verbatim(std::to_string(size.width()) + " × " + std::to_string(size.height()));
     if (size.width() > kMaxImportSide || size.height() > kMaxImportSide)
-        return failure(QStringLiteral("изображение %1 больше допустимых %2 × %2")
-                           .arg(sizeText)
-                           .arg(kMaxImportSide));
+        return failure(Text(CUREDIT_TEXT("ImageImport", "изображение %1 больше допустимых %2 × %2"),
+                            {sizeText, Text::number(kMaxImportSide)}));
     int decodedBits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
     if (decodedBits == 0) decodedBits = 32;  // the format is not known ahead: as if ARGB32
     const std::int64_t decodedBytes =
         (std::int64_t{size.width()} * size.height() * decodedBits + 7) / 8;
     if (decodedBytes > kMaxImportDecodedBytes)
-        return failure(QStringLiteral("изображение %1 заняло бы в памяти больше %2 МиБ")
-                           .arg(sizeText)
-                           .arg(kMaxImportDecodedBytes / kMebibyte));
+        return failure(
+            Text(CUREDIT_TEXT("ImageImport", "изображение %1 заняло бы в памяти больше %2 МиБ"),
+                 {sizeText, Text::number(kMaxImportDecodedBytes / kMebibyte)}));
     // Qt checks its own allocations against the same bound, whatever a header claimed.
     reader.setAllocationLimit(static_cast<int>(kMaxImportDecodedBytes / kMebibyte));
 
@@ -128,7 +130,7 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
 
     const QImage image = reader.read();
     if (image.isNull() || image.size() != readSize)
-        return failure(QStringLiteral("изображение повреждено"));
+        return failure(CUREDIT_TEXT("ImageImport", "изображение повреждено"));
 
     ArgbRows rows(image);
     Picture picture;
@@ -152,19 +154,19 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     if (isPng(bytes)) {
         Result<OpenedCursor> png = importPng(bytes, name);
-        if (!png) return Result<Imported>::failure(png.message());
+        if (!png) return Result<Imported>::failure(png.text());
         return Imported{png->document, png->exact, png->notice, {}};
     }
     if (!isCursorContainer(bytes)) return decodeWithQt(bytes, name);
     Result<OpenedCursor> opened = decodeAnyCursor(bytes, name);
-    if (!opened) return Result<Imported>::failure(opened.message());
+    if (!opened) return Result<Imported>::failure(opened.text());
     return Imported{opened->document, opened->exact, opened->notice, opened->frames};
 }
 
 Result<Imported> importImage(const QString& path) {
     const Result<std::vector<std::uint8_t>> bytes =
         readFileBytes(QFile::encodeName(path).toStdString(), kMaxOpenFileBytes);
-    if (!bytes) return Result<Imported>::failure(bytes.message());
+    if (!bytes) return Result<Imported>::failure(bytes.text());
     return decodeImage(bytes.value(), path.toStdString());
 }
 

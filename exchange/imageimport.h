@@ -16,8 +16,8 @@ namespace curedit {
 struct Imported {
     Document document;
     bool exact = true;
-    // Empty when exact; otherwise a Russian sentence saying what the file held and what was
-    // taken.
+    // Empty when exact; otherwise a sentence, in the language spoken when the file was opened,
+    // saying what the file held and what was taken.
     std::string notice;
     // Every frame of an animated cursor, the first one's drawing also in document; empty for
     // any other file.

@@ -35,18 +35,19 @@ QImage cursorImage(const Document& document, int scale) {
 Result<std::vector<std::uint8_t>> encodeCursorPng(const Document& document, int scale,
                                                   const std::string& name) {
     using Bytes = Result<std::vector<std::uint8_t>>;
-    auto failure = [&name](const std::string& reason) {
-        return Bytes::failure(fileFailure(FileAction::Save, name, reason));
+    auto failure = [&name](Text reason) {
+        return Bytes::failure(fileFailure(FileAction::Save, name, std::move(reason)));
     };
     if (scale < 1 || scale > kMaxPngScale)
-        return failure("увеличение " + std::to_string(scale) + " вне допустимых 1…" +
-                       std::to_string(kMaxPngScale));
+        return failure(Text(CUREDIT_TEXT("Png", "увеличение %1 вне допустимых 1…%2"),
+                            {Text::number(scale), Text::number(kMaxPngScale)}));
 
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(cursorImage(document, scale))) return failure("не удалось закодировать PNG");
+    if (!writer.write(cursorImage(document, scale)))
+        return failure(CUREDIT_TEXT("Png", "не удалось закодировать PNG"));
     return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 

@@ -30,8 +30,8 @@ std::optional<Hotspot> parseHotspotText(const QString& text);
 QImage cursorImage(const Document& document, int scale = 1);
 
 // Writes cursorImage as a PNG file, atomically: a temporary file in the target's folder renamed
-// over it, nothing left behind on failure. The message names the file and the reason, in
-// Russian; a scale outside 1..kMaxPngScale is refused before anything is written.
+// over it, nothing left behind on failure. The message names the file and the reason; a
+// scale outside 1..kMaxPngScale is refused before anything is written.
 Status writeCursorPng(const QString& path, const Document& document, int scale = 1,
                       const FileOps& ops = systemFileOps());
 

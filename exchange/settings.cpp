@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace curedit {
 
@@ -52,9 +53,9 @@ QVariantList entriesOf(const QVariant& value) {
     }
 }
 
-QString statusText(QSettings::Status status) {
-    return status == QSettings::FormatError ? QStringLiteral("ошибка в записи файла")
-                                            : QStringLiteral("нет доступа");
+Text statusText(QSettings::Status status) {
+    return status == QSettings::FormatError ? CUREDIT_TEXT("Settings", "ошибка в записи файла")
+                                            : CUREDIT_TEXT("Settings", "нет доступа");
 }
 
 }  // namespace
@@ -110,11 +111,13 @@ bool Settings::fileUsable() {
     if (!info.exists()) return true;
     // A pipe or a device would be waited on for ever, a huge file read for long.
     if (!info.isFile()) {
-        fail(QStringLiteral("«%1» не обычный файл").arg(file_));
+        fail(Text(CUREDIT_TEXT("Settings", "«%1» не обычный файл"),
+                  {Text::verbatim(file_.toStdString())}));
         return false;
     }
     if (info.size() > kMaxFileBytes) {
-        fail(QStringLiteral("файл «%1» больше %2 КиБ").arg(file_).arg(kMaxFileBytes / 1024));
+        fail(Text(CUREDIT_TEXT("Settings", "файл «%1» больше %2 КиБ"),
+                  {Text::verbatim(file_.toStdString()), Text::number(kMaxFileBytes / 1024)}));
         return false;
     }
     return true;
@@ -124,8 +127,8 @@ void Settings::load() {
     if (!fileUsable()) return;
     const QSettings stored(file_, QSettings::IniFormat);
     if (stored.status() != QSettings::NoError)
-        fail(QStringLiteral("файл «%1» прочитан не весь: %2")
-                 .arg(file_, statusText(stored.status())));
+        fail(Text(CUREDIT_TEXT("Settings", "файл «%1» прочитан не весь: %2"),
+                  {Text::verbatim(file_.toStdString()), statusText(stored.status())}));
     // Whatever could be read is taken, entry by entry.
     for (const QVariant& entry : entriesOf(stored.value(QLatin1String(kRecentFilesKey)))) {
         const std::optional<QString> path = checkedPath(entry);
@@ -147,14 +150,17 @@ bool Settings::lockFree() {
     const QFileInfo info(name);
     if (!info.exists() && !info.isSymLink()) return true;
     if (!info.isFile() || info.size() > 4096) {
-        fail(QStringLiteral("«%1» не обычный файл").arg(name));
+        fail(Text(CUREDIT_TEXT("Settings", "«%1» не обычный файл"),
+                  {Text::verbatim(name.toStdString())}));
         return false;
     }
     QLockFile probe(name);
     if (!probe.tryLock(0)) {
         fail(probe.error() == QLockFile::LockFailedError
-                 ? QStringLiteral("файл «%1» сейчас пишет другая программа").arg(file_)
-                 : QStringLiteral("не удалось записать «%1»: нет доступа").arg(file_));
+                 ? Text(CUREDIT_TEXT("Settings", "файл «%1» сейчас пишет другая программа"),
+                        {Text::verbatim(file_.toStdString())})
+                 : Text(CUREDIT_TEXT("Settings", "не удалось записать «%1»: нет доступа"),
+                        {Text::verbatim(file_.toStdString())}));
         return false;
     }
     return true;  // the probe lets go of the lock as it goes
@@ -176,14 +182,14 @@ void Settings::store() {
                                             qsizetype(languageCode(*language_).size())));
     stored.sync();
     if (stored.status() != QSettings::NoError)
-        fail(
-            QStringLiteral("не удалось записать «%1»: %2").arg(file_, statusText(stored.status())));
+        fail(Text(CUREDIT_TEXT("Settings", "не удалось записать «%1»: %2"),
+                  {Text::verbatim(file_.toStdString()), statusText(stored.status())}));
 }
 
-void Settings::fail(const QString& problem) {
-    problem_ = QStringLiteral("Настройки: ") + problem;
+void Settings::fail(Text problem) {
+    problem_ = Text(CUREDIT_TEXT("Settings", "Настройки: %1"), {std::move(problem)});
     // Once a run: the editor goes on without them, and says so where it can without a box.
-    if (!reported_) std::fprintf(stderr, "curedit: %s\n", problem_.toUtf8().constData());
+    if (!reported_) std::fprintf(stderr, "curedit: %s\n", problem_.shown().c_str());
     reported_ = true;
 }
 

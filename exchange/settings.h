@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/language.h"
+#include "core/text.h"
 
 namespace curedit {
 
@@ -61,8 +62,9 @@ class Settings : public QObject {
     std::optional<Language> language() const { return language_; }
     void rememberLanguage(Language language);
 
-    // The latest problem of reading or writing the file, in Russian; "" when there was none.
-    const QString& problem() const { return problem_; }
+    // The latest problem of reading or writing the file, in the language the program speaks
+    // now; "" when there was none.
+    QString problem() const { return QString::fromStdString(problem_.shown()); }
 
   signals:
     void recentFilesChanged();
@@ -74,13 +76,13 @@ class Settings : public QObject {
     bool fileUsable();
     // Whether the file's lock can be had at once; never waits.
     bool lockFree();
-    void fail(const QString& problem);
+    void fail(Text problem);
 
     QString file_;
     QStringList recent_;
     std::array<QString, 5> folders_;  // by FileDialogKind
     std::optional<Language> language_;
-    QString problem_;
+    Text problem_;
     bool reported_ = false;
 };
 

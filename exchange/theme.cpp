@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/translate.h"
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
 
@@ -122,7 +123,7 @@ bool usableThemeName(std::string_view name) {
 InstallResult failed(std::string message) { return {InstallOutcome::Failed, std::move(message)}; }
 
 std::string failure(FileAction action, const fs::path& path, int err) {
-    return fileFailure(action, path.string(), reasonForErrno(err, action));
+    return fileFailure(action, path.string(), errnoReason(err, action)).shown();
 }
 
 // The folders this install made, removed again (innermost first) unless it got to the end.
@@ -175,7 +176,7 @@ int whyNotReplaceable(const Entry& entry, bool& exists) {
 
 std::string entryFailure(const Entry& entry, int err) {
     if (err == kSpecialFile)
-        return fileFailure(entry.action, entry.path.string(), std::string(kNotARegularFile));
+        return fileFailure(entry.action, entry.path.string(), kNotARegularFile).shown();
     return failure(entry.action, entry.path, err);
 }
 
@@ -286,15 +287,16 @@ std::string indexThemeText(const ThemeInstall& request) {
 }  // namespace
 
 std::string themeNameProblem(std::string_view name) {
-    if (name.empty()) return "Имя темы не может быть пустым.";
+    if (name.empty()) return translated("Theme", "Имя темы не может быть пустым.");
     for (const char c : name) {
         const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                              (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!allowed)
-            return "В имени темы допустимы только латинские буквы, цифры, «_» и «-»: оно "
-                   "становится именем папки.";
+            return translated("Theme",
+                              "В имени темы допустимы только латинские буквы, цифры, «_» и «-»: "
+                              "оно становится именем папки.");
     }
-    if (name.size() > 64) return "Имя темы длиннее 64 знаков.";
+    if (name.size() > 64) return translated("Theme", "Имя темы длиннее 64 знаков.");
     return {};
 }
 
@@ -341,10 +343,13 @@ InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request
     if (std::string problem = themeNameProblem(request.name); !problem.empty())
         return failed(problem);
     const CursorRole* role = findCursorRole(request.role);
-    if (!role) return failed("Нет такой роли курсора: «" + request.role + "».");
+    if (!role)
+        return failed(Text(CUREDIT_TEXT("Theme", "Нет такой роли курсора: «%1»."),
+                           {Text::verbatim(request.role)})
+                          .shown());
     // A relative folder would put the theme wherever the program happens to run.
     if (request.icons.empty() || !request.icons.is_absolute())
-        return failed(std::string(kNoHomeMessage));
+        return failed(Text(kNoHomeText).shown());
 
     const fs::path theme = request.icons / request.name;
     const fs::path cursors = theme / "cursors";
@@ -352,16 +357,24 @@ InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request
         struct stat info {};
         if (::lstat(folder.c_str(), &info) != 0) continue;
         if (S_ISLNK(info.st_mode))
-            return failed("«" + folder.string() +
-                          "» — символическая ссылка, а курсоры записываются только в саму "
-                          "папку темы.");
-        if (!S_ISDIR(info.st_mode)) return failed("«" + folder.string() + "» — не папка.");
+            return failed(Text(CUREDIT_TEXT("Theme",
+                                            "«%1» — символическая ссылка, а курсоры записываются "
+                                            "только в саму папку темы."),
+                               {Text::verbatim(folder.string())})
+                              .shown());
+        if (!S_ISDIR(info.st_mode))
+            return failed(
+                Text(CUREDIT_TEXT("Theme", "«%1» — не папка."), {Text::verbatim(folder.string())})
+                    .shown());
     }
     const bool themeExists = entryExists(theme);
     const bool ours = themeExists && isOurTheme(theme);
     if (themeExists && !ours && !request.force)
         return {InstallOutcome::NotOurs,
-                "Папка «" + theme.string() + "» уже есть, и это не тема, установленная curedit."};
+                Text(CUREDIT_TEXT("Theme",
+                                  "Папка «%1» уже есть, и это не тема, установленная curedit."),
+                     {Text::verbatim(theme.string())})
+                    .shown()};
     const fs::path index = theme / "index.theme";
     // A theme someone else made keeps its own description even when forced.
     const bool writeIndex = ours || !entryExists(index);
@@ -395,17 +408,14 @@ InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request
 }
 
 std::string themeSelectionHowTo(std::string_view name) {
-    const std::string theme(name);
-    return "Чтобы рабочий стол взял курсоры темы «" + theme +
-           "», выберите её в его настройках или командой:\n"
-           "GNOME: gsettings set org.gnome.desktop.interface cursor-theme " +
-           theme +
-           "\n"
-           "KDE Plasma: plasma-apply-cursortheme " +
-           theme +
-           "\n"
-           "другие среды X11: XCURSOR_THEME=" +
-           theme + " в окружении сеанса.";
+    return Text(CUREDIT_TEXT("Theme",
+                             "Чтобы рабочий стол взял курсоры темы «%1», выберите её в его "
+                             "настройках или командой:\n"
+                             "GNOME: gsettings set org.gnome.desktop.interface cursor-theme %1\n"
+                             "KDE Plasma: plasma-apply-cursortheme %1\n"
+                             "другие среды X11: XCURSOR_THEME=%1 в окружении сеанса."),
+                {Text::verbatim(std::string(name))})
+        .shown();
 }
 
 }  // namespace curedit

@@ -249,6 +249,57 @@
     </message>
 </context>
 <context>
+    <name>AnimatedCursor</name>
+    <message>
+        <source>это не анимированный курсор</source>
+        <translation>this is not an animated cursor</translation>
+    </message>
+    <message>
+        <source>анимированный курсор обрезан</source>
+        <translation>the animated cursor is cut short</translation>
+    </message>
+    <message>
+        <source>в первых %1 блоках анимированного курсора нет ни одного кадра</source>
+        <translation>the first %1 chunks of the animated cursor hold no frame</translation>
+    </message>
+    <message>
+        <source>анимированный курсор без кадров</source>
+        <translation>the animated cursor has no frames</translation>
+    </message>
+    <message>
+        <source>заголовок анимированного курсора обрезан</source>
+        <translation>the header of the animated cursor is cut short</translation>
+    </message>
+    <message>
+        <source>в анимированном курсоре %1 кадров, а в заголовке сказано %2</source>
+        <translation>the animated cursor holds %1 frames, but its header says %2</translation>
+    </message>
+    <message>
+        <source>анимированный курсор без шагов</source>
+        <translation>the animated cursor has no steps</translation>
+    </message>
+    <message>
+        <source>в анимированном курсоре %1 шагов, а открыть можно не больше %2</source>
+        <translation>the animated cursor has %1 steps, but at most %2 can be opened</translation>
+    </message>
+    <message>
+        <source>последовательность кадров короче %1 шагов</source>
+        <translation>the frame sequence is shorter than %1 steps</translation>
+    </message>
+    <message>
+        <source>блок времён кадров короче %1 шагов</source>
+        <translation>the frame times chunk is shorter than %1 steps</translation>
+    </message>
+    <message>
+        <source>шаг %1 указывает на кадр %2, а кадров %3</source>
+        <translation>step %1 points to frame %2, but there are %3 frames</translation>
+    </message>
+    <message>
+        <source>активная точка %1 не помещается в файл курсора</source>
+        <translation>the hotspot %1 does not fit in a cursor file</translation>
+    </message>
+</context>
+<context>
     <name>Clipboard</name>
     <message>
         <source>В буфере обмена нет рисунка.</source>
@@ -261,6 +312,318 @@
     <message>
         <source>Рисунок из буфера обмена преобразован в клетки курсора.</source>
         <translation>The picture from the clipboard was converted to cursor cells.</translation>
+    </message>
+</context>
+<context>
+    <name>CursorDirectory</name>
+    <message>
+        <source>размер %1 больше %2</source>
+        <translation>size %1 is larger than %2</translation>
+    </message>
+    <message>
+        <source>растр обрезан</source>
+        <translation>the bitmap is cut short</translation>
+    </message>
+    <message>
+        <source>неизвестный формат растра</source>
+        <translation>unknown bitmap format</translation>
+    </message>
+    <message>
+        <source>растр сжат</source>
+        <translation>the bitmap is compressed</translation>
+    </message>
+    <message>
+        <source>неверный размер растра (%1)</source>
+        <translation>wrong bitmap size (%1)</translation>
+    </message>
+    <message>
+        <source>глубина цвета %1 бит не поддерживается</source>
+        <translation>a colour depth of %1 bits is not supported</translation>
+    </message>
+    <message>
+        <source>в палитре %1 цветов, а не больше %2</source>
+        <translation>the palette has %1 colours instead of at most %2</translation>
+    </message>
+    <message>
+        <source>это не файл курсора</source>
+        <translation>this is not a cursor file</translation>
+    </message>
+    <message>
+        <source>файл обрезан</source>
+        <translation>the file is cut short</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одного изображения</source>
+        <translation>the file holds no image</translation>
+    </message>
+    <message>
+        <source>запись каталога за пределами файла</source>
+        <translation>a directory entry lies outside the file</translation>
+    </message>
+    <message>
+        <source>указано за пределами файла (смещение %1)</source>
+        <translation>it points outside the file (offset %1)</translation>
+    </message>
+</context>
+<context>
+    <name>CursorReader</name>
+    <message numerus="yes">
+        <source>%n байт|%n байт|%n байт</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл слишком короткий (%1)</source>
+        <translation>the file is too short (%1)</translation>
+    </message>
+    <message>
+        <source>это значок, а не курсор</source>
+        <translation>this is an icon, not a cursor</translation>
+    </message>
+    <message>
+        <source>это не файл курсора</source>
+        <translation>this is not a cursor file</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одного изображения</source>
+        <translation>the file holds no image</translation>
+    </message>
+    <message>
+        <source>изображение размером %1 × %2, а нужно 32 × 32</source>
+        <translation>the image is %1 × %2, but 32 × 32 is needed</translation>
+    </message>
+    <message>
+        <source>изображение указано за пределами файла (смещение %1)</source>
+        <translation>the image lies outside the file (offset %1)</translation>
+    </message>
+    <message>
+        <source>файл обрезан (%1)</source>
+        <translation>the file is cut short (%1)</translation>
+    </message>
+    <message>
+        <source>неизвестный формат изображения</source>
+        <translation>unknown image format</translation>
+    </message>
+    <message>
+        <source>растр изображения не 32 × 32</source>
+        <translation>the image bitmap is not 32 × 32</translation>
+    </message>
+    <message>
+        <source>изображение не одноцветное (бит на точку: %1)</source>
+        <translation>the image is not monochrome (bits per pixel: %1)</translation>
+    </message>
+    <message>
+        <source>неверное число плоскостей изображения: %1</source>
+        <translation>wrong number of image planes: %1</translation>
+    </message>
+    <message>
+        <source>изображение сжато</source>
+        <translation>the image is compressed</translation>
+    </message>
+    <message>
+        <source>в палитре изображения не два цвета</source>
+        <translation>the image palette does not have two colours</translation>
+    </message>
+    <message>
+        <source>изображение лежит не на своём месте</source>
+        <translation>the image is not where it belongs</translation>
+    </message>
+    <message>
+        <source>файл обрезан (%1 из %2)</source>
+        <translation>the file is cut short (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>после изображения есть лишние данные</source>
+        <translation>there is extra data after the image</translation>
+    </message>
+</context>
+<context>
+    <name>CursorSet</name>
+    <message>
+        <source>«%1» — символические ссылки по кругу; папка не прочитана.</source>
+        <translation>“%1” is a loop of symbolic links; the folder was not read.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не найдена.</source>
+        <translation>Folder “%1” not found.</translation>
+    </message>
+    <message>
+        <source>«%1» — не папка.</source>
+        <translation>“%1” is not a folder.</translation>
+    </message>
+    <message>
+        <source>Путь «%1» роли «%2» ведёт за пределы папки схемы и не прочитан.</source>
+        <translation>The path “%1” of role “%2” leads outside the scheme folder and was not read.</translation>
+    </message>
+    <message>
+        <source>Файла «%1» роли «%2» нет в папке схемы.</source>
+        <translation>The file “%1” of role “%2” is not in the scheme folder.</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>%1, «%2»</source>
+        <translation>%1, “%2”</translation>
+    </message>
+    <message>
+        <source>«%1»: не взят — %2</source>
+        <translation>“%1”: not taken — %2</translation>
+    </message>
+    <message>
+        <source>«%1»: записан в «%2»; %3</source>
+        <translation>“%1”: written to “%2”; %3</translation>
+    </message>
+    <message>
+        <source>«%1»: записан в «%2»</source>
+        <translation>“%1”: written to “%2”</translation>
+    </message>
+    <message>
+        <source>«%1»: из «%2», преобразован: %3</source>
+        <translation>“%1”: from “%2”, converted: %3</translation>
+    </message>
+    <message>
+        <source>«%1»: из «%2»</source>
+        <translation>“%1”: from “%2”</translation>
+    </message>
+    <message>
+        <source>Нет курсора для ролей: %1.</source>
+        <translation>No cursor for the roles: %1.</translation>
+    </message>
+    <message>
+        <source>«%1» — символическая ссылка; набор в неё не записан.</source>
+        <translation>“%1” is a symbolic link; the set was not written into it.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» уже есть, и её создал не curedit.</source>
+        <translation>Folder “%1” already exists and was not made by curedit.</translation>
+    </message>
+</context>
+<context>
+    <name>CursorWriter</name>
+    <message>
+        <source>активная точка %1 не помещается в файл курсора</source>
+        <translation>the hotspot %1 does not fit in a cursor file</translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message numerus="yes">
+        <source>%n байт|%n байт|%n байт</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>нет такого каталога</source>
+        <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>доступ запрещён</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>это каталог</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>часть пути не является каталогом</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>нет места на диске</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>превышена дисковая квота</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>слишком много символических ссылок</source>
+        <translation>too many symbolic links</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>недопустимое имя файла</source>
+        <translation>invalid file name</translation>
+    </message>
+    <message>
+        <source>файл занят</source>
+        <translation>the file is busy</translation>
+    </message>
+    <message>
+        <source>системная ошибка %1 (%2)</source>
+        <translation>system error %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл «%1»: %2</source>
+        <translation>Could not save file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл «%1»: %2</source>
+        <translation>Could not open file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку «%1»: %2</source>
+        <translation>Could not create folder “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось создать ссылку «%1»: %2</source>
+        <translation>Could not create link “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить «%1»: %2</source>
+        <translation>Could not remove “%1”: %2</translation>
+    </message>
+    <message>
+        <source>файл слишком велик (%1)</source>
+        <translation>the file is too large (%1)</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>Gif</name>
+    <message>
+        <source>это не GIF</source>
+        <translation>this is not a GIF</translation>
+    </message>
+    <message>
+        <source>GIF повреждён</source>
+        <translation>the GIF is damaged</translation>
     </message>
 </context>
 <context>
@@ -295,10 +658,304 @@
     </message>
 </context>
 <context>
+    <name>ImageImport</name>
+    <message>
+        <source>изображение повреждено</source>
+        <translation>the image is damaged</translation>
+    </message>
+    <message>
+        <source>изображение %1 × %2 больше допустимых %3 × %3</source>
+        <translation>the image of %1 × %2 is larger than the allowed %3 × %3</translation>
+    </message>
+    <message>
+        <source>JPEG из %1 проходов — больше допустимых %2</source>
+        <translation>a JPEG of %1 scans is more than the allowed %2</translation>
+    </message>
+    <message>
+        <source>JPEG %1 × %2 из нескольких проходов занял бы в памяти больше %3 МиБ</source>
+        <translation>a JPEG of %1 × %2 in several scans would take more than %3 MiB of memory</translation>
+    </message>
+    <message>
+        <source>сжатые данные изображения длиннее его строк</source>
+        <translation>the compressed image data is longer than its rows</translation>
+    </message>
+    <message>
+        <source>это не изображение и не файл курсора</source>
+        <translation>this is neither an image nor a cursor file</translation>
+    </message>
+    <message>
+        <source>заголовок изображения не называет его размер</source>
+        <translation>the image header does not give its size</translation>
+    </message>
+    <message>
+        <source>изображение %1 больше допустимых %2 × %2</source>
+        <translation>the image of %1 is larger than the allowed %2 × %2</translation>
+    </message>
+    <message>
+        <source>изображение %1 заняло бы в памяти больше %2 МиБ</source>
+        <translation>the image of %1 would take more than %2 MiB of memory</translation>
+    </message>
+</context>
+<context>
+    <name>Jpeg</name>
+    <message>
+        <source>это не JPEG</source>
+        <translation>this is not a JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG повреждён</source>
+        <translation>the JPEG is damaged</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>ОК</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>OpenCursor</name>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>активная точка %1 лежит вне изображения и перенесена в %2</source>
+        <translation>the hotspot %1 lies outside the image and was moved to %2</translation>
+    </message>
+    <message>
+        <source>уменьшено до 32 × 32</source>
+        <translation>shrunk to 32 × 32</translation>
+    </message>
+    <message>
+        <source>увеличено до 32 × 32</source>
+        <translation>enlarged to 32 × 32</translation>
+    </message>
+    <message>
+        <source>приведено к 32 × 32</source>
+        <translation>fitted to 32 × 32</translation>
+    </message>
+    <message>
+        <source>переведено в чёрно-белое</source>
+        <translation>turned black and white</translation>
+    </message>
+    <message numerus="yes">
+        <source>В файле %n изображение (%1), просмотрены первые %2|В файле %n изображения (%1), просмотрены первые %2|В файле %n изображений (%1), просмотрены первые %2</source>
+        <translation>
+            <numerusform>The file holds %n image (%1), the first %2 looked at</numerusform>
+            <numerusform>The file holds %n images (%1), the first %2 looked at</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>в файле %n изображение (%1), просмотрены первые %2|в файле %n изображения (%1), просмотрены первые %2|в файле %n изображений (%1), просмотрены первые %2</source>
+        <translation>
+            <numerusform>the file holds %n image (%1), the first %2 looked at</numerusform>
+            <numerusform>the file holds %n images (%1), the first %2 looked at</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>В файле %n изображение (%1)|В файле %n изображения (%1)|В файле %n изображений (%1)</source>
+        <translation>
+            <numerusform>The file holds %n image (%1)</numerusform>
+            <numerusform>The file holds %n images (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>в файле %n изображение (%1)|в файле %n изображения (%1)|в файле %n изображений (%1)</source>
+        <translation>
+            <numerusform>the file holds %n image (%1)</numerusform>
+            <numerusform>the file holds %n images (%1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>открыто %1</source>
+        <translation>opened %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n бит|%n бита|%n бит</source>
+        <translation>
+            <numerusform>%n bit</numerusform>
+            <numerusform>%n bits</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Изображение %1</source>
+        <translation>Image %1</translation>
+    </message>
+    <message>
+        <source>изображение %1</source>
+        <translation>image %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n бит на точку|%n бита на точку|%n бит на точку</source>
+        <translation>
+            <numerusform>%n bit per pixel</numerusform>
+            <numerusform>%n bits per pixel</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>изображение %1 пропущено: %2</source>
+        <translation>image %1 passed over: %2</translation>
+    </message>
+    <message>
+        <source>у значка нет активной точки, она поставлена в %1</source>
+        <translation>an icon has no hotspot, it was put at %1</translation>
+    </message>
+    <message>
+        <source>файл записан не так, как его сохраняет редактор</source>
+        <translation>the file is not written the way the editor saves it</translation>
+    </message>
+    <message>
+        <source>Курсор Xcursor: %1</source>
+        <translation>Xcursor cursor: %1</translation>
+    </message>
+    <message>
+        <source>изображение не читается: %1</source>
+        <translation>the image cannot be read: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>ни одно из %n изображения не читается (изображение %1: %2)|ни одно из %n изображений не читается (изображение %1: %2)|ни одно из %n изображений не читается (изображение %1: %2)</source>
+        <translation>
+            <numerusform>the %n image cannot be read (image %1: %2)</numerusform>
+            <numerusform>none of the %n images can be read (image %1: %2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>кадр %1 анимированного курсора не читается: %2</source>
+        <translation>frame %1 of the animated cursor cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>кадр %1: %2</source>
+        <translation>frame %1: %2</translation>
+    </message>
+    <message>
+        <source>Анимированный курсор: %1, %2</source>
+        <translation>Animated cursor: %1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n кадр|%n кадра|%n кадров</source>
+        <translation>
+            <numerusform>%n frame</numerusform>
+            <numerusform>%n frames</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n шаг|%n шага|%n шагов</source>
+        <translation>
+            <numerusform>%n step</numerusform>
+            <numerusform>%n steps</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>переведены ещё %n кадр|переведены ещё %n кадра|переведены ещё %n кадров</source>
+        <translation>
+            <numerusform>%n more frame converted</numerusform>
+            <numerusform>%n more frames converted</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>у кадров разные активные точки, у всех взята точка первого кадра %1</source>
+        <translation>the frames have different hotspots, all take the first frame’s hotspot %1</translation>
+    </message>
+    <message>
+        <source>время 0 прочитано как 1/60 секунды</source>
+        <translation>a time of 0 was read as 1/60 second</translation>
+    </message>
+    <message>
+        <source>Активная точка %1 лежит вне изображения и перенесена в %2</source>
+        <translation>The hotspot %1 lies outside the image and was moved to %2</translation>
+    </message>
+</context>
+<context>
+    <name>Picture</name>
+    <message>
+        <source>Записи hotspot нет, активная точка — клетка %1</source>
+        <translation>No hotspot entry, the hotspot is cell %1</translation>
+    </message>
+    <message>
+        <source>записи hotspot нет, активная точка — клетка %1</source>
+        <translation>no hotspot entry, the hotspot is cell %1</translation>
+    </message>
+    <message>
+        <source>Запись hotspot «%1» не понята, активная точка — клетка %2</source>
+        <translation>The hotspot entry “%1” was not understood, the hotspot is cell %2</translation>
+    </message>
+    <message>
+        <source>запись hotspot «%1» не понята, активная точка — клетка %2</source>
+        <translation>the hotspot entry “%1” was not understood, the hotspot is cell %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Изображение %1 %2 × %3, %n бит на точку, переведено в чёрно-белое|Изображение %1 %2 × %3, %n бита на точку, переведено в чёрно-белое|Изображение %1 %2 × %3, %n бит на точку, переведено в чёрно-белое</source>
+        <translation>
+            <numerusform>%1 image %2 × %3, %n bit per pixel, turned black and white</numerusform>
+            <numerusform>%1 image %2 × %3, %n bits per pixel, turned black and white</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+</context>
+<context>
+    <name>Png</name>
+    <message>
+        <source>увеличение %1 вне допустимых 1…%2</source>
+        <translation>scale %1 is outside the allowed 1…%2</translation>
+    </message>
+    <message>
+        <source>не удалось закодировать PNG</source>
+        <translation>could not encode the PNG</translation>
+    </message>
+</context>
+<context>
+    <name>PngDecode</name>
+    <message>
+        <source>PNG повреждён</source>
+        <translation>the PNG is damaged</translation>
+    </message>
+    <message>
+        <source>PNG обрезан</source>
+        <translation>the PNG is cut short</translation>
+    </message>
+    <message>
+        <source>размер %1 больше %2</source>
+        <translation>size %1 is larger than %2</translation>
+    </message>
+</context>
+<context>
+    <name>PngImage</name>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>заголовок изображения не называет его размер</source>
+        <translation>the image header does not give its size</translation>
+    </message>
+    <message>
+        <source>изображение %1 больше допустимых %2 × %2</source>
+        <translation>the image of %1 is larger than the allowed %2 × %2</translation>
+    </message>
+    <message>
+        <source>изображение %1 заняло бы в памяти больше %2 МиБ</source>
+        <translation>the image of %1 would take more than %2 MiB of memory</translation>
+    </message>
+    <message>
+        <source>изображение повреждено</source>
+        <translation>the image is damaged</translation>
+    </message>
+    <message>
+        <source>увеличение %1 вне допустимых 1…%2</source>
+        <translation>scale %1 is outside the allowed 1…%2</translation>
+    </message>
+    <message>
+        <source>не удалось закодировать PNG</source>
+        <translation>could not encode the PNG</translation>
     </message>
 </context>
 <context>
@@ -427,6 +1084,90 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>ошибка в записи файла</source>
+        <translation>an error in the file’s contents</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>no access</translation>
+    </message>
+    <message>
+        <source>«%1» не обычный файл</source>
+        <translation>“%1” is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл «%1» больше %2 КиБ</source>
+        <translation>file “%1” is larger than %2 KiB</translation>
+    </message>
+    <message>
+        <source>файл «%1» прочитан не весь: %2</source>
+        <translation>file “%1” was not read whole: %2</translation>
+    </message>
+    <message>
+        <source>файл «%1» сейчас пишет другая программа</source>
+        <translation>another program is writing file “%1” now</translation>
+    </message>
+    <message>
+        <source>не удалось записать «%1»: нет доступа</source>
+        <translation>could not write “%1”: no access</translation>
+    </message>
+    <message>
+        <source>не удалось записать «%1»: %2</source>
+        <translation>could not write “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Настройки: %1</source>
+        <translation>Settings: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Theme</name>
+    <message>
+        <source>Имя темы не может быть пустым.</source>
+        <translation>The theme name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>В имени темы допустимы только латинские буквы, цифры, «_» и «-»: оно становится именем папки.</source>
+        <translation>A theme name may hold only Latin letters, digits, “_” and “-”: it becomes a folder name.</translation>
+    </message>
+    <message>
+        <source>Имя темы длиннее 64 знаков.</source>
+        <translation>The theme name is longer than 64 characters.</translation>
+    </message>
+    <message>
+        <source>Нет такой роли курсора: «%1».</source>
+        <translation>No such cursor role: “%1”.</translation>
+    </message>
+    <message>
+        <source>«%1» — символическая ссылка, а курсоры записываются только в саму папку темы.</source>
+        <translation>“%1” is a symbolic link, and cursors are written only into the theme folder itself.</translation>
+    </message>
+    <message>
+        <source>«%1» — не папка.</source>
+        <translation>“%1” is not a folder.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» уже есть, и это не тема, установленная curedit.</source>
+        <translation>Folder “%1” already exists and is not a theme installed by curedit.</translation>
+    </message>
+    <message>
+        <source>Чтобы рабочий стол взял курсоры темы «%1», выберите её в его настройках или командой:
+GNOME: gsettings set org.gnome.desktop.interface cursor-theme %1
+KDE Plasma: plasma-apply-cursortheme %1
+другие среды X11: XCURSOR_THEME=%1 в окружении сеанса.</source>
+        <translation>For the desktop to take the cursors of theme “%1”, choose it in its settings or with a command:
+GNOME: gsettings set org.gnome.desktop.interface cursor-theme %1
+KDE Plasma: plasma-apply-cursortheme %1
+other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translation>
+    </message>
+    <message>
+        <source>Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей её нет. Тема не установлена.</source>
+        <translation>No home folder found: the HOME variable is not set, and the user list does not have it. The theme was not installed.</translation>
+    </message>
+</context>
+<context>
     <name>Tools</name>
     <message>
         <source>Чёрный</source>
@@ -531,6 +1272,83 @@
     <message>
         <source>Выделение прямоугольника клеток (клавиша M)</source>
         <translation>Select a rectangle of cells (key M)</translation>
+    </message>
+</context>
+<context>
+    <name>XcursorReader</name>
+    <message>
+        <source>файл Xcursor повреждён: %1</source>
+        <translation>the Xcursor file is damaged: %1</translation>
+    </message>
+    <message>
+        <source>файл Xcursor обрезан</source>
+        <translation>the Xcursor file is cut short</translation>
+    </message>
+    <message numerus="yes">
+        <source>заголовок %n байт|заголовок %n байт|заголовок %n байт</source>
+        <translation>
+            <numerusform>a header of %n byte</numerusform>
+            <numerusform>a header of %n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>в оглавлении %1 записей</source>
+        <translation>the table of contents has %1 entries</translation>
+    </message>
+    <message>
+        <source>оглавление за пределами файла</source>
+        <translation>the table of contents lies outside the file</translation>
+    </message>
+    <message>
+        <source>изображение %1 за пределами файла</source>
+        <translation>image %1 lies outside the file</translation>
+    </message>
+    <message>
+        <source>изображение %1 не совпадает с оглавлением</source>
+        <translation>image %1 does not match the table of contents</translation>
+    </message>
+    <message>
+        <source>изображение %1 пустое</source>
+        <translation>image %1 is empty</translation>
+    </message>
+    <message>
+        <source>изображение %1 файла Xcursor размером %2 × %3 больше %4 × %4</source>
+        <translation>image %1 of the Xcursor file, %2 × %3, is larger than %4 × %4</translation>
+    </message>
+    <message>
+        <source>активная точка вне изображения %1</source>
+        <translation>the hotspot lies outside image %1</translation>
+    </message>
+    <message>
+        <source>изображение %1 обрезано</source>
+        <translation>image %1 is cut short</translation>
+    </message>
+    <message>
+        <source>изображения накладываются друг на друга</source>
+        <translation>the images overlap</translation>
+    </message>
+    <message>
+        <source>в файле нет ни одного изображения</source>
+        <translation>the file holds no image</translation>
+    </message>
+    <message>
+        <source>это не файл Xcursor</source>
+        <translation>this is not an Xcursor file</translation>
+    </message>
+    <message>
+        <source>libXcursor не смогла его прочитать</source>
+        <translation>libXcursor could not read it</translation>
+    </message>
+</context>
+<context>
+    <name>XcursorWriter</name>
+    <message>
+        <source>активная точка %1 лежит вне рисунка, а в Xcursor она должна быть внутри изображения</source>
+        <translation>the hotspot %1 lies outside the drawing, but in Xcursor it must be inside the image</translation>
+    </message>
+    <message>
+        <source>Xcursor не умеет инвертировать: инверсивные клетки записаны шахматным узором чёрного и белого.</source>
+        <translation>Xcursor cannot invert: inverse cells were written as a checkerboard of black and white.</translation>
     </message>
 </context>
 <context>

@@ -820,8 +820,7 @@ Status MainWindow::exportXcursorFile(const QString& path) {
     if (!written)
         showError(written);
     else if (hasInverseCells(session_.cursor()))
-        showNotice(QString::fromUtf8(kInverseCellsNotice.data(),
-                                     static_cast<qsizetype>(kInverseCellsNotice.size())));
+        showNotice(QString::fromStdString(Text(kInverseCellsText).shown()));
     return written;
 }
 

@@ -358,8 +358,8 @@ Status discard(const QString& keptPath) {
     // The .cur goes first: a lone .path is never taken for a drawing.
     for (const fs::path& file : {cursor, path})
         if (::unlink(file.c_str()) != 0 && errno != ENOENT)
-            return Status::failure(
-                fileFailure(FileAction::Remove, file.string(), reasonFor(errno)));
+            return Status::failure(fileFailure(FileAction::Remove, file.string(),
+                                               errnoReason(errno, FileAction::Save)));
     return Status::success();
 }
 

@@ -127,7 +127,8 @@ void ThemeDialog::install(bool force) {
             break;
     }
     QString report = tr("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
-    if (hasInverseCells(cursor_)) report += u' ' + fromUtf8(kInverseCellsNotice);
+    if (hasInverseCells(cursor_))
+        report += u' ' + QString::fromStdString(Text(kInverseCellsText).shown());
     report += QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name));
     report_->setText(report);
     report_->show();

@@ -1,0 +1,292 @@
+// The messages and notices of the file and exchange layers in English: every refusal of every
+// bad file the tests hold, every notice of a file opened inexactly, the reasons of the system's
+// errors, the set, theme and settings reports hold no Cyrillic letter once the editor speaks
+// English; and a message made in one language is shown in the language spoken when it is shown.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/cursor.h"
+#include "core/document.h"
+#include "cursorfile/ani.h"
+#include "cursorfile/cursorfile.h"
+#include "cursorfile/files.h"
+#include "cursorfile/pngimage.h"
+#include "cursorfile/xcursorwriter.h"
+#include "exchange/cursorset.h"
+#include "exchange/imageimport.h"
+#include "exchange/png.h"
+#include "exchange/settings.h"
+#include "exchange/theme.h"
+#include "ui/qttranslations.h"
+
+using namespace curedit;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasCyrillic(const QString& text) {
+    return text.contains(QRegularExpression(QStringLiteral("[\\x{0400}-\\x{04FF}]")));
+}
+bool hasCyrillic(const std::string& text) { return hasCyrillic(QString::fromStdString(text)); }
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a file must come to: refused, opened (exactly or with a notice), or either (a bomb
+// is decided within the limits, one way or the other); or refused by the reader of the
+// standard 326-byte cursor, that other readers may still take.
+enum class Outcome { Refused, Opened, Either, NotStandard };
+
+// The files of a folder under the test data, each with what it must come to.
+void addFixtures(const fs::path& folder, Outcome outcome) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() != ".py")
+            QTest::newRow((folder.filename() / entry.path().filename()).c_str())
+                << QString::fromStdString(entry.path().string()) << static_cast<int>(outcome);
+}
+
+// A Windows scheme's install.inf naming the files of the first roles in order.
+std::string scheme(const std::string& files) {
+    return "[Version]\r\nsignature=\"$CHICAGO$\"\r\n[Scheme.Reg]\r\n"
+           "HKCU,\"Control Panel\\Cursors\\Schemes\",\"Test\",,\"" +
+           files + "\"\r\n";
+}
+
+}  // namespace
+
+class TestLayerTexts : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir scratch_;
+    fs::path dir() const { return fs::path(scratch_.path().toStdString()); }
+
+    // The checks of a message the user meets: there is one, and it is all English.
+    static void checkEnglish(const std::string& message) {
+        QVERIFY2(!message.empty(), "no message");
+        QVERIFY2(!hasCyrillic(message), message.c_str());
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(scratch_.isValid());
+        useLanguage(Language::English);
+    }
+
+    void openings_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("outcome");
+        const fs::path made = dir();
+        writeFile(made / "empty.cur", "");
+        // Signature, then an IHDR cut off in its width.
+        writeFile(made / "bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 20));
+        fs::create_directory(made / "folder.cur");
+        QVERIFY(::mkfifo((made / "fifo.cur").c_str(), 0600) == 0);
+        {
+            // Larger than anything is opened, without writing its bytes.
+            std::ofstream huge(made / "huge.cur", std::ios::binary);
+            huge.seekp(static_cast<std::streamoff>(kMaxOpenFileBytes) + 1);
+            huge.put('\0');
+        }
+        for (const char* name :
+             {"empty.cur", "bad.png", "folder.cur", "fifo.cur", "huge.cur", "missing.cur"})
+            QTest::newRow(name) << QString::fromStdString((made / name).string())
+                                << static_cast<int>(Outcome::Refused);
+        QTest::newRow("missing folder")
+            << QString::fromStdString((made / "none" / "missing.cur").string())
+            << static_cast<int>(Outcome::Refused);
+        const fs::path data = CURSORFILE_TEST_DATA;
+        addFixtures(data / "invalid", Outcome::NotStandard);
+        for (const fs::path& folder : {data / "animated" / "invalid", data / "import" / "invalid"})
+            addFixtures(folder, Outcome::Refused);
+        for (const fs::path& folder :
+             {data / "valid", data / "animated" / "valid", data / "import" / "valid"})
+            addFixtures(folder, Outcome::Opened);
+        addFixtures(CURSORFILE_BOMBS, Outcome::Either);
+    }
+
+    // Opened as «Файл → Открыть» opens: a refusal is the English sentence around the reason; a
+    // notice begins a sentence without a capital put there afterwards, its template says it.
+    void openings() {
+        QFETCH(QString, path);
+        QFETCH(int, outcome);
+        if (outcome == static_cast<int>(Outcome::NotStandard)) {
+            const std::string bytes = readFile(path.toStdString());
+            const Result<Document> standard =
+                decodeCursor({bytes.begin(), bytes.end()}, path.toStdString());
+            QVERIFY(!standard);
+            checkEnglish(standard.message());
+            QVERIFY2(standard.message().starts_with("Could not open file “"),
+                     standard.message().c_str());
+            return;
+        }
+        const Result<Imported> opened = importImage(path);
+        if (!opened) {
+            QVERIFY2(outcome != static_cast<int>(Outcome::Opened), opened.message().c_str());
+            checkEnglish(opened.message());
+            const std::string start = "Could not open file “" + path.toStdString() + "”: ";
+            QVERIFY2(opened.message().starts_with(start), opened.message().c_str());
+            QVERIFY2(opened.message().size() > start.size(), "no reason");
+            return;
+        }
+        QVERIFY2(outcome != static_cast<int>(Outcome::Refused), "opened");
+        if (opened->exact) return;
+        const std::string& notice = opened->notice;
+        checkEnglish(notice);
+        QVERIFY2(notice[0] >= 'A' && notice[0] <= 'Z', notice.c_str());
+    }
+
+    // Enough of the files above are not exact for the notices to have been looked at, and each
+    // kind of clause is among them.
+    void noticesCoverTheClauses() {
+        QStringList notices;
+        const fs::path data = CURSORFILE_TEST_DATA;
+        for (const fs::path& folder :
+             {data / "valid", data / "animated" / "valid", data / "import" / "valid"})
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (const Result<Imported> opened =
+                        importImage(QString::fromStdString(entry.path().string()));
+                    opened && !opened->exact)
+                    notices << QString::fromStdString(opened->notice);
+        const QString all = notices.join(u'\n');
+        QVERIFY2(notices.size() >= 20, qPrintable(all));
+        for (const char* clause :
+             {"Animated cursor: ", "; frame ", "passed over: ", "The file holds ",
+              "Xcursor cursor: ", " bits per pixel", "turned black and white", "shrunk to 32 × 32"})
+            QVERIFY2(all.contains(QString::fromUtf8(clause)), clause);
+    }
+
+    void reasons_data() {
+        QTest::addColumn<int>("error");
+        for (const int error :
+             {ENOENT, EACCES, EPERM, EISDIR, ENOTDIR, ENAMETOOLONG, ENOSPC, EDQUOT, EROFS, EIO,
+              ELOOP, EMFILE, ENFILE, EFBIG, EINVAL, EBUSY, ETXTBSY, EXDEV})
+            QTest::newRow(std::to_string(error).c_str()) << error;
+    }
+
+    // Every reason, in every sentence it is put in.
+    void reasons() {
+        QFETCH(int, error);
+        for (const FileAction action : {FileAction::Save, FileAction::Open, FileAction::MakeFolder,
+                                        FileAction::MakeLink, FileAction::Remove}) {
+            checkEnglish(reasonForErrno(error, action));
+            checkEnglish(fileFailure(action, "x", errnoReason(error, action)).shown());
+        }
+    }
+
+    // A write that the disk refuses, through the writer's system calls.
+    void failedWrites() {
+        for (const int error : {EACCES, ENOSPC, EIO}) {
+            FileOps ops = systemFileOps();
+            ops.write = [error](int, const void*, std::size_t) -> long {
+                errno = error;
+                return -1;
+            };
+            const Status written = writeCursorFile(dir() / "written.cur", Document(), ops);
+            QVERIFY(!written);
+            checkEnglish(written.message());
+            QVERIFY2(written.message().starts_with("Could not save file “"),
+                     written.message().c_str());
+        }
+    }
+
+    // What the writers refuse before writing.
+    void writerRefusals() {
+        Document outside;
+        outside.setHotspot({300, 2});
+        checkEnglish(writeCursorFile(dir() / "far.cur", outside).message());
+        checkEnglish(
+            writeCursorOrAnimation(dir() / "far.ani", Cursor({Frame{outside}, Frame{outside}}))
+                .message());
+        checkEnglish(encodeXcursor(outside, "far").message());
+        checkEnglish(encodeCursorPng(Document(), 0, "zero.png").message());
+        checkEnglish(encodePngForm(Document(), kMaxPngScale + 1, 0, "large.png").message());
+        checkEnglish(Text(kInverseCellsText).shown());
+    }
+
+    // A scheme whose roles are taken, converted, failed, missing and refused, and the set built
+    // again: every line of both reports.
+    void setReports() {
+        const fs::path source = dir() / "scheme";
+        fs::create_directory(source);
+        const fs::path data = CURSORFILE_TEST_DATA;
+        writeFile(source / "good.cur", readFile(data / "valid" / "default.cur"));
+        writeFile(source / "icon.ico", readFile(data / "import" / "valid" / "icon.ico"));
+        writeFile(source / "empty.cur", "");
+        writeFile(source / "install.inf",
+                  scheme("good.cur,icon.ico,empty.cur,gone.cur,..\\outside.cur"));
+        const Result<LoadedSet> imported = importSet(source);
+        QVERIFY2(imported, imported.message().c_str());
+        const std::vector<std::string> lines = imported->report.summary();
+        // Three roles, the missing ones, two refusals.
+        QCOMPARE(lines.size(), std::size_t{6});
+        for (const std::string& line : lines) checkEnglish(line);
+        QVERIFY(imported->report.failed());
+
+        const Result<SetReport> built =
+            buildSet(imported->cursors, {}, {dir() / "built", BuildTarget::Xcursor});
+        QVERIFY2(built, built.message().c_str());
+        QVERIFY(!built->summary().empty());
+        for (const std::string& line : built->summary()) checkEnglish(line);
+
+        writeFile(dir() / "plain", "x");
+        checkEnglish(
+            buildSet(imported->cursors, {}, {dir() / "plain", BuildTarget::Xcursor}).message());
+        checkEnglish(importSet(dir() / "no such set").message());
+        checkEnglish(readSetFolder(dir() / "plain").message());
+    }
+
+    void themeAndSettings() {
+        for (const char* name : {"", "a b", "кириллица"}) checkEnglish(themeNameProblem(name));
+        checkEnglish(themeNameProblem(std::string(65, 'a')));
+        checkEnglish(themeSelectionHowTo("mine"));
+
+        const Cursor cursor{Document()};
+        const fs::path icons = dir() / "icons";
+        checkEnglish(installIntoTheme(cursor, {icons, "mine", "no-such-role", {}}).message);
+        checkEnglish(installIntoTheme(cursor, {{}, "mine", "left_ptr", {}}).message);
+        fs::create_directories(icons / "theirs");
+        const InstallResult theirs = installIntoTheme(cursor, {icons, "theirs", "left_ptr", {}});
+        QCOMPARE(theirs.outcome, InstallOutcome::NotOurs);
+        checkEnglish(theirs.message);
+
+        fs::create_directory(dir() / "settings.conf");
+        const Settings settings(QString::fromStdString((dir() / "settings.conf").string()));
+        checkEnglish(settings.problem().toStdString());
+    }
+
+    // A message is a text until shown: made while the editor spoke English, it is Russian when
+    // shown after the switch, and the other way round; the Russian is today's, to the byte.
+    void shownInTheLanguageOfTheMoment() {
+        const std::string missing = (dir() / "nothing.cur").string();
+        const Result<Imported> english = importImage(QString::fromStdString(missing));
+        QVERIFY(!english);
+        useLanguage(Language::Russian);
+        const Result<Imported> russian = importImage(QString::fromStdString(missing));
+        const std::string expected = "Не удалось открыть файл «" + missing + "»: нет такого файла";
+        QCOMPARE(english.message(), expected);
+        QCOMPARE(russian.message(), expected);
+        useLanguage(Language::English);
+        QCOMPARE(russian.message(), "Could not open file “" + missing + "”: no such file");
+    }
+};
+
+QTEST_MAIN(TestLayerTexts)
+#include "tst_layertexts.moc"

@@ -300,6 +300,17 @@
     </message>
 </context>
 <context>
+    <name>Bitmaps</name>
+    <message>
+        <source>Не удалось загрузить встроенный рисунок %1.</source>
+        <translation>Could not load built-in picture %1.</translation>
+    </message>
+    <message>
+        <source>Встроенный рисунок %1 имеет неверный размер.</source>
+        <translation>Built-in picture %1 has the wrong size.</translation>
+    </message>
+</context>
+<context>
     <name>Clipboard</name>
     <message>
         <source>В буфере обмена нет рисунка.</source>
@@ -312,6 +323,10 @@
     <message>
         <source>Рисунок из буфера обмена преобразован в клетки курсора.</source>
         <translation>The picture from the clipboard was converted to cursor cells.</translation>
+    </message>
+    <message>
+        <source>из буфера обмена</source>
+        <translation>from the clipboard</translation>
     </message>
 </context>
 <context>
@@ -991,6 +1006,10 @@
     <message>
         <source>Первый из них: %1</source>
         <translation>The first of them: %1</translation>
+    </message>
+    <message>
+        <source>«%1» — не сохранённый при выходе рисунок</source>
+        <translation>“%1” is not a drawing kept at exit</translation>
     </message>
 </context>
 <context>

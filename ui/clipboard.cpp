@@ -89,7 +89,8 @@ Result<Pasted> cellsFrom(const QMimeData* data) {
     if (size.isValid() && size.width() <= kCursorSize && size.height() <= kCursorSize)
         if (std::optional<Patch> patch = conventionCells(reader.read())) return Pasted{*patch, {}};
     const Result<Imported> imported =
-        decodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "из буфера обмена");
+        decodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                    QCoreApplication::translate("Clipboard", "из буфера обмена").toStdString());
     if (!imported)
         return Result<Pasted>::failure(
             QCoreApplication::translate("Clipboard",

@@ -352,7 +352,9 @@ Status discard(const QString& keptPath) {
     const fs::path cursor = toPath(keptPath);
     std::string rest;
     if (numberOf(cursor.filename().string(), rest) == 0 || rest != "cur")
-        return Status::failure("«" + cursor.string() + "» — не сохранённый при выходе рисунок");
+        return Status::failure(
+            Text(CUREDIT_TEXT("Recovery", "«%1» — не сохранённый при выходе рисунок"),
+                 {Text::verbatim(cursor.string())}));
     fs::path path = cursor;
     path.replace_extension(".path");
     // The .cur goes first: a lone .path is never taken for a drawing.

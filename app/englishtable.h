@@ -14,8 +14,13 @@ struct EnglishEntry {
     const char* other;
 };
 
-// Sorted by context, then source, as strcmp orders them.
-extern const EnglishEntry kEnglishEntries[];
-extern const std::size_t kEnglishEntryCount;
+// Entries sorted by context, then source, as strcmp orders them.
+struct EnglishTable {
+    const EnglishEntry* entries;
+    std::size_t count;
+};
+
+// The program's, from translations/curedit_en.ts.
+extern const EnglishTable kEnglishTable;
 
 }  // namespace curedit

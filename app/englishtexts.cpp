@@ -8,9 +8,14 @@
 namespace curedit {
 
 std::string englishTranslation(const char* context, const char* text, std::int64_t count) {
+    return translationIn(kEnglishTable, context, text, count);
+}
+
+std::string translationIn(const EnglishTable& table, const char* context, const char* text,
+                          std::int64_t count) {
     if (!context || !text) return {};
-    const EnglishEntry* begin = kEnglishEntries;
-    const EnglishEntry* end = kEnglishEntries + kEnglishEntryCount;
+    const EnglishEntry* begin = table.entries;
+    const EnglishEntry* end = table.entries + table.count;
     const auto before = [](const EnglishEntry& entry,
                            const std::pair<const char*, const char*>& key) {
         const int byContext = std::strcmp(entry.context, key.first);

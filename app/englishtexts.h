@@ -11,4 +11,9 @@ namespace curedit {
 // the table has no translation and the Russian source stands.
 std::string englishTranslation(const char* context, const char* text, std::int64_t count);
 
+struct EnglishTable;
+// The same from any table made by translations/tstable.py.
+std::string translationIn(const EnglishTable& table, const char* context, const char* text,
+                          std::int64_t count);
+
 }  // namespace curedit

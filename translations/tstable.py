@@ -2,9 +2,10 @@
 """Writes the English texts of a Qt Linguist .ts file as a C++ table, for `curedit`, which
 links no Qt and so cannot load the compiled .qm.
 
-    translations/tstable.py IN.ts OUT.cpp
+    translations/tstable.py IN.ts OUT.cpp [NAME]
 
-Each finished entry becomes one row {context, source, first form, second form}, sorted by
+The table is the EnglishTable NAME (app/englishtable.h), kEnglishTable unless given. Each
+finished entry becomes one row {context, source, first form, second form}, sorted by
 context and source as strcmp orders them, so that the program finds a row by binary search.
 An entry without a translation, or one lupdate marked unfinished or obsolete, is left out:
 the Russian source stands for it, as it would with Qt's translator. A numerus entry keeps its
@@ -59,9 +60,10 @@ def rows_of(tree):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: tstable.py IN.ts OUT.cpp\n")
+    if len(argv) not in (3, 4):
+        sys.stderr.write("usage: tstable.py IN.ts OUT.cpp [NAME]\n")
         return 2
+    name = argv[3] if len(argv) == 4 else "kEnglishTable"
     rows = rows_of(ElementTree.parse(argv[1]))
     lines = [
         "// Made by translations/tstable.py from curedit_en.ts at build time; not to be edited.",
@@ -69,7 +71,9 @@ def main(argv):
         "",
         "namespace curedit {",
         "",
-        "const EnglishEntry kEnglishEntries[] = {",
+        "namespace {",
+        "",
+        "const EnglishEntry entries[] = {",
     ]
     for context, source, first, second in rows:
         lines.append(
@@ -82,7 +86,10 @@ def main(argv):
     lines += [
         "};",
         "",
-        "const std::size_t kEnglishEntryCount = %d;" % len(rows),
+        "}  // namespace",
+        "",
+        "extern const EnglishTable %s;" % name,
+        "const EnglishTable %s{entries, %d};" % (name, len(rows)),
         "",
         "}  // namespace curedit",
         "",

@@ -385,13 +385,13 @@
       open the editor, and FILE in it if given
   curedit convert IN OUT [--to cur|ani|png|xcursor]
       convert the cursor IN to the file OUT without a window; the format is
-      --to&apos;s, else OUT&apos;s extension (.cur, .ani, .png); OUT “-” is standard output
-      (.cur unless --to says otherwise), a file named “-” is ./-; .ani and xcursor
-      keep an animation, .cur and .png get its first frame
+      --to&apos;s, else OUT&apos;s extension (.cur, .ani, .png); OUT “-” is standard
+      output (.cur unless --to says otherwise), a file named “-” is ./-;
+      .ani and xcursor keep an animation, .cur and .png get its first frame
   curedit install-theme IN THEME ROLE [--force]
-      install the cursor IN into the cursor theme ~/.icons/THEME under the X11
-      name ROLE (left_ptr, for example); --force allows writing into a theme
-      folder this program did not make
+      install the cursor IN into the cursor theme ~/.icons/THEME under the
+      X11 name ROLE (left_ptr, for example); --force allows writing into a
+      theme folder this program did not make
   curedit animate OUT FRAME... [--ms N]
       make the animated cursor OUT (.ani) of the frames FRAME in order;
       --ms sets every frame&apos;s time (10 to 10000 ms), else 100 ms

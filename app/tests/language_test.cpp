@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                         }},
         HostileSettings{"BinaryJunk",
                         [](const fs::path& file) {
-                            std::mt19937 random(23);
+                            std::mt19937 random(5);
                             std::string junk;
                             for (int i = 0; i < 4096; ++i)
                                 junk += static_cast<char>(0x80 | (random() & 0x7f));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstring>
 
+#include "core/text.h"
+
 namespace curedit {
 
 Status loadBuiltinBitmaps(BuiltinBitmaps& out) {
@@ -10,11 +12,13 @@ Status loadBuiltinBitmaps(BuiltinBitmaps& out) {
         const QString path = QStringLiteral(":/res/bitmap%1.bmp").arg(e.number);
         QImage image(path, "BMP");
         if (image.isNull())
-            return Status::failure("Не удалось загрузить встроенный рисунок " +
-                                   std::to_string(e.number) + ".");
+            return Status::failure(
+                Text(CUREDIT_TEXT("Bitmaps", "Не удалось загрузить встроенный рисунок %1."),
+                     {Text::number(e.number)}));
         if (image.width() != e.width || image.height() != e.height)
-            return Status::failure("Встроенный рисунок " + std::to_string(e.number) +
-                                   " имеет неверный размер.");
+            return Status::failure(
+                Text(CUREDIT_TEXT("Bitmaps", "Встроенный рисунок %1 имеет неверный размер."),
+                     {Text::number(e.number)}));
         image = image.convertToFormat(QImage::Format_RGB32);
 
         Bitmap& bitmap = e.member(out);

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"OnlyOneFormGiven", "Counted", "%n шаг|%n шага|%n шагов", 5, "%n step"},
         Lookup{"Unfinished", "Left", "недописанный", -1, ""},
         Lookup{"Vanished", "Left", "исчезнувший", -1, ""},
-        Lookup{"EmptyTranslation", "Left", "пустой", -1, ""}),
+        Lookup{"EmptyTranslation", "Left", "пустой", -1, ""},
+        Lookup{"ToldApartByAComment", "Left", "Открыть", -1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FixtureTable, HoldsOnlyTheFinishedEntriesInStrcmpOrder) {

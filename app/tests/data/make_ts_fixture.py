@@ -2,7 +2,8 @@
 """Writes a small Qt Linguist .ts file for the English table's tests, with the cases the
 table must get right: texts that differ only in their context, sources that are prefixes of
 one another, bytes that need escaping in C++, a numerus entry, and entries that must be left
-out (unfinished, vanished, empty).
+out (unfinished, vanished, empty, and one told apart by a comment, which the Qt-free layers
+never give).
 
     make_ts_fixture.py OUT.ts
 """
@@ -25,6 +26,7 @@ MESSAGES = [
     ("Left", "недописанный", "half done", "unfinished"),
     ("Left", "исчезнувший", "gone", "vanished"),
     ("Left", "пустой", "", None),
+    ("Left", "Открыть", "Open", "comment:menu"),
 ]
 
 
@@ -39,7 +41,11 @@ def main(argv):
         message = ElementTree.SubElement(contexts[context], "message")
         ElementTree.SubElement(message, "source").text = source
         out = ElementTree.SubElement(message, "translation")
-        if kind:
+        if kind and kind.startswith("comment:"):
+            comment = ElementTree.Element("comment")
+            comment.text = kind[len("comment:"):]
+            message.insert(1, comment)
+        elif kind:
             out.set("type", kind)
         if isinstance(translation, list):
             message.set("numerus", "yes")

@@ -37,6 +37,10 @@ def main(argv):
         return 2
     environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "en_US.UTF-8",
                    "LANGUAGE": "en", "XDG_CONFIG_HOME": "/nonexistent"}
+    # Under the sanitizers, their settings (the leak suppressions) go along.
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            environment[name] = os.environ[name]
     helped = subprocess.run([argv[1], "--help"], env=environment, capture_output=True,
                             timeout=30, check=False)
     if helped.returncode != 0 or not helped.stdout:

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,12 +39,15 @@ std::string contents(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs program in folder with only the environment given (and PATH), no display; stdout and
-// stderr go to files, so that no pipe can fill and stall it.
+// Runs program in folder with only the environment given (and PATH, and the sanitizers'
+// settings when the tests run under them), no display; stdout and stderr go to files, so that
+// no pipe can fill and stall it.
 Outcome run(const char* program, const std::vector<std::string>& arguments,
             const std::map<std::string, std::string>& environment, const fs::path& folder) {
     const fs::path out = folder / ".out", err = folder / ".err";
     std::vector<std::string> settings{"PATH=/usr/bin:/bin"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) settings.push_back(std::string(name) + "=" + value);
     for (const auto& [name, value] : environment) settings.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& setting : settings) envp.push_back(setting.data());

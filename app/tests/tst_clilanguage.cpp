@@ -49,10 +49,13 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-// `curedit` with only these settings in its environment (and PATH).
+// `curedit` with only these settings in its environment (and PATH, and the sanitizers').
 Run runCuredit(const QStringList& arguments, const QStringList& settings) {
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     for (const QString& setting : settings)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     QProcess process;

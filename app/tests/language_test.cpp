@@ -47,7 +47,8 @@ Outcome run(const char* program, const std::vector<std::string>& arguments,
     const fs::path out = folder / ".out", err = folder / ".err";
     std::vector<std::string> settings{"PATH=/usr/bin:/bin"};
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) settings.push_back(std::string(name) + "=" + value);
+        if (const char* value = std::getenv(name))
+            settings.push_back(std::string(name) + "=" + value);
     for (const auto& [name, value] : environment) settings.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& setting : settings) envp.push_back(setting.data());

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "core/text.h"
+
 namespace curedit {
 
 namespace {
@@ -12,7 +14,13 @@ enum class Command { Edit, Convert, InstallTheme, Animate, SetImport, SetBuild, 
 
 bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
-std::string quoted(const std::string& word) { return "«" + word + "»"; }
+// A usage error in the language spoken now.
+UsageError usageError(TextKey key, std::vector<Text> arguments = {}) {
+    return UsageError{Text(key, std::move(arguments)).shown()};
+}
+
+// A word of the command line, put into a message as it is.
+Text asIs(const std::string& text) { return Text::verbatim(text); }
 
 bool endsWithNoCase(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
@@ -39,27 +47,27 @@ std::optional<ConvertFormat> formatOfExtension(const std::string& path) {
 // How many operands a command takes, and what to say when there are fewer.
 struct Operands {
     std::size_t count;
-    const char* tooFew;
+    TextKey tooFew;
 };
 
 Operands operandsOf(Command command) {
     switch (command) {
         case Command::Convert:
-            return {2, "convert: нужны ВХОД и ВЫХОД"};
+            return {2, CUREDIT_TEXT("CommandLine", "convert: нужны ВХОД и ВЫХОД")};
         case Command::InstallTheme:
-            return {3, "install-theme: нужны ВХОД, ТЕМА и РОЛЬ"};
+            return {3, CUREDIT_TEXT("CommandLine", "install-theme: нужны ВХОД, ТЕМА и РОЛЬ")};
         case Command::Animate:
-            return {2, "animate: нужны ВЫХОД и хотя бы один КАДР"};
+            return {2, CUREDIT_TEXT("CommandLine", "animate: нужны ВЫХОД и хотя бы один КАДР")};
         case Command::SetImport:
-            return {2, "set import: нужны ИСТОЧНИК и НАБОР"};
+            return {2, CUREDIT_TEXT("CommandLine", "set import: нужны ИСТОЧНИК и НАБОР")};
         case Command::SetBuild:
-            return {2, "set build: нужны НАБОР и ВЫХОД"};
+            return {2, CUREDIT_TEXT("CommandLine", "set build: нужны НАБОР и ВЫХОД")};
         case Command::SetInstall:
-            return {2, "set install: нужен НАБОР"};
+            return {2, CUREDIT_TEXT("CommandLine", "set install: нужен НАБОР")};
         case Command::Edit:
             break;
     }
-    return {1, ""};
+    return {1, {nullptr, nullptr}};
 }
 
 }  // namespace
@@ -93,10 +101,13 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
         else if (action == "install")
             command = Command::SetInstall;
         else if (action.empty())
-            return UsageError{"set: нужна команда import, build или install"};
+            return usageError(
+                CUREDIT_TEXT("CommandLine", "set: нужна команда import, build или install"));
         else
-            return UsageError{"set: неизвестная команда " + quoted(action) +
-                              ": нужна import, build или install"};
+            return usageError(CUREDIT_TEXT("CommandLine",
+                                           "set: неизвестная команда «%1»: нужна import, build "
+                                           "или install"),
+                              {asIs(action)});
         next = 2;
     }
     const bool takesTo = command == Command::Convert || command == Command::SetBuild;
@@ -111,40 +122,45 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     for (; next < arguments.size(); ++next) {
         const std::string& word = arguments[next];
         if (optionsEnded || !isOption(word)) {
-            if (word.empty()) return UsageError{"пустой аргумент вместо имени"};
+            if (word.empty())
+                return usageError(CUREDIT_TEXT("CommandLine", "пустой аргумент вместо имени"));
             operands.push_back(word);
         } else if (word == "--") {
             optionsEnded = true;
         } else if (takesTo && (word == "--to" || word.starts_with("--to="))) {
-            if (to) return UsageError{"параметр --to указан дважды"};
+            if (to) return usageError(CUREDIT_TEXT("CommandLine", "параметр --to указан дважды"));
             if (word != "--to") {
                 to = word.substr(5);
             } else if (next + 1 < arguments.size()) {
                 to = arguments[++next];
             } else {
-                return UsageError{command == Command::SetBuild
-                                      ? "после --to нужен вид: xcursor или windows"
-                                      : "после --to нужен формат: cur, ani, png или xcursor"};
+                return usageError(
+                    command == Command::SetBuild
+                        ? CUREDIT_TEXT("CommandLine", "после --to нужен вид: xcursor или windows")
+                        : CUREDIT_TEXT("CommandLine",
+                                       "после --to нужен формат: cur, ani, png или xcursor"));
             }
         } else if (command == Command::Animate && (word == "--ms" || word.starts_with("--ms="))) {
-            if (ms) return UsageError{"параметр --ms указан дважды"};
+            if (ms) return usageError(CUREDIT_TEXT("CommandLine", "параметр --ms указан дважды"));
             if (word != "--ms") {
                 ms = word.substr(5);
             } else if (next + 1 < arguments.size()) {
                 ms = arguments[++next];
             } else {
-                return UsageError{"после --ms нужно время кадра в миллисекундах"};
+                return usageError(
+                    CUREDIT_TEXT("CommandLine", "после --ms нужно время кадра в миллисекундах"));
             }
         } else if (takesForce && word == "--force") {
             force = true;
         } else {
-            return UsageError{"неизвестный параметр " + quoted(word)};
+            return usageError(CUREDIT_TEXT("CommandLine", "неизвестный параметр «%1»"),
+                              {asIs(word)});
         }
     }
 
     const Operands wanted = operandsOf(command);
     if (command == Command::Animate) {
-        if (operands.size() < wanted.count) return UsageError{wanted.tooFew};
+        if (operands.size() < wanted.count) return usageError(wanted.tooFew);
         int time = 0;
         if (ms) {
             const bool digits =
@@ -152,17 +168,20 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                 std::all_of(ms->begin(), ms->end(), [](char c) { return c >= '0' && c <= '9'; });
             time = digits ? std::stoi(*ms) : 0;
             if (time < 10 || time > 10000)
-                return UsageError{"время кадра " + quoted(*ms) +
-                                  ": нужно целое число миллисекунд от 10 до 10000"};
+                return usageError(CUREDIT_TEXT("CommandLine",
+                                               "время кадра «%1»: нужно целое число миллисекунд "
+                                               "от 10 до 10000"),
+                                  {asIs(*ms)});
         }
         return AnimateCommand{operands[0], {operands.begin() + 1, operands.end()}, time};
     }
     if (operands.size() > wanted.count)
-        return UsageError{"лишний аргумент " + quoted(operands[wanted.count])};
+        return usageError(CUREDIT_TEXT("CommandLine", "лишний аргумент «%1»"),
+                          {asIs(operands[wanted.count])});
     if (command == Command::Edit) return EditCommand{operands.empty() ? "" : operands[0]};
     // A set's theme name may be left out: the set's own name, or the usual one, is taken.
     const std::size_t needed = command == Command::SetInstall ? 1 : wanted.count;
-    if (operands.size() < needed) return UsageError{wanted.tooFew};
+    if (operands.size() < needed) return usageError(wanted.tooFew);
 
     switch (command) {
         case Command::SetImport:
@@ -172,9 +191,13 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                               operands.size() > 1 ? operands[1] : std::string(), SetTarget::Xcursor,
                               force};
         case Command::SetBuild:
-            if (!to) return UsageError{"set build: нужен --to xcursor или --to windows"};
+            if (!to)
+                return usageError(
+                    CUREDIT_TEXT("CommandLine", "set build: нужен --to xcursor или --to windows"));
             if (*to != "xcursor" && *to != "windows")
-                return UsageError{"неизвестный вид " + quoted(*to) + ": нужен xcursor или windows"};
+                return usageError(
+                    CUREDIT_TEXT("CommandLine", "неизвестный вид «%1»: нужен xcursor или windows"),
+                    {asIs(*to)});
             return SetCommand{SetAction::Build, operands[0], operands[1],
                               *to == "xcursor" ? SetTarget::Xcursor : SetTarget::Windows, force};
         default:
@@ -191,44 +214,52 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                                                     : formatOfExtension(operands[1]);
     if (!format) {
         if (to)
-            return UsageError{"неизвестный формат " + quoted(*to) +
-                              ": нужен cur, ani, png или xcursor"};
-        return UsageError{"по имени " + quoted(operands[1]) +
-                          " не понять формат: укажите --to cur, ani, png или xcursor"};
+            return usageError(CUREDIT_TEXT("CommandLine",
+                                           "неизвестный формат «%1»: нужен cur, ani, png или "
+                                           "xcursor"),
+                              {asIs(*to)});
+        return usageError(CUREDIT_TEXT("CommandLine",
+                                       "по имени «%1» не понять формат: укажите --to cur, ani, "
+                                       "png или xcursor"),
+                          {asIs(operands[1])});
     }
     return ConvertCommand{operands[0], operands[1], *format};
 }
 
-std::string usageText() {
-    return "Использование:\n"
-           "  curedit [ФАЙЛ]\n"
-           "      открыть редактор, а в нём ФАЙЛ, если он указан\n"
-           "  curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]\n"
-           "      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по\n"
-           "      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод\n"
-           "      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и\n"
-           "      xcursor, а в .cur и .png идёт её первый кадр\n"
-           "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
-           "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
-           "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"
-           "  curedit animate ВЫХОД КАДР... [--ms N]\n"
-           "      собрать анимированный курсор ВЫХОД (.ani) из кадров КАДР по порядку;\n"
-           "      --ms задаёт время каждого кадра (от 10 до 10000 мс), иначе 100 мс\n"
-           "  curedit set import ИСТОЧНИК НАБОР\n"
-           "      собрать в папку НАБОР курсоры темы Xcursor, схемы Windows (install.inf)\n"
-           "      или папки файлов .cur/.ani с именами ролей\n"
-           "  curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]\n"
-           "      сделать из набора тему Xcursor или схему Windows в папке ВЫХОД\n"
-           "  curedit set install НАБОР [ТЕМА] [--force]\n"
-           "      установить весь набор в тему курсоров ~/.icons/ТЕМА\n"
-           "  curedit --help\n"
-           "      показать эту справку\n"
-           "  curedit --version\n"
-           "      показать версию\n"
-           "\n"
-           "Слова convert, install-theme, animate и set — команды только на первом месте;\n"
-           "файл с таким именем открывается как ./convert. После «--» параметров больше нет.\n"
-           "Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.\n";
-}
+// The usage as one text, so that a language lays it out its own way.
+// clang-format off
+constexpr TextKey kUsage = CUREDIT_TEXT("CommandLine",
+    "Использование:\n"
+    "  curedit [ФАЙЛ]\n"
+    "      открыть редактор, а в нём ФАЙЛ, если он указан\n"
+    "  curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]\n"
+    "      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по\n"
+    "      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод\n"
+    "      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и\n"
+    "      xcursor, а в .cur и .png идёт её первый кадр\n"
+    "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
+    "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
+    "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"
+    "  curedit animate ВЫХОД КАДР... [--ms N]\n"
+    "      собрать анимированный курсор ВЫХОД (.ani) из кадров КАДР по порядку;\n"
+    "      --ms задаёт время каждого кадра (от 10 до 10000 мс), иначе 100 мс\n"
+    "  curedit set import ИСТОЧНИК НАБОР\n"
+    "      собрать в папку НАБОР курсоры темы Xcursor, схемы Windows (install.inf)\n"
+    "      или папки файлов .cur/.ani с именами ролей\n"
+    "  curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]\n"
+    "      сделать из набора тему Xcursor или схему Windows в папке ВЫХОД\n"
+    "  curedit set install НАБОР [ТЕМА] [--force]\n"
+    "      установить весь набор в тему курсоров ~/.icons/ТЕМА\n"
+    "  curedit --help\n"
+    "      показать эту справку\n"
+    "  curedit --version\n"
+    "      показать версию\n"
+    "\n"
+    "Слова convert, install-theme, animate и set — команды только на первом месте;\n"
+    "файл с таким именем открывается как ./convert. После «--» параметров больше нет.\n"
+    "Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.\n");
+// clang-format on
+
+std::string usageText() { return Text(kUsage).shown(); }
 
 }  // namespace curedit

@@ -85,7 +85,8 @@ struct AnimateCommand {
     bool operator==(const AnimateCommand&) const = default;
 };
 
-// The words do not follow the grammar; message says why, in Russian, in one line.
+// The words do not follow the grammar; message says why, in one line, in the language spoken
+// when they were parsed.
 struct UsageError {
     std::string message;
     bool operator==(const UsageError&) const = default;
@@ -104,7 +105,7 @@ struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
-// The usage text of --help, several lines in Russian, ending with a line break.
+// The usage text of --help, several lines in the language spoken now, ending with a line break.
 std::string usageText();
 
 }  // namespace curedit

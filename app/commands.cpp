@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/painting.h"
+#include "core/text.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
@@ -20,6 +21,13 @@ namespace {
 int refuse(const std::string& reason) {
     std::fprintf(stderr, "curedit: %s\n", reason.c_str());
     return 1;
+}
+
+// Asks for --force after what says the folder is not this program's.
+std::string withForceHint(const std::string& refusal) {
+    return Text(CUREDIT_TEXT("Commands", "%1 Чтобы всё же записать в неё, добавьте --force."),
+                {Text::verbatim(refusal)})
+        .shown();
 }
 
 void tell(std::string_view notice) {
@@ -46,8 +54,9 @@ Status writeToStandardOutput(const std::vector<std::uint8_t>& bytes) {
                          std::fflush(stdout) == 0;
     if (written) return Status::success();
     const int error = errno != 0 ? errno : EIO;
-    return Status::failure("Не удалось записать в стандартный вывод: " +
-                           reasonForErrno(error, FileAction::Save));
+    return Status::failure(
+        Text(CUREDIT_TEXT("Commands", "Не удалось записать в стандартный вывод: %1"),
+             {Text::verbatim(reasonForErrno(error, FileAction::Save))}));
 }
 
 Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cursor,
@@ -82,7 +91,8 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
     Status written = Status::success();
     if (command.output == kStandardOutput) {
         const Result<std::vector<std::uint8_t>> bytes =
-            encode(command.format, cursor.value(), "стандартный вывод", encodePng);
+            encode(command.format, cursor.value(),
+                   Text(CUREDIT_TEXT("Commands", "стандартный вывод")).shown(), encodePng);
         written = bytes ? writeToStandardOutput(bytes.value()) : bytes.status();
     } else if (command.format == ConvertFormat::Cur) {
         // Every writer replaces OUT only once the whole file is written.
@@ -102,8 +112,10 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
     }
     if (written && inverseLost) tell(kInverseCellsNotice);
     if (written && stillFormat && frames > 1)
-        tell("записан только первый кадр из " + std::to_string(frames) +
-             ": анимацию хранят .ani и xcursor");
+        tell(Text(CUREDIT_TEXT("Commands",
+                               "записан только первый кадр из %1: анимацию хранят .ani и xcursor"),
+                  {Text::number(static_cast<std::int64_t>(frames))})
+                 .shown());
     return written ? 0 : refuse(written.message());
 }
 
@@ -117,8 +129,12 @@ int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
             frames.push_back(std::move(frame));
         }
         if (frames.size() > kMaxFrames)
-            return refuse("кадров больше " + std::to_string(kMaxFrames) +
-                          ": столько анимированный курсор редактора не держит");
+            return refuse(
+                Text(CUREDIT_TEXT("Commands",
+                                  "кадров больше %1: столько анимированный курсор редактора не "
+                                  "держит"),
+                     {Text::number(static_cast<std::int64_t>(kMaxFrames))})
+                    .shown());
     }
     // One hotspot for the whole cursor: the first frame's.
     const Hotspot hotspot = frames.front().document.hotspot();
@@ -128,8 +144,11 @@ int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
         frame.document.setHotspot(hotspot);
     }
     if (moved)
-        tell("у кадров разные активные точки, у всех взята точка первого кадра " +
-             positionText(hotspot.x, hotspot.y));
+        tell(Text(CUREDIT_TEXT("Commands",
+                               "у кадров разные активные точки, у всех взята точка первого "
+                               "кадра %1"),
+                  {Text::verbatim(positionText(hotspot.x, hotspot.y))})
+                 .shown());
     const std::vector<std::uint8_t> bytes = animationBytes(Cursor(std::move(frames)));
     Status written = command.output == kStandardOutput
                          ? writeToStandardOutput(bytes)
@@ -141,7 +160,9 @@ int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& rea
     if (const std::string problem = themeNameProblem(command.theme); !problem.empty())
         return refuse(problem);
     if (!findCursorRole(command.role))
-        return refuse("нет такой роли курсора: «" + command.role + "»");
+        return refuse(Text(CUREDIT_TEXT("Commands", "нет такой роли курсора: «%1»"),
+                           {Text::verbatim(command.role)})
+                          .shown());
     const Result<Cursor> drawing = readCursor(command.input, read);
     if (!drawing) return refuse(drawing.message());
     const std::filesystem::path icons = defaultIconsFolder();
@@ -154,7 +175,7 @@ int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& rea
             std::printf("%s\n", themeSelectionHowTo(command.theme).c_str());
             return std::fflush(stdout) == 0 ? 0 : 1;
         case InstallOutcome::NotOurs:
-            return refuse(result.message + " Чтобы всё же записать в неё, добавьте --force.");
+            return refuse(withForceHint(result.message));
         case InstallOutcome::Failed:
             break;
     }
@@ -182,8 +203,11 @@ int setImport(const SetCommand& command) {
         const auto [end, inside] =
             std::mismatch(source.begin(), source.end(), target.begin(), target.end());
         if (end == source.end())
-            return refuse("Набор «" + command.target +
-                          "» — это источник или папка в нём, а источник только читается.");
+            return refuse(Text(CUREDIT_TEXT("Commands",
+                                            "Набор «%1» — это источник или папка в нём, а "
+                                            "источник только читается."),
+                               {Text::verbatim(command.target)})
+                              .shown());
     }
     const auto imported = importSet(command.source);
     if (!imported) return refuse(imported.message());
@@ -209,8 +233,7 @@ int setBuild(const SetCommand& command) {
                   command.force});
     if (!built) {
         printSummary(read->report);
-        return refuse(built.message() +
-                      (command.force ? "" : " Чтобы всё же записать в неё, добавьте --force."));
+        return refuse(command.force ? built.message() : withForceHint(built.message()));
     }
     // What could not be read stays empty in what was built.
     SetReport report = built.value();
@@ -239,8 +262,7 @@ int setInstall(const SetCommand& command) {
         const InstallResult result = installIntoTheme(
             cursor, ThemeInstall{icons, name, std::string(row.x11Name), inUse, command.force});
         RoleReport done{role, std::string(row.x11Name) + ".cur", {}, {}};
-        if (result.outcome == InstallOutcome::NotOurs)
-            return refuse(result.message + " Чтобы всё же записать в неё, добавьте --force.");
+        if (result.outcome == InstallOutcome::NotOurs) return refuse(withForceHint(result.message));
         if (result.outcome == InstallOutcome::Failed)
             done.problem = result.message;
         else if (hasInverseCells(cursor))

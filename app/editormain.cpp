@@ -13,12 +13,15 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/commandline.h"
 #include "app/commands.h"
+#include "app/spokenlanguage.h"
+#include "core/text.h"
 #include "exchange/imageimport.h"
 #include "exchange/png.h"
 #include "ui/bitmaps.h"
@@ -80,10 +83,10 @@ QtMessageHandler qtHandler = nullptr;
 
 void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fputs(
-            "curedit: не найден дисплей, окну редактора негде открыться. Команды convert "
-            "и install-theme работают и без него.\n",
-            stderr);
+        const Text noDisplay(CUREDIT_TEXT("EditorProgram",
+                                          "не найден дисплей, окну редактора негде открыться. "
+                                          "Команды convert и install-theme работают и без него."));
+        std::fprintf(stderr, "curedit: %s\n", noDisplay.shown().c_str());
         std::_Exit(1);
     }
     heldMessages.push_back({type, context.category ? context.category : "", text.toStdString()});
@@ -102,7 +105,9 @@ void releaseStartMessages() {
     heldMessages.clear();
 }
 
-int runEditor(char* programName, const std::string& file) {
+// language is the one chosen before the application existed, for what is said before the
+// window is made.
+int runEditor(char* programName, const std::string& file, Language language) {
     catchTerm();
     // Qt sees only the program's name, so that no FILE is ever taken for a Qt option.
     int qtArgc = 1;
@@ -110,6 +115,7 @@ int runEditor(char* programName, const std::string& file) {
     qtHandler = qInstallMessageHandler(holdStartMessage);
     QApplication app(qtArgc, qtArgv);
     releaseStartMessages();
+    useLanguage(language);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.curedit.curedit"));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
@@ -153,6 +159,10 @@ Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::
 int main(int argc, char* argv[]) {
     static char fallbackName[] = "curedit";
     char* programName = argc > 0 ? argv[0] : fallbackName;
+    // Decided before anything is said: the same rule as the window's, without Qt, which does
+    // not exist yet.
+    const Language language = chosenLanguage([](const char* name) { return std::getenv(name); });
+    speak(language);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const ParsedCommand command = parseCommandLine(arguments);
@@ -181,7 +191,7 @@ int main(int argc, char* argv[]) {
                 QCoreApplication core(argc, argv);
                 return runAnimate(animate, importDrawing);
             },
-            [&](const EditCommand& edit) { return runEditor(programName, edit.file); },
+            [&](const EditCommand& edit) { return runEditor(programName, edit.file, language); },
         },
         command);
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,8 @@
 
 #include "app/commandline.h"
 #include "app/commands.h"
+#include "app/spokenlanguage.h"
+#include "core/text.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/opencursor.h"
@@ -45,8 +48,9 @@ std::vector<char*> handedArguments;
     const fs::path editor = editorProgram();
     if (!editor.empty()) ::execv(editor.c_str(), handedArguments.data());
     const int error = editor.empty() ? ENOENT : errno;
-    std::fprintf(stderr, "curedit: не удалось запустить редактор curedit-editor: %s\n",
-                 reasonForErrno(error, FileAction::Open).c_str());
+    const Text problem(CUREDIT_TEXT("Program", "не удалось запустить редактор curedit-editor: %1"),
+                       {Text::verbatim(reasonForErrno(error, FileAction::Open))});
+    std::fprintf(stderr, "curedit: %s\n", problem.shown().c_str());
     std::exit(1);
 }
 
@@ -72,6 +76,8 @@ int print(const std::string& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The language the window would speak, chosen before anything is said.
+    speak(chosenLanguage([](const char* name) { return std::getenv(name); }));
     static char fallbackName[] = "curedit";
     handedArguments.push_back(argc > 0 ? argv[0] : fallbackName);
     std::vector<std::string> arguments;

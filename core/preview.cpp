@@ -251,6 +251,17 @@ PixelRect PreviewRow::setDocument(const Document& document) {
     return changed;
 }
 
+void PreviewRow::setBackground(std::size_t index, Bitmap background) {
+    backgrounds_[index] = std::move(background);
+    periods_[index] = rowPeriod(backgrounds_[index]);
+    pictures_[index] = backgrounds_[index];
+    const int side = kCursorSize * scale_;
+    withScale(scale_, [&]<int Scale>() {
+        drawCellRows<Scale>(pictures_[index], backgrounds_[index], periods_[index], sprite_,
+                            {0, 0, side, side});
+    });
+}
+
 TryOnArea::TryOnArea(Bitmap background, int scale)
     : background_(std::move(background)),
       picture_(background_),
@@ -297,6 +308,12 @@ Damage TryOnArea::setDocument(const Document& document) {
     if (!pointer_) return {};
     if (moved) return recompose(before, cursorRect());
     return recompose(scaled(cells, scale_, before.x, before.y));
+}
+
+void TryOnArea::setBackground(Bitmap background) {
+    background_ = std::move(background);
+    picture_ = background_;
+    recompose(cursorRect(), mark_ ? markRect(*mark_) : PixelRect{});
 }
 
 Damage TryOnArea::recompose(PixelRect first, PixelRect second) {

@@ -80,6 +80,9 @@ class PreviewRow {
     // Shows document; returns the pixels that changed, the same in every picture (empty
     // when none did).
     PixelRect setDocument(const Document& document);
+    // Puts the drawing over another background at index, of the same size as the one it
+    // replaces (a text in another language, say); that whole picture changes.
+    void setBackground(std::size_t index, Bitmap background);
 
     std::size_t size() const { return pictures_.size(); }
     const Bitmap& picture(std::size_t index) const { return pictures_[index]; }
@@ -136,6 +139,9 @@ class TryOnArea {
     // The drawing changed: only the cells that changed are redrawn, or the whole cursor
     // when the hotspot moved it.
     Damage setDocument(const Document& document);
+    // Another background of the same size as the area: the drawing and the mark stay where
+    // they are, and the whole picture changes.
+    void setBackground(Bitmap background);
 
     const Bitmap& picture() const { return picture_; }
     const Bitmap& background() const { return background_; }

@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme
     dpkg-dev file lintian appstream
+    python3
 )
 
 missing=()

@@ -330,6 +330,192 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>convert: нужны ВХОД и ВЫХОД</source>
+        <translation>convert: needs IN and OUT</translation>
+    </message>
+    <message>
+        <source>install-theme: нужны ВХОД, ТЕМА и РОЛЬ</source>
+        <translation>install-theme: needs IN, THEME and ROLE</translation>
+    </message>
+    <message>
+        <source>animate: нужны ВЫХОД и хотя бы один КАДР</source>
+        <translation>animate: needs OUT and at least one FRAME</translation>
+    </message>
+    <message>
+        <source>set import: нужны ИСТОЧНИК и НАБОР</source>
+        <translation>set import: needs SOURCE and SET</translation>
+    </message>
+    <message>
+        <source>set build: нужны НАБОР и ВЫХОД</source>
+        <translation>set build: needs SET and OUT</translation>
+    </message>
+    <message>
+        <source>set install: нужен НАБОР</source>
+        <translation>set install: needs SET</translation>
+    </message>
+    <message>
+        <source>set: нужна команда import, build или install</source>
+        <translation>set: needs a command: import, build or install</translation>
+    </message>
+    <message>
+        <source>set: неизвестная команда «%1»: нужна import, build или install</source>
+        <translation>set: unknown command “%1”: needs import, build or install</translation>
+    </message>
+    <message>
+        <source>пустой аргумент вместо имени</source>
+        <translation>an empty argument in place of a name</translation>
+    </message>
+    <message>
+        <source>параметр --to указан дважды</source>
+        <translation>the option --to is given twice</translation>
+    </message>
+    <message>
+        <source>после --to нужен вид: xcursor или windows</source>
+        <translation>--to needs a kind: xcursor or windows</translation>
+    </message>
+    <message>
+        <source>после --to нужен формат: cur, ani, png или xcursor</source>
+        <translation>--to needs a format: cur, ani, png or xcursor</translation>
+    </message>
+    <message>
+        <source>параметр --ms указан дважды</source>
+        <translation>the option --ms is given twice</translation>
+    </message>
+    <message>
+        <source>после --ms нужно время кадра в миллисекундах</source>
+        <translation>--ms needs a frame time in milliseconds</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр «%1»</source>
+        <translation>unknown option “%1”</translation>
+    </message>
+    <message>
+        <source>время кадра «%1»: нужно целое число миллисекунд от 10 до 10000</source>
+        <translation>frame time “%1”: needs a whole number of milliseconds from 10 to 10000</translation>
+    </message>
+    <message>
+        <source>лишний аргумент «%1»</source>
+        <translation>one argument too many: “%1”</translation>
+    </message>
+    <message>
+        <source>set build: нужен --to xcursor или --to windows</source>
+        <translation>set build: needs --to xcursor or --to windows</translation>
+    </message>
+    <message>
+        <source>неизвестный вид «%1»: нужен xcursor или windows</source>
+        <translation>unknown kind “%1”: needs xcursor or windows</translation>
+    </message>
+    <message>
+        <source>неизвестный формат «%1»: нужен cur, ani, png или xcursor</source>
+        <translation>unknown format “%1”: needs cur, ani, png or xcursor</translation>
+    </message>
+    <message>
+        <source>по имени «%1» не понять формат: укажите --to cur, ani, png или xcursor</source>
+        <translation>the name “%1” does not tell the format: give --to cur, ani, png or xcursor</translation>
+    </message>
+    <message>
+        <source>Использование:
+  curedit [ФАЙЛ]
+      открыть редактор, а в нём ФАЙЛ, если он указан
+  curedit convert ВХОД ВЫХОД [--to cur|ani|png|xcursor]
+      преобразовать курсор ВХОД в файл ВЫХОД без окна; формат — по --to или по
+      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод
+      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и
+      xcursor, а в .cur и .png идёт её первый кадр
+  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]
+      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ
+      (например, left_ptr); --force разрешает писать в чужую папку темы
+  curedit animate ВЫХОД КАДР... [--ms N]
+      собрать анимированный курсор ВЫХОД (.ani) из кадров КАДР по порядку;
+      --ms задаёт время каждого кадра (от 10 до 10000 мс), иначе 100 мс
+  curedit set import ИСТОЧНИК НАБОР
+      собрать в папку НАБОР курсоры темы Xcursor, схемы Windows (install.inf)
+      или папки файлов .cur/.ani с именами ролей
+  curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]
+      сделать из набора тему Xcursor или схему Windows в папке ВЫХОД
+  curedit set install НАБОР [ТЕМА] [--force]
+      установить весь набор в тему курсоров ~/.icons/ТЕМА
+  curedit --help
+      показать эту справку
+  curedit --version
+      показать версию
+
+Слова convert, install-theme, animate и set — команды только на первом месте;
+файл с таким именем открывается как ./convert. После «--» параметров больше нет.
+Код выхода: 0 — успех, 1 — отказ (причина в stderr), 2 — ошибка в командной строке.
+</source>
+        <translation>Usage:
+  curedit [FILE]
+      open the editor, and FILE in it if given
+  curedit convert IN OUT [--to cur|ani|png|xcursor]
+      convert the cursor IN to the file OUT without a window; the format is
+      --to&apos;s, else OUT&apos;s extension (.cur, .ani, .png); OUT “-” is standard
+      output (.cur unless --to says otherwise), a file named “-” is ./-;
+      .ani and xcursor keep an animation, .cur and .png get its first frame
+  curedit install-theme IN THEME ROLE [--force]
+      install the cursor IN into the cursor theme ~/.icons/THEME under the
+      X11 name ROLE (left_ptr, for example); --force allows writing into a
+      theme folder this program did not make
+  curedit animate OUT FRAME... [--ms N]
+      make the animated cursor OUT (.ani) of the frames FRAME in order;
+      --ms sets every frame&apos;s time (10 to 10000 ms), else 100 ms
+  curedit set import SOURCE SET
+      gather into the folder SET the cursors of an Xcursor theme, a Windows
+      scheme (install.inf) or a folder of .cur/.ani files named by role
+  curedit set build SET --to xcursor|windows OUT [--force]
+      make an Xcursor theme or a Windows scheme of the set in the folder OUT
+  curedit set install SET [THEME] [--force]
+      install the whole set into the cursor theme ~/.icons/THEME
+  curedit --help
+      show this help
+  curedit --version
+      show the version
+
+The words convert, install-theme, animate and set are commands only in first
+place; a file of that name opens as ./convert. After “--” no option follows.
+Exit status: 0 done, 1 refused (the reason on stderr), 2 a mistake in the
+command line.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Commands</name>
+    <message>
+        <source>%1 Чтобы всё же записать в неё, добавьте --force.</source>
+        <translation>%1 To write into it all the same, add --force.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать в стандартный вывод: %1</source>
+        <translation>Could not write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>стандартный вывод</source>
+        <translation>standard output</translation>
+    </message>
+    <message>
+        <source>записан только первый кадр из %1: анимацию хранят .ani и xcursor</source>
+        <translation>only the first of %1 frames was written: .ani and xcursor keep an animation</translation>
+    </message>
+    <message>
+        <source>кадров больше %1: столько анимированный курсор редактора не держит</source>
+        <translation>more than %1 frames: the editor’s animated cursor holds no more</translation>
+    </message>
+    <message>
+        <source>у кадров разные активные точки, у всех взята точка первого кадра %1</source>
+        <translation>the frames have different hotspots; all take the first frame’s, %1</translation>
+    </message>
+    <message>
+        <source>нет такой роли курсора: «%1»</source>
+        <translation>no such cursor role: “%1”</translation>
+    </message>
+    <message>
+        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
+        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
+    </message>
+</context>
+<context>
     <name>CursorDirectory</name>
     <message>
         <source>размер %1 больше %2</source>
@@ -526,6 +712,13 @@
     <message>
         <source>активная точка %1 не помещается в файл курсора</source>
         <translation>the hotspot %1 does not fit in a cursor file</translation>
+    </message>
+</context>
+<context>
+    <name>EditorProgram</name>
+    <message>
+        <source>не найден дисплей, окну редактора негде открыться. Команды convert и install-theme работают и без него.</source>
+        <translation>no display found: the editor’s window has nowhere to open. The commands convert and install-theme work without one.</translation>
     </message>
 </context>
 <context>
@@ -971,6 +1164,13 @@
     <message>
         <source>не удалось закодировать PNG</source>
         <translation>could not encode the PNG</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>не удалось запустить редактор curedit-editor: %1</source>
+        <translation>could not start the editor curedit-editor: %1</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstring>
 
+#include "core/text.h"
+
 namespace curedit {
 
 Status loadBuiltinBitmaps(BuiltinBitmaps& out) {

@@ -44,10 +44,13 @@ QString backgroundName(std::size_t index) {
     return QCoreApplication::translate("curedit::PreviewWindow", kBackgroundNames[index]);
 }
 
+// The background of dark text on light, the last one.
+constexpr int kTextBackground = kPreviewBackgrounds - 1;
+
 // Dark text on light, in the window's font at the screen's resolution, line under line, each
 // line starting a little further into the sentence so that no two look alike.
 Bitmap textBackground(int width, int height, qreal dpr, const QFont& font) {
-    // In the language spoken when the window was made.
+    // In the language spoken now.
     const QString sentence = QCoreApplication::translate(
         "curedit::PreviewWindow", "Съешь же ещё этих мягких французских булок, да выпей чаю. ");
     QImage image(width, height, QImage::Format_RGB32);
@@ -140,6 +143,17 @@ PreviewTable::PreviewTable(QWidget* parent) : QWidget(parent) {
                                              devicePixelRatioF(), font()));
         rows_.emplace_back(scale, std::move(backgrounds));
     }
+}
+
+void PreviewTable::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        for (int scale = 1; scale <= kScales; ++scale)
+            rows_[static_cast<std::size_t>(scale - 1)].setBackground(
+                kTextBackground, textBackground(kCursorSize * scale, kCursorSize * scale,
+                                                devicePixelRatioF(), font()));
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 const Bitmap& PreviewTable::picture(int scale, int background) const {
@@ -270,6 +284,19 @@ void TryOnWidget::enterEvent(QEnterEvent* event) { pointerAt(event->scenePositio
 void TryOnWidget::leaveEvent(QEvent*) { pointerLeft(); }
 
 void TryOnWidget::hideEvent(QHideEvent*) { pointerLeft(); }
+
+void TryOnWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        constexpr int strip = kStripWidth;
+        Bitmap background = area_.background();
+        blit(background, kTextBackground * strip, 0,
+             textBackground(strip, kHeight, devicePixelRatioF(), font()), 0, 0, strip, kHeight,
+             RasterOp::Copy);
+        area_.setBackground(std::move(background));
+        update();
+    }
+    QWidget::changeEvent(event);
+}
 
 void TryOnWidget::updateDamaged(const Damage& damage) {
     const qreal dpr = devicePixelRatioF();

@@ -48,6 +48,8 @@ class PreviewTable : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The line of text behind the drawing follows the language.
+    void changeEvent(QEvent* event) override;
 
   private:
     struct Layout;
@@ -78,6 +80,8 @@ class TryOnWidget : public QWidget {
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The line of text behind the drawing follows the language.
+    void changeEvent(QEvent* event) override;
 
   private:
     // The area's device pixel under a pointer at that position in the window, if any.

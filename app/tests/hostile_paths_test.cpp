@@ -59,6 +59,10 @@ pid_t start(const Launch& launch, int errFd) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XCURSOR_THEME"}) ::unsetenv(name);
+    // The program's own Russian, whatever the locale or the choice kept where the tests run.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+    ::setenv("LANG", "C", 1);
+    ::setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
     for (const auto& [name, value] : launch.environment)
         value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
     if (!launch.folder.empty() && ::chdir(launch.folder.c_str()) != 0) ::_exit(120);

@@ -39,6 +39,11 @@ Run runCuredit(const QStringList& arguments, const QString& home = {},
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XCURSOR_THEME"})
         environment.remove(QString::fromLatin1(name));
+    // The program's own Russian, whatever the locale or the choice kept where the tests run.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/nonexistent"));
     if (!home.isEmpty()) environment.insert(QStringLiteral("HOME"), home);
     for (const QString& setting : extra)
         environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));

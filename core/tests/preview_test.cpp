@@ -215,6 +215,39 @@ TEST(PreviewRow, RedrawsOnlyTheCellsThatChangedInEveryPicture) {
     EXPECT_TRUE(samePixels(previews.picture(0), want[0]));
 }
 
+// Another background (a text in another language) under a drawing already shown, at every
+// scale and from rows that repeat to rows that do not: the picture is the drawing over it,
+// and the other pictures stay as they were.
+TEST(PreviewRow, ABackgroundReplacedShowsTheDrawingOverIt) {
+    for (int scale = 1; scale <= kMaxPreviewScale; ++scale) {
+        const int side = kCursorSize * scale;
+        PreviewRow previews(scale, {makeBackground(BackgroundKind::Grey, side, side),
+                                    makeBackground(BackgroundKind::White, side, side)});
+        const Document document = pattern();
+        previews.setDocument(document);
+        const Bitmap other = previews.picture(1);
+
+        const Bitmap replacement = noise(side, side, 7 + static_cast<unsigned>(scale));
+        previews.setBackground(0, replacement);
+        Bitmap want(side, side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                want.at(x, y) =
+                    expectedPixel(document.cell(x / scale, y / scale), replacement.at(x, y));
+        EXPECT_TRUE(samePixels(previews.picture(0), want)) << "scale " << scale;
+        EXPECT_TRUE(samePixels(previews.picture(1), other)) << "scale " << scale;
+
+        // Later changes are drawn over the new background, its rows read as they are.
+        Document changed = document;
+        changed.setCell(3, 4, otherThan(changed.cell(3, 4)));
+        previews.setDocument(changed);
+        for (int y = 4 * scale; y < 5 * scale; ++y)
+            for (int x = 3 * scale; x < 4 * scale; ++x)
+                want.at(x, y) = expectedPixel(changed.cell(3, 4), replacement.at(x, y));
+        EXPECT_TRUE(samePixels(previews.picture(0), want)) << "scale " << scale;
+    }
+}
+
 // Backgrounds whose rows repeat, and ones whose rows repeat all but once: a redraw of some
 // cells must show, in every pixel row, the background pixels beneath it.
 struct RedrawCase {
@@ -458,6 +491,28 @@ TEST(TryOnArea, TheClickMarkStaysUntilTheNextClick) {
         samePixels(area.picture(), expectedArea(background, document, 1, Point{1, 1}, Point{1, 1})))
         << "the next click moves the mark, clipped at the corner";
     EXPECT_TRUE(damageCovers(before, area.picture(), damage, 1));
+}
+
+TEST(TryOnArea, ABackgroundReplacedKeepsTheCursorAndTheMarkInPlace) {
+    const Document document = pattern();
+    TryOnArea area(noise(kAreaWidth, kAreaHeight, 11));
+    area.setDocument(document);
+    area.click(10, 12);
+    area.moveTo(60, 40);
+
+    const Bitmap replacement = noise(kAreaWidth, kAreaHeight, 12);
+    area.setBackground(replacement);
+    EXPECT_TRUE(samePixels(area.background(), replacement));
+    EXPECT_TRUE(samePixels(area.picture(),
+                           expectedArea(replacement, document, 1, Point{60, 40}, Point{10, 12})));
+    // What comes next is drawn over the new one.
+    area.moveTo(20, 25);
+    EXPECT_TRUE(samePixels(area.picture(),
+                           expectedArea(replacement, document, 1, Point{20, 25}, Point{10, 12})));
+    area.leave();
+    area.setBackground(noise(kAreaWidth, kAreaHeight, 13));
+    EXPECT_TRUE(samePixels(area.picture(), expectedArea(noise(kAreaWidth, kAreaHeight, 13),
+                                                        document, 1, std::nullopt, Point{10, 12})));
 }
 
 TEST(TryOnArea, AChangedCellRepaintsOnlyThatCell) {

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "ui/helptexts.h"
+#include "ui/qttranslations.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ class TestHelpTexts : public QObject {
         QVERIFY2(about.contains(licence), qPrintable(about));
     }
 
-    // The man page is written by hand; a key added to the table must be added there too.
+    // The man page is written by hand, in English; a key added to the table must be added
+    // there too.
     void manPageListsEveryShortcut() {
+        curedit::useLanguage(curedit::Language::English);
         const QString manPage = sourceFile("packaging/curedit.1");
         QVERIFY(!manPage.isEmpty());
         for (const curedit::Shortcut& shortcut : curedit::shortcuts()) {
@@ -43,6 +46,7 @@ class TestHelpTexts : public QObject {
                                       shortcut.action + QLatin1Char('\n')),
                      qPrintable(shortcut.keys));
         }
+        curedit::useLanguage(curedit::Language::Russian);
     }
 };
 

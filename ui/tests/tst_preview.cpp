@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ui/previewwindow.h"
+#include "ui/qttranslations.h"
 #include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
@@ -375,6 +376,48 @@ class TestPreview : public QObject {
         const QString moved = areaDifferences(pixels(tryOn()), tryOn()->area().background(),
                                               {{{49, 50}, kBlack}, {{49, 51}, kBlack}});
         QVERIFY2(moved.isEmpty(), qPrintable(moved));
+    }
+
+    // The line of text behind the drawing is in the language spoken now, in a window that was
+    // open when the language changed as in one made after.
+    void theTextBehindTheDrawingFollowsTheLanguage() {
+        constexpr int text = kPreviewBackgrounds - 1;
+        const Document document = hotspotOnly({4, 6});
+        preview->setDocument(document);
+        moveTo(tryOn(), QPoint(250, 50));  // on the text's strip
+        QApplication::processEvents();
+        QList<Bitmap> russian;
+        for (int scale = 1; scale <= PreviewTable::kScales; ++scale)
+            russian << table()->picture(scale, text);
+        const Bitmap grey = table()->picture(1, 2);
+        const Bitmap russianArea = tryOn()->area().picture();
+
+        QVERIFY(useLanguage(Language::English));
+        QApplication::processEvents();
+        PreviewWindow english(nullptr);
+        english.setDocument(document);
+        const auto* englishTable =
+            curedit::testing::control<PreviewTable>(&english, "previewTable");
+        for (int scale = 1; scale <= PreviewTable::kScales; ++scale) {
+            QVERIFY2(table()->picture(scale, text).pixels != russian[scale - 1].pixels,
+                     qPrintable(QStringLiteral("scale %1 is still Russian").arg(scale)));
+            QVERIFY(table()->picture(scale, text).pixels ==
+                    englishTable->picture(scale, text).pixels);
+        }
+        QVERIFY(table()->picture(1, 2).pixels == grey.pixels);
+        // The try-on area: the new text, the drawing still under the pointer, and shown.
+        const auto* englishTryOn = curedit::testing::control<TryOnWidget>(&english, "tryOn");
+        QVERIFY(tryOn()->area().background().pixels == englishTryOn->area().background().pixels);
+        QVERIFY(tryOn()->area().picture().pixels != russianArea.pixels);
+        const QString shown =
+            areaDifferences(pixels(tryOn()), tryOn()->area().background(), {{{250, 50}, kBlack}});
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+
+        QVERIFY(useLanguage(Language::Russian));
+        QApplication::processEvents();
+        for (int scale = 1; scale <= PreviewTable::kScales; ++scale)
+            QVERIFY(table()->picture(scale, text).pixels == russian[scale - 1].pixels);
+        QVERIFY(tryOn()->area().picture().pixels == russianArea.pixels);
     }
 };
 

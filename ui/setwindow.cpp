@@ -342,7 +342,7 @@ void SetWindow::refreshItem(RoleId role) {
     } else if (cursor) {
         file = QString::fromStdString(report != loaded_.report.roles.end() ? report->source
                                                                            : std::string());
-        tip = cursor->frameCount() > 1 ? tr("%1: %2 кадров").arg(file).arg(cursor->frameCount())
+        tip = cursor->frameCount() > 1 ? tr("%1, кадров: %2").arg(file).arg(cursor->frameCount())
                                        : file;
     } else {
         file = tr("нет");

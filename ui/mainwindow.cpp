@@ -838,7 +838,10 @@ void MainWindow::chooseSetFolder() {
     if (!isEnabled()) return;
     auto* chooser = new FolderDialog(settings_.folder(FileDialogKind::Open, saveFolder()), this);
     chooser->setWindowTitle(tr("Папка набора курсоров"));
-    connect(chooser, &FolderDialog::folderChosen, this, &MainWindow::showSetWindow);
+    // Once the chooser has gone and given the focus back: the set window then takes it, and
+    // no two windows ask for it at once.
+    connect(chooser, &FolderDialog::folderChosen, this, &MainWindow::showSetWindow,
+            Qt::QueuedConnection);
     chooser->show();
 }
 

@@ -42,7 +42,8 @@ namespace {
 
 constexpr int kPictureRole = Qt::UserRole;     // QImage, null for an empty role
 constexpr int kRoleIdRole = Qt::UserRole + 1;  // the role's value
-constexpr int kTileWidth = 124;
+constexpr int kTileWidth = 150;
+constexpr int kTileTextLines = 4;  // the longest caption takes three, the file one
 constexpr int kTileMargin = 6;
 
 QString fromUtf8(std::string_view text) {
@@ -88,6 +89,7 @@ class TileDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override {
         QStyleOptionViewItem tile(option);
         initStyleOption(&tile, index);
+        tile.showDecorationSelected = true;  // the whole tile is marked, picture and all
         const QWidget* view = tile.widget;
         QStyle* style = view->style();
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &tile, painter, view);
@@ -112,9 +114,8 @@ class TileDelegate : public QStyledItemDelegate {
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        // Room for a caption of three lines: the longest ones wrap.
-        return {kTileWidth,
-                kTileMargin + kCursorSize + 4 + 3 * option.fontMetrics.lineSpacing() + kTileMargin};
+        return {kTileWidth, kTileMargin + kCursorSize + 4 +
+                                kTileTextLines * option.fontMetrics.lineSpacing() + kTileMargin};
     }
 };
 
@@ -187,9 +188,12 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
     roles_->setCurrentRow(0);
     // Six tiles a row, three rows: every role in view without scrolling.
     const QSize tile = roles_->sizeHintForIndex(roles_->model()->index(0, 0));
+    const QSize cell = tile + QSize(2 * roles_->spacing(), 2 * roles_->spacing());
+    roles_->setGridSize(cell);
+    const int frame = 2 * roles_->frameWidth();
     roles_->setMinimumSize(
-        6 * (tile.width() + 2 * roles_->spacing()) + 2 * roles_->frameWidth() + 4,
-        3 * (tile.height() + 2 * roles_->spacing()) + 2 * roles_->frameWidth() + 4);
+        6 * cell.width() + frame + roles_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4,
+        3 * cell.height() + frame + 4);
     connect(roles_, &QListWidget::itemDoubleClicked, this, [this] { editCurrent(); });
 
     status_ = new QLabel(this);
@@ -255,9 +259,10 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
     layout->addLayout(buttons);
 
     if (owner) owner->installEventFilter(this);
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &SetWindow::animate);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &SetWindow::animate);
     retranslate();
     reload();
     roles_->setFocus();
@@ -377,7 +382,7 @@ void SetWindow::animate() {
                        std::any_of(cursors().cursors().begin(), cursors().cursors().end(),
                                    [](const auto& entry) { return entry.second.frameCount() > 1; });
     if (!plays) {
-        timer_.stop();
+        timer_->stop();
         return;
     }
     if (!clock_.isValid()) clock_.start();
@@ -391,7 +396,7 @@ void SetWindow::animate() {
         shownFrames_[role] = moment.frame;
         item(role)->setData(kPictureRole, picture(role));
     }
-    timer_.start(next);
+    timer_->start(next);
 }
 
 std::optional<RoleId> SetWindow::currentRole() const {

@@ -60,7 +60,7 @@ class SetWindow : public QWidget {
     const CursorSet& cursors() const { return loaded_.cursors; }
     // The frame a role shows now, and whether a timer waits for the next frame of any.
     std::size_t shownFrame(RoleId role) const;
-    bool animating() const { return timer_.isActive(); }
+    bool animating() const { return timer_->isActive(); }
     // What a role's tile shows at actual size; null for an empty role.
     QImage picture(RoleId role) const;
     // The tile of a role in the role list, and where its picture's top-left pixel lies, in
@@ -153,7 +153,7 @@ class SetWindow : public QWidget {
 
     bool placed_ = false;
     std::map<RoleId, std::size_t> shownFrames_;
-    QTimer timer_;
+    QTimer* timer_;
     QElapsedTimer clock_;  // since the window first played
 };
 

@@ -350,6 +350,31 @@ class TestSetWindow : public QObject {
         QTRY_VERIFY(!going);
     }
 
+    // Shown with only still cursors, nothing of the window wakes: no timer of its own, nor of
+    // its controls.
+    void aStillSetWakesNothing() {
+        QVERIFY(window()->emptyRole(RoleId::Watch));
+        struct TimerLog : QObject {
+            QWidget* within = nullptr;
+            QStringList woken;
+            bool eventFilter(QObject* object, QEvent* event) override {
+                if (event->type() != QEvent::Timer) return false;
+                for (QObject* up = object; up; up = up->parent())
+                    if (up == within) {
+                        woken << QString::fromLatin1(object->metaObject()->className());
+                        break;
+                    }
+                return false;
+            }
+        } log;
+        log.within = window();
+        QTest::qWait(200);  // what the show itself set off
+        qApp->installEventFilter(&log);
+        QTest::qWait(600);
+        qApp->removeEventFilter(&log);
+        QVERIFY2(log.woken.isEmpty(), qPrintable(log.woken.join(u' ')));
+    }
+
     void importAddsToTheSetAndTellsWhatItTook() {
         // A plain folder of files named by Windows roles.
         const QString source = scratch->filePath(QStringLiteral("source"));

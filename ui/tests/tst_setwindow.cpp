@@ -160,6 +160,23 @@ class TestSetWindow : public QObject {
         QVERIFY(form->isEnabled());
     }
 
+    // A role file the readers refuse: said so on its tile, and Delete still takes it away.
+    void aRoleFileThatCannotBeOpenedIsShownAsSuch() {
+        const QString bad = roleFile(RoleId::Crosshair, false);
+        QVERIFY(copyInto(kData + QStringLiteral("/import/invalid/text.cur"), bad));
+        window()->reload();
+        QVERIFY(!window()->cursors().find(RoleId::Crosshair));
+        QVERIFY2(
+            window()->item(RoleId::Crosshair)->text().endsWith(QStringLiteral("не открывается")),
+            qPrintable(window()->item(RoleId::Crosshair)->text()));
+        QVERIFY(
+            window()->item(RoleId::Crosshair)->toolTip().contains(QStringLiteral("crosshair.cur")));
+        QVERIFY(window()->emptyRole(RoleId::Crosshair));
+        QVERIFY(!QFileInfo::exists(bad));
+        QVERIFY(window()->undo());
+        QCOMPARE(fileBytes(bad), fileBytes(kData + QStringLiteral("/import/invalid/text.cur")));
+    }
+
     // The arrow on screen at one cell to one device pixel, each kind as the frame strip shows it.
     void theCursorIsShownAtActualSize() {
         const Cursor arrow = cursorIn(kAllKinds);

@@ -247,6 +247,10 @@
         <source>Пре&amp;дыдущий кадр</source>
         <translation>Previous &amp;Frame Beneath</translation>
     </message>
+    <message>
+        <source>Набор &amp;курсоров…</source>
+        <translation>&amp;Cursor Set…</translation>
+    </message>
 </context>
 <context>
     <name>AnimatedCursor</name>
@@ -1734,6 +1738,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <source>ОК</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Папка набора курсоров</source>
+        <translation>Cursor Set Folder</translation>
+    </message>
 </context>
 <context>
     <name>curedit::OpenDialog</name>
@@ -1845,6 +1853,181 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка вмещает имена не длиннее %3 байт. Сократите имя.</source>
         <translation>The file name is too long: with “%1” it takes %2 bytes, and the folder holds names of at most %3 bytes. Shorten the name.</translation>
+    </message>
+</context>
+<context>
+    <name>curedit::SetWindow</name>
+    <message>
+        <source>Набор курсоров «%1»</source>
+        <translation>Cursor Set “%1”</translation>
+    </message>
+    <message>
+        <source>Папка набора: %1</source>
+        <translation>Set folder: %1</translation>
+    </message>
+    <message>
+        <source>Роли набора</source>
+        <translation>Roles of the set</translation>
+    </message>
+    <message>
+        <source>Двойной щелчок или Enter — изменить курсор роли в редакторе; перетащите файл на роль, чтобы поставить его туда; Delete — убрать курсор роли; Ctrl+Z — вернуть</source>
+        <translation>Double-click or Enter: edit the role’s cursor in the editor; drop a file on a role to put it there; Delete: remove the role’s cursor; Ctrl+Z: put it back</translation>
+    </message>
+    <message>
+        <source>Что сделано</source>
+        <translation>What was done</translation>
+    </message>
+    <message>
+        <source>Импорт…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>Взять курсоры из темы Linux, схемы Windows или папки с файлами</source>
+        <translation>Take cursors from a Linux theme, a Windows scheme or a folder of files</translation>
+    </message>
+    <message>
+        <source>Тема Linux…</source>
+        <translation>Linux Theme…</translation>
+    </message>
+    <message>
+        <source>Собрать из набора тему курсоров Xcursor</source>
+        <translation>Build an Xcursor cursor theme from the set</translation>
+    </message>
+    <message>
+        <source>Схема Windows…</source>
+        <translation>Windows Scheme…</translation>
+    </message>
+    <message>
+        <source>Собрать из набора схему курсоров Windows с install.inf</source>
+        <translation>Build a Windows cursor scheme with install.inf from the set</translation>
+    </message>
+    <message>
+        <source>Установить…</source>
+        <translation>Install…</translation>
+    </message>
+    <message>
+        <source>Установить набор как тему курсоров в ~/.icons</source>
+        <translation>Install the set as a cursor theme in ~/.icons</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Изменить в редакторе</source>
+        <translation>Edit in the Editor</translation>
+    </message>
+    <message>
+        <source>Убрать курсор роли</source>
+        <translation>Remove the Role’s Cursor</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>не открывается</source>
+        <translation>cannot be opened</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>«%1»: поставлен «%2».</source>
+        <translation>“%1”: “%2” put in.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z — вернуть как было.</source>
+        <translation>Ctrl+Z puts back what was there.</translation>
+    </message>
+    <message>
+        <source>«%1»: курсор убран. Ctrl+Z — вернуть.</source>
+        <translation>“%1”: cursor removed. Ctrl+Z puts it back.</translation>
+    </message>
+    <message>
+        <source>Возвращено как было: %1.</source>
+        <translation>Put back as it was: %1.</translation>
+    </message>
+    <message>
+        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
+        <translation>The set “%1” is the source or a folder inside it, and a source is only read.</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Импортировано из «%1». Ctrl+Z — вернуть как было.</source>
+        <translation>Imported from “%1”. Ctrl+Z puts back what was there.</translation>
+    </message>
+    <message>
+        <source>Тема Linux</source>
+        <translation>Linux Theme</translation>
+    </message>
+    <message>
+        <source>Схема Windows</source>
+        <translation>Windows Scheme</translation>
+    </message>
+    <message>
+        <source>Собрано в «%1».</source>
+        <translation>Built in “%1”.</translation>
+    </message>
+    <message>
+        <source>Установка</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Установлено в тему «%1».</source>
+        <translation>Installed in the theme “%1”.</translation>
+    </message>
+    <message>
+        <source>Откуда взять курсоры</source>
+        <translation>Where to Take Cursors From</translation>
+    </message>
+    <message>
+        <source>Папка для темы Linux</source>
+        <translation>Folder for the Linux Theme</translation>
+    </message>
+    <message>
+        <source>Папка для схемы Windows</source>
+        <translation>Folder for the Windows Scheme</translation>
+    </message>
+    <message>
+        <source>Установить набор</source>
+        <translation>Install the Set</translation>
+    </message>
+    <message>
+        <source>Имя темы курсоров (в ~/.icons):</source>
+        <translation>Cursor theme name (in ~/.icons):</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>В наборе нет ни одного курсора.</source>
+        <translation>The set holds no cursor.</translation>
+    </message>
+    <message>
+        <source>Записать в неё всё равно?</source>
+        <translation>Write into it anyway?</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Не записывать</source>
+        <translation>Do Not Write</translation>
+    </message>
+    <message>
+        <source>%1, кадров: %2</source>
+        <translation>%1, frames: %2</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kFrameStep = kCursorSize + FrameStrip::kGap;
 
+}  // namespace
+
 QImage framePicture(const Document& document) {
     QImage image(kCursorSize, kCursorSize, QImage::Format_RGB32);
     for (int row = 0; row < kCursorSize; ++row) {
@@ -25,8 +27,6 @@ QImage framePicture(const Document& document) {
     }
     return image;
 }
-
-}  // namespace
 
 FrameStrip::FrameStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameStrip"));

@@ -60,4 +60,8 @@ class FrameStrip : public QWidget {
     std::size_t current_ = 0;
 };
 
+// A frame at actual size, 32 x 32, as the strip shows it: over its grey, inverse cells as the
+// preview shows them.
+QImage framePicture(const Document& document);
+
 }  // namespace curedit

@@ -36,23 +36,24 @@
 #include "core/windowfit.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
-#include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
-#include "exchange/imageimport.h"
 #include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
+#include "ui/folderdialog.h"
 #include "ui/framestrip.h"
 #include "ui/helptexts.h"
 #include "ui/messages.h"
 #include "ui/opendialog.h"
+#include "ui/openrule.h"
 #include "ui/ownedwindow.h"
 #include "ui/palette.h"
 #include "ui/previewwindow.h"
 #include "ui/recentfiles.h"
 #include "ui/recovery.h"
 #include "ui/savedialog.h"
+#include "ui/setwindow.h"
 #include "ui/themedialog.h"
 #include "ui/toolbar.h"
 #include "ui/uifont.h"
@@ -379,6 +380,8 @@ void MainWindow::runCommand(Command command) {
             return exportXcursor();
         case Command::InstallTheme:
             return installIntoTheme();
+        case Command::CursorSet:
+            return chooseSetFolder();
         case Command::Quit:
             quit();
             return;
@@ -830,6 +833,53 @@ void MainWindow::installIntoTheme() {
     dialog->open();
 }
 
+void MainWindow::chooseSetFolder() {
+    if (!isEnabled()) return;
+    auto* chooser = new FolderDialog(settings_.folder(FileDialogKind::Open, saveFolder()), this);
+    chooser->setWindowTitle(tr("Папка набора курсоров"));
+    // Once the chooser has gone and given the focus back: the set window then takes it, and
+    // no two windows ask for it at once.
+    connect(chooser, &FolderDialog::folderChosen, this, &MainWindow::showSetWindow,
+            Qt::QueuedConnection);
+    chooser->show();
+}
+
+void MainWindow::showSetWindow(const QString& folder) {
+    if (setWindow_ && QDir(setWindow_->folder()) != QDir(folder)) delete setWindow_.data();
+    if (!setWindow_) {
+        setWindow_ = new SetWindow(folder, this);
+        connect(setWindow_, &SetWindow::editRequested, this, &MainWindow::editSetRole);
+        connect(this, &MainWindow::fileSaved, setWindow_, &SetWindow::fileSaved);
+    }
+    setWindow_->show();
+    setWindow_->raise();
+    setWindow_->activateWindow();
+}
+
+SetWindow* MainWindow::setWindow() const { return setWindow_; }
+
+void MainWindow::editSetRole(const QString& path, bool exists) {
+    // A dialog of this window is open: it is answered first.
+    if (!isEnabled()) return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    setFolder_ = QFileInfo(absolute).absolutePath();
+    if (!exists) {
+        session_.open(Cursor(), absolute.toStdString(), false);
+        refreshDocument();
+    } else {
+        const Result<OpenedDrawing> opened = openDrawing(absolute);
+        if (!opened) return showError(opened.status());
+        // Converted or not, the role's file is where the drawing goes back: a set shows what
+        // its reader made of the file, and that is what is edited.
+        session_.open(opened->cursor, absolute.toStdString(), false);
+        refreshDocument();
+        if (!opened->notice.empty()) showNotice(QString::fromStdString(opened->notice));
+        settings_.noteFile(filePath());
+    }
+    raise();
+    activateWindow();
+}
+
 namespace {
 
 // A folder the program may make files in.
@@ -863,23 +913,20 @@ Status MainWindow::saveFile(const QString& path) {
     if (!kept.empty()) recovery::discard(QString::fromStdString(kept));
     refreshTitle();
     settings_.noteFile(filePath());
+    if (!setFolder_.isEmpty())
+        if (const Status tidied = removeOtherRoleFile(setFolder_, filePath()); !tidied)
+            showError(tidied);
+    emit fileSaved(filePath());
     return saved;
 }
 
 bool MainWindow::openFile(const QString& path) {
-    // A cursor file by the cursor readers, exact where it can be; anything else by the import
-    // rule, which converts it always: a picture is no copy of a cursor file.
-    const std::filesystem::path encoded(QFile::encodeName(path).toStdString());
-    if (const Result<OpenedCursor> opened = openCursorFile(encoded)) {
-        takeOpened(path, opened->cursor(), !opened->exact, opened->notice);
-        return true;
-    }
-    const Result<Imported> imported = importImage(path);
-    if (!imported) {
-        showError(imported.status());
+    const Result<OpenedDrawing> opened = openDrawing(path);
+    if (!opened) {
+        showError(opened.status());
         return false;
     }
-    takeOpened(path, Cursor(imported->document), true, imported->notice);
+    takeOpened(path, opened->cursor, opened->converted, opened->notice);
     return true;
 }
 

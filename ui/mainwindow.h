@@ -37,6 +37,7 @@ class Palette;
 class ToolBar;
 class PreviewWindow;
 class SaveDialog;
+class SetWindow;
 
 // The editor's main window "Редактор курсоров(ч/б)". It owns the editing session (the
 // drawing, its history, its file and their rules, core/session.h), the view settings and the
@@ -131,6 +132,21 @@ class MainWindow : public QMainWindow {
     // The message box of the latest failed save or open while it is still open, else null.
     QMessageBox* errorBox() const;
 
+    // «Набор курсоров…» once a folder is chosen: the set window of that folder, made anew
+    // for another folder, raised when it is open already.
+    void showSetWindow(const QString& folder);
+    SetWindow* setWindow() const;
+    // A role of a set to be edited, as the set window asks: its file opened as «Открыть»
+    // opens one (one step of the history, undone by «Отменить»), but always with that file
+    // as the place to save it back, converted or not; a role without a file (exists false)
+    // starts an empty drawing that belongs to path. Once a drawing is saved into that set as
+    // a role's .cur or .ani, the role's file of the other extension goes.
+    void editSetRole(const QString& path, bool exists);
+
+  signals:
+    // A save succeeded; path is absolute.
+    void fileSaved(const QString& path);
+
   protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -176,6 +192,8 @@ class MainWindow : public QMainWindow {
     void exportPng();
     void exportXcursor();
     void installIntoTheme();
+    // «Набор курсоров…»: the folder chooser, then the set window.
+    void chooseSetFolder();
     // A file dialog that starts in the folder a dialog of kind last used (else the save
     // folder) and remembers the folder of the file chosen in it.
     QFileDialog* fileDialog(FileDialogKind kind, const QString& title, bool saving,
@@ -233,6 +251,8 @@ class MainWindow : public QMainWindow {
     std::array<QAction*, kCommandCount> actions_{};
     std::array<QMenu*, kMenus.size()> menus_{};
     QPointer<PreviewWindow> preview_;
+    QPointer<SetWindow> setWindow_;
+    QString setFolder_;  // the set a role was last edited from; saves into it keep one file a role
     QAction* undoAction_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* openButton_ = nullptr;

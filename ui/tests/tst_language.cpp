@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "ui/mainwindow.h"
 #include "ui/qttranslations.h"
 #include "ui/savedialog.h"
+#include "ui/setwindow.h"
 #include "uitestsupport.h"
 
 using namespace curedit;
@@ -82,8 +85,34 @@ QStringList shownTexts(MainWindow& window) {
 const char* const kOpeners[] = {
     "openAction",          "saveAction",         "importPngAction", "exportPngAction",
     "exportXcursorAction", "installThemeAction", "previewAction",   "keysAction",
-    "aboutAction",         "frameTimeAction",
+    "aboutAction",         "frameTimeAction",    "cursorSetAction",
 };
+
+// The set window over a scratch set of one role, and each dialog its buttons open.
+QStringList setWindowTexts(MainWindow& window) {
+    QTemporaryDir set;
+    QFile::copy(QStringLiteral(CURSORFILE_TEST_DATA "/valid/all_kinds.cur"),
+                set.filePath(QStringLiteral("left_ptr.cur")));
+    window.showSetWindow(set.path());
+    SetWindow* shown = window.setWindow();
+    if (!shown) return {QStringLiteral("no set window")};
+    QStringList texts = shownTexts(window);
+    // Something said in the window's status line.
+    shown->emptyRole(RoleId::LeftPtr);
+    texts << shownTexts(window);
+    for (const char* button : {"setImport", "setBuildXcursor", "setInstall"}) {
+        if (!clickButton(shown, button)) return {QStringLiteral("no button ") + button};
+        QCoreApplication::processEvents();
+        texts << shownTexts(window);
+        for (QWidget* dialog : shown->findChildren<QDialog*>()) delete dialog;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &window && top != shown && top->isVisible()) top->close();
+        QCoreApplication::processEvents();
+    }
+    deleteWindowsBut(&window);
+    delete shown;
+    return texts;
+}
 
 // Every text of the main window, then of each window its menus open and of the messages the
 // save dialog gives, each opened and then closed again.
@@ -111,6 +140,7 @@ QStringList everyText(MainWindow& window) {
         texts << QStringLiteral("no save dialog");
     }
     deleteWindowsBut(&window);
+    texts << setWindowTexts(window);
     return texts;
 }
 
@@ -158,6 +188,14 @@ class TestLanguage : public QObject {
         QVERIFY2(texts.size() > 300, qPrintable(QString::number(texts.size())));
         QVERIFY2(texts.contains(QStringLiteral("curedit::MainWindow Form1: Cursor Editor (B/W)")),
                  qPrintable(texts.filter(QStringLiteral("MainWindow Form1: ")).join(u'\n')));
+        // And the set window, its status line and its dialogs.
+        for (const char* seen :
+             {"curedit::FolderDialog : Cursor Set Folder",
+              "QPushButton setBuildWindows: Windows Scheme…", "QListWidget roles: Help\nnone",
+              "QLabel setStatus: “Normal arrow”: cursor removed. Ctrl+Z puts it back.",
+              "QFileDialog buildDialog: Folder for the Linux Theme",
+              "QInputDialog installNameDialog: Install the Set"})
+            QVERIFY2(texts.contains(QString::fromUtf8(seen)), seen);
         const QStringList russian = matching(texts, hasCyrillic);
         QVERIFY2(russian.isEmpty(), qPrintable(russian.join(u'\n')));
     }
@@ -180,9 +218,14 @@ class TestLanguage : public QObject {
         MainWindow window(builtins());
         window.show();
         window.findChild<QAction*>(QStringLiteral("previewAction"))->trigger();
+        QTemporaryDir set;
+        QVERIFY(QDir(set.path()).mkdir(QStringLiteral("mine")));
+        window.showSetWindow(set.filePath(QStringLiteral("mine")));
         QCoreApplication::processEvents();
         const QStringList russian = shownTexts(window);
         QVERIFY(russian.contains(QStringLiteral("curedit::PreviewWindow previewWindow: Просмотр")));
+        QVERIFY(russian.contains(
+            QStringLiteral("curedit::SetWindow setWindow: Набор курсоров «mine»")));
 
         auto* english = window.findChild<QAction*>(QStringLiteral("englishAction"));
         auto* russianItem = window.findChild<QAction*>(QStringLiteral("russianAction"));
@@ -195,6 +238,9 @@ class TestLanguage : public QObject {
         QVERIFY(
             translated.contains(QStringLiteral("curedit::PreviewWindow previewWindow: Preview")));
         QVERIFY(translated.contains(QStringLiteral("QLabel Label1: Black")));
+        QVERIFY(
+            translated.contains(QStringLiteral("curedit::SetWindow setWindow: Cursor Set “mine”")));
+        QVERIFY(translated.contains(QStringLiteral("QListWidget roles: Normal arrow\nnone")));
         QCOMPARE(window.menuBar()->actions().value(1)->text(), QStringLiteral("&File"));
         const QStringList left = matching(translated, hasCyrillic);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));

@@ -252,10 +252,11 @@ class TestMainWindow : public QObject {
         };
         QCOMPARE(items(menus[0]), (QStringList{"&Включить", "В&ыключить"}));
         QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("&Включить"));
-        QCOMPARE(items(menus[1]),
-                 (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Недавние файлы",
-                              "&Импорт из PNG…", "&Экспорт в PNG…", "Экспорт в &Xcursor…",
-                              "&Установить в тему курсоров…", "В&ыход Ctrl+Q"}));
+        QCOMPARE(
+            items(menus[1]),
+            (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Недавние файлы",
+                         "&Импорт из PNG…", "&Экспорт в PNG…", "Экспорт в &Xcursor…",
+                         "&Установить в тему курсоров…", "Набор &курсоров…", "В&ыход Ctrl+Q"}));
         QCOMPARE(
             items(menus[2]),
             (QStringList{"&Отменить Ctrl+Z", "&Повторить Ctrl+Y,Ctrl+Shift+Z", "В&ырезать Ctrl+X",

@@ -1,0 +1,738 @@
+#include "ui/setwindow.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+
+#include "core/preview.h"
+#include "cursorfile/files.h"
+#include "cursorfile/opencursor.h"
+#include "cursorfile/xcursorwriter.h"
+#include "exchange/theme.h"
+#include "ui/folderdialog.h"
+#include "ui/framestrip.h"
+#include "ui/messages.h"
+#include "ui/openrule.h"
+#include "ui/ownedwindow.h"
+
+namespace curedit {
+
+namespace {
+
+constexpr int kPictureRole = Qt::UserRole;     // QImage, null for an empty role
+constexpr int kRoleIdRole = Qt::UserRole + 1;  // the role's value
+constexpr int kTileWidth = 150;
+constexpr int kTileTextLines = 4;  // the longest caption takes three, the file one
+constexpr int kTileMargin = 6;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path encoded(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString caption(RoleId role) {
+    return QCoreApplication::translate("Roles", cursorRole(role).caption.data());
+}
+
+QStringList lines(const std::vector<std::string>& texts) {
+    QStringList result;
+    for (const std::string& text : texts) result << QString::fromStdString(text);
+    return result;
+}
+
+// Also true for a link, whatever it points at.
+bool entryExists(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Where a tile's picture goes, in logical pixels: centred at its top, on whole device pixels
+// so that no pixel is smeared over two.
+QPointF tilePicturePlace(QRect tile, qreal ratio) {
+    const qreal width = kCursorSize / ratio;
+    const qreal left = tile.left() + (tile.width() - width) / 2;
+    const qreal top = tile.top() + kTileMargin;
+    return {std::round(left * ratio) / ratio, std::round(top * ratio) / ratio};
+}
+
+// A tile: the picture at actual size, one cell to one device pixel, and beneath it the
+// caption and the file (or «нет»).
+class TileDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem tile(option);
+        initStyleOption(&tile, index);
+        tile.showDecorationSelected = true;  // the whole tile is marked, picture and all
+        const QWidget* view = tile.widget;
+        QStyle* style = view->style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &tile, painter, view);
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QImage picture = index.data(kPictureRole).value<QImage>();
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(ratio);
+            painter->drawImage(tilePicturePlace(tile.rect, ratio), picture);
+        }
+        const QRect text(tile.rect.left() + 2, tile.rect.top() + kTileMargin + kCursorSize + 4,
+                         tile.rect.width() - 4,
+                         tile.rect.bottom() - kTileMargin - kCursorSize - 4 - tile.rect.top());
+        painter->setPen(tile.palette.color(
+            tile.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, tile.text);
+        if (tile.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(tile);
+            focus.rect = tile.rect.adjusted(1, 1, -1, -1);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, view);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {kTileWidth, kTileMargin + kCursorSize + 4 +
+                                kTileTextLines * option.fontMetrics.lineSpacing() + kTileMargin};
+    }
+};
+
+// The one local file a drop carries, or "" when it carries anything else.
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    const QString path = urls.first().toLocalFile();
+    return QFileInfo(path).isDir() ? QString() : path;
+}
+
+}  // namespace
+
+QString roleFilePath(const QString& folder, RoleId role, bool animated) {
+    return QDir(folder).filePath(fromUtf8(cursorRole(role).x11Name) +
+                                 (animated ? QStringLiteral(".ani") : QStringLiteral(".cur")));
+}
+
+Status removeOtherRoleFile(const QString& folder, const QString& savedPath) {
+    const QFileInfo saved(savedPath);
+    if (QDir(saved.absolutePath()) != QDir(folder)) return Status::success();
+    const std::string base = saved.completeBaseName().toStdString();
+    const CursorRole* role = findCursorRole(base);
+    const QString suffix = saved.suffix();
+    if (!role || (suffix != QLatin1String("cur") && suffix != QLatin1String("ani")))
+        return Status::success();
+    const std::filesystem::path other =
+        encoded(roleFilePath(folder, role->id, suffix == QLatin1String("cur")));
+    struct stat info {};
+    if (::lstat(other.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return Status::success();
+    if (::unlink(other.c_str()) != 0)
+        return Status::failure(fileFailure(FileAction::Remove, other.string(),
+                                           reasonForErrno(errno, FileAction::Remove)));
+    syncFolder(other.parent_path());
+    return Status::success();
+}
+
+SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::path iconsFolder)
+    : QWidget(owner, Qt::Window),
+      folder_(QDir(folder).absolutePath()),
+      iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)) {
+    setObjectName(QStringLiteral("setWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    folderLabel_ = new QLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("setFolder"));
+    folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folderLabel_->setWordWrap(true);
+
+    roles_ = new QListWidget(this);
+    roles_->setObjectName(QStringLiteral("roles"));
+    roles_->setViewMode(QListView::IconMode);
+    roles_->setFlow(QListView::LeftToRight);
+    roles_->setWrapping(true);
+    roles_->setResizeMode(QListView::Adjust);
+    roles_->setMovement(QListView::Static);
+    roles_->setUniformItemSizes(true);
+    roles_->setSpacing(2);
+    roles_->setSelectionMode(QAbstractItemView::SingleSelection);
+    roles_->setDragDropMode(QAbstractItemView::NoDragDrop);
+    roles_->setItemDelegate(new TileDelegate(roles_));
+    roles_->viewport()->setAcceptDrops(true);
+    roles_->viewport()->installEventFilter(this);
+    for (const CursorRole& role : cursorRoles()) {
+        auto* tile = new QListWidgetItem(roles_);
+        tile->setData(kRoleIdRole, static_cast<int>(role.id));
+        tile->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    roles_->setCurrentRow(0);
+    // Six tiles a row, three rows: every role in view without scrolling.
+    const QSize tile = roles_->sizeHintForIndex(roles_->model()->index(0, 0));
+    const QSize cell = tile + QSize(2 * roles_->spacing(), 2 * roles_->spacing());
+    roles_->setGridSize(cell);
+    const int frame = 2 * roles_->frameWidth();
+    roles_->setMinimumSize(
+        6 * cell.width() + frame + roles_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4,
+        3 * cell.height() + frame + 4);
+    connect(roles_, &QListWidget::itemDoubleClicked, this, [this] { editCurrent(); });
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("setStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    import_ = new QPushButton(this);
+    import_->setObjectName(QStringLiteral("setImport"));
+    buildXcursor_ = new QPushButton(this);
+    buildXcursor_->setObjectName(QStringLiteral("setBuildXcursor"));
+    buildWindows_ = new QPushButton(this);
+    buildWindows_->setObjectName(QStringLiteral("setBuildWindows"));
+    install_ = new QPushButton(this);
+    install_->setObjectName(QStringLiteral("setInstall"));
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("setClose"));
+    for (QPushButton* button : {import_, buildXcursor_, buildWindows_, install_, close_})
+        button->setAutoDefault(false);
+    connect(import_, &QPushButton::clicked, this, &SetWindow::chooseImport);
+    connect(buildXcursor_, &QPushButton::clicked, this,
+            [this] { chooseBuild(BuildTarget::Xcursor); });
+    connect(buildWindows_, &QPushButton::clicked, this,
+            [this] { chooseBuild(BuildTarget::Windows); });
+    connect(install_, &QPushButton::clicked, this, &SetWindow::askInstallName);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+
+    // Enter and Delete act on the role list's current tile; Ctrl+Z anywhere in the window.
+    editAction_ = new QAction(this);
+    editAction_->setObjectName(QStringLiteral("setEditAction"));
+    editAction_->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    editAction_->setShortcutContext(Qt::WidgetShortcut);
+    roles_->addAction(editAction_);
+    connect(editAction_, &QAction::triggered, this, &SetWindow::editCurrent);
+    deleteAction_ = new QAction(this);
+    deleteAction_->setObjectName(QStringLiteral("setDeleteAction"));
+    deleteAction_->setShortcut(QKeySequence::Delete);
+    deleteAction_->setShortcutContext(Qt::WidgetShortcut);
+    roles_->addAction(deleteAction_);
+    connect(deleteAction_, &QAction::triggered, this, [this] {
+        if (const std::optional<RoleId> role = currentRole()) emptyRole(*role);
+    });
+    undoAction_ = new QAction(this);
+    undoAction_->setObjectName(QStringLiteral("setUndoAction"));
+    undoAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    undoAction_->setShortcutContext(Qt::WindowShortcut);
+    undoAction_->setEnabled(false);
+    addAction(undoAction_);
+    connect(undoAction_, &QAction::triggered, this, &SetWindow::undo);
+    // The same, as buttons for the mouse: the role list's context menu.
+    roles_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    roles_->addAction(undoAction_);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {import_, buildXcursor_, buildWindows_, install_})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(folderLabel_);
+    layout->addWidget(roles_, 1);
+    layout->addWidget(status_);
+    layout->addLayout(buttons);
+
+    if (owner) owner->installEventFilter(this);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &SetWindow::animate);
+    retranslate();
+    reload();
+    roles_->setFocus();
+}
+
+void SetWindow::retranslate() {
+    const QString name = loaded_.info.name.empty() ? QFileInfo(folder_).fileName()
+                                                   : QString::fromStdString(loaded_.info.name);
+    setWindowTitle(tr("Набор курсоров «%1»").arg(name));
+    folderLabel_->setText(tr("Папка набора: %1").arg(QDir::toNativeSeparators(folder_)));
+    roles_->setAccessibleName(tr("Роли набора"));
+    roles_->setAccessibleDescription(
+        tr("Двойной щелчок или Enter — изменить курсор роли в редакторе; перетащите файл на "
+           "роль, чтобы поставить его туда; Delete — убрать курсор роли; Ctrl+Z — вернуть"));
+    status_->setAccessibleName(tr("Что сделано"));
+    import_->setText(tr("Импорт…"));
+    import_->setToolTip(tr("Взять курсоры из темы Linux, схемы Windows или папки с файлами"));
+    buildXcursor_->setText(tr("Тема Linux…"));
+    buildXcursor_->setToolTip(tr("Собрать из набора тему курсоров Xcursor"));
+    buildWindows_->setText(tr("Схема Windows…"));
+    buildWindows_->setToolTip(tr("Собрать из набора схему курсоров Windows с install.inf"));
+    install_->setText(tr("Установить…"));
+    install_->setToolTip(tr("Установить набор как тему курсоров в ~/.icons"));
+    close_->setText(tr("Закрыть"));
+    editAction_->setText(tr("Изменить в редакторе"));
+    deleteAction_->setText(tr("Убрать курсор роли"));
+    undoAction_->setText(tr("Отменить"));
+    // What was said was said in the other language; the next action speaks anew.
+    status_->clear();
+    refreshItems();
+}
+
+void SetWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    // Minimised, nothing moves; back, it plays.
+    if (event->type() == QEvent::WindowStateChange) animate();
+    QWidget::changeEvent(event);
+}
+
+void SetWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        if (parentWidget()) placeOver(this, parentWidget());
+    }
+    QWidget::showEvent(event);
+}
+
+void SetWindow::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    animate();
+}
+
+void SetWindow::setStatus(const QString& text) { status_->setText(text); }
+
+void SetWindow::reload() {
+    const Result<LoadedSet> read = readSetFolder(encoded(folder_));
+    readProblem_ = read ? std::string() : read.message();
+    loaded_ = read ? read.value() : LoadedSet{};
+    if (!readProblem_.empty()) setStatus(QString::fromStdString(readProblem_));
+    shownFrames_.clear();
+    refreshItems();
+    animate();
+}
+
+void SetWindow::refreshItems() {
+    const QString name = loaded_.info.name.empty() ? QFileInfo(folder_).fileName()
+                                                   : QString::fromStdString(loaded_.info.name);
+    setWindowTitle(tr("Набор курсоров «%1»").arg(name));
+    for (const CursorRole& role : cursorRoles()) refreshItem(role.id);
+}
+
+void SetWindow::refreshItem(RoleId role) {
+    QListWidgetItem* tile = item(role);
+    const Cursor* cursor = cursors().find(role);
+    const auto report = std::find_if(loaded_.report.roles.begin(), loaded_.report.roles.end(),
+                                     [role](const RoleReport& r) { return r.role == role; });
+    QString file;
+    QString tip;
+    if (report != loaded_.report.roles.end() && !report->problem.empty()) {
+        file = tr("не открывается");
+        tip = QString::fromStdString(report->problem);
+    } else if (cursor) {
+        file = QString::fromStdString(report != loaded_.report.roles.end() ? report->source
+                                                                           : std::string());
+        tip = cursor->frameCount() > 1 ? tr("%1, кадров: %2").arg(file).arg(cursor->frameCount())
+                                       : file;
+    } else {
+        file = tr("нет");
+    }
+    tile->setText(caption(role) + u'\n' + file);
+    tile->setToolTip(tip.isEmpty() ? caption(role) : caption(role) + u'\n' + tip);
+    tile->setData(Qt::AccessibleTextRole, caption(role) + QStringLiteral(": ") + file);
+    tile->setData(kPictureRole, picture(role));
+}
+
+QListWidgetItem* SetWindow::item(RoleId role) const { return roles_->item(static_cast<int>(role)); }
+
+QPoint SetWindow::pictureAt(RoleId role) const {
+    const qreal ratio = roles_->viewport()->devicePixelRatioF();
+    return (tilePicturePlace(roles_->visualItemRect(item(role)), ratio) * ratio).toPoint();
+}
+
+std::size_t SetWindow::shownFrame(RoleId role) const {
+    const auto found = shownFrames_.find(role);
+    return found == shownFrames_.end() ? 0 : found->second;
+}
+
+QImage SetWindow::picture(RoleId role) const {
+    const Cursor* cursor = cursors().find(role);
+    if (!cursor) return {};
+    return framePicture(
+        cursor->frame(std::min(shownFrame(role), cursor->frameCount() - 1)).document);
+}
+
+void SetWindow::animate() {
+    const bool plays = isVisible() && !isMinimized() &&
+                       std::any_of(cursors().cursors().begin(), cursors().cursors().end(),
+                                   [](const auto& entry) { return entry.second.frameCount() > 1; });
+    if (!plays) {
+        timer_->stop();
+        return;
+    }
+    if (!clock_.isValid()) clock_.start();
+    const std::int64_t now = clock_.elapsed();
+    int next = INT_MAX;
+    for (const auto& [role, cursor] : cursors().cursors()) {
+        if (cursor.frameCount() < 2) continue;
+        const AnimationMoment moment = animationAt(cursor, now);
+        next = std::min(next, moment.msLeft);
+        if (moment.frame == shownFrame(role)) continue;
+        shownFrames_[role] = moment.frame;
+        item(role)->setData(kPictureRole, picture(role));
+    }
+    timer_->start(next);
+}
+
+std::optional<RoleId> SetWindow::currentRole() const {
+    const QListWidgetItem* tile = roles_->currentItem();
+    if (!tile) return std::nullopt;
+    return static_cast<RoleId>(tile->data(kRoleIdRole).toInt());
+}
+
+void SetWindow::editCurrent() {
+    const std::optional<RoleId> role = currentRole();
+    if (!role) return;
+    const Cursor* cursor = cursors().find(*role);
+    const QString cur = roleFilePath(folder_, *role, false);
+    const QString ani = roleFilePath(folder_, *role, true);
+    // The file the set read for the role, .cur before .ani as the reader takes them.
+    if (entryExists(encoded(cur)))
+        emit editRequested(cur, true);
+    else if (entryExists(encoded(ani)))
+        emit editRequested(ani, true);
+    else
+        emit editRequested(cursor && cursor->frameCount() > 1 ? ani : cur, false);
+}
+
+void SetWindow::fileSaved(const QString& path) {
+    if (QDir(QFileInfo(path).absolutePath()) == QDir(folder_)) reload();
+}
+
+Result<SetWindow::RoleFiles> SetWindow::keep(RoleId role) const {
+    RoleFiles files{role, {}, {}};
+    for (const bool animated : {false, true}) {
+        const std::filesystem::path path = encoded(roleFilePath(folder_, role, animated));
+        if (!entryExists(path)) continue;
+        auto bytes = readFileBytes(path, kMaxOpenFileBytes, Links::Follow);
+        // What cannot be kept cannot be put back: then it is not replaced either.
+        if (!bytes) return Result<RoleFiles>::failure(bytes.message());
+        (animated ? files.ani : files.cur) = std::move(bytes.value());
+    }
+    return files;
+}
+
+Status SetWindow::putBack(const RoleFiles& files) const {
+    for (const bool animated : {false, true}) {
+        const std::filesystem::path path = encoded(roleFilePath(folder_, files.role, animated));
+        const auto& bytes = animated ? files.ani : files.cur;
+        if (bytes) {
+            if (Status written = writeFileAtomically(path, bytes->data(), bytes->size(),
+                                                     systemFileOps(), Links::Never);
+                !written)
+                return written;
+        } else if (entryExists(path) && ::unlink(path.c_str()) != 0) {
+            return Status::failure(fileFailure(FileAction::Remove, path.string(),
+                                               reasonForErrno(errno, FileAction::Remove)));
+        }
+    }
+    syncFolder(encoded(folder_));
+    return Status::success();
+}
+
+void SetWindow::remember(Step step) {
+    if (step.empty()) return;
+    undo_.push_back(std::move(step));
+    undoAction_->setEnabled(true);
+}
+
+bool SetWindow::putFile(RoleId role, const QString& path) {
+    const Result<OpenedDrawing> opened = openDrawing(path);
+    if (!opened) {
+        showError(QString::fromStdString(opened.message()));
+        return false;
+    }
+    Result<RoleFiles> before = keep(role);
+    if (!before) {
+        showError(QString::fromStdString(before.message()));
+        return false;
+    }
+    CursorSet one;
+    one.set(role, opened->cursor);
+    const Status written = writeSetFolder(encoded(folder_), one, {}, systemFileOps(), true);
+    reload();
+    if (!written) {
+        showError(QString::fromStdString(written.message()));
+        return false;
+    }
+    remember({std::move(before.value())});
+    QString said = tr("«%1»: поставлен «%2».").arg(caption(role), QFileInfo(path).fileName());
+    if (opened->converted && !opened->notice.empty())
+        said += u' ' + QString::fromStdString(opened->notice);
+    setStatus(said + u' ' + tr("Ctrl+Z — вернуть как было."));
+    return true;
+}
+
+bool SetWindow::emptyRole(RoleId role) {
+    Result<RoleFiles> before = keep(role);
+    if (!before) {
+        showError(QString::fromStdString(before.message()));
+        return false;
+    }
+    if (!before->cur && !before->ani) return false;
+    const Status removed = putBack(RoleFiles{role, {}, {}});
+    reload();
+    if (!removed) {
+        showError(QString::fromStdString(removed.message()));
+        return false;
+    }
+    remember({std::move(before.value())});
+    setStatus(tr("«%1»: курсор убран. Ctrl+Z — вернуть.").arg(caption(role)));
+    return true;
+}
+
+bool SetWindow::undo() {
+    if (undo_.empty()) return false;
+    const Step step = std::move(undo_.back());
+    undo_.pop_back();
+    undoAction_->setEnabled(!undo_.empty());
+    Status restored = Status::success();
+    QStringList captions;
+    for (const RoleFiles& files : step) {
+        if (restored) restored = putBack(files);
+        captions << u'«' + caption(files.role) + u'»';
+    }
+    reload();
+    if (!restored) {
+        // Kept for another try: putting back again is harmless.
+        undo_.push_back(step);
+        undoAction_->setEnabled(true);
+        showError(QString::fromStdString(restored.message()));
+        return false;
+    }
+    setStatus(tr("Возвращено как было: %1.").arg(captions.join(QStringLiteral(", "))));
+    return true;
+}
+
+bool SetWindow::importFrom(const QString& source) {
+    // A source is only read: the set may be neither the source nor inside it.
+    const QString from = QFileInfo(source).canonicalFilePath();
+    const QString into = QFileInfo(folder_).canonicalFilePath();
+    if (!from.isEmpty() &&
+        (into == from || into.startsWith(from + u'/') || from == QStringLiteral("/"))) {
+        showError(tr("Набор «%1» — это источник или папка в нём, а источник только читается.")
+                      .arg(folder_));
+        return false;
+    }
+    const Result<LoadedSet> imported = importSet(encoded(source));
+    if (!imported) {
+        showError(QString::fromStdString(imported.message()));
+        return false;
+    }
+    Step step;
+    for (const auto& [role, cursor] : imported->cursors.cursors()) {
+        Result<RoleFiles> before = keep(role);
+        if (!before) {
+            showError(QString::fromStdString(before.message()));
+            return false;
+        }
+        step.push_back(std::move(before.value()));
+    }
+    // The set keeps its own name; one without takes the source's.
+    SetInfo info;
+    if (loaded_.info.name.empty()) {
+        info = imported->info;
+        if (info.name.empty()) info.name = QFileInfo(source).fileName().toStdString();
+    }
+    const Status written =
+        writeSetFolder(encoded(folder_), imported->cursors, info, systemFileOps(), true);
+    reload();
+    remember(std::move(step));
+    if (!written) {
+        showError(lines(imported->report.summary()).join(u'\n') + u'\n' +
+                  QString::fromStdString(written.message()));
+        return false;
+    }
+    showReport(tr("Импорт"), imported->report.summary());
+    setStatus(tr("Импортировано из «%1». Ctrl+Z — вернуть как было.").arg(source));
+    return !imported->cursors.empty();
+}
+
+void SetWindow::build(BuildTarget target, const QString& out, bool force) {
+    reload();
+    if (!readProblem_.empty()) return showError(QString::fromStdString(readProblem_));
+    struct stat info {};
+    const std::filesystem::path path = encoded(out);
+    const bool existed = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const Result<SetReport> built = buildSet(cursors(), loaded_.info, {path, target, force});
+    if (!built) {
+        const QString message = QString::fromStdString(built.message());
+        // A folder that was there: the refusal of what the editor did not make.
+        if (existed && !force)
+            return askNotOurs(message, [this, target, out] { build(target, out, true); });
+        return showError(message);
+    }
+    // What could not be read stays empty in what was built.
+    SetReport report = built.value();
+    for (const RoleReport& role : loaded_.report.roles)
+        if (!role.problem.empty()) report.roles.push_back(role);
+    showReport(target == BuildTarget::Xcursor ? tr("Тема Linux") : tr("Схема Windows"),
+               report.summary());
+    setStatus(tr("Собрано в «%1».").arg(out));
+}
+
+void SetWindow::install(const QString& name, bool force) {
+    reload();
+    if (!readProblem_.empty()) return showError(QString::fromStdString(readProblem_));
+    const std::string theme = name.toStdString();
+    if (const std::string problem = themeNameProblem(theme); !problem.empty())
+        return showError(QString::fromStdString(problem));
+    const std::string inUse = cursorThemeInUse(iconsFolder_);
+    SetReport report;
+    report.missing = loaded_.report.missing;
+    for (const RoleReport& role : loaded_.report.roles)
+        if (!role.problem.empty()) report.roles.push_back(role);
+    for (const auto& [role, cursor] : cursors().cursors()) {
+        const CursorRole& row = cursorRole(role);
+        const InstallResult result = installIntoTheme(
+            cursor, ThemeInstall{iconsFolder_, theme, std::string(row.x11Name), inUse, force});
+        const auto source = std::find_if(loaded_.report.roles.begin(), loaded_.report.roles.end(),
+                                         [role](const RoleReport& r) { return r.role == role; });
+        RoleReport done{role, source != loaded_.report.roles.end() ? source->source : "", {}, {}};
+        // Asked before anything was written: the first role meets the theme folder.
+        if (result.outcome == InstallOutcome::NotOurs)
+            return askNotOurs(QString::fromStdString(result.message),
+                              [this, name] { install(name, true); });
+        if (result.outcome == InstallOutcome::Failed)
+            done.problem = result.message;
+        else if (hasInverseCells(cursor))
+            done.notice = std::string(kInverseCellsNotice);
+        report.roles.push_back(std::move(done));
+    }
+    report.built = true;
+    showReport(tr("Установка"), report.summary(),
+               QString::fromStdString(themeSelectionHowTo(theme)));
+    setStatus(tr("Установлено в тему «%1».").arg(name));
+}
+
+void SetWindow::chooseImport() {
+    auto* chooser = new FolderDialog(QFileInfo(folder_).absolutePath(), this);
+    chooser->setWindowTitle(tr("Откуда взять курсоры"));
+    connect(chooser, &FolderDialog::folderChosen, this, &SetWindow::importFrom);
+    chooser->show();
+}
+
+void SetWindow::chooseBuild(BuildTarget target) {
+    // Qt's folder dialog: the output is often a folder yet to be made, and it can make one.
+    auto* dialog = new QFileDialog(
+        this,
+        target == BuildTarget::Xcursor ? tr("Папка для темы Linux") : tr("Папка для схемы Windows"),
+        QFileInfo(folder_).absolutePath());
+    dialog->setObjectName(QStringLiteral("buildDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, target](const QString& out) { build(target, out); });
+    dialog->open();
+}
+
+void SetWindow::askInstallName() {
+    const std::string own = loaded_.info.name;
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("installNameDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Установить набор"));
+    dialog->setLabelText(tr("Имя темы курсоров (в ~/.icons):"));
+    dialog->setTextValue(QString::fromStdString(
+        themeNameProblem(own).empty() ? own : std::string(kDefaultThemeName)));
+    dialog->setOkButtonText(tr("Установить"));
+    dialog->setCancelButtonText(tr("Отмена"));
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QInputDialog::textValueSelected, this,
+            [this](const QString& name) { install(name); });
+    dialog->open();
+}
+
+void SetWindow::showReport(const QString& title, const std::vector<std::string>& summary,
+                           const QString& after) {
+    QString text = lines(summary).join(u'\n');
+    if (text.isEmpty()) text = tr("В наборе нет ни одного курсора.");
+    if (!after.isEmpty()) text += QStringLiteral("\n\n") + after;
+    showMessage(this, {.icon = QMessageBox::Information,
+                       .title = title,
+                       .text = text,
+                       .objectName = QStringLiteral("setReport")});
+}
+
+void SetWindow::showError(const QString& message) {
+    showMessage(
+        this,
+        {.icon = QMessageBox::Warning, .text = message, .objectName = QStringLiteral("errorBox")});
+}
+
+void SetWindow::askNotOurs(const QString& message, std::function<void()> write) {
+    QMessageBox* box =
+        showMessage(this, {.icon = QMessageBox::Question,
+                           .text = message + u'\n' + tr("Записать в неё всё равно?"),
+                           .objectName = QStringLiteral("notOursBox"),
+                           .buttons = {{tr("Записать"), QMessageBox::YesRole, QMessageBox::Yes},
+                                       {tr("Не записывать"), QMessageBox::NoRole, QMessageBox::No}},
+                           .defaultButton = 1});
+    connect(box, &QMessageBox::finished, this, [write = std::move(write)](int answer) {
+        if (answer == QMessageBox::Yes) write();
+    });
+}
+
+bool SetWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The owner closing, or hidden by the program: this window goes with it.
+    if (watched == parentWidget() && event->type() == QEvent::Hide && !event->spontaneous()) {
+        close();
+        return false;
+    }
+    if (watched != roles_->viewport()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            QListWidgetItem* over = roles_->itemAt(drag->position().toPoint());
+            if (over && !droppedFile(drag->mimeData()).isEmpty()) {
+                roles_->setCurrentItem(over);
+                drag->acceptProposedAction();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QListWidgetItem* over = roles_->itemAt(drop->position().toPoint());
+            const QString path = droppedFile(drop->mimeData());
+            if (!over || path.isEmpty()) return true;
+            drop->acceptProposedAction();
+            putFile(static_cast<RoleId>(over->data(kRoleIdRole).toInt()), path);
+            return true;
+        }
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+}
+
+}  // namespace curedit

@@ -106,6 +106,7 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> operands;
     std::optional<std::string> to;
     std::optional<std::string> ms;
+    std::optional<std::string> folder;
     bool force = false;
     bool optionsEnded = false;
     for (; next < arguments.size(); ++next) {
@@ -135,6 +136,11 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
             } else {
                 return UsageError{"после --ms нужно время кадра в миллисекундах"};
             }
+        } else if (command == Command::Convert && word == "-o") {
+            if (folder) return UsageError{"параметр -o указан дважды"};
+            if (next + 1 >= arguments.size() || arguments[next + 1].empty())
+                return UsageError{"после -o нужна ПАПКА"};
+            folder = arguments[++next];
         } else if (takesForce && word == "--force") {
             force = true;
         } else {
@@ -143,6 +149,19 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     const Operands wanted = operandsOf(command);
+    if (folder) {
+        if (operands.empty()) return UsageError{"convert: нужен хотя бы один ВХОД"};
+        // As for OUT, "-" is no name of a file: a folder of that name is ./-.
+        if (*folder == "-")
+            return UsageError{
+                "после -o нужна ПАПКА, а не стандартный вывод; папка с именем «-» — "
+                "это ./-"};
+        std::optional<ConvertFormat> format;
+        if (to && !(format = formatNamed(*to)))
+            return UsageError{"неизвестный формат " + quoted(*to) +
+                              ": нужен cur, ani, png или xcursor"};
+        return BatchConvertCommand{operands, *folder, format};
+    }
     if (command == Command::Animate) {
         if (operands.size() < wanted.count) return UsageError{wanted.tooFew};
         int time = 0;
@@ -208,6 +227,12 @@ std::string usageText() {
            "      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод\n"
            "      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и\n"
            "      xcursor, а в .cur и .png идёт её первый кадр\n"
+           "  curedit convert ВХОД... -o ПАПКА [--to cur|ani|png|xcursor]\n"
+           "      преобразовать каждый ВХОД в файл ПАПКИ (её создаст) с тем же именем и\n"
+           "      расширением формата (у xcursor его нет); без --to анимация идёт в .ani,\n"
+           "      а курсор без анимации — в .cur; у двух ВХОДОВ не может быть одного имени\n"
+           "      без расширения; не преобразованный ВХОД назван в stderr, остальные\n"
+           "      записываются, код выхода тогда 1\n"
            "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
            "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
            "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"

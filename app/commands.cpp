@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -105,6 +107,135 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
         tell("записан только первый кадр из " + std::to_string(frames) +
              ": анимацию хранят .ani и xcursor");
     return written ? 0 : refuse(written.message());
+}
+
+namespace {
+
+// The name without its last extension; a name of dots only, or one dot first and no other,
+// is kept whole.
+std::string baseName(const std::string& input) {
+    std::string name = std::filesystem::path(input).filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.find_first_not_of('.') < dot) name.erase(dot);
+    return name;
+}
+
+const char* extensionOf(ConvertFormat format) {
+    switch (format) {
+        case ConvertFormat::Cur:
+            return ".cur";
+        case ConvertFormat::Ani:
+            return ".ani";
+        case ConvertFormat::Png:
+            return ".png";
+        case ConvertFormat::Xcursor:
+            break;
+    }
+    return "";
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// One input of a batch, read before anything is written.
+struct BatchItem {
+    std::string input;
+    Result<OpenedCursor> opened = Result<OpenedCursor>::failure("");
+};
+
+void tellAbout(const std::string& input, std::string_view text) {
+    if (!text.empty())
+        std::fprintf(stderr, "curedit: %s: %.*s\n", input.c_str(), static_cast<int>(text.size()),
+                     text.data());
+}
+
+}  // namespace
+
+int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& read,
+                    const PngEncoder& encodePng) {
+    namespace fs = std::filesystem;
+    const fs::path folder(command.folder);
+    // Known from the names alone, so refused before any file is read.
+    for (std::size_t i = 0; i < command.inputs.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (baseName(command.inputs[i]) == baseName(command.inputs[j]))
+                return refuse("«" + command.inputs[j] + "» и «" + command.inputs[i] +
+                              "» дали бы в папке «" + command.folder + "» файлы одного имени «" +
+                              baseName(command.inputs[i]) + "»: ничего не записано.");
+
+    // Every input is read first, and nothing is said yet: the reader may still hand the
+    // whole command over to the editor's program, which then says it all.
+    std::vector<BatchItem> items;
+    items.reserve(command.inputs.size());
+    for (const std::string& input : command.inputs) items.push_back({input, read(input)});
+
+    fs::path failedFolder;
+    std::vector<fs::path> made;
+    if (const int error = makeFolders(folder, 0777, failedFolder, &made); error != 0)
+        return refuse(fileFailure(FileAction::MakeFolder, failedFolder.string(),
+                                  reasonForErrno(error, FileAction::MakeFolder)));
+    // Leftovers of a killed write are looked for once, not at every file.
+    removeLeftovers(folder);
+    const FileOps ops = batchFileOps(systemFileOps());
+
+    std::vector<fs::path> written;  // what the sync at the end flushes
+    std::vector<fs::path> folders;  // and the folders that got new names
+    auto syncAlso = [&folders](fs::path path) {
+        if (path.empty()) path = ".";
+        if (std::find(folders.begin(), folders.end(), path) == folders.end())
+            folders.push_back(std::move(path));
+    };
+    // A folder made here is a new name in the one above it.
+    if (!made.empty()) syncAlso(made.front().parent_path());
+    for (const fs::path& madeFolder : made) syncAlso(madeFolder);
+
+    std::size_t failed = 0;
+    for (const BatchItem& item : items) {
+        if (!item.opened) {
+            tellAbout(item.input, item.opened.message());
+            ++failed;
+            continue;
+        }
+        tellAbout(item.input, item.opened->notice);
+        const Cursor cursor = item.opened->cursor();
+        const std::size_t frames = cursor.frameCount();
+        const ConvertFormat format =
+            command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);
+        const fs::path output = folder / (baseName(item.input) + extensionOf(format));
+        if (sameFile(output, item.input)) {
+            tellAbout(item.input,
+                      "«" + output.string() + "» — это сам входной файл, он не перезаписан.");
+            ++failed;
+            continue;
+        }
+        const Result<std::vector<std::uint8_t>> bytes =
+            encode(format, cursor, output.string(), encodePng);
+        const Status saved =
+            bytes ? writeFileAtomically(output, bytes->data(), bytes->size(), ops) : bytes.status();
+        if (!saved) {
+            tellAbout(item.input, saved.message());
+            ++failed;
+            continue;
+        }
+        const fs::path landed = savedPath(output);
+        written.push_back(landed);
+        syncAlso(landed.parent_path());
+        if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
+            tellAbout(item.input, kInverseCellsNotice);
+        if ((format == ConvertFormat::Cur || format == ConvertFormat::Png) && frames > 1)
+            tellAbout(item.input, "записан только первый кадр из " + std::to_string(frames) +
+                                      ": анимацию хранят .ani и xcursor");
+    }
+    // One sync for the whole batch; until it is done no file counts as saved.
+    if (const Status synced = syncBatch(written, folders); !synced) return refuse(synced.message());
+    if (failed > 0)
+        return refuse("не преобразовано " + std::to_string(failed) + " из " +
+                      std::to_string(items.size()));
+    return 0;
 }
 
 int runAnimate(const AnimateCommand& command, const DrawingReader& read) {

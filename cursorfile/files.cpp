@@ -383,7 +383,7 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     if (replacing && ::access(path.c_str(), W_OK) != 0)
         return fail(reasonForErrno(errno, FileAction::Save));
 
-    removeLeftovers(folder);
+    if (ops.cleanEach) removeLeftovers(folder);
     // The temporary file lives beside the target so that the rename stays on one disk.
     Temporary temporary(folder, Temporary::Kind::File);
     if (temporary.error() != 0) return fail(reasonForErrno(temporary.error(), FileAction::Save));
@@ -399,6 +399,8 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     if (ops.syncEach) syncFolder(folder);
     return Status::success();
 }
+
+fs::path savedPath(const fs::path& path) { return followLinks(path); }
 
 int writeNewFile(const fs::path& path, const std::uint8_t* data, std::size_t size,
                  const FileOps& ops, mode_t mode) {

@@ -39,6 +39,11 @@ struct Describe {
     std::string operator()(const ConvertCommand& c) const {
         return "convert «" + c.input + "» «" + c.output + "» to " + formatName(c.format);
     }
+    std::string operator()(const BatchConvertCommand& c) const {
+        std::string text = "convert";
+        for (const std::string& input : c.inputs) text += " «" + input + "»";
+        return text + " into «" + c.folder + "» to " + (c.format ? formatName(*c.format) : "each");
+    }
     std::string operator()(const InstallThemeCommand& c) const {
         return "install-theme «" + c.input + "» «" + c.theme + "» «" + c.role + "»" +
                (c.force ? " forced" : "");
@@ -76,6 +81,7 @@ TEST_P(ParseCommandLine, GivesTheCommandOrSaysWhatIsWrong) {
 }
 
 using Convert = ConvertCommand;
+using Batch = BatchConvertCommand;
 constexpr auto kCur = ConvertFormat::Cur;
 constexpr auto kAni = ConvertFormat::Ani;
 constexpr auto kPng = ConvertFormat::Png;
@@ -142,6 +148,30 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ConvertWithThreeOperands", {"convert", "a", "b.cur", "c"}, UsageError{"«c»"}},
         Row{"ForceIsNotForConvert", {"convert", "a", "b.cur", "--force"}, UsageError{"«--force»"}},
         Row{"AnEmptyOutput", {"convert", "a.cur", ""}, UsageError{"пустой"}},
+
+        Row{"ManyIntoAFolder",
+            {"convert", "a.cur", "b.png", "c.ani", "-o", "out"},
+            Batch{{"a.cur", "b.png", "c.ani"}, "out", std::nullopt}},
+        Row{"OneIntoAFolder", {"convert", "-o", "out", "a.cur"}, Batch{{"a.cur"}, "out", {}}},
+        Row{"AFolderWithTheFormatOfTo",
+            {"convert", "--to=png", "a.cur", "-o", "out.cur", "b.cur"},
+            Batch{{"a.cur", "b.cur"}, "out.cur", kPng}},
+        Row{"AFolderAfterDoubleDashIsAnInput",
+            {"convert", "-o", "out", "--", "-o", "x"},
+            Batch{{"-o", "x"}, "out", {}}},
+        Row{"AFolderNamedLikeAnOption",
+            {"convert", "a.cur", "-o", "--to", "--to", "ani"},
+            Batch{{"a.cur"}, "--to", kAni}},
+        Row{"AFolderWithoutInputs", {"convert", "-o", "out"}, UsageError{"хотя бы один ВХОД"}},
+        Row{"OWithoutAFolder", {"convert", "a.cur", "-o"}, UsageError{"после -o нужна ПАПКА"}},
+        Row{"OWithAnEmptyFolder", {"convert", "a.cur", "-o", ""}, UsageError{"после -o"}},
+        Row{"OTwice", {"convert", "a.cur", "-o", "x", "-o", "y"}, UsageError{"-o указан дважды"}},
+        Row{"AFolderIsNoStandardOutput", {"convert", "a.cur", "-o", "-"}, UsageError{"./-"}},
+        Row{"AFolderWithAnUnknownFormat",
+            {"convert", "a.cur", "-o", "out", "--to", "gif"},
+            UsageError{"«gif»"}},
+        Row{"OIsNotForAnimate", {"animate", "b.ani", "1.cur", "-o", "x"}, UsageError{"«-o»"}},
+        Row{"OIsNotForTheEditor", {"-o", "x"}, UsageError{"«-o»"}},
 
         Row{"InstallTheme",
             {"install-theme", "a.cur", "mine", "left_ptr"},

@@ -359,24 +359,27 @@ int setInstall(const SetCommand& command) {
                                                          : std::string(kDefaultThemeName);
     if (const std::string problem = themeNameProblem(name); !problem.empty())
         return refuse(problem);
-    const std::filesystem::path icons = defaultIconsFolder();
-    const std::string inUse = cursorThemeInUse(icons);
     SetReport report;
     report.missing = read->report.missing;
     for (const RoleReport& role : read->report.roles)
         if (!role.problem.empty()) report.roles.push_back(role);
-    for (const auto& [role, cursor] : read->cursors.cursors()) {
-        const CursorRole& row = cursorRole(role);
-        const InstallResult result = installIntoTheme(
-            cursor, ThemeInstall{icons, name, std::string(row.x11Name), inUse, command.force});
-        RoleReport done{role, std::string(row.x11Name) + ".cur", {}, {}};
+    // Nothing to install: the summary says which roles are missing.
+    if (!read->cursors.empty()) {
+        const std::filesystem::path icons = defaultIconsFolder();
+        // The whole set or nothing: a failure anywhere leaves the theme as it was.
+        const InstallResult result = installSetIntoTheme(
+            read->cursors, ThemeInstall{icons, name, {}, cursorThemeInUse(icons), command.force});
         if (result.outcome == InstallOutcome::NotOurs)
             return refuse(result.message + " Чтобы всё же записать в неё, добавьте --force.");
-        if (result.outcome == InstallOutcome::Failed)
-            done.problem = result.message;
-        else if (hasInverseCells(cursor))
-            done.notice = std::string(kInverseCellsNotice);
-        report.roles.push_back(std::move(done));
+        if (result.outcome == InstallOutcome::Failed) {
+            printSummary(report);
+            return refuse(result.message);
+        }
+        for (const auto& [role, cursor] : read->cursors.cursors()) {
+            RoleReport done{role, std::string(cursorRole(role).x11Name) + ".cur", {}, {}};
+            if (hasInverseCells(cursor)) done.notice = std::string(kInverseCellsNotice);
+            report.roles.push_back(std::move(done));
+        }
     }
     const int status = finish(report, false);
     std::printf("%s\n", themeSelectionHowTo(name).c_str());

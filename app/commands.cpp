@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "core/painting.h"
 #include "cursorfile/ani.h"
@@ -141,6 +144,9 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// How many files of a batch are written at the same time.
+constexpr std::size_t kBatchWriters = 4;
+
 // One input of a batch, read before anything is written.
 struct BatchItem {
     std::string input;
@@ -193,42 +199,77 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     if (!made.empty()) syncAlso(made.front().parent_path());
     for (const fs::path& madeFolder : made) syncAlso(madeFolder);
 
-    std::size_t failed = 0;
-    for (const BatchItem& item : items) {
+    // What each input becomes, decided in order; then the files are written, several at a
+    // time: each write waits on the disk for most of its time, not on this program.
+    struct Job {
+        fs::path output;
+        std::vector<std::uint8_t> bytes;
+        Status saved = Status::success();
+        std::vector<std::string> notices;  // after it is written
+    };
+    std::vector<Job> jobs(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const BatchItem& item = items[i];
+        Job& job = jobs[i];
         if (!item.opened) {
-            tellAbout(item.input, item.opened.message());
-            ++failed;
+            job.saved = Status::failure(item.opened.message());
             continue;
         }
-        tellAbout(item.input, item.opened->notice);
         const Cursor cursor = item.opened->cursor();
         const std::size_t frames = cursor.frameCount();
         const ConvertFormat format =
             command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);
-        const fs::path output = folder / (baseName(item.input) + extensionOf(format));
-        if (sameFile(output, item.input)) {
-            tellAbout(item.input,
-                      "«" + output.string() + "» — это сам входной файл, он не перезаписан.");
+        job.output = folder / (baseName(item.input) + extensionOf(format));
+        if (sameFile(job.output, item.input)) {
+            job.saved = Status::failure("«" + job.output.string() +
+                                        "» — это сам входной файл, он не перезаписан.");
+            continue;
+        }
+        Result<std::vector<std::uint8_t>> bytes =
+            encode(format, cursor, job.output.string(), encodePng);
+        if (!bytes) {
+            job.saved = bytes.status();
+            continue;
+        }
+        job.bytes = std::move(bytes.value());
+        if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
+            job.notices.emplace_back(kInverseCellsNotice);
+        if ((format == ConvertFormat::Cur || format == ConvertFormat::Png) && frames > 1)
+            job.notices.push_back("записан только первый кадр из " + std::to_string(frames) +
+                                  ": анимацию хранят .ani и xcursor");
+    }
+    {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i; (i = next++) < jobs.size();)
+                if (jobs[i].saved && !jobs[i].output.empty())
+                    jobs[i].saved = writeFileAtomically(jobs[i].output, jobs[i].bytes.data(),
+                                                        jobs[i].bytes.size(), ops);
+        };
+        std::vector<std::thread> writers;
+        const std::size_t count = std::min<std::size_t>(kBatchWriters, (jobs.size() + 7) / 8);
+        // Without another thread (none can be made now) this one writes them all.
+        try {
+            for (std::size_t i = 1; i < count; ++i) writers.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        work();
+        for (std::thread& writer : writers) writer.join();
+    }
+
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Job& job = jobs[i];
+        if (items[i].opened) tellAbout(items[i].input, items[i].opened->notice);
+        if (!job.saved) {
+            tellAbout(items[i].input, job.saved.message());
             ++failed;
             continue;
         }
-        const Result<std::vector<std::uint8_t>> bytes =
-            encode(format, cursor, output.string(), encodePng);
-        const Status saved =
-            bytes ? writeFileAtomically(output, bytes->data(), bytes->size(), ops) : bytes.status();
-        if (!saved) {
-            tellAbout(item.input, saved.message());
-            ++failed;
-            continue;
-        }
-        const fs::path landed = savedPath(output);
+        const fs::path landed = savedPath(job.output);
         written.push_back(landed);
         syncAlso(landed.parent_path());
-        if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
-            tellAbout(item.input, kInverseCellsNotice);
-        if ((format == ConvertFormat::Cur || format == ConvertFormat::Png) && frames > 1)
-            tellAbout(item.input, "записан только первый кадр из " + std::to_string(frames) +
-                                      ": анимацию хранят .ani и xcursor");
+        for (const std::string& notice : job.notices) tellAbout(items[i].input, notice);
     }
     // One sync for the whole batch; until it is done no file counts as saved.
     if (const Status synced = syncBatch(written, folders); !synced) return refuse(synced.message());

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace curedit {
@@ -443,8 +444,24 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
         return Status::failure(
             fileFailure(FileAction::Save, path.string(), reasonForErrno(error, FileAction::Save)));
     };
-    for (const fs::path& file : files)
-        if (Status flushed = flush(file, 0); !flushed) return flushed;
+    // Each flush mostly waits on the disk, so several go at once; the disk merges their
+    // cache flushes. The message is of the first file, in order, that failed.
+    std::vector<Status> flushed(files.size(), Status::success());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) flushed[i] = flush(files[i], 0);
+    };
+    std::vector<std::thread> flushers;
+    const std::size_t count = std::min<std::size_t>(4, (files.size() + 7) / 8);
+    // Without another thread (none can be made now) this one flushes them all.
+    try {
+        for (std::size_t i = 1; i < count; ++i) flushers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& flusher : flushers) flusher.join();
+    for (Status& status : flushed)
+        if (!status) return std::move(status);
     for (const fs::path& folder : folders)
         if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)
             return flushed;

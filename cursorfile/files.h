@@ -63,8 +63,9 @@ inline FileOps batchFileOps(FileOps ops) {
     return ops;
 }
 
-// Ends a batch: flushes every file written, then every folder that got a new name. The first
-// flush commits the file system's journal for them all, so the rest cost little. Before it
+// Ends a batch: flushes every file written, several at a time, then every folder that got a
+// new name. The first flush commits the file system's journal for them all, so the rest cost
+// little. Before it
 // succeeds no file of the batch may be reported saved; the message names the first path that
 // failed and the reason.
 Status syncBatch(const std::vector<std::filesystem::path>& files,

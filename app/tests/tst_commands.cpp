@@ -689,6 +689,8 @@ class TestCommands : public QObject {
         QTemporaryDir scratch;
         const QString folder = scratch.filePath(QStringLiteral("out"));
         QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("out/taken.cur")));  // a folder
+        // What a killed write left goes with this one.
+        QVERIFY(writeFile(folder + QStringLiteral("/.curedit-77777-1-0.tmp"), "half"));
         const QString fifo = scratch.filePath(QStringLiteral("fifo.cur"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString outFifo = folder + QStringLiteral("/blocking.cur");

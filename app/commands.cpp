@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -117,7 +118,10 @@ namespace {
 // The name without its last extension; a name of dots only, or one dot first and no other,
 // is kept whole.
 std::string baseName(const std::string& input) {
-    std::string name = std::filesystem::path(input).filename().string();
+    std::filesystem::path path(input);
+    // "dir/" is named by its last folder.
+    if (!path.has_filename()) path = path.parent_path();
+    std::string name = path.filename().string();
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0 && name.find_first_not_of('.') < dot) name.erase(dot);
     return name;
@@ -166,12 +170,14 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     namespace fs = std::filesystem;
     const fs::path folder(command.folder);
     // Known from the names alone, so refused before any file is read.
-    for (std::size_t i = 0; i < command.inputs.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (baseName(command.inputs[i]) == baseName(command.inputs[j]))
-                return refuse("«" + command.inputs[j] + "» и «" + command.inputs[i] +
-                              "» дали бы в папке «" + command.folder + "» файлы одного имени «" +
-                              baseName(command.inputs[i]) + "»: ничего не записано.");
+    std::map<std::string, const std::string*> inputOfName;
+    for (const std::string& input : command.inputs) {
+        const auto [taken, added] = inputOfName.emplace(baseName(input), &input);
+        if (!added)
+            return refuse("«" + *taken->second + "» и «" + input + "» дали бы в папке «" +
+                          command.folder + "» файлы одного имени «" + taken->first +
+                          "»: ничего не записано.");
+    }
 
     // Every input is read first, and nothing is said yet: the reader may still hand the
     // whole command over to the editor's program, which then says it all.
@@ -200,7 +206,8 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     for (const fs::path& madeFolder : made) syncAlso(madeFolder);
 
     // What each input becomes, decided in order; then the files are written, several at a
-    // time: each write waits on the disk for most of its time, not on this program.
+    // time: each write waits on the disk for most of its time, not on this program. A few
+    // dozen at a time, so that the bytes held stay few whatever the number of inputs.
     struct Job {
         fs::path output;
         std::vector<std::uint8_t> bytes;
@@ -208,12 +215,12 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
         std::vector<std::string> notices;  // after it is written
     };
     std::vector<Job> jobs(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    const auto prepare = [&](std::size_t i) {
         const BatchItem& item = items[i];
         Job& job = jobs[i];
         if (!item.opened) {
             job.saved = Status::failure(item.opened.message());
-            continue;
+            return;
         }
         const Cursor cursor = item.opened->cursor();
         const std::size_t frames = cursor.frameCount();
@@ -223,13 +230,13 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
         if (sameFile(job.output, item.input)) {
             job.saved = Status::failure("«" + job.output.string() +
                                         "» — это сам входной файл, он не перезаписан.");
-            continue;
+            return;
         }
         Result<std::vector<std::uint8_t>> bytes =
             encode(format, cursor, job.output.string(), encodePng);
         if (!bytes) {
             job.saved = bytes.status();
-            continue;
+            return;
         }
         job.bytes = std::move(bytes.value());
         if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
@@ -237,17 +244,23 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
         if ((format == ConvertFormat::Cur || format == ConvertFormat::Png) && frames > 1)
             job.notices.push_back("записан только первый кадр из " + std::to_string(frames) +
                                   ": анимацию хранят .ani и xcursor");
-    }
-    {
-        std::atomic<std::size_t> next{0};
+    };
+    constexpr std::size_t kChunk = 64;
+    for (std::size_t start = 0; start < jobs.size(); start += kChunk) {
+        const std::size_t end = std::min(jobs.size(), start + kChunk);
+        for (std::size_t i = start; i < end; ++i) prepare(i);
+        std::atomic<std::size_t> next{start};
         const auto work = [&] {
-            for (std::size_t i; (i = next++) < jobs.size();)
-                if (jobs[i].saved && !jobs[i].output.empty())
-                    jobs[i].saved = writeFileAtomically(jobs[i].output, jobs[i].bytes.data(),
-                                                        jobs[i].bytes.size(), ops);
+            for (std::size_t i; (i = next++) < end;) {
+                Job& job = jobs[i];
+                if (job.saved)
+                    job.saved =
+                        writeFileAtomically(job.output, job.bytes.data(), job.bytes.size(), ops);
+                std::vector<std::uint8_t>().swap(job.bytes);
+            }
         };
         std::vector<std::thread> writers;
-        const std::size_t count = std::min<std::size_t>(kBatchWriters, (jobs.size() + 7) / 8);
+        const std::size_t count = std::min<std::size_t>(kBatchWriters, (end - start + 7) / 8);
         // Without another thread (none can be made now) this one writes them all.
         try {
             for (std::size_t i = 1; i < count; ++i) writers.emplace_back(work);

@@ -683,6 +683,41 @@ class TestCommands : public QObject {
         }
     }
 
+    // More inputs than are written at a time, some failing among them: each of the rest
+    // gets its own file, exact, and nothing else is left.
+    void batchOfManyFilesWritesEveryOne() {
+        QTemporaryDir scratch;
+        const QStringList fixtures{"valid/all_kinds.cur", "valid/default.cur",
+                                   "valid/white_bottom_left.cur"};
+        QStringList inputs;
+        QStringList expected;
+        for (int i = 0; i < 150; ++i) {
+            const QString input = scratch.filePath(QStringLiteral("in%1.cur").arg(i));
+            if (i % 37 == 5) {
+                QVERIFY(writeFile(input, "not a cursor"));
+            } else {
+                QVERIFY(QFile::copy(fixture(qPrintable(fixtures[i % fixtures.size()])), input));
+                expected << QStringLiteral("in%1.cur").arg(i);
+            }
+            inputs << input;
+        }
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("не преобразовано 4 из 150")),
+                 qPrintable(run.err));
+        QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+        found.sort();
+        expected.sort();
+        QCOMPARE(found, expected);
+        for (int i = 0; i < 150; ++i)
+            if (i % 37 != 5)
+                QVERIFY2(contents(folder + QStringLiteral("/in%1.cur").arg(i)) ==
+                             contents(fixture(qPrintable(fixtures[i % fixtures.size()]))),
+                         qPrintable(QString::number(i)));
+    }
+
     // One input that fails is named and the rest is done, with status 1; what was not
     // converted keeps its bytes, and nothing blocks on a FIFO.
     void batchDoesTheRestWhenAnInputFails() {

@@ -386,14 +386,9 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
         const std::string_view bytes(reinterpret_cast<const char*>(files.back().data()),
                                      files.back().size());
         entries.push_back({file, FileAction::Save, {}, bytes, {}, {}, false});
+        const std::string target(install.role->x11Name);
         for (const std::string_view alias : install.role->aliases)
-            entries.push_back({cursors / alias,
-                               FileAction::MakeLink,
-                               std::string(install.role->x11Name),
-                               {},
-                               {},
-                               {},
-                               false});
+            entries.push_back({cursors / alias, FileAction::MakeLink, target, {}, {}, {}, false});
     }
     const std::string indexText = indexThemeText(request);
     if (writeIndex) entries.push_back({index, FileAction::Save, {}, indexText, {}, {}, false});

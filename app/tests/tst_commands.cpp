@@ -295,6 +295,48 @@ class TestCommands : public QObject {
         QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).isEmpty());
     }
 
+    // A set installed over the theme of an earlier one: a name of its last role that cannot
+    // be replaced stops it before any role changes, and once that name is free every role
+    // is the new one.
+    void setInstallIsAllOrNothing() {
+        QTemporaryDir home;
+        const QString earlier = home.filePath(QStringLiteral("earlier"));
+        const QString later = home.filePath(QStringLiteral("later"));
+        for (const QString& folder : {earlier, later}) QVERIFY(QDir().mkpath(folder));
+        for (const char* role : {"left_ptr", "watch", "xterm"}) {
+            QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"),
+                                earlier + u'/' + QLatin1String(role) + QStringLiteral(".cur")));
+            QVERIFY(QFile::copy(fixture("valid/white_bottom_left.cur"),
+                                later + u'/' + QLatin1String(role) + QStringLiteral(".cur")));
+        }
+        QCOMPARE(runCuredit({"set", "install", earlier, "mine"}, home.path()).status, 0);
+        const QString cursors = home.filePath(QStringLiteral(".icons/mine/cursors"));
+        QVERIFY(QFile::remove(cursors + QStringLiteral("/ibeam")));
+        QVERIFY(QDir(cursors).mkdir(QStringLiteral("ibeam")));
+        const auto files = [&] {
+            QStringList bytes;
+            for (const char* name : {"left_ptr", "watch", "xterm"})
+                bytes << QString::fromLatin1(
+                    contents(cursors + u'/' + QLatin1String(name)).toHex());
+            return bytes;
+        };
+        const QStringList before = files();
+
+        Run run = runCuredit({"set", "install", later, "mine"}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(cursors + QStringLiteral("/ibeam")), qPrintable(run.err));
+        QCOMPARE(files(), before);
+
+        QVERIFY(QDir(cursors).rmdir(QStringLiteral("ibeam")));
+        run = runCuredit({"set", "install", later, "mine"}, home.path());
+        QCOMPARE(run.status, 0);
+        const QStringList after = files();
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after[i] != before[i], qPrintable(after[i]));
+        QCOMPARE(QFileInfo(cursors + QStringLiteral("/ibeam")).symLinkTarget(),
+                 cursors + QStringLiteral("/xterm"));
+    }
+
     void installTheme() {
         QTemporaryDir home;
         const QString input = fixture("valid/other_tool.cur");

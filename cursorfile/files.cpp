@@ -446,10 +446,10 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
     };
     // Each flush mostly waits on the disk, so several go at once; the disk merges their
     // cache flushes. The message is of the first file, in order, that failed.
-    std::vector<Status> flushed(files.size(), Status::success());
+    std::vector<Status> fileFlushes(files.size(), Status::success());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();) flushed[i] = flush(files[i], 0);
+        for (std::size_t i; (i = next++) < files.size();) fileFlushes[i] = flush(files[i], 0);
     };
     std::vector<std::thread> flushers;
     const std::size_t count = std::min<std::size_t>(4, (files.size() + 7) / 8);
@@ -460,7 +460,7 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
     }
     work();
     for (std::thread& flusher : flushers) flusher.join();
-    for (Status& status : flushed)
+    for (Status& status : fileFlushes)
         if (!status) return std::move(status);
     for (const fs::path& folder : folders)
         if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)

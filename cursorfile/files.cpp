@@ -436,7 +436,7 @@ int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
 
 Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
     const auto flush = [](const fs::path& path, int flags) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
         int error = fd < 0 ? errno : 0;
         if (fd >= 0 && ::fsync(fd) != 0) error = errno;
         if (fd >= 0) ::close(fd);
@@ -449,7 +449,8 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
     std::vector<Status> fileFlushes(files.size(), Status::success());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();) fileFlushes[i] = flush(files[i], 0);
+        for (std::size_t i; (i = next++) < files.size();)
+            fileFlushes[i] = flush(files[i], O_NOFOLLOW);
     };
     std::vector<std::thread> flushers;
     const std::size_t count = std::min<std::size_t>(4, (files.size() + 7) / 8);
@@ -462,6 +463,7 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
     for (std::thread& flusher : flushers) flusher.join();
     for (Status& status : fileFlushes)
         if (!status) return std::move(status);
+    // A folder named through a link is the folder whose names changed.
     for (const fs::path& folder : folders)
         if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)
             return flushed;

@@ -798,7 +798,10 @@ class TestCommands : public QObject {
                                  blocking,
                                  link,
                                  pngFixture()};
-        const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
+        // The folder named through a link, as a user may keep it.
+        const QString folderLink = scratch.filePath(QStringLiteral("out link"));
+        QCOMPARE(::symlink("out", QFile::encodeName(folderLink).constData()), 0);
+        const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folderLink});
         QCOMPARE(run.status, 1);
         for (const QString& failed :
              {inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6]})

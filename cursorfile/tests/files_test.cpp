@@ -27,7 +27,8 @@ std::string text(const fs::path& path) {
 
 // The end of a batch, flushing its files several at a time: whatever order the flushes end
 // in, the failure named is the first file of the list that could not be flushed; a folder
-// that cannot be flushed is named once every file was.
+// that cannot be flushed is named once every file was, and one named through a link is
+// flushed.
 TEST(SyncBatch, NamesTheFirstFileThatFailedInTheListsOrder) {
     TempDir dir;
     std::vector<fs::path> files;
@@ -35,7 +36,8 @@ TEST(SyncBatch, NamesTheFirstFileThatFailedInTheListsOrder) {
         files.push_back(dir / std::string("f").append(std::to_string(i)));
         writeBytes(files.back(), {'x'});
     }
-    EXPECT_TRUE(syncBatch(files, {dir.path()}));
+    fs::create_directory_symlink(dir.path(), dir / "folder link");
+    EXPECT_TRUE(syncBatch(files, {dir.path(), dir / "folder link"}));
     // A link, which a batch's list never holds (it names what links lead to), and a missing
     // file, both late in the list, after an earlier missing one.
     fs::create_symlink("f0", dir / "link");

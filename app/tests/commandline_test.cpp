@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,6 +249,54 @@ INSTANTIATE_TEST_SUITE_P(
             {"convert", "a.cur", "b.cur", "--ms", "20"},
             UsageError{"«--ms»"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The synopsis of the man page as it reads once rendered: one line per ".br", each macro's
+// words joined as roff joins them (with spaces for one font, run together for alternating
+// fonts), the escapes for a dash, a font and no hyphenation taken out.
+std::vector<std::string> manPageSynopsis(const std::string& page) {
+    std::vector<std::string> lines(1);
+    bool inSynopsis = false;
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(".SH")) {
+            inSynopsis = line == ".SH СИНТАКСИС";
+            continue;
+        }
+        if (!inSynopsis) continue;
+        if (line == ".br") {
+            lines.emplace_back();
+            continue;
+        }
+        for (const char* escape : {"\\fR", "\\fI", "\\fB", "\\%"})
+            for (std::size_t at; (at = line.find(escape)) != std::string::npos;)
+                line.erase(at, std::strlen(escape));
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+        std::istringstream words(line);
+        std::string macro;
+        words >> macro;
+        const bool alternating = macro.size() == 3;  // .RB, .BR, .IR, .RI, …
+        std::string text;
+        for (std::string word; words >> word;) {
+            if (!alternating && !text.empty()) text += ' ';
+            text += word;
+        }
+        if (!lines.back().empty()) lines.back() += " ";
+        lines.back() += text;
+    }
+    return lines;
+}
+
+// The man page is written by hand: its synopsis must stay the usage --help prints.
+TEST(UsageText, IsTheManPagesSynopsis) {
+    std::ifstream file(CUREDIT_MAN_PAGE, std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(page.empty());
+    std::vector<std::string> usage;
+    std::istringstream help(usageText());
+    for (std::string line; std::getline(help, line);)
+        if (line.starts_with("  curedit")) usage.push_back(line.substr(2));
+    EXPECT_EQ(manPageSynopsis(page), usage);
+}
 
 }  // namespace
 }  // namespace curedit

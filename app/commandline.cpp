@@ -117,6 +117,7 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<std::string> operands;
     std::optional<std::string> to;
     std::optional<std::string> ms;
+    std::optional<std::string> folder;
     bool force = false;
     bool optionsEnded = false;
     for (; next < arguments.size(); ++next) {
@@ -150,6 +151,11 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                 return usageError(
                     CUREDIT_TEXT("CommandLine", "после --ms нужно время кадра в миллисекундах"));
             }
+        } else if (command == Command::Convert && word == "-o") {
+            if (folder) return usageError(CUREDIT_TEXT("CommandLine", "параметр -o указан дважды"));
+            if (next + 1 >= arguments.size() || arguments[next + 1].empty())
+                return usageError(CUREDIT_TEXT("CommandLine", "после -o нужна ПАПКА"));
+            folder = arguments[++next];
         } else if (takesForce && word == "--force") {
             force = true;
         } else {
@@ -159,6 +165,22 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     }
 
     const Operands wanted = operandsOf(command);
+    if (folder) {
+        if (operands.empty())
+            return usageError(CUREDIT_TEXT("CommandLine", "convert: нужен хотя бы один ВХОД"));
+        // As for OUT, "-" is no name of a file: a folder of that name is ./-.
+        if (*folder == "-")
+            return usageError(CUREDIT_TEXT("CommandLine",
+                                           "после -o нужна ПАПКА, а не стандартный вывод; папка "
+                                           "с именем «-» — это ./-"));
+        std::optional<ConvertFormat> format;
+        if (to && !(format = formatNamed(*to)))
+            return usageError(CUREDIT_TEXT("CommandLine",
+                                           "неизвестный формат «%1»: нужен cur, ani, png или "
+                                           "xcursor"),
+                              {asIs(*to)});
+        return BatchConvertCommand{operands, *folder, format};
+    }
     if (command == Command::Animate) {
         if (operands.size() < wanted.count) return usageError(wanted.tooFew);
         int time = 0;
@@ -237,6 +259,12 @@ constexpr TextKey kUsage = CUREDIT_TEXT("CommandLine",
     "      расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод\n"
     "      (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и\n"
     "      xcursor, а в .cur и .png идёт её первый кадр\n"
+    "  curedit convert ВХОД... -o ПАПКА [--to cur|ani|png|xcursor]\n"
+    "      преобразовать каждый ВХОД в файл ПАПКИ (её создаст): имя ВХОДА без\n"
+    "      расширения и расширение формата (у xcursor его нет); без --to анимация\n"
+    "      идёт в .ani, а курсор без анимации — в .cur; у двух ВХОДОВ не может быть\n"
+    "      одного имени без расширения; не преобразованный ВХОД назван в stderr,\n"
+    "      остальные записываются, код выхода тогда 1\n"
     "  curedit install-theme ВХОД ТЕМА РОЛЬ [--force]\n"
     "      установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ\n"
     "      (например, left_ptr); --force разрешает писать в чужую папку темы\n"
@@ -249,7 +277,8 @@ constexpr TextKey kUsage = CUREDIT_TEXT("CommandLine",
     "  curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]\n"
     "      сделать из набора тему Xcursor или схему Windows в папке ВЫХОД\n"
     "  curedit set install НАБОР [ТЕМА] [--force]\n"
-    "      установить весь набор в тему курсоров ~/.icons/ТЕМА\n"
+    "      установить весь набор в тему курсоров ~/.icons/ТЕМА одним целым: при\n"
+    "      отказе тема остаётся какой была\n"
     "  curedit --help\n"
     "      показать эту справку\n"
     "  curedit --version\n"

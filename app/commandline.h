@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +14,7 @@ namespace curedit {
 //   curedit --help | -h                             the usage on stdout
 //   curedit --version                               the version on stdout
 //   curedit convert IN OUT [--to cur|ani|png|xcursor]   one file to another, no window
+//   curedit convert IN... -o FOLDER [--to cur|ani|png|xcursor]   each IN into FOLDER
 //   curedit install-theme IN NAME ROLE [--force]    IN into the cursor theme NAME as ROLE
 //   curedit animate OUT FRAME... [--ms N]            frames put together as an animation
 //   curedit set import SRC SETDIR                   a theme, scheme or folder into a set
@@ -47,6 +49,17 @@ struct ConvertCommand {
     std::string output;
     ConvertFormat format = ConvertFormat::Cur;
     bool operator==(const ConvertCommand&) const = default;
+};
+
+// Every input into folder, under its base name (the name without its last extension) with
+// the format's extension: .cur, .ani, .png, none for Xcursor. The format is --to's for all;
+// without it each input's own, .ani for an animation and .cur for a still cursor, so that
+// nothing is lost.
+struct BatchConvertCommand {
+    std::vector<std::string> inputs;
+    std::string folder;
+    std::optional<ConvertFormat> format;  // empty: by each input
+    bool operator==(const BatchConvertCommand&) const = default;
 };
 
 // role is an X11 cursor name such as left_ptr; force allows writing into a theme folder that
@@ -92,8 +105,9 @@ struct UsageError {
     bool operator==(const UsageError&) const = default;
 };
 
-using ParsedCommand = std::variant<EditCommand, HelpCommand, VersionCommand, ConvertCommand,
-                                   InstallThemeCommand, AnimateCommand, SetCommand, UsageError>;
+using ParsedCommand =
+    std::variant<EditCommand, HelpCommand, VersionCommand, ConvertCommand, BatchConvertCommand,
+                 InstallThemeCommand, AnimateCommand, SetCommand, UsageError>;
 
 // The command of the arguments after the program's name. Looks at no file: an operand is
 // only a string here, whatever it names.

@@ -1,9 +1,15 @@
 #include "app/commands.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "core/painting.h"
 #include "core/text.h"
@@ -45,6 +51,14 @@ Result<Cursor> readCursor(const std::string& path, const DrawingReader& read) {
 
 // The bytes of a cursor of one frame or of an animation, for an animated cursor file.
 std::vector<std::uint8_t> animationBytes(const Cursor& cursor) { return encodeAnimation(cursor); }
+
+// The notice of a still format given an animation of frames frames.
+std::string firstFrameOnly(std::size_t frames) {
+    return Text(CUREDIT_TEXT("Commands",
+                             "записан только первый кадр из %1: анимацию хранят .ani и xcursor"),
+                {Text::number(static_cast<std::int64_t>(frames))})
+        .shown();
+}
 
 // The whole file to standard output, for a pipe; a short write (a closed pipe, a full disk)
 // is a failure.
@@ -110,13 +124,193 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
         written = bytes ? writeFileAtomically(command.output, bytes->data(), bytes->size())
                         : bytes.status();
     }
-    if (written && inverseLost) tell(kInverseCellsNotice);
-    if (written && stillFormat && frames > 1)
-        tell(Text(CUREDIT_TEXT("Commands",
-                               "записан только первый кадр из %1: анимацию хранят .ani и xcursor"),
-                  {Text::number(static_cast<std::int64_t>(frames))})
-                 .shown());
+    if (written && inverseLost) tell(Text(kInverseCellsText).shown());
+    if (written && stillFormat && frames > 1) tell(firstFrameOnly(frames));
     return written ? 0 : refuse(written.message());
+}
+
+namespace {
+
+// The name without its last extension; a name of dots only, or one dot first and no other,
+// is kept whole.
+std::string baseName(const std::string& input) {
+    std::filesystem::path path(input);
+    // "dir/" is named by its last folder.
+    if (!path.has_filename()) path = path.parent_path();
+    std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0 && name.find_first_not_of('.') < dot) name.erase(dot);
+    return name;
+}
+
+const char* extensionOf(ConvertFormat format) {
+    switch (format) {
+        case ConvertFormat::Cur:
+            return ".cur";
+        case ConvertFormat::Ani:
+            return ".ani";
+        case ConvertFormat::Png:
+            return ".png";
+        case ConvertFormat::Xcursor:
+            break;
+    }
+    return "";
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// How many files of a batch are written at the same time.
+constexpr std::size_t kBatchWriters = 4;
+
+// One input of a batch, read before anything is written.
+struct BatchItem {
+    std::string input;
+    Result<OpenedCursor> opened = Result<OpenedCursor>::failure("");
+};
+
+void tellAbout(const std::string& input, std::string_view text) {
+    if (!text.empty())
+        std::fprintf(stderr, "curedit: %s: %.*s\n", input.c_str(), static_cast<int>(text.size()),
+                     text.data());
+}
+
+}  // namespace
+
+int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& read,
+                    const PngEncoder& encodePng) {
+    namespace fs = std::filesystem;
+    const fs::path folder(command.folder);
+    // Known from the names alone, so refused before any file is read.
+    std::map<std::string, const std::string*> inputOfName;
+    for (const std::string& input : command.inputs) {
+        const auto [taken, added] = inputOfName.emplace(baseName(input), &input);
+        if (!added)
+            return refuse(Text(CUREDIT_TEXT("Commands",
+                                            "«%1» и «%2» дали бы в папке «%3» файлы одного "
+                                            "имени «%4»: ничего не записано."),
+                               {Text::verbatim(*taken->second), Text::verbatim(input),
+                                Text::verbatim(command.folder), Text::verbatim(taken->first)})
+                              .shown());
+    }
+
+    // Every input is read first, and nothing is said yet: the reader may still hand the
+    // whole command over to the editor's program, which then says it all.
+    std::vector<BatchItem> items;
+    items.reserve(command.inputs.size());
+    for (const std::string& input : command.inputs) items.push_back({input, read(input)});
+
+    fs::path failedFolder;
+    std::vector<fs::path> made;
+    if (const int error = makeFolders(folder, 0777, failedFolder, &made); error != 0)
+        return refuse(fileFailure(FileAction::MakeFolder, failedFolder.string(),
+                                  reasonForErrno(error, FileAction::MakeFolder)));
+    // Leftovers of a killed write are looked for once, not at every file.
+    removeLeftovers(folder);
+    const FileOps ops = batchFileOps(systemFileOps());
+
+    std::vector<fs::path> written;  // what the sync at the end flushes
+    std::vector<fs::path> folders;  // and the folders that got new names
+    auto syncAlso = [&folders](fs::path path) {
+        if (path.empty()) path = ".";
+        if (std::find(folders.begin(), folders.end(), path) == folders.end())
+            folders.push_back(std::move(path));
+    };
+    // A folder made here is a new name in the one above it.
+    if (!made.empty()) syncAlso(made.front().parent_path());
+    for (const fs::path& madeFolder : made) syncAlso(madeFolder);
+
+    // What each input becomes, decided in order; then the files are written, several at a
+    // time: each write waits on the disk for most of its time, not on this program. A few
+    // dozen at a time, so that the bytes held stay few whatever the number of inputs.
+    struct Job {
+        fs::path output;
+        std::vector<std::uint8_t> bytes;
+        Status saved = Status::success();
+        std::vector<std::string> notices;  // after it is written
+    };
+    std::vector<Job> jobs(items.size());
+    const auto prepare = [&](std::size_t i) {
+        const BatchItem& item = items[i];
+        Job& job = jobs[i];
+        if (!item.opened) {
+            job.saved = Status::failure(item.opened.message());
+            return;
+        }
+        const Cursor cursor = item.opened->cursor();
+        const std::size_t frames = cursor.frameCount();
+        const ConvertFormat format =
+            command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);
+        job.output = folder / (baseName(item.input) + extensionOf(format));
+        if (sameFile(job.output, item.input)) {
+            job.saved = Status::failure(
+                Text(CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
+                     {Text::verbatim(job.output.string())}));
+            return;
+        }
+        Result<std::vector<std::uint8_t>> bytes =
+            encode(format, cursor, job.output.string(), encodePng);
+        if (!bytes) {
+            job.saved = bytes.status();
+            return;
+        }
+        job.bytes = std::move(bytes.value());
+        if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
+            job.notices.push_back(Text(kInverseCellsText).shown());
+        if ((format == ConvertFormat::Cur || format == ConvertFormat::Png) && frames > 1)
+            job.notices.push_back(firstFrameOnly(frames));
+    };
+    constexpr std::size_t kChunk = 64;
+    for (std::size_t start = 0; start < jobs.size(); start += kChunk) {
+        const std::size_t end = std::min(jobs.size(), start + kChunk);
+        for (std::size_t i = start; i < end; ++i) prepare(i);
+        std::atomic<std::size_t> next{start};
+        const auto work = [&] {
+            for (std::size_t i; (i = next++) < end;) {
+                Job& job = jobs[i];
+                if (job.saved)
+                    job.saved =
+                        writeFileAtomically(job.output, job.bytes.data(), job.bytes.size(), ops);
+                std::vector<std::uint8_t>().swap(job.bytes);
+            }
+        };
+        std::vector<std::thread> writers;
+        const std::size_t count = std::min<std::size_t>(kBatchWriters, (end - start + 7) / 8);
+        // Without another thread (none can be made now) this one writes them all.
+        try {
+            for (std::size_t i = 1; i < count; ++i) writers.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        work();
+        for (std::thread& writer : writers) writer.join();
+    }
+
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Job& job = jobs[i];
+        if (items[i].opened) tellAbout(items[i].input, items[i].opened->notice);
+        if (!job.saved) {
+            tellAbout(items[i].input, job.saved.message());
+            ++failed;
+            continue;
+        }
+        const fs::path landed = savedPath(job.output);
+        written.push_back(landed);
+        syncAlso(landed.parent_path());
+        for (const std::string& notice : job.notices) tellAbout(items[i].input, notice);
+    }
+    // One sync for the whole batch; until it is done no file counts as saved.
+    if (const Status synced = syncBatch(written, folders); !synced) return refuse(synced.message());
+    if (failed > 0)
+        return refuse(Text(CUREDIT_TEXT("Commands", "не преобразовано %1 из %2"),
+                           {Text::number(static_cast<std::int64_t>(failed)),
+                            Text::number(static_cast<std::int64_t>(items.size()))})
+                          .shown());
+    return 0;
 }
 
 int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
@@ -171,7 +365,7 @@ int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& rea
         ThemeInstall{icons, command.theme, command.role, cursorThemeInUse(icons), command.force});
     switch (result.outcome) {
         case InstallOutcome::Installed:
-            if (hasInverseCells(drawing.value())) tell(kInverseCellsNotice);
+            if (hasInverseCells(drawing.value())) tell(Text(kInverseCellsText).shown());
             std::printf("%s\n", themeSelectionHowTo(command.theme).c_str());
             return std::fflush(stdout) == 0 ? 0 : 1;
         case InstallOutcome::NotOurs:
@@ -251,23 +445,29 @@ int setInstall(const SetCommand& command) {
                                                          : std::string(kDefaultThemeName);
     if (const std::string problem = themeNameProblem(name); !problem.empty())
         return refuse(problem);
-    const std::filesystem::path icons = defaultIconsFolder();
-    const std::string inUse = cursorThemeInUse(icons);
     SetReport report;
     report.missing = read->report.missing;
     for (const RoleReport& role : read->report.roles)
         if (!role.problem.empty()) report.roles.push_back(role);
-    for (const auto& [role, cursor] : read->cursors.cursors()) {
-        const CursorRole& row = cursorRole(role);
-        const InstallResult result = installIntoTheme(
-            cursor, ThemeInstall{icons, name, std::string(row.x11Name), inUse, command.force});
-        RoleReport done{role, std::string(row.x11Name) + ".cur", {}, {}};
+    // Nothing to install: the summary says which roles are missing.
+    if (!read->cursors.empty()) {
+        const std::filesystem::path icons = defaultIconsFolder();
+        // The whole set or nothing: a failure anywhere leaves the theme as it was.
+        const InstallResult result = installSetIntoTheme(
+            read->cursors, ThemeInstall{icons, name, {}, cursorThemeInUse(icons), command.force});
         if (result.outcome == InstallOutcome::NotOurs) return refuse(withForceHint(result.message));
-        if (result.outcome == InstallOutcome::Failed)
-            done.problem = result.message;
-        else if (hasInverseCells(cursor))
-            done.notice = std::string(kInverseCellsNotice);
-        report.roles.push_back(std::move(done));
+        if (result.outcome == InstallOutcome::Failed) {
+            printSummary(report);
+            return refuse(result.message);
+        }
+        // Each role installed under the name of the set's file it came from.
+        for (const RoleReport& role : read->report.roles) {
+            const Cursor* cursor = read->cursors.find(role.role);
+            if (!role.problem.empty() || !cursor) continue;
+            RoleReport done{role.role, role.source, {}, {}};
+            if (hasInverseCells(*cursor)) done.notice = Text(kInverseCellsText).shown();
+            report.roles.push_back(std::move(done));
+        }
     }
     const int status = finish(report, false);
     std::printf("%s\n", themeSelectionHowTo(name).c_str());

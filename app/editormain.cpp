@@ -182,6 +182,10 @@ int main(int argc, char* argv[]) {
                 QCoreApplication core(argc, argv);
                 return runConvert(convert, importDrawing, encodePng);
             },
+            [&](const BatchConvertCommand& convert) {
+                QCoreApplication core(argc, argv);
+                return runBatchConvert(convert, importDrawing, encodePng);
+            },
             [&](const InstallThemeCommand& install) {
                 QCoreApplication core(argc, argv);
                 return runInstallTheme(install, importDrawing);

@@ -100,6 +100,11 @@ int main(int argc, char* argv[]) {
             [](const ConvertCommand& convert) {
                 return runConvert(convert, readWithoutQt, encodePng);
             },
+            // An image only the editor reads hands the whole batch over before anything is
+            // written: every input is read first.
+            [](const BatchConvertCommand& convert) {
+                return runBatchConvert(convert, readWithoutQt, encodePng);
+            },
             [](const InstallThemeCommand& install) {
                 return runInstallTheme(install, readWithoutQt);
             },

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace curedit {
@@ -381,7 +382,7 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     if (replacing && ::access(path.c_str(), W_OK) != 0)
         return fail(errnoReason(errno, FileAction::Save));
 
-    removeLeftovers(folder);
+    if (ops.cleanEach) removeLeftovers(folder);
     // The temporary file lives beside the target so that the rename stays on one disk.
     Temporary temporary(folder, Temporary::Kind::File);
     if (temporary.error() != 0) return fail(errnoReason(temporary.error(), FileAction::Save));
@@ -397,6 +398,8 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     if (ops.syncEach) syncFolder(folder);
     return Status::success();
 }
+
+fs::path savedPath(const fs::path& path) { return followLinks(path); }
 
 int writeNewFile(const fs::path& path, const std::uint8_t* data, std::size_t size,
                  const FileOps& ops, mode_t mode) {
@@ -431,7 +434,7 @@ int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
 
 Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
     const auto flush = [](const fs::path& path, int flags) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
         int error = fd < 0 ? errno : 0;
         if (fd >= 0 && ::fsync(fd) != 0) error = errno;
         if (fd >= 0) ::close(fd);
@@ -439,8 +442,26 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
         return Status::failure(
             fileFailure(FileAction::Save, path.string(), errnoReason(error, FileAction::Save)));
     };
-    for (const fs::path& file : files)
-        if (Status flushed = flush(file, 0); !flushed) return flushed;
+    // Each flush mostly waits on the disk, so several go at once; the disk merges their
+    // cache flushes. The message is of the first file, in order, that failed.
+    std::vector<Status> fileFlushes(files.size(), Status::success());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();)
+            fileFlushes[i] = flush(files[i], O_NOFOLLOW);
+    };
+    std::vector<std::thread> flushers;
+    const std::size_t count = std::min<std::size_t>(4, (files.size() + 7) / 8);
+    // Without another thread (none can be made now) this one flushes them all.
+    try {
+        for (std::size_t i = 1; i < count; ++i) flushers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& flusher : flushers) flusher.join();
+    for (Status& status : fileFlushes)
+        if (!status) return std::move(status);
+    // A folder named through a link is the folder whose names changed.
     for (const fs::path& folder : folders)
         if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)
             return flushed;

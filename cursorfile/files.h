@@ -60,17 +60,22 @@ struct FileOps {
     // False for a batch of many files made durable together at its end (syncBatch):
     // each file and its folder are then not flushed one by one, which costs a disk commit each.
     bool syncEach = true;
+    // False when the batch removes the leftovers of its folders once, before it starts
+    // (removeLeftovers), instead of every file's write listing the folder again.
+    bool cleanEach = true;
 };
 FileOps systemFileOps();
 
-// The same calls for a batch: syncEach false.
+// The same calls for a batch: syncEach and cleanEach false.
 inline FileOps batchFileOps(FileOps ops) {
     ops.syncEach = false;
+    ops.cleanEach = false;
     return ops;
 }
 
-// Ends a batch: flushes every file written, then every folder that got a new name. The first
-// flush commits the file system's journal for them all, so the rest cost little. Before it
+// Ends a batch: flushes every file written, several at a time, then every folder that got a
+// new name. The first flush commits the file system's journal for them all, so the rest cost
+// little. Before it
 // succeeds no file of the batch may be reported saved; the message names the first path that
 // failed and the reason.
 Status syncBatch(const std::vector<std::filesystem::path>& files,
@@ -168,6 +173,10 @@ inline Status writeFileAtomically(const std::filesystem::path& path, std::string
     return writeFileAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                bytes.size(), ops, links);
 }
+
+// The file writeFileAtomically with Links::Follow gives the bytes to: path itself, or the one
+// its chain of symbolic links leads to. What a batch syncs at its end.
+std::filesystem::path savedPath(const std::filesystem::path& path);
 
 // Writes a new file at path inside a folder that nobody else uses yet (a temporary folder
 // being prepared): created exclusively, written whole and flushed. 0 or the errno; a failed

@@ -447,6 +447,7 @@ Result<LoadedSet> readSetFolder(const fs::path& folder) {
 Status writeSetFolder(const fs::path& folder, const CursorSet& set, const SetInfo& info,
                       const FileOps& each, bool keepOtherRoles) {
     if (Status made = makeFolder(folder); !made) return made;
+    removeLeftovers(folder);
     const FileOps ops = batchFileOps(each);
     std::vector<fs::path> batch;  // what the sync at the end flushes
     for (const CursorRole& role : cursorRoles()) {
@@ -677,6 +678,8 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     }
     const fs::path files = xcursor ? out / "cursors" : out;
     if (Status made = makeFolder(files); !made) return Result<SetReport>::failure(made.text());
+    removeLeftovers(files);
+    if (xcursor) removeLeftovers(out);
 
     SetReport report;
     report.built = true;

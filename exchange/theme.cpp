@@ -338,15 +338,18 @@ std::string inheritedTheme(std::string_view themeInUse, std::string_view name) {
     return std::string(themeInUse);
 }
 
-InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request,
-                               const FileOps& ops) {
-    if (std::string problem = themeNameProblem(request.name); !problem.empty())
-        return failed(problem);
-    const CursorRole* role = findCursorRole(request.role);
-    if (!role)
-        return failed(Text(CUREDIT_TEXT("Theme", "Нет такой роли курсора: «%1»."),
-                           {Text::verbatim(request.role)})
-                          .shown());
+namespace {
+
+// One role and the cursor it gets.
+struct RoleInstall {
+    const CursorRole* role;
+    const Cursor* cursor;
+};
+
+// Installs every role of roles into the theme of request, in one go: the checks of
+// installIntoTheme, then all the roles' files and links and the index as one set of entries.
+InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeInstall& request,
+                           const FileOps& ops) {
     // A relative folder would put the theme wherever the program happens to run.
     if (request.icons.empty() || !request.icons.is_absolute())
         return failed(Text(kNoHomeText).shown());
@@ -379,17 +382,25 @@ InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request
     // A theme someone else made keeps its own description even when forced.
     const bool writeIndex = ours || !entryExists(index);
 
-    const fs::path file = cursors / role->x11Name;
-    // An animation of any role is an animated Xcursor file.
-    const auto xcursor = encodeXcursor(cursor, file.string());
-    if (!xcursor) return failed(xcursor.message());
-    const std::string_view bytes(reinterpret_cast<const char*>(xcursor->data()), xcursor->size());
+    // Every role's drawing, then its other names; the description that marks the theme ours
+    // comes last.
+    std::vector<std::vector<std::uint8_t>> files;
+    files.reserve(roles.size());
+    std::vector<Entry> entries;
+    for (const RoleInstall& install : roles) {
+        const fs::path file = cursors / install.role->x11Name;
+        // An animation of any role is an animated Xcursor file.
+        auto xcursor = encodeXcursor(*install.cursor, file.string());
+        if (!xcursor) return failed(xcursor.message());
+        files.push_back(std::move(xcursor.value()));
+        const std::string_view bytes(reinterpret_cast<const char*>(files.back().data()),
+                                     files.back().size());
+        entries.push_back({file, FileAction::Save, {}, bytes, {}, {}, false});
+        const std::string target(install.role->x11Name);
+        for (const std::string_view alias : install.role->aliases)
+            entries.push_back({cursors / alias, FileAction::MakeLink, target, {}, {}, {}, false});
+    }
     const std::string indexText = indexThemeText(request);
-    // The drawing first, then its other names, then the description that marks the theme ours.
-    std::vector<Entry> entries{{file, FileAction::Save, {}, bytes, {}, {}, false}};
-    for (const std::string_view alias : role->aliases)
-        entries.push_back(
-            {cursors / alias, FileAction::MakeLink, std::string(role->x11Name), {}, {}, {}, false});
     if (writeIndex) entries.push_back({index, FileAction::Save, {}, indexText, {}, {}, false});
 
     std::string message;
@@ -405,6 +416,33 @@ InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request
     }
     if (!message.empty()) return failed(message);
     return {InstallOutcome::Installed, {}};
+}
+
+}  // namespace
+
+InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request,
+                               const FileOps& ops) {
+    if (std::string problem = themeNameProblem(request.name); !problem.empty())
+        return failed(problem);
+    const CursorRole* role = findCursorRole(request.role);
+    if (!role)
+        return failed(Text(CUREDIT_TEXT("Theme", "Нет такой роли курсора: «%1»."),
+                           {Text::verbatim(request.role)})
+                          .shown());
+    return installRoles({{role, &cursor}}, request, ops);
+}
+
+InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& request,
+                                  const FileOps& ops) {
+    if (std::string problem = themeNameProblem(request.name); !problem.empty())
+        return failed(problem);
+    if (set.empty())
+        return failed(
+            Text(CUREDIT_TEXT("Theme", "В наборе нет ни одного курсора: тема не установлена."))
+                .shown());
+    std::vector<RoleInstall> roles;
+    for (const auto& [role, cursor] : set.cursors()) roles.push_back({&cursorRole(role), &cursor});
+    return installRoles(roles, request, ops);
 }
 
 std::string themeSelectionHowTo(std::string_view name) {

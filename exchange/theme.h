@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cursor.h"
+#include "core/cursorset.h"
 #include "core/document.h"
 #include "core/roles.h"
 #include "cursorfile/files.h"
@@ -93,6 +94,15 @@ inline InstallResult installIntoTheme(const Document& document, const ThemeInsta
                                       const FileOps& ops = systemFileOps()) {
     return installIntoTheme(Cursor(document), request, ops);
 }
+
+// Installs every role of set into the theme as installIntoTheme installs one, all of them in
+// one go: every role's file and its other names, and the index, are prepared and checked
+// together, and a failure anywhere puts back everything that was there (an install killed
+// part-way leaves no theme, the theme as it was, or one the next install completes). The
+// roles of the theme that the set lacks stay as they are. request.role is not read; an empty
+// set is refused.
+InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& request,
+                                  const FileOps& ops = systemFileOps());
 
 // How the user makes the desktop use the theme; the program changes no setting itself.
 std::string themeSelectionHowTo(std::string_view name);

@@ -420,6 +420,22 @@
         <translation>the name “%1” does not tell the format: give --to cur, ani, png or xcursor</translation>
     </message>
     <message>
+        <source>параметр -o указан дважды</source>
+        <translation>the option -o is given twice</translation>
+    </message>
+    <message>
+        <source>после -o нужна ПАПКА</source>
+        <translation>-o needs a FOLDER</translation>
+    </message>
+    <message>
+        <source>convert: нужен хотя бы один ВХОД</source>
+        <translation>convert: needs at least one IN</translation>
+    </message>
+    <message>
+        <source>после -o нужна ПАПКА, а не стандартный вывод; папка с именем «-» — это ./-</source>
+        <translation>-o needs a FOLDER, not standard output; a folder named “-” is ./-</translation>
+    </message>
+    <message>
         <source>Использование:
   curedit [ФАЙЛ]
       открыть редактор, а в нём ФАЙЛ, если он указан
@@ -428,6 +444,12 @@
       расширению ВЫХОДА (.cur, .ani, .png); ВЫХОД «-» — в стандартный вывод
       (.cur, если нет --to), файл с именем «-» — это ./-; анимацию хранят .ani и
       xcursor, а в .cur и .png идёт её первый кадр
+  curedit convert ВХОД... -o ПАПКА [--to cur|ani|png|xcursor]
+      преобразовать каждый ВХОД в файл ПАПКИ (её создаст): имя ВХОДА без
+      расширения и расширение формата (у xcursor его нет); без --to анимация
+      идёт в .ani, а курсор без анимации — в .cur; у двух ВХОДОВ не может быть
+      одного имени без расширения; не преобразованный ВХОД назван в stderr,
+      остальные записываются, код выхода тогда 1
   curedit install-theme ВХОД ТЕМА РОЛЬ [--force]
       установить курсор ВХОД в тему курсоров ~/.icons/ТЕМА под именем X11 РОЛЬ
       (например, left_ptr); --force разрешает писать в чужую папку темы
@@ -440,7 +462,8 @@
   curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]
       сделать из набора тему Xcursor или схему Windows в папке ВЫХОД
   curedit set install НАБОР [ТЕМА] [--force]
-      установить весь набор в тему курсоров ~/.icons/ТЕМА
+      установить весь набор в тему курсоров ~/.icons/ТЕМА одним целым: при
+      отказе тема остаётся какой была
   curedit --help
       показать эту справку
   curedit --version
@@ -458,6 +481,12 @@
       --to&apos;s, else OUT&apos;s extension (.cur, .ani, .png); OUT “-” is standard
       output (.cur unless --to says otherwise), a file named “-” is ./-;
       .ani and xcursor keep an animation, .cur and .png get its first frame
+  curedit convert IN... -o FOLDER [--to cur|ani|png|xcursor]
+      convert each IN into a file of FOLDER (made if missing): IN&apos;s name
+      without its extension, and the format&apos;s extension (xcursor has none);
+      without --to an animation goes to .ani, a still cursor to .cur; no two
+      INs may share a name without extension; an IN not converted is named on
+      stderr, the rest are written, and the exit status is then 1
   curedit install-theme IN THEME ROLE [--force]
       install the cursor IN into the cursor theme ~/.icons/THEME under the
       X11 name ROLE (left_ptr, for example); --force allows writing into a
@@ -471,7 +500,8 @@
   curedit set build SET --to xcursor|windows OUT [--force]
       make an Xcursor theme or a Windows scheme of the set in the folder OUT
   curedit set install SET [THEME] [--force]
-      install the whole set into the cursor theme ~/.icons/THEME
+      install the whole set into the cursor theme ~/.icons/THEME as one
+      whole: on a refusal the theme stays as it was
   curedit --help
       show this help
   curedit --version
@@ -517,6 +547,18 @@ command line.
     <message>
         <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
         <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
+    </message>
+    <message>
+        <source>«%1» и «%2» дали бы в папке «%3» файлы одного имени «%4»: ничего не записано.</source>
+        <translation>“%1” and “%2” would give files of the same name “%4” in the folder “%3”: nothing was written.</translation>
+    </message>
+    <message>
+        <source>«%1» — это сам входной файл, он не перезаписан.</source>
+        <translation>“%1” is the input file itself; it was not overwritten.</translation>
+    </message>
+    <message>
+        <source>не преобразовано %1 из %2</source>
+        <translation>%1 of %2 not converted</translation>
     </message>
 </context>
 <context>
@@ -1388,6 +1430,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей её нет. Тема не установлена.</source>
         <translation>No home folder found: the HOME variable is not set, and the user list does not have it. The theme was not installed.</translation>
+    </message>
+    <message>
+        <source>В наборе нет ни одного курсора: тема не установлена.</source>
+        <translation>The set holds no cursor: the theme was not installed.</translation>
     </message>
 </context>
 <context>

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/spokenlanguage.h"
 
 namespace curedit {
 namespace {
@@ -38,6 +44,11 @@ struct Describe {
     std::string operator()(const VersionCommand&) const { return "version"; }
     std::string operator()(const ConvertCommand& c) const {
         return "convert «" + c.input + "» «" + c.output + "» to " + formatName(c.format);
+    }
+    std::string operator()(const BatchConvertCommand& c) const {
+        std::string text = "convert";
+        for (const std::string& input : c.inputs) text += " «" + input + "»";
+        return text + " into «" + c.folder + "» to " + (c.format ? formatName(*c.format) : "each");
     }
     std::string operator()(const InstallThemeCommand& c) const {
         return "install-theme «" + c.input + "» «" + c.theme + "» «" + c.role + "»" +
@@ -76,6 +87,7 @@ TEST_P(ParseCommandLine, GivesTheCommandOrSaysWhatIsWrong) {
 }
 
 using Convert = ConvertCommand;
+using Batch = BatchConvertCommand;
 constexpr auto kCur = ConvertFormat::Cur;
 constexpr auto kAni = ConvertFormat::Ani;
 constexpr auto kPng = ConvertFormat::Png;
@@ -142,6 +154,30 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ConvertWithThreeOperands", {"convert", "a", "b.cur", "c"}, UsageError{"«c»"}},
         Row{"ForceIsNotForConvert", {"convert", "a", "b.cur", "--force"}, UsageError{"«--force»"}},
         Row{"AnEmptyOutput", {"convert", "a.cur", ""}, UsageError{"пустой"}},
+
+        Row{"ManyIntoAFolder",
+            {"convert", "a.cur", "b.png", "c.ani", "-o", "out"},
+            Batch{{"a.cur", "b.png", "c.ani"}, "out", std::nullopt}},
+        Row{"OneIntoAFolder", {"convert", "-o", "out", "a.cur"}, Batch{{"a.cur"}, "out", {}}},
+        Row{"AFolderWithTheFormatOfTo",
+            {"convert", "--to=png", "a.cur", "-o", "out.cur", "b.cur"},
+            Batch{{"a.cur", "b.cur"}, "out.cur", kPng}},
+        Row{"AFolderAfterDoubleDashIsAnInput",
+            {"convert", "-o", "out", "--", "-o", "x"},
+            Batch{{"-o", "x"}, "out", {}}},
+        Row{"AFolderNamedLikeAnOption",
+            {"convert", "a.cur", "-o", "--to", "--to", "ani"},
+            Batch{{"a.cur"}, "--to", kAni}},
+        Row{"AFolderWithoutInputs", {"convert", "-o", "out"}, UsageError{"хотя бы один ВХОД"}},
+        Row{"OWithoutAFolder", {"convert", "a.cur", "-o"}, UsageError{"после -o нужна ПАПКА"}},
+        Row{"OWithAnEmptyFolder", {"convert", "a.cur", "-o", ""}, UsageError{"после -o"}},
+        Row{"OTwice", {"convert", "a.cur", "-o", "x", "-o", "y"}, UsageError{"-o указан дважды"}},
+        Row{"AFolderIsNoStandardOutput", {"convert", "a.cur", "-o", "-"}, UsageError{"./-"}},
+        Row{"AFolderWithAnUnknownFormat",
+            {"convert", "a.cur", "-o", "out", "--to", "gif"},
+            UsageError{"«gif»"}},
+        Row{"OIsNotForAnimate", {"animate", "b.ani", "1.cur", "-o", "x"}, UsageError{"«-o»"}},
+        Row{"OIsNotForTheEditor", {"-o", "x"}, UsageError{"«-o»"}},
 
         Row{"InstallTheme",
             {"install-theme", "a.cur", "mine", "left_ptr"},
@@ -215,6 +251,57 @@ INSTANTIATE_TEST_SUITE_P(
             {"convert", "a.cur", "b.cur", "--ms", "20"},
             UsageError{"«--ms»"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The synopsis of the man page as it reads once rendered: one line per ".br", each macro's
+// words joined as roff joins them (with spaces for one font, run together for alternating
+// fonts), the escapes for a dash, a font and no hyphenation taken out.
+std::vector<std::string> manPageSynopsis(const std::string& page) {
+    std::vector<std::string> lines(1);
+    bool inSynopsis = false;
+    std::istringstream in(page);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(".SH")) {
+            inSynopsis = line == ".SH SYNOPSIS";
+            continue;
+        }
+        if (!inSynopsis) continue;
+        if (line == ".br") {
+            lines.emplace_back();
+            continue;
+        }
+        for (const char* escape : {"\\fR", "\\fI", "\\fB", "\\%"})
+            for (std::size_t at; (at = line.find(escape)) != std::string::npos;)
+                line.erase(at, std::strlen(escape));
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+        std::istringstream words(line);
+        std::string macro;
+        words >> macro;
+        const bool alternating = macro.size() == 3;  // .RB, .BR, .IR, .RI, …
+        std::string text;
+        for (std::string word; words >> word;) {
+            if (!alternating && !text.empty()) text += ' ';
+            text += word;
+        }
+        if (!lines.back().empty()) lines.back() += " ";
+        lines.back() += text;
+    }
+    return lines;
+}
+
+// The man page is written by hand, in English: its synopsis must stay the usage --help prints
+// in English.
+TEST(UsageText, IsTheManPagesSynopsis) {
+    speak(Language::English);
+    std::ifstream file(CUREDIT_MAN_PAGE, std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(page.empty());
+    std::vector<std::string> usage;
+    std::istringstream help(usageText());
+    for (std::string line; std::getline(help, line);)
+        if (line.starts_with("  curedit")) usage.push_back(line.substr(2));
+    speak(Language::Russian);
+    EXPECT_EQ(manPageSynopsis(page), usage);
+}
 
 }  // namespace
 }  // namespace curedit

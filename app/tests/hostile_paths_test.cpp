@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/roles.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/tests/testsupport.h"
@@ -466,6 +467,87 @@ TEST_P(KilledInstall, LeavesNoThemeOrOneTheNextInstallCompletes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, KilledInstall, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "IntoATheme" : "IntoANewTheme");
+});
+
+// A set folder whose roles are all drawn from one cursor file.
+fs::path setOf(const fs::path& folder, const std::string& drawing,
+               const std::vector<std::string>& roles) {
+    fs::create_directories(folder);
+    for (const std::string& role : roles) fs::copy_file(drawing, folder / (role + ".cur"));
+    return folder;
+}
+
+// Every name desktops ask for of these roles.
+std::vector<std::string> namesOf(const std::vector<std::string>& roles) {
+    std::vector<std::string> names;
+    for (const std::string& x11Name : roles) {
+        names.push_back(x11Name);
+        for (const std::string_view alias : findCursorRole(x11Name)->aliases)
+            names.emplace_back(alias);
+    }
+    return names;
+}
+
+class KilledSetInstall : public ::testing::TestWithParam<bool> {};
+
+// A whole set installed, killed at any moment: a new theme is not there or whole; in a theme
+// that held the roles, every name still gives a whole drawing, the old or the new, and a
+// role the set lacks is as it was. The same install run again completes.
+TEST_P(KilledSetInstall, LeavesEveryNameWholeAndTheNextInstallCompletes) {
+    const bool intoExisting = GetParam();
+    const std::string drawing = lookedUpDrawing(kDrawing);
+    const std::string other = lookedUpDrawing(kOtherDrawing);
+    const std::vector<std::string> roles{"left_ptr", "watch", "xterm", "hand2"};
+    const std::vector<std::string> names = namesOf(roles);
+    TempDir sets;
+    const fs::path newSet = setOf(sets.path() / "new", kDrawing, roles);
+    const fs::path oldSet = setOf(sets.path() / "old", kOtherDrawing, roles);
+    fs::copy_file(kOtherDrawing, oldSet / "crosshair.cur");
+    const std::vector<std::string> install{"set", "install", newSet.string(), "Fresh"};
+    const auto started = std::chrono::steady_clock::now();
+    {
+        TempDir home;
+        ASSERT_EQ(run(install, home.path()).status, 0);
+    }
+    const auto whole = std::chrono::steady_clock::now() - started;
+    for (int delay = 0; delay <= 24; ++delay) {
+        TempDir home;
+        if (intoExisting) {
+            ASSERT_EQ(run({"set", "install", oldSet.string(), "Fresh"}, home.path()).status, 0);
+        }
+        const Launch launch{install, {{"HOME", home.path().string()}}, {}, 0};
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t child = start(launch, null);
+        ::close(null);
+        std::this_thread::sleep_for(whole * delay / 20);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        const fs::path icons = home.path() / ".icons";
+        if (fs::exists(fs::symlink_status(icons / "Fresh"))) {
+            EXPECT_TRUE(fs::exists(icons / "Fresh" / "index.theme")) << "killed after " << delay;
+            for (const auto& [name, found] : lookUp(icons, "Fresh", names)) {
+                if (intoExisting)
+                    EXPECT_TRUE(found == drawing || found == other)
+                        << name << " killed after " << delay;
+                else
+                    EXPECT_EQ(found, drawing) << name << " killed after " << delay;
+            }
+        }
+        if (intoExisting) {
+            EXPECT_EQ(lookUp(icons, "Fresh", {"cross"})["cross"], other)
+                << "killed after " << delay;
+        }
+        const Outcome again = run(launch);
+        EXPECT_EQ(again.status, 0) << "killed after " << delay << ": " << again.err;
+        EXPECT_EQ(temporaries(home.path()), std::vector<std::string>()) << delay;
+        for (const auto& [name, found] : lookUp(icons, "Fresh", names))
+            EXPECT_EQ(found, drawing) << name << " after a kill at " << delay;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, KilledSetInstall, ::testing::Bool(), [](const auto& info) {
     return std::string(info.param ? "IntoATheme" : "IntoANewTheme");
 });
 

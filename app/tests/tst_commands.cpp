@@ -300,6 +300,48 @@ class TestCommands : public QObject {
         QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).isEmpty());
     }
 
+    // A set installed over the theme of an earlier one: a name of its last role that cannot
+    // be replaced stops it before any role changes, and once that name is free every role
+    // is the new one.
+    void setInstallIsAllOrNothing() {
+        QTemporaryDir home;
+        const QString earlier = home.filePath(QStringLiteral("earlier"));
+        const QString later = home.filePath(QStringLiteral("later"));
+        for (const QString& folder : {earlier, later}) QVERIFY(QDir().mkpath(folder));
+        for (const char* role : {"left_ptr", "watch", "xterm"}) {
+            QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"),
+                                earlier + u'/' + QLatin1String(role) + QStringLiteral(".cur")));
+            QVERIFY(QFile::copy(fixture("valid/white_bottom_left.cur"),
+                                later + u'/' + QLatin1String(role) + QStringLiteral(".cur")));
+        }
+        QCOMPARE(runCuredit({"set", "install", earlier, "mine"}, home.path()).status, 0);
+        const QString cursors = home.filePath(QStringLiteral(".icons/mine/cursors"));
+        QVERIFY(QFile::remove(cursors + QStringLiteral("/ibeam")));
+        QVERIFY(QDir(cursors).mkdir(QStringLiteral("ibeam")));
+        const auto files = [&] {
+            QStringList bytes;
+            for (const char* name : {"left_ptr", "watch", "xterm"})
+                bytes << QString::fromLatin1(
+                    contents(cursors + u'/' + QLatin1String(name)).toHex());
+            return bytes;
+        };
+        const QStringList before = files();
+
+        Run run = runCuredit({"set", "install", later, "mine"}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(cursors + QStringLiteral("/ibeam")), qPrintable(run.err));
+        QCOMPARE(files(), before);
+
+        QVERIFY(QDir(cursors).rmdir(QStringLiteral("ibeam")));
+        run = runCuredit({"set", "install", later, "mine"}, home.path());
+        QCOMPARE(run.status, 0);
+        const QStringList after = files();
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after[i] != before[i], qPrintable(after[i]));
+        QCOMPARE(QFileInfo(cursors + QStringLiteral("/ibeam")).symLinkTarget(),
+                 cursors + QStringLiteral("/xterm"));
+    }
+
     void installTheme() {
         QTemporaryDir home;
         const QString input = fixture("valid/other_tool.cur");
@@ -361,6 +403,8 @@ class TestCommands : public QObject {
         QTest::newRow("install-theme of a PNG")
             << QStringList{"install-theme", pngFixture(), "mine", "left_ptr"} << false;
         QTest::newRow("help") << QStringList{"--help"} << false;
+        QTest::newRow("cursors and PNG into a folder")
+            << QStringList{"convert", cursor, pngFixture(), "-o", "OUT"} << false;
         QTest::newRow("cursor to PNG")
             << QStringList{"convert", cursor, "OUT", "--to", "png"} << false;
         // The check sees a load where there is one.
@@ -612,6 +656,207 @@ class TestCommands : public QObject {
         const Run bad = runCuredit({"animate", out, scratch.filePath(QStringLiteral("none.cur"))});
         QCOMPARE(bad.status, 1);
         QCOMPARE(contents(out), bytes);  // a refusal leaves OUT alone
+    }
+
+    // Many inputs into a folder: each file the same bytes as its own single conversion, under
+    // the input's base name, the format's extension and, without --to, .ani for an animation.
+    void batchWritesWhatSingleConversionsWrite_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("expected");  // the outputs of the inputs, in order
+        QTest::addColumn<bool>("withBmp");          // an image only the editor's program reads
+
+        QTest::newRow("each by its own")
+            << QStringList() << QStringList{"all_kinds.cur", "rgba8.cur", "seq_mixed_rates.ani"}
+            << false;
+        QTest::newRow("to cur") << QStringList{"--to", "cur"}
+                                << QStringList{"all_kinds.cur", "rgba8.cur", "seq_mixed_rates.cur"}
+                                << false;
+        QTest::newRow("to ani") << QStringList{"--to=ani"}
+                                << QStringList{"all_kinds.ani", "rgba8.ani", "seq_mixed_rates.ani"}
+                                << false;
+        QTest::newRow("to png") << QStringList{"--to", "png"}
+                                << QStringList{"all_kinds.png", "rgba8.png", "seq_mixed_rates.png"}
+                                << false;
+        QTest::newRow("to xcursor")
+            << QStringList{"--to", "xcursor"}
+            << QStringList{"all_kinds", "rgba8", "seq_mixed_rates"} << false;
+        QTest::newRow("with a BMP, by the editor's program")
+            << QStringList()
+            << QStringList{"all_kinds.cur", "rgba8.cur", "seq_mixed_rates.ani", "picture.cur"}
+            << true;
+    }
+
+    void batchWritesWhatSingleConversionsWrite() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, withBmp);
+        QTemporaryDir scratch;
+        QStringList inputs{fixture("valid/all_kinds.cur"), pngFixture(),
+                           fixture("animated/valid/seq_mixed_rates.ani")};
+        if (withBmp) {
+            inputs << scratch.filePath(QStringLiteral("picture.bmp"));
+            QImage picture(40, 20, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QVERIFY(picture.save(inputs.back(), "BMP"));
+        }
+        // A folder two levels down that is not there yet.
+        const QString folder = scratch.filePath(QStringLiteral("made/out"));
+        const Run batch =
+            runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder} + options);
+        QCOMPARE(batch.status, 0);
+        QVERIFY(batch.out.isEmpty());
+        QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        QCOMPARE(found, sorted);  // no temporary file left
+
+        QVERIFY(QDir(scratch.path()).mkdir(QStringLiteral("single")));
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const QString single = scratch.filePath(QStringLiteral("single/") + expected[i]);
+            const QString suffix = QFileInfo(expected[i]).suffix();
+            const QStringList to = options.isEmpty() ? QStringList{"--to", suffix} : options;
+            const Run run = runCuredit(QStringList{"convert", inputs[i], single} + to);
+            QCOMPARE(run.status, 0);
+            QVERIFY(!contents(single).isEmpty());
+            QVERIFY2(contents(folder + u'/' + expected[i]) == contents(single),
+                     qPrintable(expected[i]));
+            // What single told, the batch tells with the input's name in front.
+            for (const QString& line : run.err.split(u'\n', Qt::SkipEmptyParts)) {
+                QString named = line;
+                named.insert(QStringLiteral("curedit: ").size(), inputs[i] + QStringLiteral(": "));
+                QVERIFY2(batch.err.contains(named), qPrintable(named + "\n" + batch.err));
+            }
+        }
+    }
+
+    // More inputs than are written at a time, some failing among them: each of the rest
+    // gets its own file, exact, and nothing else is left.
+    void batchOfManyFilesWritesEveryOne() {
+        QTemporaryDir scratch;
+        const QStringList fixtures{"valid/all_kinds.cur", "valid/default.cur",
+                                   "valid/white_bottom_left.cur"};
+        QStringList inputs;
+        QStringList expected;
+        for (int i = 0; i < 150; ++i) {
+            const QString input = scratch.filePath(QStringLiteral("in%1.cur").arg(i));
+            if (i % 37 == 5) {
+                QVERIFY(writeFile(input, "not a cursor"));
+            } else {
+                QVERIFY(QFile::copy(fixture(qPrintable(fixtures[i % fixtures.size()])), input));
+                expected << QStringLiteral("in%1.cur").arg(i);
+            }
+            inputs << input;
+        }
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("не преобразовано 4 из 150")),
+                 qPrintable(run.err));
+        QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+        found.sort();
+        expected.sort();
+        QCOMPARE(found, expected);
+        for (int i = 0; i < 150; ++i)
+            if (i % 37 != 5)
+                QVERIFY2(contents(folder + QStringLiteral("/in%1.cur").arg(i)) ==
+                             contents(fixture(qPrintable(fixtures[i % fixtures.size()]))),
+                         qPrintable(QString::number(i)));
+    }
+
+    // One input that fails is named and the rest is done, with status 1; what was not
+    // converted keeps its bytes, and nothing blocks on a FIFO.
+    void batchDoesTheRestWhenAnInputFails() {
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("out/taken.cur")));  // a folder
+        // What a killed write left goes with this one.
+        QVERIFY(writeFile(folder + QStringLiteral("/.curedit-77777-1-0.tmp"), "half"));
+        const QString fifo = scratch.filePath(QStringLiteral("fifo.cur"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString outFifo = folder + QStringLiteral("/blocking.cur");
+        QCOMPARE(::mkfifo(QFile::encodeName(outFifo).constData(), 0600), 0);
+        // An input in the folder itself, whose output would be the same file.
+        const QString self = folder + QStringLiteral("/self.cur");
+        const QByteArray selfBytes = contents(fixture("valid/default.cur"));
+        QVERIFY(writeFile(self, selfBytes));
+        // Written through a link, as a single conversion does, into the file it leads to.
+        const QString linked = scratch.filePath(QStringLiteral("linked.cur"));
+        QVERIFY(writeFile(linked, "old"));
+        QCOMPARE(::symlink(QFile::encodeName(linked).constData(),
+                           QFile::encodeName(folder + QStringLiteral("/link.cur")).constData()),
+                 0);
+        const QString taken = scratch.filePath(QStringLiteral("taken.png"));
+        QVERIFY(QFile::copy(pngFixture(), taken));
+        const QString blocking = scratch.filePath(QStringLiteral("blocking.cur"));
+        const QString link = scratch.filePath(QStringLiteral("link.cur"));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), blocking));
+        QVERIFY(QFile::copy(fixture("valid/white_bottom_left.cur"), link));
+
+        const QStringList inputs{fixture("valid/all_kinds.cur"),
+                                 "/nonexistent/missing.cur",
+                                 fixture("invalid/text.cur"),
+                                 fifo,
+                                 taken,
+                                 self,
+                                 blocking,
+                                 link,
+                                 pngFixture()};
+        // The folder named through a link, as a user may keep it.
+        const QString folderLink = scratch.filePath(QStringLiteral("out link"));
+        QCOMPARE(::symlink("out", QFile::encodeName(folderLink).constData()), 0);
+        const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folderLink});
+        QCOMPARE(run.status, 1);
+        for (const QString& failed :
+             {inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6]})
+            QVERIFY2(run.err.contains(QStringLiteral("curedit: ") + failed + QStringLiteral(": ")),
+                     qPrintable(failed + "\n" + run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("6 из 9")), qPrintable(run.err));
+        QCOMPARE(contents(self), selfBytes);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/taken.cur")).isDir());
+        QCOMPARE(contents(folder + QStringLiteral("/all_kinds.cur")),
+                 contents(fixture("valid/all_kinds.cur")));
+        QCOMPARE(contents(linked), contents(fixture("valid/white_bottom_left.cur")));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/link.cur")).isSymLink());
+        QVERIFY(!contents(folder + QStringLiteral("/rgba8.cur")).isEmpty());
+        QStringList found = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+        found.sort();
+        QCOMPARE(found, (QStringList{"all_kinds.cur", "blocking.cur", "link.cur", "rgba8.cur",
+                                     "self.cur", "taken.cur"}));
+    }
+
+    // Refused as a whole, before any file is read or written.
+    void batchRefusesBeforeWriting_data() {
+        QTest::addColumn<QStringList>("inputs");  // FOLDER: the scratch folder's "out"
+        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file"
+        QTest::addColumn<QString>("named");
+
+        const QString cursor = fixture("valid/all_kinds.cur");
+        QTest::newRow("two inputs of one base name")
+            << QStringList{cursor, pngFixture(), QStringLiteral("/elsewhere/all_kinds.png")} << ""
+            << "«all_kinds»";
+        QTest::newRow("one input twice") << QStringList{cursor, cursor} << ""
+                                         << "«all_kinds»";
+        QTest::newRow("the folder is a file") << QStringList{cursor} << "file"
+                                              << "/out";
+    }
+
+    void batchRefusesBeforeWriting() {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, prepared);
+        QFETCH(QString, named);
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        if (prepared == QLatin1String("file")) QVERIFY(writeFile(folder, "a file"));
+        const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QStringList found =
+            QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(found, prepared.isEmpty() ? QStringList() : QStringList{"out"});
+        if (!prepared.isEmpty()) QCOMPARE(contents(folder), QByteArray("a file"));
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

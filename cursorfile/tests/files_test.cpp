@@ -25,6 +25,37 @@ std::string text(const fs::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+// The end of a batch, flushing its files several at a time: whatever order the flushes end
+// in, the failure named is the first file of the list that could not be flushed; a folder
+// that cannot be flushed is named once every file was, and one named through a link is
+// flushed.
+TEST(SyncBatch, NamesTheFirstFileThatFailedInTheListsOrder) {
+    TempDir dir;
+    std::vector<fs::path> files;
+    for (int i = 0; i < 64; ++i) {
+        files.push_back(dir / std::string("f").append(std::to_string(i)));
+        writeBytes(files.back(), {'x'});
+    }
+    fs::create_directory_symlink(dir.path(), dir / "folder link");
+    EXPECT_TRUE(syncBatch(files, {dir.path(), dir / "folder link"}));
+    // A link, which a batch's list never holds (it names what links lead to), and a missing
+    // file, both late in the list, after an earlier missing one.
+    fs::create_symlink("f0", dir / "link");
+    files[50] = dir / "link";
+    files[60] = dir / "gone";
+    files[23] = dir / "missing";
+    for (int round = 0; round < 20; ++round)
+        EXPECT_EQ(
+            syncBatch(files, {dir / "no folder"}).message(),
+            "Не удалось сохранить файл «" + (dir / "missing").string() + "»: нет такого каталога");
+    files[23] = dir / "f23";
+    files[50] = dir / "f50";
+    files[60] = dir / "f60";
+    EXPECT_EQ(
+        syncBatch(files, {dir.path(), dir / "no folder"}).message(),
+        "Не удалось сохранить файл «" + (dir / "no folder").string() + "»: нет такого каталога");
+}
+
 // Inside a theme a link is an entry of its own: it is replaced, and what it pointed at stays.
 TEST(WriteNeverFollowing, ReplacesTheLinkAndLeavesItsTargetAlone) {
     TempDir dir;

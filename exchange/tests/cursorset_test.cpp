@@ -242,6 +242,24 @@ TEST(SetFolder, WritingLeavesOtherFilesAndEmptiesDroppedRoles) {
     EXPECT_EQ(readSetFolder(folder)->cursors, set);
 }
 
+// What a killed write left in the folders of a set, a theme or a scheme goes with the next
+// write there, though a batch looks for it once rather than at every file.
+TEST(SetFolder, LeftoversOfAKilledWriteGoWithTheNext) {
+    TempDir dir;
+    const std::vector<fs::path> folders{dir / "set", dir / "theme", dir / "theme" / "cursors",
+                                        dir / "scheme"};
+    for (const fs::path& folder : folders) {
+        fs::create_directories(folder);
+        writeText(folder / ".curedit-77777-1-0.tmp", "half");
+    }
+    const CursorSet set = fullSet();
+    ASSERT_TRUE(writeSetFolder(dir / "set", set, {}));
+    ASSERT_TRUE(buildSet(set, {}, {dir / "theme", BuildTarget::Xcursor, true}));
+    ASSERT_TRUE(buildSet(set, {}, {dir / "scheme", BuildTarget::Windows, true}));
+    for (const fs::path& folder : folders)
+        EXPECT_FALSE(fs::exists(folder / ".curedit-77777-1-0.tmp")) << folder;
+}
+
 // Many files, one disk commit: no file is flushed on its own, and a failing write still fails.
 TEST(SetFolder, WritesAreOneBatchSyncedAtTheEnd) {
     TempDir dir;

@@ -530,6 +530,120 @@ TEST_P(FailedPlacing, PutsBackWhatWasThere) {
 
 INSTANTIATE_TEST_SUITE_P(Renames, FailedPlacing, ::testing::Range(1, 6));
 
+// Every role's drawing, role i drawn as roleDrawing(i + shift) (wrapping round the table).
+CursorSet everyRole(int shift) {
+    CursorSet set;
+    const auto& roles = cursorRoles();
+    for (std::size_t i = 0; i < roles.size(); ++i)
+        set.set(roles[i].id, Cursor(roleDrawing(static_cast<int>(
+                                 (i + static_cast<std::size_t>(shift)) % roles.size()))));
+    return set;
+}
+
+// The whole set at once, into a new theme and over one whose every role had another drawing.
+TEST(InstallSetIntoTheme, EveryNameOfEveryRoleIsFoundByLibXcursor) {
+    for (const bool overAnother : {false, true}) {
+        Scratch scratch;
+        const fs::path icons = scratch / "icons";
+        if (overAnother) {
+            ASSERT_EQ(outcomeText(installSetIntoTheme(everyRole(5), request(icons, ""))),
+                      "installed");
+            ASSERT_NE(
+                runInChild([] { return true; }, [&] { return lookupProblems(icons, "curedit"); }),
+                "found");
+        }
+        ASSERT_EQ(outcomeText(installSetIntoTheme(everyRole(0), request(icons, ""))), "installed");
+        EXPECT_EQ(runInChild([] { return true; }, [&] { return lookupProblems(icons, "curedit"); }),
+                  "found")
+            << (overAnother ? "over another" : "new");
+    }
+}
+
+// The names of an install of roles, in the order they are put in place: each role's file and
+// then its other names (links), the index last; true for a file.
+std::vector<std::pair<std::string, bool>> placedNames(const std::vector<std::string_view>& roles) {
+    std::vector<std::pair<std::string, bool>> names;
+    for (const std::string_view x11Name : roles) {
+        const CursorRole* role = findCursorRole(x11Name);
+        names.emplace_back("cursors/" + std::string(x11Name), true);
+        for (const std::string_view alias : role->aliases)
+            names.emplace_back("cursors/" + std::string(alias), false);
+    }
+    names.emplace_back("index.theme", true);
+    return names;
+}
+
+CursorSet rolesDrawn(const std::vector<std::string_view>& roles) {
+    CursorSet set;
+    int i = 6;
+    for (const std::string_view x11Name : roles)
+        set.set(findCursorRole(x11Name)->id, Cursor(roleDrawing(i++)));
+    return set;
+}
+
+// The k-th rename of a set's install fails, for every k: every role already put in place
+// goes back, the first role's as much as the last one's, and the theme is as it was.
+TEST(InstallSetIntoTheme, AFailedRenameAnywherePutsBackEveryRole) {
+    // In the table's order, as the install takes them.
+    const std::vector<std::string_view> roles{"left_ptr", "watch", "xterm"};
+    const auto names = placedNames(roles);
+    for (std::size_t k = 1; k <= names.size() + 1; ++k) {
+        Scratch scratch;
+        const fs::path icons = ourThemeWithArrow(scratch.path());
+        const fs::path cursors = icons / "curedit" / "cursors";
+        // An alias that is a plain file and one that is missing, to be put back as they were.
+        fs::remove(cursors / "arrow");
+        writeText(cursors / "arrow", "a file");
+        fs::remove(cursors / "top_left_arrow");
+        const auto before = snapshot(scratch.path());
+        const InstallResult result =
+            installSetIntoTheme(rolesDrawn(roles), request(icons, ""),
+                                testing::failingRename(static_cast<int>(k), EIO));
+        if (k > names.size()) {
+            // No rename failed: the control, everything is in place.
+            EXPECT_EQ(outcomeText(result), "installed");
+            EXPECT_NE(snapshot(scratch.path()), before);
+            EXPECT_EQ(readText(cursors / "xterm").substr(0, 4), "Xcur");
+            continue;
+        }
+        const auto& [name, file] = names[k - 1];
+        EXPECT_EQ(outcomeText(result),
+                  "failed: Не удалось " + std::string(file ? "сохранить файл" : "создать ссылку") +
+                      " «" + (icons / "curedit" / name).string() + "»: ошибка ввода-вывода")
+            << "rename " << k;
+        EXPECT_EQ(snapshot(scratch.path()), before) << "rename " << k << " of " << name;
+    }
+}
+
+// The disk fills up while the second role is prepared: nothing of the first stays either,
+// in a new theme (not even the icons folder) and in one that exists.
+TEST(InstallSetIntoTheme, ADiskFullPartWayLeavesEverythingAsItWas) {
+    const std::vector<std::string_view> roles{"left_ptr", "watch", "xterm"};
+    for (const bool existing : {false, true}) {
+        Scratch scratch;
+        const fs::path icons = existing ? ourThemeWithArrow(scratch.path()) : scratch / "icons";
+        const auto before = snapshot(scratch.path());
+        // One role's file is three images of 32, 64 and 96 pixels a side, 4 bytes a pixel.
+        const std::size_t oneFile = 4 * (32 * 32 + 64 * 64 + 96 * 96);
+        const InstallResult result = installSetIntoTheme(
+            rolesDrawn(roles), request(icons, ""), testing::failingWrite(oneFile + 200, ENOSPC));
+        EXPECT_EQ(outcomeText(result), "failed: Не удалось сохранить файл «" +
+                                           (icons / "curedit" / "cursors" / "watch").string() +
+                                           "»: нет места на диске")
+            << (existing ? "existing" : "new");
+        EXPECT_EQ(snapshot(scratch.path()), before) << (existing ? "existing" : "new");
+    }
+}
+
+TEST(InstallSetIntoTheme, RefusesAnEmptySetAndABadNameBeforeCreatingAnything) {
+    Scratch scratch;
+    EXPECT_EQ(outcomeText(installSetIntoTheme(CursorSet(), request(scratch / "icons", ""))),
+              "failed: В наборе нет ни одного курсора: тема не установлена.");
+    EXPECT_EQ(outcomeText(installSetIntoTheme(everyRole(0), request(scratch / "icons", "", "a/b"))),
+              "failed: " + themeNameProblem("a/b"));
+    EXPECT_TRUE(snapshot(scratch.path()).empty());
+}
+
 TEST(InheritedTheme, IsTheThemeInUseUnlessThatIsThisOneOrUnusable) {
     EXPECT_EQ(inheritedTheme("Breeze_Snow", "curedit"), "Breeze_Snow");
     EXPECT_EQ(inheritedTheme("DMZ White", "curedit"), "DMZ White");

@@ -44,6 +44,14 @@ ThemeInstall themeRequest(const fs::path& dir) {
     return ThemeInstall{dir / "icons", "mine", "xterm", "Adwaita", false};
 }
 
+// The arrow and the text cursor, both of that drawing.
+CursorSet twoRoles(const Document& drawing) {
+    CursorSet set;
+    set.set(RoleId::LeftPtr, Cursor(drawing));
+    set.set(RoleId::Xterm, Cursor(drawing));
+    return set;
+}
+
 Status installed(const InstallResult& result) {
     return result.outcome == InstallOutcome::Installed ? Status::success()
                                                        : Status::failure(result.message);
@@ -107,6 +115,25 @@ const std::vector<Writer>& writers() {
          },
          [](const fs::path& dir, const std::string& reason) {
              return saveFailure(dir / "icons" / "mine" / "cursors" / "xterm", reason);
+         }},
+        // A whole set fails on its first role's file, and what there was stays.
+        {"new_theme_of_a_set", [](const fs::path&) {},
+         [](const fs::path& dir, const Document& d, const FileOps& ops) {
+             return installed(installSetIntoTheme(twoRoles(d), themeRequest(dir), ops));
+         },
+         [](const fs::path& dir, const std::string& reason) {
+             return saveFailure(dir / "icons" / "mine" / "cursors" / "left_ptr", reason);
+         }},
+        {"theme_with_the_set",
+         [](const fs::path& dir) {
+             ASSERT_TRUE(
+                 installed(installSetIntoTheme(twoRoles(Document()), themeRequest(dir))).ok());
+         },
+         [](const fs::path& dir, const Document& d, const FileOps& ops) {
+             return installed(installSetIntoTheme(twoRoles(d), themeRequest(dir), ops));
+         },
+         [](const fs::path& dir, const std::string& reason) {
+             return saveFailure(dir / "icons" / "mine" / "cursors" / "left_ptr", reason);
          }},
     };
     return all;

@@ -96,7 +96,7 @@ class TestLayerTexts : public QObject {
         const fs::path made = dir();
         writeFile(made / "empty.cur", "");
         // Signature, then an IHDR cut off in its width.
-        writeFile(made / "bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 20));
+        writeFile(made / "bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18));
         fs::create_directory(made / "folder.cur");
         QVERIFY(::mkfifo((made / "fifo.cur").c_str(), 0600) == 0);
         {

@@ -41,6 +41,7 @@
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
+#include "ui/filetypes.h"
 #include "ui/folderdialog.h"
 #include "ui/framestrip.h"
 #include "ui/helptexts.h"
@@ -765,6 +766,7 @@ QFileDialog* MainWindow::fileDialog(FileDialogKind kind, const QString& title, b
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setIconProvider(translatedFileTypes());
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilters(filters);

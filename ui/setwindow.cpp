@@ -30,6 +30,7 @@
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
+#include "ui/filetypes.h"
 #include "ui/folderdialog.h"
 #include "ui/framestrip.h"
 #include "ui/messages.h"
@@ -647,6 +648,7 @@ void SetWindow::chooseBuild(BuildTarget target) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setIconProvider(translatedFileTypes());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QFileDialog::fileSelected, this,

@@ -3,6 +3,7 @@
 // the window, kept by the editor's own settings, is the one the command line speaks.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,6 +125,53 @@ class TestCommandLineLanguage : public QObject {
         }
         QCOMPARE(runCuredit(help, {home, configHome, "LANG=en_US.UTF-8"}), inRussian);
         qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    void theEditorsFirstWordsAreInItsLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English") << "en_US.UTF-8"
+                                 << "curedit: Settings: “%1” is not a regular file\n";
+        QTest::newRow("Russian") << "ru_RU.UTF-8"
+                                 << "curedit: Настройки: «%1» не обычный файл\n";
+        QTest::newRow("C") << "C"
+                           << "curedit: Настройки: «%1» не обычный файл\n";
+    }
+
+    // What the editor says of its settings as it reads them, before its window exists, is
+    // already in the language it speaks.
+    void theEditorsFirstWordsAreInItsLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QString, said);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        // A folder where the settings file goes: the editor says so and goes on.
+        const QString file = scratch.filePath(QStringLiteral("config/curedit/curedit.conf"));
+        QVERIFY(QDir().mkpath(file));
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(name))
+                environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           scratch.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                           scratch.filePath(QStringLiteral("state")));
+        environment.insert(QStringLiteral("LANG"), locale);
+        QProcess editor;
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(CUREDIT_EXECUTABLE), QStringList());
+        QVERIFY(editor.waitForStarted());
+        QByteArray err;
+        const QByteArray expected = said.arg(file).toUtf8();
+        QTRY_VERIFY_WITH_TIMEOUT((err += editor.readAllStandardError()).contains(expected), 10000);
+        editor.terminate();
+        QVERIFY(editor.waitForFinished(10000));
+        err += editor.readAllStandardError();
+        // Said once, and nothing else of the editor's own in another language.
+        QCOMPARE(err.count("curedit: "), 1);
     }
 };
 

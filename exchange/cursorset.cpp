@@ -10,7 +10,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/translate.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -60,12 +59,9 @@ std::string readText(const fs::path& path, Links links) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// The caption of a role as the role lists show it, in the language the program speaks now.
-Text captionOf(RoleId role) {
-    const std::string_view caption = cursorRole(role).caption;  // a literal, so terminated
-    const std::string shown = translation("Roles", caption.data());
-    return Text::verbatim(shown.empty() ? std::string(caption) : shown);
-}
+// The role's caption as the role lists show it; the table's captions are literals, so
+// terminated, and lupdate has them under "Roles".
+Text captionOf(RoleId role) { return Text(TextKey{"Roles", cursorRole(role).caption.data()}); }
 
 // Empty when folder can be read as a set or a source; else why not, as a sentence.
 Text folderProblem(const fs::path& folder) {
@@ -96,7 +92,7 @@ void takeRoleFile(LoadedSet& loaded, RoleId role, const fs::path& path, std::str
     RoleReport report{role, std::move(source), {}, {}};
     const auto opened = openCursorFile(path);
     if (!opened) {
-        report.problem = opened.message();
+        report.problem = opened.text();
     } else {
         loaded.cursors.set(role, opened->cursor());
         if (!opened->exact) report.notice = opened->notice;
@@ -369,33 +365,31 @@ bool SetReport::failed() const {
                        [](const RoleReport& role) { return !role.problem.empty(); });
 }
 
-std::vector<std::string> SetReport::summary() const {
-    std::vector<std::string> result;
+std::vector<Text> SetReport::summary() const {
+    std::vector<Text> result;
     for (const RoleReport& role : roles) {
         const Text caption = captionOf(role.role);
         const Text source = Text::verbatim(role.source);
-        const Text notice = Text::verbatim(role.notice);
-        Text line;
         if (!role.problem.empty())
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: не взят — %2"),
-                        {caption, Text::verbatim(role.problem)});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: не взят — %2"),
+                                std::vector<Text>{caption, role.problem});
         else if (built && !role.notice.empty())
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»; %3"),
-                        {caption, source, notice});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»; %3"),
+                                std::vector<Text>{caption, source, role.notice});
         else if (built)
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»"), {caption, source});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»"),
+                                std::vector<Text>{caption, source});
         else if (!role.notice.empty())
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: из «%2», преобразован: %3"),
-                        {caption, source, notice});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: из «%2», преобразован: %3"),
+                                std::vector<Text>{caption, source, role.notice});
         else
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: из «%2»"), {caption, source});
-        result.push_back(line.shown());
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: из «%2»"),
+                                std::vector<Text>{caption, source});
     }
     if (!missing.empty())
-        result.push_back(
-            Text(CUREDIT_TEXT("CursorSet", "Нет курсора для ролей: %1."), {roleList(missing)})
-                .shown());
-    for (const Text& sentence : refused) result.push_back(sentence.shown());
+        result.emplace_back(CUREDIT_TEXT("CursorSet", "Нет курсора для ролей: %1."),
+                            std::vector<Text>{roleList(missing)});
+    result.insert(result.end(), refused.begin(), refused.end());
     return result;
 }
 
@@ -720,8 +714,8 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
                 if (written)
                     written = placeLink(files / std::string(alias), std::string(role.x11Name));
             if (written) batch.push_back(file);
-            if (!written) done.problem = written.message();
-            if (hasInverseCells(*cursor)) done.notice = Text(kInverseCellsText).shown();
+            if (!written) done.problem = written.text();
+            if (hasInverseCells(*cursor)) done.notice = kInverseCellsText;
         } else {
             const std::string name =
                 std::string(role.windowsName) + (cursor->frameCount() > 1 ? ".ani" : ".cur");
@@ -732,7 +726,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             if (written)
                 fileOfRole[static_cast<std::size_t>(role.id)] = name;
             else
-                done.problem = written.message();
+                done.problem = written.text();
             done.source = name;
         }
         report.roles.push_back(std::move(done));

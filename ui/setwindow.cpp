@@ -59,9 +59,9 @@ QString caption(RoleId role) {
     return QCoreApplication::translate("Roles", cursorRole(role).caption.data());
 }
 
-QStringList lines(const std::vector<std::string>& texts) {
+QStringList lines(const std::vector<Text>& texts) {
     QStringList result;
-    for (const std::string& text : texts) result << QString::fromStdString(text);
+    for (const Text& text : texts) result << QString::fromStdString(text.shown());
     return result;
 }
 
@@ -150,7 +150,7 @@ Status removeOtherRoleFile(const QString& folder, const QString& savedPath) {
     if (::lstat(other.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return Status::success();
     if (::unlink(other.c_str()) != 0)
         return Status::failure(fileFailure(FileAction::Remove, other.string(),
-                                           reasonForErrno(errno, FileAction::Remove)));
+                                           errnoReason(errno, FileAction::Remove)));
     syncFolder(other.parent_path());
     return Status::success();
 }
@@ -344,7 +344,7 @@ void SetWindow::refreshItem(RoleId role) {
     QString tip;
     if (report != loaded_.report.roles.end() && !report->problem.empty()) {
         file = tr("не открывается");
-        tip = QString::fromStdString(report->problem);
+        tip = QString::fromStdString(report->problem.shown());
     } else if (cursor) {
         file = QString::fromStdString(report != loaded_.report.roles.end() ? report->source
                                                                            : std::string());
@@ -449,7 +449,7 @@ Status SetWindow::putBack(const RoleFiles& files) const {
                 return written;
         } else if (entryExists(path) && ::unlink(path.c_str()) != 0) {
             return Status::failure(fileFailure(FileAction::Remove, path.string(),
-                                               reasonForErrno(errno, FileAction::Remove)));
+                                               errnoReason(errno, FileAction::Remove)));
         }
     }
     syncFolder(encoded(folder_));
@@ -484,7 +484,7 @@ bool SetWindow::putFile(RoleId role, const QString& path) {
     remember({std::move(before.value())});
     QString said = tr("«%1»: поставлен «%2».").arg(caption(role), QFileInfo(path).fileName());
     if (opened->converted && !opened->notice.empty())
-        said += u' ' + QString::fromStdString(opened->notice);
+        said += u' ' + QString::fromStdString(opened->notice.shown());
     setStatus(said + u' ' + tr("Ctrl+Z — вернуть как было."));
     return true;
 }
@@ -601,8 +601,8 @@ void SetWindow::install(const QString& name, bool force) {
     reload();
     if (!readProblem_.empty()) return showError(QString::fromStdString(readProblem_));
     const std::string theme = name.toStdString();
-    if (const std::string problem = themeNameProblem(theme); !problem.empty())
-        return showError(QString::fromStdString(problem));
+    if (const Text problem = themeNameProblem(theme); !problem.empty())
+        return showError(QString::fromStdString(problem.shown()));
     const std::string inUse = cursorThemeInUse(iconsFolder_);
     SetReport report;
     report.missing = loaded_.report.missing;
@@ -617,17 +617,17 @@ void SetWindow::install(const QString& name, bool force) {
         RoleReport done{role, source != loaded_.report.roles.end() ? source->source : "", {}, {}};
         // Asked before anything was written: the first role meets the theme folder.
         if (result.outcome == InstallOutcome::NotOurs)
-            return askNotOurs(QString::fromStdString(result.message),
+            return askNotOurs(QString::fromStdString(result.message.shown()),
                               [this, name] { install(name, true); });
         if (result.outcome == InstallOutcome::Failed)
             done.problem = result.message;
         else if (hasInverseCells(cursor))
-            done.notice = std::string(kInverseCellsNotice);
+            done.notice = kInverseCellsText;
         report.roles.push_back(std::move(done));
     }
     report.built = true;
     showReport(tr("Установка"), report.summary(),
-               QString::fromStdString(themeSelectionHowTo(theme)));
+               QString::fromStdString(themeSelectionHowTo(theme).shown()));
     setStatus(tr("Установлено в тему «%1».").arg(name));
 }
 
@@ -673,7 +673,7 @@ void SetWindow::askInstallName() {
     dialog->open();
 }
 
-void SetWindow::showReport(const QString& title, const std::vector<std::string>& summary,
+void SetWindow::showReport(const QString& title, const std::vector<Text>& summary,
                            const QString& after) {
     QString text = lines(summary).join(u'\n');
     if (text.isEmpty()) text = tr("В наборе нет ни одного курсора.");

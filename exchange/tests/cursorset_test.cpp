@@ -200,7 +200,7 @@ TEST(SetBuild, EmptyRolesAreLeftOutOfTheSchemeAndNamed) {
     EXPECT_FALSE(fs::exists(dir / "out" / "Arrow.cur"));
     const auto summary = report->summary();
     ASSERT_FALSE(summary.empty());
-    EXPECT_NE(summary.back().find("«Обычная стрелка»"), std::string::npos);
+    EXPECT_NE(summary.back().shown().find("«Обычная стрелка»"), std::string::npos);
 }
 
 TEST(SetRoundTrip, SetToSchemeToSetKeepsEveryCellAndHotspot) {

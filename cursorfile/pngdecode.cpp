@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cursorfile/bytes.h"
+#include "cursorfile/files.h"
+#include "cursorfile/libpngguard.h"
 
 namespace curedit {
 
@@ -218,6 +223,217 @@ std::string sizeText(std::uint32_t width, std::uint32_t height) {
     return std::to_string(width) + " × " + std::to_string(height);
 }
 
+// ---- libpng --------------------------------------------------------------------------------
+
+// How libpng is set up for a caller: a directory's entry as libpng's simplified reader reads
+// one, to sRGB, faults libpng calls benign tolerated; a file as Qt's reader reads it, samples
+// as stored, its text chunks bounded.
+enum class Reading { DirectoryEntry, File };
+
+// The bytes libpng reads from; running past the end is a libpng error like any other.
+struct Source {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readFromSource(png_structp png, png_bytep out, std::size_t count) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (count > source->size - source->at) png_error(png, "cut short");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+constexpr png_alloc_size_t kMaxChunkBytes = 64 * 1024;
+constexpr png_uint_32 kMaxTextChunks = 32;
+
+// The read struct and its info, freed however the read ends.
+struct Reader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Reading reading;
+    Source source;
+    Reader(Reading how, ByteView bytes) : reading(how), source{bytes.data(), bytes.size(), 0} {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnLibpngError,
+                                     ignoreLibpngWarning);
+        if (png) info = png_create_info_struct(png);
+        if (!info) return;
+        png_set_read_fn(png, &source, readFromSource);
+        if (how == Reading::DirectoryEntry) {
+            png_set_benign_errors(png, 1);
+        } else {
+            // Compressed text can inflate a thousandfold: a few chunks, each of a bounded
+            // size, are all a hotspot entry needs; libpng drops the others unread.
+            png_set_chunk_malloc_max(png, kMaxChunkBytes);
+            png_set_chunk_cache_max(png, kMaxTextChunks);
+        }
+    }
+    ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+};
+
+// What a file's header says, as libpng reads it up to the image data.
+struct FileHeader {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    bool transparentColour = false;  // a tRNS chunk
+    bool palette = false;            // a PLTE chunk of at most 256 entries
+    bool interlaced = false;
+};
+
+bool readFileHeader(Reader& r, FileHeader& header) {
+    return withoutLibpngError(r.png, [&] {
+        // The text is read with the pixels, once.
+        static const png_byte kText[] = "tEXt\0zTXt\0iTXt";
+        png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kText, 3);
+        png_read_info(r.png, r.info);
+        int interlace = PNG_INTERLACE_NONE;
+        png_get_IHDR(r.png, r.info, &header.width, &header.height, &header.bitDepth,
+                     &header.colourType, &interlace, nullptr, nullptr);
+        header.interlaced = interlace != PNG_INTERLACE_NONE;
+        header.transparentColour = png_get_valid(r.png, r.info, PNG_INFO_tRNS) != 0;
+        png_colorp palette = nullptr;
+        int entries = 0;
+        header.palette = png_get_PLTE(r.png, r.info, &palette, &entries) != 0 && entries <= 256;
+    });
+}
+
+// What Qt's reader decodes a file to, by its header: the bits a pixel takes in memory (for
+// the memory limit) and the bits it counts as the image's depth (for the notice).
+struct QtForm {
+    int memoryBits;
+    int bitPlanes;
+};
+
+QtForm qtForm(const FileHeader& h) {
+    if (h.colourType == PNG_COLOR_TYPE_GRAY) {
+        if (h.bitDepth == 1) return {1, 1};
+        if (h.bitDepth == 16) return h.transparentColour ? QtForm{64, 64} : QtForm{16, 16};
+        return {8, 8};
+    }
+    if (h.colourType == PNG_COLOR_TYPE_PALETTE && h.palette)
+        return h.bitDepth == 1 ? QtForm{1, 1} : QtForm{8, 8};
+    const bool alpha = (h.colourType & PNG_COLOR_MASK_ALPHA) != 0 || h.transparentColour;
+    if (h.bitDepth == 16) return alpha ? QtForm{64, 64} : QtForm{64, 48};
+    return alpha ? QtForm{32, 32} : QtForm{32, 24};
+}
+
+// The progressive reader's state: rows go straight into the image's pixels.
+struct Progress {
+    Reading reading;
+    png_bytep* rows = nullptr;
+    png_uint_32 width = 0;
+    bool layoutOk = false;
+    // The image is complete once libpng has reached its last row in the last pass that holds
+    // pixels; IEND alone does not say so, libpng reaches it after too little data too.
+    int lastPass = 0;
+    png_uint_32 lastRow = 0;
+    bool complete = false;
+    bool ended = false;
+};
+
+// An entry's samples become 8-bit sRGB by the transformations libpng's simplified reader
+// chooses for its BGRA (or, on a big-endian machine, ARGB) output, in its order.
+void toSrgb(png_structp png, png_infop info) {
+    const int colourType = png_get_color_type(png, info);
+    const bool deep = png_get_bit_depth(png, info) == 16;
+    png_bytep alphas = nullptr;
+    int transparent = 0;
+    png_get_tRNS(png, info, &alphas, &transparent, nullptr);
+    const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparent > 0;
+    png_set_expand(png);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    // The gamma the file's samples have unless a chunk says: 16-bit ones are linear light.
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, deep ? PNG_GAMMA_LINEAR : PNG_DEFAULT_sRGB);
+    if (deep) png_set_scale_16(png);
+    constexpr bool little = std::endian::native == std::endian::little;
+    if (!alpha) png_set_add_alpha(png, 0xFF, little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+    png_set_alpha_mode_fixed(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    if constexpr (little)
+        png_set_bgr(png);
+    else if (alpha)
+        png_set_swap_alpha(png);
+}
+
+// A file's samples become 8 bits as Qt's reader makes them, without gamma.
+void asStored(png_structp png, png_infop info) {
+    // Qt reads 16-bit samples as they are and rounds them to 8 bits when converting.
+    if (png_get_bit_depth(png, info) == 16) png_set_scale_16(png);
+    png_set_expand(png);  // palette to RGB, grey to 8 bits, a transparent colour to alpha
+    png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_BEFORE);
+    }
+}
+
+// Every pixel becomes 8 bits of B, G, R, A in memory (0xAARRGGBB as a 32-bit word on a
+// little-endian machine; A, R, G, B on a big-endian one).
+void onInfo(png_structp png, png_infop info) {
+    auto* progress = static_cast<Progress*>(png_get_progressive_ptr(png));
+    if (progress->reading == Reading::DirectoryEntry)
+        toSrgb(png, info);
+    else
+        asStored(png, info);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    progress->layoutOk = png_get_rowbytes(png, info) == std::size_t{progress->width} * 4;
+    if (!progress->layoutOk) png_error(png, "unexpected layout");
+}
+
+void onRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* progress = static_cast<Progress*>(png_get_progressive_ptr(png));
+    // Without a row: one this pass of an interlaced image does not hold.
+    if (row) png_progressive_combine_row(png, progress->rows[number], row);
+    if (pass == progress->lastPass && number == progress->lastRow) progress->complete = true;
+}
+
+void onEnd(png_structp png, png_infop) {
+    static_cast<Progress*>(png_get_progressive_ptr(png))->ended = true;
+}
+
+// Rows of width 0xAARRGGBB pixels, one a row of image.
+std::vector<png_bytep> rowsOf(SourceImage& image) {
+    const auto width = static_cast<std::size_t>(image.width);
+    image.pixels.resize(width * static_cast<std::size_t>(image.height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_bytep>(&image.pixels[y * width]);
+    return rows;
+}
+
+// bytes through libpng's progressive reader, a block at a time, up to IEND, into image (whose
+// size the header gave). Data that follows the image's rows in IDAT is not inflated (once the
+// rows are complete libpng takes the stream as ended), so a small file cannot make the reader
+// inflate gigabytes. False when libpng cannot decode it.
+bool readPixels(Reader& reader, ByteView bytes, bool interlaced, SourceImage& image) {
+    std::vector<png_bytep> rows = rowsOf(image);
+    const auto width = static_cast<png_uint_32>(image.width);
+    const auto height = static_cast<png_uint_32>(image.height);
+    Progress progress{reader.reading, rows.data(), width};
+    progress.lastRow = height - 1;
+    if (interlaced)
+        for (int pass = 0; pass < 7; ++pass)
+            if (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0)
+                progress.lastPass = pass;
+    return withoutLibpngError(
+               reader.png,
+               [&] {
+                   png_set_progressive_read_fn(reader.png, &progress, onInfo, onRow, onEnd);
+                   constexpr std::size_t kBlock = 64 * 1024;
+                   for (std::size_t at = 0; at < bytes.size() && !progress.ended; at += kBlock) {
+                       const std::size_t size = std::min(kBlock, bytes.size() - at);
+                       png_process_data(reader.png, reader.info,
+                                        const_cast<png_bytep>(bytes.data() + at), size);
+                   }
+               }) &&
+           progress.ended && progress.complete;
+}
+
 }  // namespace
 
 bool isPng(std::span<const std::uint8_t> bytes) {
@@ -261,31 +477,85 @@ Result<SourceImage> decodePng(std::span<const std::uint8_t> png, std::uint32_t m
     const std::vector<std::uint8_t> bounded = boundedCopy(png, header.value());
     if (bounded.empty()) return Decoded::failure(damaged());
 
-    // The simplified interface reports libpng's errors through its return value and message,
-    // so no error ever unwinds through this code.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<std::uint8_t> bgra(std::size_t{width} * height * 4);
-    bool decoded = png_image_begin_read_from_memory(&image, bounded.data(), bounded.size()) != 0 &&
-                   image.width == width && image.height == height;
-    if (decoded) {
-        image.format = PNG_FORMAT_BGRA;
-        decoded = png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr) != 0;
-    }
-    png_image_free(&image);  // already freed after a failure or a finished read; harmless then
-    if (!decoded) return Decoded::failure(damaged());
-
     SourceImage source;
     source.width = static_cast<int>(width);
     source.height = static_cast<int>(height);
     source.bitsPerPixel = header->bitsPerPixel;
-    source.pixels.resize(std::size_t{width} * height);
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
-        const std::uint8_t* p = &bgra[4 * i];
-        source.pixels[i] =
-            std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-    }
+    Reader reader(Reading::DirectoryEntry, {});
+    if (!reader.info || !readPixels(reader, bounded, header->interlaced, source))
+        return Decoded::failure(damaged());
     return source;
+}
+
+namespace {
+
+Result<Picture> failure(const std::string& name, Text reason) {
+    return Result<Picture>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
+}
+
+Text outOfMemory() { return CUREDIT_TEXT("PngDecode", "не хватает памяти"); }
+
+std::string latin1ToUtf8(const char* text, std::size_t size) {
+    std::string utf8;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace
+
+Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std::string& name) {
+    Reader reader(Reading::File, bytes);
+    if (!reader.info) return failure(name, outOfMemory());
+    FileHeader header;
+    if (!isPng(bytes) || !readFileHeader(reader, header) || header.width == 0 || header.height == 0)
+        return failure(name,
+                       CUREDIT_TEXT("PngDecode", "заголовок изображения не называет его размер"));
+
+    const Text size =
+        Text::verbatim(std::to_string(header.width) + " × " + std::to_string(header.height));
+    if (header.width > kMaxImportSide || header.height > kMaxImportSide)
+        return failure(name,
+                       Text(CUREDIT_TEXT("PngDecode", "изображение %1 больше допустимых %2 × %2"),
+                            {size, Text::number(kMaxImportSide)}));
+    const QtForm form = qtForm(header);
+    const std::int64_t decodedBytes =
+        (std::int64_t{header.width} * header.height * form.memoryBits + 7) / 8;
+    if (decodedBytes > kMaxImportDecodedBytes)
+        return failure(
+            name, Text(CUREDIT_TEXT("PngDecode", "изображение %1 заняло бы в памяти больше %2 МиБ"),
+                       {size, Text::number(kMaxImportDecodedBytes / (1024 * 1024))}));
+
+    Picture picture;
+    picture.format = "PNG";
+    SourceImage& image = picture.image;
+    image.width = static_cast<int>(header.width);
+    image.height = static_cast<int>(header.height);
+    image.bitsPerPixel = form.bitPlanes;
+    Reader decoder(Reading::File, {});
+    if (!decoder.info) return failure(name, outOfMemory());
+    if (!readPixels(decoder, bytes, header.interlaced, image))
+        return failure(name, CUREDIT_TEXT("PngDecode", "изображение повреждено"));
+
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(decoder.png, decoder.info, &texts, &count);
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(texts[i].key, kHotspotTextKey) != 0) continue;
+        // iTXt is UTF-8, tEXt and zTXt Latin-1; the last entry wins, as in Qt.
+        if (texts[i].compression >= PNG_ITXT_COMPRESSION_NONE && texts[i].itxt_length > 0)
+            picture.hotspotEntry = std::string(texts[i].text, texts[i].itxt_length);
+        else
+            picture.hotspotEntry = latin1ToUtf8(texts[i].text, texts[i].text_length);
+    }
+    return picture;
 }
 
 }  // namespace curedit

@@ -10,23 +10,9 @@
 #include "cursorfile/picture.h"
 #include "cursorfile/pngdecode.h"
 
+// The PNG form of a drawing, and the import of a PNG file (decoded by pngdecode.h).
+
 namespace curedit {
-
-// Images larger than these, as their headers declare them, are refused before decoding.
-inline constexpr int kMaxImportSide = 4096;
-inline constexpr std::int64_t kMaxImportDecodedBytes = 64 * 1024 * 1024;
-
-// A PNG file decoded by libpng as Qt's image reader would give it: the same pixels once in
-// 0xAARRGGBB (16-bit samples rounded to 8 bits), the same bits per pixel for the notice (1
-// for one-bit grey and palette images, 8 for other palette and grey images, 24 for RGB, 32
-// with alpha; of 16-bit samples 16 for grey, 48 for RGB, 64 with alpha or a transparent
-// colour), and the last "hotspot" text entry, before or after the image data, among the first
-// 32 ancillary chunks and at most 64 KiB inflated (so that compressed text cannot make the
-// reader inflate without bound). No gamma is applied.
-// Refused with «Не удалось открыть файл «name»: reason», judged from the header before a pixel
-// is decoded: wider or higher than kMaxImportSide, or more than kMaxImportDecodedBytes in the
-// form Qt would decode it to; and files libpng cannot decode («изображение повреждено»).
-Result<Picture> decodePngPicture(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // Enlarged copies are at most 128 times the drawing: 4096 pixels a side, what import takes.
 inline constexpr int kMaxPngScale = 128;

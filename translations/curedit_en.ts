@@ -1199,9 +1199,6 @@ command line.
         <source>размер %1 больше %2</source>
         <translation>size %1 is larger than %2</translation>
     </message>
-</context>
-<context>
-    <name>PngImage</name>
     <message>
         <source>не хватает памяти</source>
         <translation>not enough memory</translation>
@@ -1222,6 +1219,9 @@ command line.
         <source>изображение повреждено</source>
         <translation>the image is damaged</translation>
     </message>
+</context>
+<context>
+    <name>PngImage</name>
     <message>
         <source>увеличение %1 вне допустимых 1…%2</source>
         <translation>scale %1 is outside the allowed 1…%2</translation>

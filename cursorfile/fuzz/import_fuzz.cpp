@@ -113,6 +113,18 @@ void checkImageLimits(const std::vector<std::uint8_t>& bytes) {
         const Result<SourceImage> png = decodePng(bytes, 256);
         require(!png || png->pixels.size() == std::size_t(png->width) * std::size_t(png->height),
                 "a decoded PNG whose pixels do not fill it");
+        require(!png || (png->width <= 256 && png->height <= 256), "a PNG entry over its edge");
+    }
+    // The same decoder reading a whole file: within its limits, refused in the file's name.
+    const Result<Picture> file = decodePngPicture(bytes, kName);
+    require(file || file.message().rfind(kRefusal, 0) == 0, "a PNG refusal without the file");
+    if (file) {
+        const SourceImage& image = file->image;
+        require(isPng(bytes), "a PNG file decoded without the signature");
+        require(image.width <= kMaxImportSide && image.height <= kMaxImportSide,
+                "a PNG file over the import limits");
+        require(image.pixels.size() == std::size_t(image.width) * std::size_t(image.height),
+                "a decoded PNG file whose pixels do not fill it");
     }
 }
 

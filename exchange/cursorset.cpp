@@ -15,6 +15,7 @@
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/theme.h"
 
 namespace curedit {
 
@@ -755,6 +756,39 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     if (Status synced = syncBatch(batch, {files, out}); !synced)
         return Result<SetReport>::failure(synced.text());
     return report;
+}
+
+std::string themeNameOf(const SetInfo& info) {
+    return themeNameProblem(info.name).empty() ? info.name : std::string(kDefaultThemeName);
+}
+
+SetInstall installSet(const LoadedSet& set, const ThemeInstall& request, const FileOps& ops) {
+    SetInstall result;
+    result.report.missing = set.report.missing;
+    for (const RoleReport& role : set.report.roles)
+        if (!role.problem.empty()) result.report.roles.push_back(role);
+    if (std::string problem = themeNameProblem(request.name); !problem.empty()) {
+        result.message = std::move(problem);
+        return result;
+    }
+    // Nothing to install: the report says which roles are missing.
+    if (set.cursors.empty()) {
+        result.outcome = InstallOutcome::Installed;
+        return result;
+    }
+    InstallResult installed = installSetIntoTheme(set.cursors, request, ops);
+    result.outcome = installed.outcome;
+    result.message = std::move(installed.message);
+    if (result.outcome != InstallOutcome::Installed) return result;
+    // Each role installed under the name of the set's file it came from.
+    for (const RoleReport& role : set.report.roles) {
+        const Cursor* cursor = set.cursors.find(role.role);
+        if (!role.problem.empty() || !cursor) continue;
+        RoleReport done{role.role, role.source, {}, {}};
+        if (hasInverseCells(*cursor)) done.notice = Text(kInverseCellsText).shown();
+        result.report.roles.push_back(std::move(done));
+    }
+    return result;
 }
 
 }  // namespace curedit

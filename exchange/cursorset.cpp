@@ -331,6 +331,9 @@ std::string schemeName(std::string_view name) {
 // Replaces the name link with a relative link to target, through a rename so that nothing
 // the old name pointed at is touched.
 Status placeLink(const fs::path& link, const std::string& target) {
+    // A link an earlier build made stays: it already says what this one would.
+    std::error_code unread;
+    if (fs::read_symlink(link, unread) == target && !unread) return Status::success();
     const fs::path staged = link.parent_path() / (".curedit-link-" + link.filename().string());
     ::unlink(staged.c_str());
     if (::symlink(target.c_str(), staged.c_str()) != 0 ||

@@ -1,6 +1,7 @@
 #include "exchange/cursorset.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -561,6 +562,34 @@ TEST(SetBuild, AnOutTheEditorDidNotMakeIsRefusedUnlessForced) {
     }
     fs::create_symlink("theme", dir / "link");
     EXPECT_FALSE(buildSet(set, {}, {dir / "link", BuildTarget::Xcursor, true}));
+}
+
+// A theme built again: each name is a link to its role's file once more, whatever an earlier
+// build's name had become; a link that already says so is left as it is.
+TEST(SetBuild, ARebuildPutsBackEveryOtherNameAndKeepsTheRightLinks) {
+    TempDir dir;
+    const CursorSet set = fullSet();
+    const fs::path out = dir / "theme";
+    const fs::path cursors = out / "cursors";
+    ASSERT_TRUE(buildSet(set, {}, {out, BuildTarget::Xcursor}));
+    fs::remove(cursors / "default");
+    fs::create_symlink("watch", cursors / "default");  // another role's file
+    fs::remove(cursors / "arrow");
+    writeText(cursors / "arrow", "a file");
+    fs::remove(cursors / "top_left_arrow");
+    fs::remove(cursors / "wait");
+    fs::create_symlink("../../elsewhere", cursors / "wait");
+    struct stat before {};
+    ASSERT_EQ(::lstat((cursors / "text").c_str(), &before), 0);
+
+    ASSERT_TRUE(buildSet(set, {}, {out, BuildTarget::Xcursor}));
+    for (const char* alias : {"default", "arrow", "top_left_arrow"})
+        EXPECT_EQ(fs::read_symlink(cursors / alias), "left_ptr") << alias;
+    EXPECT_EQ(fs::read_symlink(cursors / "wait"), "watch");
+    struct stat after {};
+    ASSERT_EQ(::lstat((cursors / "text").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the right link stays";
+    EXPECT_EQ(fs::read_symlink(cursors / "text"), "xterm");
 }
 
 // Every name of a cursors folder: files and links, by the file they lead to.

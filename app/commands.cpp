@@ -30,9 +30,9 @@ int refuse(const std::string& reason) {
 }
 
 // Asks for --force after what says the folder is not this program's.
-std::string withForceHint(const std::string& refusal) {
+std::string withForceHint(const Text& refusal) {
     return Text(CUREDIT_TEXT("Commands", "%1 Чтобы всё же записать в неё, добавьте --force."),
-                {Text::verbatim(refusal)})
+                {refusal})
         .shown();
 }
 
@@ -45,7 +45,7 @@ void tell(std::string_view notice) {
 Result<Cursor> readCursor(const std::string& path, const DrawingReader& read) {
     const Result<OpenedCursor> opened = read(path);
     if (!opened) return Result<Cursor>::failure(opened.message());
-    tell(opened->notice);
+    tell(opened->notice.shown());
     return opened->cursor();
 }
 
@@ -70,7 +70,7 @@ Status writeToStandardOutput(const std::vector<std::uint8_t>& bytes) {
     const int error = errno != 0 ? errno : EIO;
     return Status::failure(
         Text(CUREDIT_TEXT("Commands", "Не удалось записать в стандартный вывод: %1"),
-             {Text::verbatim(reasonForErrno(error, FileAction::Save))}));
+             {errnoReason(error, FileAction::Save)}));
 }
 
 Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cursor,
@@ -208,7 +208,8 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     std::vector<fs::path> made;
     if (const int error = makeFolders(folder, 0777, failedFolder, &made); error != 0)
         return refuse(fileFailure(FileAction::MakeFolder, failedFolder.string(),
-                                  reasonForErrno(error, FileAction::MakeFolder)));
+                                  errnoReason(error, FileAction::MakeFolder))
+                          .shown());
     // Leftovers of a killed write are looked for once, not at every file.
     removeLeftovers(folder);
     const FileOps ops = batchFileOps(systemFileOps());
@@ -292,7 +293,7 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     std::size_t failed = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Job& job = jobs[i];
-        if (items[i].opened) tellAbout(items[i].input, items[i].opened->notice);
+        if (items[i].opened) tellAbout(items[i].input, items[i].opened->notice.shown());
         if (!job.saved) {
             tellAbout(items[i].input, job.saved.message());
             ++failed;
@@ -351,8 +352,8 @@ int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
 }
 
 int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& read) {
-    if (const std::string problem = themeNameProblem(command.theme); !problem.empty())
-        return refuse(problem);
+    if (const Text problem = themeNameProblem(command.theme); !problem.empty())
+        return refuse(problem.shown());
     if (!findCursorRole(command.role))
         return refuse(Text(CUREDIT_TEXT("Commands", "нет такой роли курсора: «%1»"),
                            {Text::verbatim(command.role)})
@@ -366,20 +367,20 @@ int runInstallTheme(const InstallThemeCommand& command, const DrawingReader& rea
     switch (result.outcome) {
         case InstallOutcome::Installed:
             if (hasInverseCells(drawing.value())) tell(Text(kInverseCellsText).shown());
-            std::printf("%s\n", themeSelectionHowTo(command.theme).c_str());
+            std::printf("%s\n", themeSelectionHowTo(command.theme).shown().c_str());
             return std::fflush(stdout) == 0 ? 0 : 1;
         case InstallOutcome::NotOurs:
             return refuse(withForceHint(result.message));
         case InstallOutcome::Failed:
             break;
     }
-    return refuse(result.message);
+    return refuse(result.message.shown());
 }
 
 namespace {
 
 void printSummary(const SetReport& report) {
-    for (const std::string& line : report.summary()) std::printf("%s\n", line.c_str());
+    for (const Text& line : report.summary()) std::printf("%s\n", line.shown().c_str());
 }
 
 int finish(const SetReport& report, bool failed) {
@@ -427,7 +428,7 @@ int setBuild(const SetCommand& command) {
                   command.force});
     if (!built) {
         printSummary(read->report);
-        return refuse(command.force ? built.message() : withForceHint(built.message()));
+        return refuse(command.force ? built.message() : withForceHint(built.text()));
     }
     // What could not be read stays empty in what was built.
     SetReport report = built.value();
@@ -440,8 +441,8 @@ int setInstall(const SetCommand& command) {
     const auto read = readSetFolder(command.source);
     if (!read) return refuse(read.message());
     const std::string name = command.target.empty() ? themeNameOf(read->info) : command.target;
-    if (const std::string problem = themeNameProblem(name); !problem.empty())
-        return refuse(problem);
+    if (const Text problem = themeNameProblem(name); !problem.empty())
+        return refuse(problem.shown());
     const std::filesystem::path icons = defaultIconsFolder();
     // The whole set or nothing: a failure anywhere leaves the theme as it was.
     const SetInstall result = installSet(
@@ -449,10 +450,10 @@ int setInstall(const SetCommand& command) {
     if (result.outcome == InstallOutcome::NotOurs) return refuse(withForceHint(result.message));
     if (result.outcome == InstallOutcome::Failed) {
         printSummary(result.report);
-        return refuse(result.message);
+        return refuse(result.message.shown());
     }
     const int status = finish(result.report, false);
-    std::printf("%s\n", themeSelectionHowTo(name).c_str());
+    std::printf("%s\n", themeSelectionHowTo(name).shown().c_str());
     return std::fflush(stdout) == 0 ? status : 1;
 }
 

@@ -49,7 +49,7 @@ std::vector<char*> handedArguments;
     if (!editor.empty()) ::execv(editor.c_str(), handedArguments.data());
     const int error = editor.empty() ? ENOENT : errno;
     const Text problem(CUREDIT_TEXT("Program", "не удалось запустить редактор curedit-editor: %1"),
-                       {Text::verbatim(reasonForErrno(error, FileAction::Open))});
+                       {errnoReason(error, FileAction::Open)});
     std::fprintf(stderr, "curedit: %s\n", problem.shown().c_str());
     std::exit(1);
 }

@@ -30,18 +30,9 @@ enum class FileAction {
 // A short reason for errno value err, e.g. "доступ запрещён". A missing path means a
 // missing file when opening and a missing folder for everything else.
 Text errnoReason(int err, FileAction action);
-// The same reason in the language the program speaks now, for a caller that shows it at once.
-inline std::string reasonForErrno(int err, FileAction action) {
-    return errnoReason(err, action).shown();
-}
 
 // The whole sentence: the action, the name in «», and the reason.
 Text fileFailure(FileAction action, const std::string& name, Text reason);
-// The same with a reason already shown, the sentence shown at once.
-inline std::string fileFailure(FileAction action, const std::string& name,
-                               const std::string& reason) {
-    return fileFailure(action, name, Text::verbatim(reason)).shown();
-}
 
 // The reason given for a FIFO, a device or a socket where a file was expected.
 inline constexpr TextKey kNotARegularFile = CUREDIT_TEXT("Files", "это не обычный файл");

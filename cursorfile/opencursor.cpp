@@ -21,18 +21,7 @@ namespace {
 
 using Opened = Result<OpenedCursor>;
 
-// A cursor opened, with its notice still a text: an animation's notice takes in its frames'.
-struct Taken {
-    OpenedCursor opened;
-    Text notice;  // empty when exact
-};
-using Taking = Result<Taken>;
-
-// The cursor with its notice in the language of the moment, for the callers.
-OpenedCursor shownTo(Taken taken) {
-    taken.opened.notice = taken.notice.shown();
-    return std::move(taken.opened);
-}
+using Taking = Result<OpenedCursor>;
 
 std::string sizeText(int width, int height) {
     return std::to_string(width) + " × " + std::to_string(height);
@@ -123,11 +112,11 @@ Text heldText(const Contents& contents, const std::string& sizes, std::size_t lo
 
 // The image taken, converted; opening when its notice begins a sentence (a frame's notice
 // follows the frame's number, an Xcursor's the name of the format).
-Taken convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite,
-                   bool opening) {
-    Taken taken;
-    taken.opened.exact = false;
-    taken.opened.document = convertImage(image);
+OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite,
+                          bool opening) {
+    OpenedCursor taken;
+    taken.exact = false;
+    taken.document = convertImage(image);
     opening = opening && !contents.xcursor;
 
     std::vector<Text> said;
@@ -168,7 +157,7 @@ Taken convertTaken(const Contents& contents, const SourceImage& image, bool blac
             Text(CUREDIT_TEXT("OpenCursor", "у значка нет активной точки, она поставлена в %1"),
                  {Text::verbatim(positionText(0, 0))}));
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
-        said.push_back(hotspotMoved(image.hotspot, taken.opened.document.hotspot()));
+        said.push_back(hotspotMoved(image.hotspot, taken.document.hotspot()));
     }
     // A copy of the file's one picture, only not in the layout the editor writes.
     if (said.size() == 1 && changed.empty() && !contents.xcursor)
@@ -237,8 +226,8 @@ Taking openDirectory(ByteView bytes, bool opening) {
 Taking openFrame(ByteView bytes) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
     if (Result<Document> standard = decodeCursor(copy, "")) {
-        Taken taken;
-        taken.opened.document = std::move(standard).value();
+        OpenedCursor taken;
+        taken.document = std::move(standard).value();
         return taken;
     }
     return openDirectory(bytes, false);
@@ -257,14 +246,13 @@ Taking openAnimated(ByteView bytes) {
             return Taking::failure(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1 анимированного курсора не читается: %2"),
                      {number, frame.text()}));
-        if (!frame->opened.exact && ++convertedCount <= 3)
+        if (!frame->exact && ++convertedCount <= 3)
             converted.push_back(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1: %2"), {number, frame->notice}));
-        frames.push_back(std::move(frame->opened));
+        frames.push_back(std::move(frame).value());
     }
 
-    Taken taken;
-    OpenedCursor& opened = taken.opened;
+    OpenedCursor opened;
     const Hotspot hotspot = clampedToDrawing(frames.front().document.hotspot());
     bool hotspotsDiffer = false;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
@@ -277,7 +265,7 @@ Taking openAnimated(ByteView bytes) {
     // Exact only where saving it again gives the very same bytes.
     const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor());
     opened.exact = std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
-    if (opened.exact) return taken;
+    if (opened.exact) return opened;
 
     std::vector<Text> said;
     said.push_back(Text(CUREDIT_TEXT("OpenCursor", "Анимированный курсор: %1, %2"),
@@ -301,8 +289,8 @@ Taking openAnimated(ByteView bytes) {
     if (said.size() == 1)
         said.push_back(
             CUREDIT_TEXT("OpenCursor", "файл записан не так, как его сохраняет редактор"));
-    taken.notice = clauses(said);
-    return taken;
+    opened.notice = clauses(said);
+    return opened;
 }
 
 // Every image's header is read; only the one taken is decoded.
@@ -320,8 +308,7 @@ Taking openXcursor(ByteView bytes) {
     const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
     const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
     if (!image) return Taking::failure(image.text());
-    Taken taken = convertTaken(contents, image.value(), false, true);
-    OpenedCursor& opened = taken.opened;
+    OpenedCursor opened = convertTaken(contents, image.value(), false, true);
 
     // An animation holds its frames as several images of one nominal size, in the order shown,
     // each with its delay in milliseconds at byte 32 of its chunk header.
@@ -332,7 +319,7 @@ Taking openXcursor(ByteView bytes) {
             entry.shape.height == first.shape.height)
             frames.push_back(&entry);
     // More frames than an animation may hold: the still first image, as any reader of old.
-    if (frames.size() < 2 || frames.size() > kMaxFrames) return taken;
+    if (frames.size() < 2 || frames.size() > kMaxFrames) return opened;
     const Hotspot hotspot = opened.document.hotspot();
     for (const XcursorEntry* entry : frames) {
         const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
@@ -345,7 +332,7 @@ Taking openXcursor(ByteView bytes) {
         opened.frames.push_back(std::move(frame));
     }
     opened.exact = false;
-    return taken;
+    return opened;
 }
 
 }  // namespace
@@ -369,8 +356,7 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
                 Text(CUREDIT_TEXT("OpenCursor",
                                   "Активная точка %1 лежит вне изображения и перенесена в %2"),
                      {Text::verbatim(positionText(inFile.x, inFile.y)),
-                      Text::verbatim(positionText(clamped.x, clamped.y))})
-                    .shown();
+                      Text::verbatim(positionText(clamped.x, clamped.y))});
         }
         return opened;
     }
@@ -380,7 +366,7 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
                    : isXcursor(bytes)      ? openXcursor(bytes)
                                            : openDirectory(bytes, true);
     if (!taken) return Opened::failure(fileFailure(FileAction::Open, name, taken.text()));
-    return shownTo(std::move(taken).value());
+    return std::move(taken).value();
 }
 
 Result<OpenedCursor> openCursorFile(const std::filesystem::path& path) {

@@ -8,6 +8,7 @@
 #include "core/cursor.h"
 #include "core/document.h"
 #include "core/status.h"
+#include "core/text.h"
 
 namespace curedit {
 
@@ -21,11 +22,11 @@ struct OpenedCursor {
     // The drawing is an exact copy of the file: the standard 326-byte cursor with its hotspot
     // in 0..31. Saving it again gives the same bytes.
     bool exact = true;
-    // Empty when exact; else one sentence, in the language spoken when the file was opened, of
-    // what the file held and what was taken, e.g. «В файле 3 изображения (32 × 32, 48 × 48, 64 ×
-    // 64); открыто 32 × 32, 1 бит» or «Изображение 32 × 32, 32 бита на точку, переведено в
-    // чёрно-белое». It also names the entries passed over and a hotspot that was moved.
-    std::string notice;
+    // Empty when exact; else one sentence of what the file held and what was taken, e.g. «В
+    // файле 3 изображения (32 × 32, 48 × 48, 64 × 64); открыто 32 × 32, 1 бит» or «Изображение
+    // 32 × 32, 32 бита на точку, переведено в чёрно-белое». It also names the entries passed
+    // over and a hotspot that was moved. Shown in the language spoken when it is shown.
+    Text notice;
     // Every frame of an animation, the first one's drawing also in document; empty for a
     // still cursor.
     std::vector<Frame> frames;

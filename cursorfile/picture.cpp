@@ -169,12 +169,11 @@ OpenedCursor importPicture(const Picture& picture) {
     imported.exact = !converted && !hotspotLost;
     if (converted && hotspotLost)
         imported.notice =
-            Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, hotspotProblem(entry, false)})
-                .shown();
+            Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, hotspotProblem(entry, false)});
     else if (converted)
-        imported.notice = converted->shown();
+        imported.notice = *converted;
     else if (hotspotLost)
-        imported.notice = hotspotProblem(entry, true).shown();
+        imported.notice = hotspotProblem(entry, true);
     return imported;
 }
 

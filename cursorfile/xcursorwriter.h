@@ -38,13 +38,11 @@ std::array<XcursorPicture, 3> xcursorPictures(const Document& document);
 bool hasInverseCells(const Document& document);
 bool hasInverseCells(const Cursor& cursor);
 
-// What the user is told when an exported drawing had inverse cells; the Russian text also as
-// a plain string for callers that show it untranslated.
+// What the user is told when an exported drawing had inverse cells.
 inline constexpr TextKey kInverseCellsText =
     CUREDIT_TEXT("XcursorWriter",
                  "Xcursor не умеет инвертировать: инверсивные клетки записаны шахматным узором "
                  "чёрного и белого.");
-inline constexpr std::string_view kInverseCellsNotice = kInverseCellsText.source;
 
 // The bytes of the Xcursor file of xcursorPictures' three images, delay 0. A hotspot outside
 // the drawing (0..31) is refused, since an Xcursor hotspot must lie inside its image; the

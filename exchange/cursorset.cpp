@@ -13,7 +13,6 @@
 #include <thread>
 #include <utility>
 
-#include "core/translate.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -64,12 +63,9 @@ std::string readText(const fs::path& path, Links links) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-// The caption of a role as the role lists show it, in the language the program speaks now.
-Text captionOf(RoleId role) {
-    const std::string_view caption = cursorRole(role).caption;  // a literal, so terminated
-    const std::string shown = translation("Roles", caption.data());
-    return Text::verbatim(shown.empty() ? std::string(caption) : shown);
-}
+// The role's caption as the role lists show it; the table's captions are literals, so
+// terminated, and lupdate has them under "Roles".
+Text captionOf(RoleId role) { return Text(TextKey{"Roles", cursorRole(role).caption.data()}); }
 
 // Empty when folder can be read as a set or a source; else why not, as a sentence.
 Text folderProblem(const fs::path& folder) {
@@ -100,7 +96,7 @@ void takeRoleFile(LoadedSet& loaded, RoleId role, const fs::path& path, std::str
     RoleReport report{role, std::move(source), {}, {}};
     const auto opened = openCursorFile(path);
     if (!opened) {
-        report.problem = opened.message();
+        report.problem = opened.text();
     } else {
         loaded.cursors.set(role, opened->cursor());
         if (!opened->exact) report.notice = opened->notice;
@@ -376,33 +372,31 @@ bool SetReport::failed() const {
                        [](const RoleReport& role) { return !role.problem.empty(); });
 }
 
-std::vector<std::string> SetReport::summary() const {
-    std::vector<std::string> result;
+std::vector<Text> SetReport::summary() const {
+    std::vector<Text> result;
     for (const RoleReport& role : roles) {
         const Text caption = captionOf(role.role);
         const Text source = Text::verbatim(role.source);
-        const Text notice = Text::verbatim(role.notice);
-        Text line;
         if (!role.problem.empty())
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: не взят — %2"),
-                        {caption, Text::verbatim(role.problem)});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: не взят — %2"),
+                                std::vector<Text>{caption, role.problem});
         else if (built && !role.notice.empty())
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»; %3"),
-                        {caption, source, notice});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»; %3"),
+                                std::vector<Text>{caption, source, role.notice});
         else if (built)
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»"), {caption, source});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: записан в «%2»"),
+                                std::vector<Text>{caption, source});
         else if (!role.notice.empty())
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: из «%2», преобразован: %3"),
-                        {caption, source, notice});
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: из «%2», преобразован: %3"),
+                                std::vector<Text>{caption, source, role.notice});
         else
-            line = Text(CUREDIT_TEXT("CursorSet", "«%1»: из «%2»"), {caption, source});
-        result.push_back(line.shown());
+            result.emplace_back(CUREDIT_TEXT("CursorSet", "«%1»: из «%2»"),
+                                std::vector<Text>{caption, source});
     }
     if (!missing.empty())
-        result.push_back(
-            Text(CUREDIT_TEXT("CursorSet", "Нет курсора для ролей: %1."), {roleList(missing)})
-                .shown());
-    for (const Text& sentence : refused) result.push_back(sentence.shown());
+        result.emplace_back(CUREDIT_TEXT("CursorSet", "Нет курсора для ролей: %1."),
+                            std::vector<Text>{roleList(missing)});
+    result.insert(result.end(), refused.begin(), refused.end());
     return result;
 }
 
@@ -744,13 +738,13 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             for (const std::string_view alias : job.role->aliases)
                 if (written)
                     written = placeLink(files / std::string(alias), std::string(job.role->x11Name));
-            if (!written) job.done.problem = written.message();
-            if (hasInverseCells(*job.cursor)) job.done.notice = Text(kInverseCellsText).shown();
+            if (!written) job.done.problem = written.text();
+            if (hasInverseCells(*job.cursor)) job.done.notice = kInverseCellsText;
         } else {
             const std::vector<std::uint8_t> bytes = encodedRole(*job.cursor);
             const Status written =
                 writeFileAtomically(job.file, bytes.data(), bytes.size(), ops, Links::Never);
-            if (!written) job.done.problem = written.message();
+            if (!written) job.done.problem = written.text();
         }
     };
     std::atomic<std::size_t> next{0};
@@ -802,7 +796,7 @@ SetInstall installSet(const LoadedSet& set, const ThemeInstall& request, const F
     result.report.missing = set.report.missing;
     for (const RoleReport& role : set.report.roles)
         if (!role.problem.empty()) result.report.roles.push_back(role);
-    if (std::string problem = themeNameProblem(request.name); !problem.empty()) {
+    if (Text problem = themeNameProblem(request.name); !problem.empty()) {
         result.message = std::move(problem);
         return result;
     }
@@ -820,7 +814,7 @@ SetInstall installSet(const LoadedSet& set, const ThemeInstall& request, const F
         const Cursor* cursor = set.cursors.find(role.role);
         if (!role.problem.empty() || !cursor) continue;
         RoleReport done{role.role, role.source, {}, {}};
-        if (hasInverseCells(*cursor)) done.notice = Text(kInverseCellsText).shown();
+        if (hasInverseCells(*cursor)) done.notice = kInverseCellsText;
         result.report.roles.push_back(std::move(done));
     }
     return result;

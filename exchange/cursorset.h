@@ -8,6 +8,7 @@
 #include "core/cursorset.h"
 #include "core/roles.h"
 #include "core/status.h"
+#include "core/text.h"
 #include "cursorfile/files.h"
 #include "exchange/theme.h"
 
@@ -26,9 +27,9 @@ struct SetInfo {
 // What happened to one role while a set was read, imported or built.
 struct RoleReport {
     RoleId role;
-    std::string source;   // the file taken, as the user knows it; empty when none was
-    std::string notice;   // a conversion that was not exact, else empty
-    std::string problem;  // why the role is empty although a file was there, else empty
+    std::string source;  // the file taken, as the user knows it; empty when none was
+    Text notice;         // a conversion that was not exact, else empty
+    Text problem;        // why the role is empty although a file was there, else empty
 };
 
 struct SetReport {
@@ -38,9 +39,9 @@ struct SetReport {
     bool built = false;             // the sources are files written, not read
     // True when some role had a file that could not be taken: the command exits with 1.
     bool failed() const;
-    // The lines of the summary, in the language the program speaks now: one per role taken,
-    // converted or failed, one naming the missing roles, one per refusal.
-    std::vector<std::string> summary() const;
+    // The lines of the summary: one per role taken, converted or failed, one naming the
+    // missing roles, one per refusal.
+    std::vector<Text> summary() const;
 };
 
 struct LoadedSet {
@@ -108,7 +109,7 @@ std::string themeNameOf(const SetInfo& info);
 
 struct SetInstall {
     InstallOutcome outcome = InstallOutcome::Failed;
-    std::string message;  // for NotOurs and Failed: the sentence of installSetIntoTheme
+    Text message;  // for NotOurs and Failed: the sentence of installSetIntoTheme
     // The roles whose file could not be read and the missing ones; once installed, then
     // every installed role with the set's file it came from as source, and the notice of
     // inverse cells where it had them.

@@ -8,6 +8,7 @@
 #include "core/cursor.h"
 #include "core/document.h"
 #include "core/status.h"
+#include "core/text.h"
 #include "cursorfile/pngimage.h"
 
 namespace curedit {
@@ -16,9 +17,9 @@ namespace curedit {
 struct Imported {
     Document document;
     bool exact = true;
-    // Empty when exact; otherwise a sentence, in the language spoken when the file was opened,
-    // saying what the file held and what was taken.
-    std::string notice;
+    // Empty when exact; otherwise a sentence saying what the file held and what was taken,
+    // shown in the language spoken when it is shown.
+    Text notice;
     // Every frame of an animated cursor, the first one's drawing also in document; empty for
     // any other file.
     std::vector<Frame> frames;

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/translate.h"
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
 
@@ -120,10 +119,10 @@ bool usableThemeName(std::string_view name) {
     return true;
 }
 
-InstallResult failed(std::string message) { return {InstallOutcome::Failed, std::move(message)}; }
+InstallResult failed(Text message) { return {InstallOutcome::Failed, std::move(message)}; }
 
-std::string failure(FileAction action, const fs::path& path, int err) {
-    return fileFailure(action, path.string(), errnoReason(err, action)).shown();
+Text failure(FileAction action, const fs::path& path, int err) {
+    return fileFailure(action, path.string(), errnoReason(err, action));
 }
 
 // The folders this install made, removed again (innermost first) unless it got to the end.
@@ -175,9 +174,9 @@ int whyNotReplaceable(const Entry& entry, bool& exists) {
     return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode) ? 0 : kSpecialFile;
 }
 
-std::string entryFailure(const Entry& entry, int err) {
+Text entryFailure(const Entry& entry, int err) {
     if (err == kSpecialFile)
-        return fileFailure(entry.action, entry.path.string(), kNotARegularFile).shown();
+        return fileFailure(entry.action, entry.path.string(), kNotARegularFile);
     return failure(entry.action, entry.path, err);
 }
 
@@ -185,7 +184,7 @@ std::string entryFailure(const Entry& entry, int err) {
 // given its name: a disk commit for the whole install instead of one a file. The failure
 // names the file as it was to be called.
 template <typename StagedOf>
-std::string flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, const FileOps& ops) {
+Text flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, const FileOps& ops) {
     std::vector<const Entry*> files;
     std::vector<fs::path> staged;
     for (const Entry& entry : entries) {
@@ -201,8 +200,8 @@ std::string flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, co
 
 // A theme that does not exist yet is prepared whole in a temporary folder beside it and
 // renamed into place: a desktop, or an install killed part-way, sees no theme or all of it.
-std::string createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry>& entries,
-                        const FileOps& ops) {
+Text createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry>& entries,
+                 const FileOps& ops) {
     removeLeftovers(icons);
     Temporary stage(icons, Temporary::Kind::Folder);
     if (stage.error() != 0) return failure(FileAction::MakeFolder, theme, stage.error());
@@ -217,7 +216,7 @@ std::string createTheme(const fs::path& icons, const fs::path& theme, std::vecto
     const auto stagedOf = [&](const Entry& entry) {
         return stage.path() / entry.path.lexically_relative(theme);
     };
-    if (std::string message = flushStaged(entries, stagedOf, ops); !message.empty()) return message;
+    if (Text message = flushStaged(entries, stagedOf, ops); !message.empty()) return message;
     syncFolder(cursors);
     if (const int error = stage.finishFolder(); error != 0)
         return failure(FileAction::MakeFolder, theme, error);
@@ -231,8 +230,8 @@ std::string createTheme(const fs::path& icons, const fs::path& theme, std::vecto
 // of the theme and every name it replaces is kept there too (a hard link, which a link or a
 // file allows), before the first is renamed into place; a failure part-way puts back what
 // was there. An install killed part-way leaves a theme the next one completes.
-std::string updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Entry>& entries,
-                        const FileOps& ops) {
+Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Entry>& entries,
+                 const FileOps& ops) {
     // Checked before anything changes.
     for (const Entry& entry : entries) {
         bool exists = false;
@@ -251,7 +250,7 @@ std::string updateTheme(const fs::path& theme, const fs::path& cursors, std::vec
     removeLeftovers(theme);
     removeLeftovers(cursors);
 
-    std::string message;
+    Text message;
     {
         Temporary stage(theme, Temporary::Kind::Folder, 0700);
         if (stage.error() != 0) message = entryFailure(entries.front(), stage.error());
@@ -312,17 +311,17 @@ std::string indexThemeText(const ThemeInstall& request) {
 
 }  // namespace
 
-std::string themeNameProblem(std::string_view name) {
-    if (name.empty()) return translated("Theme", "Имя темы не может быть пустым.");
+Text themeNameProblem(std::string_view name) {
+    if (name.empty()) return CUREDIT_TEXT("Theme", "Имя темы не может быть пустым.");
     for (const char c : name) {
         const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                              (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!allowed)
-            return translated("Theme",
-                              "В имени темы допустимы только латинские буквы, цифры, «_» и «-»: "
-                              "оно становится именем папки.");
+            return CUREDIT_TEXT("Theme",
+                                "В имени темы допустимы только латинские буквы, цифры, «_» и «-»: "
+                                "оно становится именем папки.");
     }
-    if (name.size() > 64) return translated("Theme", "Имя темы длиннее 64 знаков.");
+    if (name.size() > 64) return CUREDIT_TEXT("Theme", "Имя темы длиннее 64 знаков.");
     return {};
 }
 
@@ -377,8 +376,7 @@ struct RoleInstall {
 InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeInstall& request,
                            const FileOps& ops) {
     // A relative folder would put the theme wherever the program happens to run.
-    if (request.icons.empty() || !request.icons.is_absolute())
-        return failed(Text(kNoHomeText).shown());
+    if (request.icons.empty() || !request.icons.is_absolute()) return failed(kNoHomeText);
 
     const fs::path theme = request.icons / request.name;
     const fs::path cursors = theme / "cursors";
@@ -389,12 +387,10 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
             return failed(Text(CUREDIT_TEXT("Theme",
                                             "«%1» — символическая ссылка, а курсоры записываются "
                                             "только в саму папку темы."),
-                               {Text::verbatim(folder.string())})
-                              .shown());
+                               {Text::verbatim(folder.string())}));
         if (!S_ISDIR(info.st_mode))
             return failed(
-                Text(CUREDIT_TEXT("Theme", "«%1» — не папка."), {Text::verbatim(folder.string())})
-                    .shown());
+                Text(CUREDIT_TEXT("Theme", "«%1» — не папка."), {Text::verbatim(folder.string())}));
     }
     const bool themeExists = entryExists(theme);
     const bool ours = themeExists && isOurTheme(theme);
@@ -402,8 +398,7 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
         return {InstallOutcome::NotOurs,
                 Text(CUREDIT_TEXT("Theme",
                                   "Папка «%1» уже есть, и это не тема, установленная curedit."),
-                     {Text::verbatim(theme.string())})
-                    .shown()};
+                     {Text::verbatim(theme.string())})};
     const fs::path index = theme / "index.theme";
     // A theme someone else made keeps its own description even when forced.
     const bool writeIndex = ours || !entryExists(index);
@@ -417,7 +412,7 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
         const fs::path file = cursors / install.role->x11Name;
         // An animation of any role is an animated Xcursor file.
         auto xcursor = encodeXcursor(*install.cursor, file.string());
-        if (!xcursor) return failed(xcursor.message());
+        if (!xcursor) return failed(xcursor.text());
         files.push_back(std::move(xcursor.value()));
         const std::string_view bytes(reinterpret_cast<const char*>(files.back().data()),
                                      files.back().size());
@@ -429,7 +424,7 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
     const std::string indexText = indexThemeText(request);
     if (writeIndex) entries.push_back({index, FileAction::Save, {}, indexText, {}, {}, false});
 
-    std::string message;
+    Text message;
     if (themeExists) {
         message = updateTheme(theme, cursors, entries, ops);
     } else {
@@ -448,38 +443,35 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
 
 InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request,
                                const FileOps& ops) {
-    if (std::string problem = themeNameProblem(request.name); !problem.empty())
-        return failed(problem);
+    if (Text problem = themeNameProblem(request.name); !problem.empty())
+        return failed(std::move(problem));
     const CursorRole* role = findCursorRole(request.role);
     if (!role)
         return failed(Text(CUREDIT_TEXT("Theme", "Нет такой роли курсора: «%1»."),
-                           {Text::verbatim(request.role)})
-                          .shown());
+                           {Text::verbatim(request.role)}));
     return installRoles({{role, &cursor}}, request, ops);
 }
 
 InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& request,
                                   const FileOps& ops) {
-    if (std::string problem = themeNameProblem(request.name); !problem.empty())
-        return failed(problem);
+    if (Text problem = themeNameProblem(request.name); !problem.empty())
+        return failed(std::move(problem));
     if (set.empty())
         return failed(
-            Text(CUREDIT_TEXT("Theme", "В наборе нет ни одного курсора: тема не установлена."))
-                .shown());
+            Text(CUREDIT_TEXT("Theme", "В наборе нет ни одного курсора: тема не установлена.")));
     std::vector<RoleInstall> roles;
     for (const auto& [role, cursor] : set.cursors()) roles.push_back({&cursorRole(role), &cursor});
     return installRoles(roles, request, ops);
 }
 
-std::string themeSelectionHowTo(std::string_view name) {
+Text themeSelectionHowTo(std::string_view name) {
     return Text(CUREDIT_TEXT("Theme",
                              "Чтобы рабочий стол взял курсоры темы «%1», выберите её в его "
                              "настройках или командой:\n"
                              "GNOME: gsettings set org.gnome.desktop.interface cursor-theme %1\n"
                              "KDE Plasma: plasma-apply-cursortheme %1\n"
                              "другие среды X11: XCURSOR_THEME=%1 в окружении сеанса."),
-                {Text::verbatim(std::string(name))})
-        .shown();
+                {Text::verbatim(std::string(name))});
 }
 
 }  // namespace curedit

@@ -9,6 +9,7 @@
 #include "core/cursorset.h"
 #include "core/document.h"
 #include "core/roles.h"
+#include "core/text.h"
 #include "cursorfile/files.h"
 
 namespace curedit {
@@ -20,22 +21,20 @@ namespace curedit {
 inline constexpr std::string_view kDefaultThemeName = "curedit";
 
 // Empty when name may be a theme name: 1 to 64 of the characters A-Z, a-z, 0-9, "_" and
-// "-". Otherwise a sentence saying why not, in the language the program speaks now. Such a name is
-// a single plain folder name, so it can never reach outside the icons folder.
-std::string themeNameProblem(std::string_view name);
+// "-". Otherwise a sentence saying why not. Such a name is a single plain folder name, so it
+// can never reach outside the icons folder.
+Text themeNameProblem(std::string_view name);
 
 // $HOME/.icons: Debian 12's libXcursor looks for the user's cursor themes there and in the
 // system's icon folders, not in ~/.local/share/icons. HOME is used when it is an absolute
 // path, else the user's home from the passwd database; empty when neither says.
 std::filesystem::path defaultIconsFolder();
 
-// Why an install into an empty (or relative) icons folder is refused; the Russian text also as
-// a plain string.
+// Why an install into an empty (or relative) icons folder is refused.
 inline constexpr TextKey kNoHomeText =
     CUREDIT_TEXT("Theme",
                  "Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей "
                  "её нет. Тема не установлена.");
-inline constexpr std::string_view kNoHomeMessage = kNoHomeText.source;
 
 // The cursor theme the desktop uses now, or empty when nothing says: the XCURSOR_THEME
 // variable, else GNOME's setting (asked of gsettings, when it is on PATH, for at most a
@@ -67,7 +66,7 @@ enum class InstallOutcome {
 
 struct InstallResult {
     InstallOutcome outcome = InstallOutcome::Failed;
-    std::string message;  // for NotOurs and Failed: a sentence naming the folder, shown now
+    Text message;  // for NotOurs and Failed: a sentence naming the folder
 };
 
 // Installs the drawing into icons/NAME/cursors/ as the role's X11 name, links its other
@@ -106,6 +105,6 @@ InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& requ
                                   const FileOps& ops = systemFileOps());
 
 // How the user makes the desktop use the theme; the program changes no setting itself.
-std::string themeSelectionHowTo(std::string_view name);
+Text themeSelectionHowTo(std::string_view name);
 
 }  // namespace curedit

@@ -768,6 +768,25 @@ command line.
     </message>
 </context>
 <context>
+    <name>FileTypes</name>
+    <message>
+        <source>Диск</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Папка</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Файл %1</source>
+        <translation>%1 File</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message numerus="yes">
         <source>%n байт|%n байт|%n байт</source>

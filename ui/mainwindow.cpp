@@ -41,6 +41,7 @@
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
+#include "ui/filetypes.h"
 #include "ui/folderdialog.h"
 #include "ui/framestrip.h"
 #include "ui/helptexts.h"
@@ -765,6 +766,7 @@ QFileDialog* MainWindow::fileDialog(FileDialogKind kind, const QString& title, b
     dialog->setObjectName(QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setIconProvider(translatedFileTypes());
     dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setNameFilters(filters);
@@ -873,7 +875,7 @@ void MainWindow::editSetRole(const QString& path, bool exists) {
         // its reader made of the file, and that is what is edited.
         session_.open(opened->cursor, absolute.toStdString(), false);
         refreshDocument();
-        if (!opened->notice.empty()) showNotice(QString::fromStdString(opened->notice));
+        if (!opened->notice.empty()) showNotice(QString::fromStdString(opened->notice.shown()));
         settings_.noteFile(filePath());
     }
     raise();
@@ -931,10 +933,10 @@ bool MainWindow::openFile(const QString& path) {
 }
 
 void MainWindow::takeOpened(const QString& path, const Cursor& cursor, bool converted,
-                            const std::string& notice) {
+                            const Text& notice) {
     session_.open(cursor, QFileInfo(path).absoluteFilePath().toStdString(), converted);
     refreshDocument();
-    if (!notice.empty()) showNotice(QString::fromStdString(notice));
+    if (!notice.empty()) showNotice(QString::fromStdString(notice.shown()));
     settings_.noteFile(filePath());
 }
 

@@ -217,8 +217,7 @@ class MainWindow : public QMainWindow {
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);
     // Puts an opened drawing in place as one step of the history, with its file.
-    void takeOpened(const QString& path, const Cursor& cursor, bool converted,
-                    const std::string& notice);
+    void takeOpened(const QString& path, const Cursor& cursor, bool converted, const Text& notice);
 
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
     void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);

@@ -14,7 +14,7 @@ Result<OpenedDrawing> openDrawing(const QString& path) {
         return OpenedDrawing{opened->cursor(), !opened->exact, opened->notice};
     // A picture is no copy of a cursor file.
     const Result<Imported> imported = importImage(path);
-    if (!imported) return Result<OpenedDrawing>::failure(imported.message());
+    if (!imported) return Result<OpenedDrawing>::failure(imported.text());
     return OpenedDrawing{Cursor(imported->document), true, imported->notice};
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <string>
 
 #include "core/cursor.h"
 #include "core/status.h"
+#include "core/text.h"
 
 namespace curedit {
 
@@ -12,7 +12,7 @@ namespace curedit {
 struct OpenedDrawing {
     Cursor cursor;
     bool converted = false;  // not an exact copy of the file
-    std::string notice;      // what the conversion did, when it was one; else empty
+    Text notice;             // what the conversion did, when it was one; else empty
 };
 
 // The one rule of opening, shared by «Открыть», a drop and the set window: a cursor file by

@@ -59,7 +59,7 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
     return folder / (std::string(kPrefix) + std::to_string(number) + extension);
 }
 
-std::string reasonFor(int error) { return reasonForErrno(error, FileAction::Save); }
+std::string reasonFor(int error) { return errnoReason(error, FileAction::Save).shown(); }
 
 Keeping keepFailure(const fs::path& folder, int error) {
     Keeping failed;

@@ -30,6 +30,7 @@
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
+#include "ui/filetypes.h"
 #include "ui/folderdialog.h"
 #include "ui/framestrip.h"
 #include "ui/messages.h"
@@ -58,9 +59,9 @@ QString caption(RoleId role) {
     return QCoreApplication::translate("Roles", cursorRole(role).caption.data());
 }
 
-QStringList lines(const std::vector<std::string>& texts) {
+QStringList lines(const std::vector<Text>& texts) {
     QStringList result;
-    for (const std::string& text : texts) result << QString::fromStdString(text);
+    for (const Text& text : texts) result << QString::fromStdString(text.shown());
     return result;
 }
 
@@ -149,7 +150,7 @@ Status removeOtherRoleFile(const QString& folder, const QString& savedPath) {
     if (::lstat(other.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return Status::success();
     if (::unlink(other.c_str()) != 0)
         return Status::failure(fileFailure(FileAction::Remove, other.string(),
-                                           reasonForErrno(errno, FileAction::Remove)));
+                                           errnoReason(errno, FileAction::Remove)));
     syncFolder(other.parent_path());
     return Status::success();
 }
@@ -343,7 +344,7 @@ void SetWindow::refreshItem(RoleId role) {
     QString tip;
     if (report != loaded_.report.roles.end() && !report->problem.empty()) {
         file = tr("не открывается");
-        tip = QString::fromStdString(report->problem);
+        tip = QString::fromStdString(report->problem.shown());
     } else if (cursor) {
         file = QString::fromStdString(report != loaded_.report.roles.end() ? report->source
                                                                            : std::string());
@@ -448,7 +449,7 @@ Status SetWindow::putBack(const RoleFiles& files) const {
                 return written;
         } else if (entryExists(path) && ::unlink(path.c_str()) != 0) {
             return Status::failure(fileFailure(FileAction::Remove, path.string(),
-                                               reasonForErrno(errno, FileAction::Remove)));
+                                               errnoReason(errno, FileAction::Remove)));
         }
     }
     syncFolder(encoded(folder_));
@@ -483,7 +484,7 @@ bool SetWindow::putFile(RoleId role, const QString& path) {
     remember({std::move(before.value())});
     QString said = tr("«%1»: поставлен «%2».").arg(caption(role), QFileInfo(path).fileName());
     if (opened->converted && !opened->notice.empty())
-        said += u' ' + QString::fromStdString(opened->notice);
+        said += u' ' + QString::fromStdString(opened->notice.shown());
     setStatus(said + u' ' + tr("Ctrl+Z — вернуть как было."));
     return true;
 }
@@ -600,12 +601,12 @@ void SetWindow::install(const QString& name, bool force) {
     reload();
     if (!readProblem_.empty()) return showError(QString::fromStdString(readProblem_));
     const std::string theme = name.toStdString();
-    if (const std::string problem = themeNameProblem(theme); !problem.empty())
-        return showError(QString::fromStdString(problem));
+    if (const Text problem = themeNameProblem(theme); !problem.empty())
+        return showError(QString::fromStdString(problem.shown()));
     // The whole set or nothing, as on the command line.
     const SetInstall result = installSet(
         loaded_, ThemeInstall{iconsFolder_, theme, {}, cursorThemeInUse(iconsFolder_), force});
-    const QString message = QString::fromStdString(result.message);
+    const QString message = QString::fromStdString(result.message.shown());
     switch (result.outcome) {
         case InstallOutcome::Installed:
             break;
@@ -617,7 +618,7 @@ void SetWindow::install(const QString& name, bool force) {
         }
     }
     showReport(tr("Установка"), result.report.summary(),
-               QString::fromStdString(themeSelectionHowTo(theme)));
+               QString::fromStdString(themeSelectionHowTo(theme).shown()));
     setStatus(tr("Установлено в тему «%1».").arg(name));
 }
 
@@ -638,6 +639,7 @@ void SetWindow::chooseBuild(BuildTarget target) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setIconProvider(translatedFileTypes());
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QFileDialog::fileSelected, this,
@@ -660,7 +662,7 @@ void SetWindow::askInstallName() {
     dialog->open();
 }
 
-void SetWindow::showReport(const QString& title, const std::vector<std::string>& summary,
+void SetWindow::showReport(const QString& title, const std::vector<Text>& summary,
                            const QString& after) {
     QString text = lines(summary).join(u'\n');
     if (text.isEmpty()) text = tr("В наборе нет ни одного курсора.");

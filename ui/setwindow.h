@@ -126,7 +126,7 @@ class SetWindow : public QWidget {
     void chooseImport();
     void chooseBuild(BuildTarget target);
     void askInstallName();
-    void showReport(const QString& title, const std::vector<std::string>& lines,
+    void showReport(const QString& title, const std::vector<Text>& lines,
                     const QString& after = {});
     void showError(const QString& message);
     // Asks whether to write into what the editor did not make; yes runs write.

@@ -96,7 +96,7 @@ ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::
 
 void ThemeDialog::showNameProblem() {
     const QString problem =
-        QString::fromStdString(themeNameProblem(name_->text().toUtf8().toStdString()));
+        QString::fromStdString(themeNameProblem(name_->text().toUtf8().toStdString()).shown());
     nameProblem_->setText(problem);
     nameProblem_->setVisible(!problem.isEmpty());
     install_->setEnabled(problem.isEmpty());
@@ -115,7 +115,7 @@ void ThemeDialog::install(bool force) {
     // A report of an earlier install must not stand beside this one's question or error.
     report_->hide();
     const InstallResult result = installIntoTheme(cursor_, request);
-    const QString message = QString::fromStdString(result.message);
+    const QString message = QString::fromStdString(result.message.shown());
     switch (result.outcome) {
         case InstallOutcome::NotOurs:
             askAboutForeignTheme(message);
@@ -129,7 +129,8 @@ void ThemeDialog::install(bool force) {
     QString report = tr("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
     if (hasInverseCells(cursor_))
         report += u' ' + QString::fromStdString(Text(kInverseCellsText).shown());
-    report += QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name));
+    report +=
+        QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name).shown());
     report_->setText(report);
     report_->show();
     close_->setText(tr("Закрыть"));

@@ -3,7 +3,9 @@
 // the window, kept by the editor's own settings, is the one the command line speaks.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +126,71 @@ class TestCommandLineLanguage : public QObject {
         }
         QCOMPARE(runCuredit(help, {home, configHome, "LANG=en_US.UTF-8"}), inRussian);
         qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    void theEditorsFirstWordsAreInItsLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        // The settings file; empty: a folder in its place.
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("said");
+        const QString notAFile = QStringLiteral("curedit: Settings: “%1” is not a regular file\n");
+        const QString notAFileRu = QStringLiteral("curedit: Настройки: «%1» не обычный файл\n");
+        QTest::newRow("English") << "en_US.UTF-8" << QByteArray() << notAFile;
+        QTest::newRow("Russian") << "ru_RU.UTF-8" << QByteArray() << notAFileRu;
+        QTest::newRow("C") << "C" << QByteArray() << notAFileRu;
+        // A section left open is an error Qt's reader reports; the choice before it stands.
+        QTest::newRow("English chosen, C locale")
+            << "C" << QByteArray("[General]\nlanguage=en\n[broken\n")
+            << "curedit: Settings: file “%1” was not read whole: an error in the file’s "
+               "contents\n";
+        QTest::newRow("Russian chosen, English locale")
+            << "en_US.UTF-8" << QByteArray("[General]\nlanguage=ru\n[broken\n")
+            << "curedit: Настройки: файл «%1» прочитан не весь: ошибка в записи файла\n";
+    }
+
+    // What the editor says of its settings as it reads them, before its window exists, is
+    // already in the language it speaks: the one chosen in the window, else the system's.
+    void theEditorsFirstWordsAreInItsLanguage() {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, said);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        // The editor says what is wrong with the file and goes on.
+        const QString file = scratch.filePath(QStringLiteral("config/curedit/curedit.conf"));
+        if (settings.isEmpty()) {
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::WriteOnly) &&
+                    written.write(settings) == settings.size());
+        }
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(name))
+                environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           scratch.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                           scratch.filePath(QStringLiteral("state")));
+        environment.insert(QStringLiteral("LANG"), locale);
+        QProcess editor;
+        editor.setProcessEnvironment(environment);
+        editor.start(QStringLiteral(CUREDIT_EXECUTABLE), QStringList());
+        QVERIFY(editor.waitForStarted());
+        QByteArray err;
+        const QByteArray expected = said.arg(file).toUtf8();
+        QTRY_VERIFY2_WITH_TIMEOUT((err += editor.readAllStandardError()).contains(expected),
+                                  err.constData(), 10000);
+        editor.terminate();
+        QVERIFY(editor.waitForFinished(10000));
+        err += editor.readAllStandardError();
+        // Said once, and nothing else of the editor's own in another language.
+        QCOMPARE(err.count("curedit: "), 1);
     }
 };
 

@@ -53,7 +53,7 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
     }
     EXPECT_EQ(opened->document, cursor.frame(0).document);
     EXPECT_EQ(opened->exact, t.exact);
-    EXPECT_EQ(opened->notice, t.notice);
+    EXPECT_EQ(opened->notice.shown(), t.notice);
     // An exact copy comes out of the writer byte for byte; any other writes and reads back
     // as the same frames.
     const std::vector<std::uint8_t> written = encodeAnimation(cursor);

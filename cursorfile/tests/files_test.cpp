@@ -179,16 +179,17 @@ TEST(MakeFolders, MakesTheMissingOnesAndNamesWhereItStopped) {
 }
 
 TEST(FileFailure, WordsEveryAction) {
-    EXPECT_EQ(fileFailure(FileAction::Save, "a", reasonForErrno(ENOENT, FileAction::Save)),
+    EXPECT_EQ(fileFailure(FileAction::Save, "a", errnoReason(ENOENT, FileAction::Save)).shown(),
               "Не удалось сохранить файл «a»: нет такого каталога");
-    EXPECT_EQ(fileFailure(FileAction::Open, "a", reasonForErrno(ENOENT, FileAction::Open)),
+    EXPECT_EQ(fileFailure(FileAction::Open, "a", errnoReason(ENOENT, FileAction::Open)).shown(),
               "Не удалось открыть файл «a»: нет такого файла");
+    EXPECT_EQ(fileFailure(FileAction::MakeFolder, "a", errnoReason(EACCES, FileAction::MakeFolder))
+                  .shown(),
+              "Не удалось создать папку «a»: доступ запрещён");
     EXPECT_EQ(
-        fileFailure(FileAction::MakeFolder, "a", reasonForErrno(EACCES, FileAction::MakeFolder)),
-        "Не удалось создать папку «a»: доступ запрещён");
-    EXPECT_EQ(fileFailure(FileAction::MakeLink, "a", reasonForErrno(EISDIR, FileAction::MakeLink)),
-              "Не удалось создать ссылку «a»: это каталог");
-    EXPECT_EQ(fileFailure(FileAction::Remove, "a", reasonForErrno(EROFS, FileAction::Remove)),
+        fileFailure(FileAction::MakeLink, "a", errnoReason(EISDIR, FileAction::MakeLink)).shown(),
+        "Не удалось создать ссылку «a»: это каталог");
+    EXPECT_EQ(fileFailure(FileAction::Remove, "a", errnoReason(EROFS, FileAction::Remove)).shown(),
               "Не удалось удалить «a»: диск доступен только для чтения");
 }
 

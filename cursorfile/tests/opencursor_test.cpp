@@ -60,7 +60,7 @@ TEST_P(Opens, AsTheRuleSays) {
     ASSERT_TRUE(opened.ok()) << opened.message();
     EXPECT_TRUE(drawn(opened->document, o.picture));
     EXPECT_EQ(opened->document.hotspot(), o.hotspot);
-    EXPECT_EQ(opened->notice, o.notice);
+    EXPECT_EQ(opened->notice.shown(), o.notice);
     EXPECT_EQ(opened->exact, std::string(o.notice).empty());
 }
 
@@ -72,7 +72,7 @@ TEST_P(Opens, SavesAsAStandardCursor) {
         decodeAnyCursor(toVector(encodeCursor(opened->document)), "saved.cur");
     ASSERT_TRUE(again.ok()) << again.message();
     EXPECT_TRUE(again->exact);
-    EXPECT_EQ(again->notice, "");
+    EXPECT_EQ(again->notice.shown(), "");
     EXPECT_EQ(again->document, opened->document);
 }
 
@@ -322,7 +322,7 @@ TEST(OpenCursor, NameDoesNotMatter) {
     const Result<OpenedCursor> asText = decodeAnyCursor(bytes, "readme.txt");
     ASSERT_TRUE(asCursor.ok() && asText.ok());
     EXPECT_EQ(asCursor->document, asText->document);
-    EXPECT_EQ(asCursor->notice, asText->notice);
+    EXPECT_EQ(asCursor->notice.shown(), asText->notice.shown());
 }
 
 struct ContainerRow {

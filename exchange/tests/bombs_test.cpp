@@ -56,7 +56,7 @@ TEST_P(Bombs, AreDecidedWithinTheLimits) {
             const Result<Imported> imported = importImage(QString::fromStdString(path.string()));
             std::string out;
             if (imported) {
-                out = "opened\n" + imported->notice + "\n";
+                out = "opened\n" + imported->notice.shown() + "\n";
                 bool uniform = true;
                 for (int row = 0; row < kCursorSize; ++row)
                     for (int column = 0; column < kCursorSize; ++column)

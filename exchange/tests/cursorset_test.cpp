@@ -201,7 +201,7 @@ TEST(SetBuild, EmptyRolesAreLeftOutOfTheSchemeAndNamed) {
     EXPECT_FALSE(fs::exists(dir / "out" / "Arrow.cur"));
     const auto summary = report->summary();
     ASSERT_FALSE(summary.empty());
-    EXPECT_NE(summary.back().find("«Обычная стрелка»"), std::string::npos);
+    EXPECT_NE(summary.back().shown().find("«Обычная стрелка»"), std::string::npos);
 }
 
 TEST(SetRoundTrip, SetToSchemeToSetKeepsEveryCellAndHotspot) {
@@ -343,9 +343,9 @@ TEST(SetInstall, ReportsEachRoleByItsFileAndInstallsAllOrNothing) {
     const auto before = entriesUnder(icons);
     SetInstall result = installSet(read.value(), request);
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
-    EXPECT_NE(result.message.find((icons / "mine" / "cursors" / "wait").string()),
+    EXPECT_NE(result.message.shown().find((icons / "mine" / "cursors" / "wait").string()),
               std::string::npos)
-        << result.message;
+        << result.message.shown();
     EXPECT_EQ(entriesUnder(icons), before);
     ASSERT_EQ(result.report.roles.size(), 1u);
     EXPECT_EQ(result.report.roles[0].role, RoleId::Xterm);
@@ -354,7 +354,7 @@ TEST(SetInstall, ReportsEachRoleByItsFileAndInstallsAllOrNothing) {
 
     fs::remove(icons / "mine" / "cursors" / "wait");
     result = installSet(read.value(), request);
-    ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.message;
+    ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.message.shown();
     EXPECT_TRUE(result.message.empty());
     EXPECT_TRUE(result.report.failed());  // the role that could not be read
     EXPECT_EQ(result.report.missing, read->report.missing);
@@ -369,7 +369,7 @@ TEST(SetInstall, ReportsEachRoleByItsFileAndInstallsAllOrNothing) {
                   std::string::npos)
             << role.source;
     }
-    EXPECT_EQ(result.report.roles[1].notice, std::string(kInverseCellsNotice));
+    EXPECT_EQ(result.report.roles[1].notice.shown(), Text(kInverseCellsText).shown());
     EXPECT_TRUE(result.report.roles[2].notice.empty());
     EXPECT_EQ(readText(icons / "mine" / "cursors" / "left_ptr").substr(0, 4), "Xcur");
     EXPECT_FALSE(fs::exists(icons / "mine" / "cursors" / "xterm"));
@@ -395,7 +395,7 @@ TEST(SetInstall, ASetWithoutACursorOrABadNameCreatesNothing) {
 
     result = installSet(one.value(), {icons, "a/b", {}, "Adwaita", false});
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
-    EXPECT_EQ(result.message, themeNameProblem("a/b"));
+    EXPECT_EQ(result.message.shown(), themeNameProblem("a/b").shown());
     EXPECT_FALSE(fs::exists(icons));
 }
 

@@ -215,7 +215,7 @@ TEST_P(RoundTrip, GivesBackEveryCellAndTheHotspotExactly) {
     const Result<Imported> imported = importImage(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
     EXPECT_TRUE(imported->exact);
-    EXPECT_EQ(imported->notice, "");
+    EXPECT_EQ(imported->notice.shown(), "");
     EXPECT_TRUE(imported->document == allKinds());
     EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
 }
@@ -283,10 +283,12 @@ TEST_P(ForeignImage, GoesThroughTheConversionRuleWithANotice) {
     EXPECT_FALSE(imported->exact);
     EXPECT_TRUE(sameCells(imported->document, f.expected));
     EXPECT_EQ(imported->document.hotspot(), f.hotspot);
-    EXPECT_NE(imported->notice.find(f.described), std::string::npos) << imported->notice;
-    EXPECT_NE(imported->notice.find("переведено в чёрно-белое"), std::string::npos);
-    EXPECT_EQ(imported->notice.find("hotspot") != std::string::npos, f.hotspotEntry == nullptr)
-        << imported->notice;
+    EXPECT_NE(imported->notice.shown().find(f.described), std::string::npos)
+        << imported->notice.shown();
+    EXPECT_NE(imported->notice.shown().find("переведено в чёрно-белое"), std::string::npos);
+    EXPECT_EQ(imported->notice.shown().find("hotspot") != std::string::npos,
+              f.hotspotEntry == nullptr)
+        << imported->notice.shown();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -341,8 +343,8 @@ TEST_P(SpoiledPalette, GoesThroughTheRuleNotTheExactMap) {
     const Result<Imported> imported = importImage(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
     EXPECT_FALSE(imported->exact);
-    EXPECT_NE(imported->notice.find("Изображение PNG 64 × 64"), std::string::npos)
-        << imported->notice;
+    EXPECT_NE(imported->notice.shown().find("Изображение PNG 64 × 64"), std::string::npos)
+        << imported->notice.shown();
     EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
     // Cell (c, r) of a 64-pixel image takes pixel (2c + 1, 2r + 1); inverse green is light.
     EXPECT_TRUE(sameCells(imported->document, [&](int column, int row) {
@@ -384,11 +386,13 @@ TEST_P(BadHotspotEntry, KeepsTheCellsAndTakesTheTopLeftCellWithANotice) {
     ASSERT_TRUE(imported.ok()) << imported.message();
     EXPECT_FALSE(imported->exact);
     EXPECT_TRUE(imported->document == withHotspot(allKinds(), {0, 0}));
-    EXPECT_NE(imported->notice.find("hotspot"), std::string::npos) << imported->notice;
+    EXPECT_NE(imported->notice.shown().find("hotspot"), std::string::npos)
+        << imported->notice.shown();
     // Named as the readout names the top left cell.
-    EXPECT_NE(imported->notice.find("активная точка — клетка (1, 1)"), std::string::npos)
-        << imported->notice;
-    EXPECT_EQ(imported->notice.find("переведено"), std::string::npos) << imported->notice;
+    EXPECT_NE(imported->notice.shown().find("активная точка — клетка (1, 1)"), std::string::npos)
+        << imported->notice.shown();
+    EXPECT_EQ(imported->notice.shown().find("переведено"), std::string::npos)
+        << imported->notice.shown();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -114,9 +114,9 @@ std::string outcomeText(const InstallResult& result) {
         case InstallOutcome::Installed:
             return "installed";
         case InstallOutcome::NotOurs:
-            return "not ours: " + result.message;
+            return "not ours: " + result.message.shown();
         case InstallOutcome::Failed:
-            return "failed: " + result.message;
+            return "failed: " + result.message.shown();
     }
     return "?";
 }
@@ -295,7 +295,7 @@ class RefusedThemeName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(RefusedThemeName, IsExplainedAndNothingIsCreated) {
     Scratch scratch;
     const std::string& name = GetParam().name;
-    const std::string problem = themeNameProblem(name);
+    const std::string problem = themeNameProblem(name).shown();
     ASSERT_FALSE(problem.empty());
     EXPECT_EQ(
         outcomeText(installIntoTheme(Document(), request(scratch / "icons", "left_ptr", name))),
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThemeName, AcceptsTheAllowedCharactersUpTo64) {
     for (const std::string& name :
          {std::string("curedit"), std::string("A-z_0-9"), std::string(64, 'x'), std::string("-")})
-        EXPECT_EQ(themeNameProblem(name), "") << name;
+        EXPECT_EQ(themeNameProblem(name).shown(), "") << name;
     Scratch scratch;
     EXPECT_EQ(outcomeText(installIntoTheme(
                   Document(), request(scratch / "icons", "left_ptr", std::string(64, 'x')))),
@@ -478,7 +478,7 @@ TEST(InstallIntoTheme, WithoutAnAbsoluteIconsFolderNothingIsCreatedAnywhere) {
     fs::current_path(scratch.path());
     for (const fs::path& icons : {fs::path(), fs::path("relative/.icons")})
         EXPECT_EQ(outcomeText(installIntoTheme(Document(), request(icons, "left_ptr"))),
-                  "failed: " + std::string(kNoHomeMessage))
+                  "failed: " + Text(kNoHomeText).shown())
             << icons;
     fs::current_path(here);
     EXPECT_TRUE(snapshot(scratch.path()).empty());
@@ -732,7 +732,7 @@ TEST(InstallSetIntoTheme, RefusesAnEmptySetAndABadNameBeforeCreatingAnything) {
     EXPECT_EQ(outcomeText(installSetIntoTheme(CursorSet(), request(scratch / "icons", ""))),
               "failed: В наборе нет ни одного курсора: тема не установлена.");
     EXPECT_EQ(outcomeText(installSetIntoTheme(everyRole(0), request(scratch / "icons", "", "a/b"))),
-              "failed: " + themeNameProblem("a/b"));
+              "failed: " + themeNameProblem("a/b").shown());
     EXPECT_TRUE(snapshot(scratch.path()).empty());
 }
 
@@ -792,7 +792,7 @@ TEST(CursorThemeInUse, TheVariableThenGnomeThenTheDefaultTheme) {
 }
 
 TEST(ThemeSelectionHowTo, GivesTheCommandOfEachDesktopWithTheName) {
-    const std::string text = themeSelectionHowTo("my-cursors");
+    const std::string text = themeSelectionHowTo("my-cursors").shown();
     for (const char* command : {"gsettings set org.gnome.desktop.interface cursor-theme my-cursors",
                                 "plasma-apply-cursortheme my-cursors", "XCURSOR_THEME=my-cursors"})
         EXPECT_NE(text.find(command), std::string::npos) << command;

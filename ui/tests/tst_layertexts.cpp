@@ -1,15 +1,19 @@
 // The messages and notices of the file and exchange layers in English: every refusal of every
 // bad file the tests hold, every notice of a file opened inexactly, the reasons of the system's
 // errors, the set, theme and settings reports hold no Cyrillic letter once the editor speaks
-// English; and a message made in one language is shown in the language spoken when it is shown.
+// English; and a message, a notice or a report made in one language is shown in the language
+// spoken when it is shown.
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QListWidgetItem>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "core/cursor.h"
+#include "core/cursorset.h"
 #include "core/document.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
@@ -29,6 +34,7 @@
 #include "exchange/settings.h"
 #include "exchange/theme.h"
 #include "ui/qttranslations.h"
+#include "ui/setwindow.h"
 
 using namespace curedit;
 namespace fs = std::filesystem;
@@ -69,6 +75,17 @@ std::string scheme(const std::string& files) {
            files + "\"\r\n";
 }
 
+// A scheme in folder whose roles are taken, converted, failed, missing and refused.
+void writeScheme(const fs::path& folder) {
+    fs::create_directory(folder);
+    const fs::path data = CURSORFILE_TEST_DATA;
+    writeFile(folder / "good.cur", readFile(data / "valid" / "default.cur"));
+    writeFile(folder / "icon.ico", readFile(data / "import" / "valid" / "icon.ico"));
+    writeFile(folder / "empty.cur", "");
+    writeFile(folder / "install.inf",
+              scheme("good.cur,icon.ico,empty.cur,gone.cur,..\\outside.cur"));
+}
+
 }  // namespace
 
 class TestLayerTexts : public QObject {
@@ -96,7 +113,7 @@ class TestLayerTexts : public QObject {
         const fs::path made = dir();
         writeFile(made / "empty.cur", "");
         // Signature, then an IHDR cut off in its width.
-        writeFile(made / "bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 20));
+        writeFile(made / "bad.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 18));
         fs::create_directory(made / "folder.cur");
         QVERIFY(::mkfifo((made / "fifo.cur").c_str(), 0600) == 0);
         {
@@ -148,7 +165,7 @@ class TestLayerTexts : public QObject {
         }
         QVERIFY2(outcome != static_cast<int>(Outcome::Refused), "opened");
         if (opened->exact) return;
-        const std::string& notice = opened->notice;
+        const std::string notice = opened->notice.shown();
         checkEnglish(notice);
         QVERIFY2(notice[0] >= 'A' && notice[0] <= 'Z', notice.c_str());
     }
@@ -164,7 +181,7 @@ class TestLayerTexts : public QObject {
                 if (const Result<Imported> opened =
                         importImage(QString::fromStdString(entry.path().string()));
                     opened && !opened->exact)
-                    notices << QString::fromStdString(opened->notice);
+                    notices << QString::fromStdString(opened->notice.shown());
         const QString all = notices.join(u'\n');
         QVERIFY2(notices.size() >= 20, qPrintable(all));
         for (const char* clause :
@@ -186,7 +203,7 @@ class TestLayerTexts : public QObject {
         QFETCH(int, error);
         for (const FileAction action : {FileAction::Save, FileAction::Open, FileAction::MakeFolder,
                                         FileAction::MakeLink, FileAction::Remove}) {
-            checkEnglish(reasonForErrno(error, action));
+            checkEnglish(errnoReason(error, action).shown());
             checkEnglish(fileFailure(action, "x", errnoReason(error, action)).shown());
         }
     }
@@ -225,26 +242,20 @@ class TestLayerTexts : public QObject {
     // again: every line of both reports.
     void setReports() {
         const fs::path source = dir() / "scheme";
-        fs::create_directory(source);
-        const fs::path data = CURSORFILE_TEST_DATA;
-        writeFile(source / "good.cur", readFile(data / "valid" / "default.cur"));
-        writeFile(source / "icon.ico", readFile(data / "import" / "valid" / "icon.ico"));
-        writeFile(source / "empty.cur", "");
-        writeFile(source / "install.inf",
-                  scheme("good.cur,icon.ico,empty.cur,gone.cur,..\\outside.cur"));
+        writeScheme(source);
         const Result<LoadedSet> imported = importSet(source);
         QVERIFY2(imported, imported.message().c_str());
-        const std::vector<std::string> lines = imported->report.summary();
+        const std::vector<Text> lines = imported->report.summary();
         // Three roles, the missing ones, two refusals.
         QCOMPARE(lines.size(), std::size_t{6});
-        for (const std::string& line : lines) checkEnglish(line);
+        for (const Text& line : lines) checkEnglish(line.shown());
         QVERIFY(imported->report.failed());
 
         const Result<SetReport> built =
             buildSet(imported->cursors, {}, {dir() / "built", BuildTarget::Xcursor});
         QVERIFY2(built, built.message().c_str());
         QVERIFY(!built->summary().empty());
-        for (const std::string& line : built->summary()) checkEnglish(line);
+        for (const Text& line : built->summary()) checkEnglish(line.shown());
 
         writeFile(dir() / "plain", "x");
         checkEnglish(
@@ -254,18 +265,19 @@ class TestLayerTexts : public QObject {
     }
 
     void themeAndSettings() {
-        for (const char* name : {"", "a b", "кириллица"}) checkEnglish(themeNameProblem(name));
-        checkEnglish(themeNameProblem(std::string(65, 'a')));
-        checkEnglish(themeSelectionHowTo("mine"));
+        for (const char* name : {"", "a b", "кириллица"})
+            checkEnglish(themeNameProblem(name).shown());
+        checkEnglish(themeNameProblem(std::string(65, 'a')).shown());
+        checkEnglish(themeSelectionHowTo("mine").shown());
 
         const Cursor cursor{Document()};
         const fs::path icons = dir() / "icons";
-        checkEnglish(installIntoTheme(cursor, {icons, "mine", "no-such-role", {}}).message);
-        checkEnglish(installIntoTheme(cursor, {{}, "mine", "left_ptr", {}}).message);
+        checkEnglish(installIntoTheme(cursor, {icons, "mine", "no-such-role", {}}).message.shown());
+        checkEnglish(installIntoTheme(cursor, {{}, "mine", "left_ptr", {}}).message.shown());
         fs::create_directories(icons / "theirs");
         const InstallResult theirs = installIntoTheme(cursor, {icons, "theirs", "left_ptr", {}});
         QCOMPARE(theirs.outcome, InstallOutcome::NotOurs);
-        checkEnglish(theirs.message);
+        checkEnglish(theirs.message.shown());
 
         fs::create_directory(dir() / "settings.conf");
         const Settings settings(QString::fromStdString((dir() / "settings.conf").string()));
@@ -285,6 +297,76 @@ class TestLayerTexts : public QObject {
         QCOMPARE(russian.message(), expected);
         useLanguage(Language::English);
         QCOMPARE(russian.message(), "Could not open file “" + missing + "”: no such file");
+    }
+
+    // The same of what is kept to be shown later: a notice of a file opened inexactly, every
+    // line of a set's report (a role's conversion and its failure among them), what an
+    // install says, made while the editor spoke Russian, are English once it speaks English,
+    // and today's Russian again, to the byte, after the switch back.
+    void reportsAreShownInTheLanguageOfTheMoment() {
+        useLanguage(Language::Russian);
+        const fs::path data = CURSORFILE_TEST_DATA;
+        const fs::path source = dir() / "scheme for a switch";
+        writeScheme(source);
+        const fs::path icons = dir() / "icons for a switch";
+        fs::create_directories(icons / "theirs");
+
+        std::vector<Text> made;
+        for (const char* file : {"import/valid/icon.ico", "animated/valid/mixed_sizes.ani"}) {
+            const Result<Imported> opened =
+                importImage(QString::fromStdString((data / file).string()));
+            QVERIFY2(opened && !opened->exact, file);
+            made.push_back(opened->notice);
+        }
+        const Result<LoadedSet> imported = importSet(source);
+        QVERIFY(imported);
+        const std::vector<Text> summary = imported->report.summary();
+        made.insert(made.end(), summary.begin(), summary.end());
+        const auto failed =
+            std::find_if(imported->report.roles.begin(), imported->report.roles.end(),
+                         [](const RoleReport& role) { return !role.problem.empty(); });
+        const auto converted =
+            std::find_if(imported->report.roles.begin(), imported->report.roles.end(),
+                         [](const RoleReport& role) { return !role.notice.empty(); });
+        QVERIFY(failed != imported->report.roles.end());
+        QVERIFY(converted != imported->report.roles.end());
+        made.push_back(failed->problem);
+        made.push_back(converted->notice);
+        const Cursor cursor{Document()};
+        made.push_back(installIntoTheme(cursor, {icons, "theirs", "left_ptr", {}}).message);
+        made.push_back(installIntoTheme(cursor, {{}, "mine", "left_ptr", {}}).message);
+        made.push_back(installSetIntoTheme(CursorSet(), {icons, "mine", {}, {}}).message);
+        made.push_back(themeNameProblem("a b"));
+        made.push_back(themeSelectionHowTo("mine"));
+
+        std::vector<std::string> russian;
+        for (const Text& text : made) {
+            russian.push_back(text.shown());
+            QVERIFY2(hasCyrillic(russian.back()), russian.back().c_str());
+        }
+        useLanguage(Language::English);
+        for (const Text& text : made) checkEnglish(text.shown());
+        useLanguage(Language::Russian);
+        for (std::size_t i = 0; i < made.size(); ++i) QCOMPARE(made[i].shown(), russian[i]);
+        useLanguage(Language::English);
+    }
+
+    // A role whose file does not open says why in its tile's tip, in the language the set
+    // window speaks after a switch.
+    void aRoleThatDoesNotOpenSaysWhyAfterASwitch() {
+        useLanguage(Language::Russian);
+        const fs::path set = dir() / "set with a broken role";
+        fs::create_directory(set);
+        writeFile(set / "left_ptr.cur", "");
+        SetWindow window(QString::fromStdString(set.string()), nullptr);
+        const QString russian = window.item(RoleId::LeftPtr)->toolTip();
+        QVERIFY2(russian.contains(QStringLiteral("Не удалось открыть файл «")),
+                 qPrintable(russian));
+        useLanguage(Language::English);
+        QCoreApplication::processEvents();  // the window hears of it by a posted event
+        const QString english = window.item(RoleId::LeftPtr)->toolTip();
+        QVERIFY2(english.contains(QStringLiteral("Could not open file “")), qPrintable(english));
+        QVERIFY2(!hasCyrillic(english), qPrintable(english));
     }
 };
 

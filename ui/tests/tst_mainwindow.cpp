@@ -31,6 +31,7 @@
 #include "cursorfile/cursorfile.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
+#include "ui/filetypes.h"
 #include "ui/folderdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/opendialog.h"
@@ -926,6 +927,7 @@ class TestMainWindow : public QObject {
         QFileDialog* dialog = form->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
         QVERIFY(dialog);
         QCOMPARE(dialog->selectedFiles().value(0), dir.filePath(QStringLiteral("big8")));
+        QCOMPARE(dialog->iconProvider(), curedit::translatedFileTypes());
         dialog->reject();
 
         // Undone, the open takes the mark with it.

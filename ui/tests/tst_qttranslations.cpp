@@ -2,13 +2,19 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "ui/filetypes.h"
 #include "ui/qttranslations.h"
 
 using namespace curedit;
@@ -71,6 +77,40 @@ class TestQtTranslations : public QObject {
         const QString keys =
             QKeySequence(QStringLiteral("Ctrl+Shift+Left")).toString(QKeySequence::NativeText);
         QVERIFY2(!keys.contains(QStringLiteral("Left")), qPrintable(keys));
+    }
+
+    // The type column of the file dialogs, which Qt's Russian translation leaves English.
+    void fileTypesInTheProgramsLanguage() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        for (const char* name : {"a.cur", "README"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const auto types = [&dir](QAbstractFileIconProvider* provider) {
+            QFileSystemModel model;
+            if (provider) model.setIconProvider(provider);
+            QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+            const QModelIndex root = model.setRootPath(dir.path());
+            if (!loaded.wait(5000)) return QStringList{QStringLiteral("not loaded")};
+            QStringList found;
+            for (const char* name : {"sub", "a.cur", "README"})
+                found << model.index(dir.filePath(QString::fromLatin1(name)), 2).data().toString();
+            Q_UNUSED(root);
+            return found;
+        };
+        QVERIFY(useLanguage(Language::Russian));
+        // Qt's own words: what the dialogs showed before.
+        QCOMPARE(types(nullptr).value(0), QStringLiteral("Folder"));
+        QCOMPARE(types(translatedFileTypes()),
+                 (QStringList{QStringLiteral("Папка"), QStringLiteral("Файл cur"),
+                              QStringLiteral("Файл")}));
+        QVERIFY(useLanguage(Language::English));
+        QCOMPARE(types(translatedFileTypes()),
+                 (QStringList{QStringLiteral("Folder"), QStringLiteral("cur File"),
+                              QStringLiteral("File")}));
+        useLanguage(Language::Russian);
     }
 };
 

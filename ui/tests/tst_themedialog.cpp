@@ -173,7 +173,7 @@ void TestThemeDialog::refusedNameIsExplainedAndInstallsNothing() {
 
     auto* problem = control<QLabel>(dialog, "nameProblem");
     QVERIFY(problem->isVisible());
-    QCOMPARE(problem->text(), QString::fromStdString(themeNameProblem(name.toStdString())));
+    QCOMPARE(problem->text(), QString::fromStdString(themeNameProblem(name.toStdString()).shown()));
     auto* install = control<QPushButton>(dialog, "install");
     QVERIFY(!install->isEnabled());
     QTest::keyClick(box, Qt::Key_Return);
@@ -212,9 +212,11 @@ void TestThemeDialog::installsTheChosenRoleAndTellsHowToUseIt() {
 
     auto* report = control<QLabel>(dialog, "report");
     QVERIFY(report->isVisible());
-    QVERIFY2(report->text().contains(QString::fromStdString(themeSelectionHowTo("my-theme"))),
-             qPrintable(report->text()));
-    QCOMPARE(report->text().contains(fromUtf8(kInverseCellsNotice)), inverse);
+    QVERIFY2(
+        report->text().contains(QString::fromStdString(themeSelectionHowTo("my-theme").shown())),
+        qPrintable(report->text()));
+    QCOMPARE(report->text().contains(QString::fromStdString(Text(kInverseCellsText).shown())),
+             inverse);
     QCOMPARE(control<QPushButton>(dialog, "close")->text(), QStringLiteral("Закрыть"));
 
     // Another role into the same theme keeps the first.

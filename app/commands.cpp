@@ -440,37 +440,19 @@ int setBuild(const SetCommand& command) {
 int setInstall(const SetCommand& command) {
     const auto read = readSetFolder(command.source);
     if (!read) return refuse(read.message());
-    std::string name = command.target;
-    if (name.empty())
-        name = themeNameProblem(read->info.name).empty() ? read->info.name
-                                                         : std::string(kDefaultThemeName);
+    const std::string name = command.target.empty() ? themeNameOf(read->info) : command.target;
     if (const Text problem = themeNameProblem(name); !problem.empty())
         return refuse(problem.shown());
-    SetReport report;
-    report.missing = read->report.missing;
-    for (const RoleReport& role : read->report.roles)
-        if (!role.problem.empty()) report.roles.push_back(role);
-    // Nothing to install: the summary says which roles are missing.
-    if (!read->cursors.empty()) {
-        const std::filesystem::path icons = defaultIconsFolder();
-        // The whole set or nothing: a failure anywhere leaves the theme as it was.
-        const InstallResult result = installSetIntoTheme(
-            read->cursors, ThemeInstall{icons, name, {}, cursorThemeInUse(icons), command.force});
-        if (result.outcome == InstallOutcome::NotOurs) return refuse(withForceHint(result.message));
-        if (result.outcome == InstallOutcome::Failed) {
-            printSummary(report);
-            return refuse(result.message.shown());
-        }
-        // Each role installed under the name of the set's file it came from.
-        for (const RoleReport& role : read->report.roles) {
-            const Cursor* cursor = read->cursors.find(role.role);
-            if (!role.problem.empty() || !cursor) continue;
-            RoleReport done{role.role, role.source, {}, {}};
-            if (hasInverseCells(*cursor)) done.notice = kInverseCellsText;
-            report.roles.push_back(std::move(done));
-        }
+    const std::filesystem::path icons = defaultIconsFolder();
+    // The whole set or nothing: a failure anywhere leaves the theme as it was.
+    const SetInstall result = installSet(
+        read.value(), ThemeInstall{icons, name, {}, cursorThemeInUse(icons), command.force});
+    if (result.outcome == InstallOutcome::NotOurs) return refuse(withForceHint(result.message));
+    if (result.outcome == InstallOutcome::Failed) {
+        printSummary(result.report);
+        return refuse(result.message.shown());
     }
-    const int status = finish(report, false);
+    const int status = finish(result.report, false);
     std::printf("%s\n", themeSelectionHowTo(name).shown().c_str());
     return std::fflush(stdout) == 0 ? status : 1;
 }

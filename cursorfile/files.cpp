@@ -432,23 +432,20 @@ int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
     return 0;
 }
 
-Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
-    const auto flush = [](const fs::path& path, int flags) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
-        int error = fd < 0 ? errno : 0;
-        if (fd >= 0 && ::fsync(fd) != 0) error = errno;
-        if (fd >= 0) ::close(fd);
-        if (error == 0) return Status::success();
-        return Status::failure(
-            fileFailure(FileAction::Save, path.string(), errnoReason(error, FileAction::Save)));
+int syncFiles(const std::vector<fs::path>& files, const FileOps& ops, std::size_t& failed) {
+    const auto flush = [&ops](const fs::path& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return errno;
+        const int error = ops.fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        return error;
     };
     // Each flush mostly waits on the disk, so several go at once; the disk merges their
-    // cache flushes. The message is of the first file, in order, that failed.
-    std::vector<Status> fileFlushes(files.size(), Status::success());
+    // cache flushes. What is told is the first file, in order, that failed.
+    std::vector<int> errors(files.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();)
-            fileFlushes[i] = flush(files[i], O_NOFOLLOW);
+        for (std::size_t i; (i = next++) < files.size();) errors[i] = flush(files[i]);
     };
     std::vector<std::thread> flushers;
     const std::size_t count = std::min<std::size_t>(4, (files.size() + 7) / 8);
@@ -459,12 +456,31 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
     }
     work();
     for (std::thread& flusher : flushers) flusher.join();
-    for (Status& status : fileFlushes)
-        if (!status) return std::move(status);
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i] == 0) continue;
+        failed = i;
+        return errors[i];
+    }
+    return 0;
+}
+
+Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {
+    const auto failure = [](const fs::path& path, int error) {
+        return Status::failure(
+            fileFailure(FileAction::Save, path.string(), errnoReason(error, FileAction::Save)));
+    };
+    std::size_t failed = 0;
+    if (const int error = syncFiles(files, systemFileOps(), failed); error != 0)
+        return failure(files[failed], error);
     // A folder named through a link is the folder whose names changed.
-    for (const fs::path& folder : folders)
-        if (Status flushed = flush(folder.empty() ? fs::path(".") : folder, O_DIRECTORY); !flushed)
-            return flushed;
+    for (const fs::path& folder : folders) {
+        const fs::path path = folder.empty() ? fs::path(".") : folder;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
+        int error = fd < 0 ? errno : 0;
+        if (fd >= 0 && ::fsync(fd) != 0) error = errno;
+        if (fd >= 0) ::close(fd);
+        if (error != 0) return failure(path, error);
+    }
     return Status::success();
 }
 

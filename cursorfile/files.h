@@ -72,6 +72,12 @@ inline FileOps batchFileOps(FileOps ops) {
 Status syncBatch(const std::vector<std::filesystem::path>& files,
                  const std::vector<std::filesystem::path>& folders);
 
+// The flushing of syncBatch for files not yet given their names (a staged install): every
+// file flushed, several at a time, through ops.fsync. 0, or the errno of the first file, in
+// order, whose flush failed, and failed its index.
+int syncFiles(const std::vector<std::filesystem::path>& files, const FileOps& ops,
+              std::size_t& failed);
+
 // ---- Reading ------------------------------------------------------------------------------
 
 // What a path that is a symbolic link means to a writer or reader.

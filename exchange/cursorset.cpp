@@ -4,16 +4,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/theme.h"
 
 namespace curedit {
 
@@ -323,6 +327,9 @@ std::string schemeName(std::string_view name) {
 // Replaces the name link with a relative link to target, through a rename so that nothing
 // the old name pointed at is touched.
 Status placeLink(const fs::path& link, const std::string& target) {
+    // A link an earlier build made stays: it already says what this one would.
+    std::error_code unread;
+    if (fs::read_symlink(link, unread) == target && !unread) return Status::success();
     const fs::path staged = link.parent_path() / (".curedit-link-" + link.filename().string());
     ::unlink(staged.c_str());
     if (::symlink(target.c_str(), staged.c_str()) != 0 ||
@@ -679,6 +686,16 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     report.built = true;
     std::vector<fs::path> batch;  // what the sync at the end flushes
     std::vector<std::string> fileOfRole(kWindowsSchemeRoles.size());
+    // What each role becomes, decided in the table's order; the roles are then encoded and
+    // written several at a time, since each costs its own encoding and a few dozen calls on
+    // the folder.
+    struct Job {
+        const CursorRole* role;
+        const Cursor* cursor;
+        fs::path file;
+        RoleReport done;
+    };
+    std::vector<Job> jobs;
     for (const CursorRole& role : cursorRoles()) {
         const Cursor* cursor = set.find(role.id);
         // The names an earlier build gave this role that this one does not write.
@@ -704,32 +721,51 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             continue;
         }
         RoleReport done{role.id, std::string(role.x11Name), {}, {}};
-        if (xcursor) {
-            const fs::path file = files / std::string(role.x11Name);
-            const auto bytes = encodeXcursor(*cursor, file.string());
-            Status written =
-                bytes ? writeFileAtomically(file, bytes->data(), bytes->size(), ops, Links::Never)
-                      : bytes.status();
-            for (const std::string_view alias : role.aliases)
-                if (written)
-                    written = placeLink(files / std::string(alias), std::string(role.x11Name));
-            if (written) batch.push_back(file);
-            if (!written) done.problem = written.text();
-            if (hasInverseCells(*cursor)) done.notice = kInverseCellsText;
-        } else {
-            const std::string name =
+        fs::path file = files / std::string(role.x11Name);
+        if (!xcursor) {
+            done.source =
                 std::string(role.windowsName) + (cursor->frameCount() > 1 ? ".ani" : ".cur");
-            const std::vector<std::uint8_t> bytes = encodedRole(*cursor);
-            const Status written =
-                writeFileAtomically(files / name, bytes.data(), bytes.size(), ops, Links::Never);
-            if (written) batch.push_back(files / name);
-            if (written)
-                fileOfRole[static_cast<std::size_t>(role.id)] = name;
-            else
-                done.problem = written.text();
-            done.source = name;
+            file = files / done.source;
         }
-        report.roles.push_back(std::move(done));
+        jobs.push_back({&role, cursor, std::move(file), std::move(done)});
+    }
+    const auto build = [&](Job& job) {
+        if (xcursor) {
+            const auto bytes = encodeXcursor(*job.cursor, job.file.string());
+            Status written = bytes ? writeFileAtomically(job.file, bytes->data(), bytes->size(),
+                                                         ops, Links::Never)
+                                   : bytes.status();
+            for (const std::string_view alias : job.role->aliases)
+                if (written)
+                    written = placeLink(files / std::string(alias), std::string(job.role->x11Name));
+            if (!written) job.done.problem = written.text();
+            if (hasInverseCells(*job.cursor)) job.done.notice = kInverseCellsText;
+        } else {
+            const std::vector<std::uint8_t> bytes = encodedRole(*job.cursor);
+            const Status written =
+                writeFileAtomically(job.file, bytes.data(), bytes.size(), ops, Links::Never);
+            if (!written) job.done.problem = written.text();
+        }
+    };
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) build(jobs[i]);
+    };
+    std::vector<std::thread> builders;
+    const std::size_t count = std::min<std::size_t>(4, (jobs.size() + 3) / 4);
+    // Without another thread (none can be made now) this one builds them all.
+    try {
+        for (std::size_t i = 1; i < count; ++i) builders.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& builder : builders) builder.join();
+    for (Job& job : jobs) {
+        if (job.done.problem.empty()) {
+            batch.push_back(job.file);
+            if (!xcursor) fileOfRole[static_cast<std::size_t>(job.role->id)] = job.done.source;
+        }
+        report.roles.push_back(std::move(job.done));
     }
     SetInfo written = info;
     if (written.name.empty()) written.name = out.filename().string();
@@ -749,6 +785,39 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
     if (Status synced = syncBatch(batch, {files, out}); !synced)
         return Result<SetReport>::failure(synced.text());
     return report;
+}
+
+std::string themeNameOf(const SetInfo& info) {
+    return themeNameProblem(info.name).empty() ? info.name : std::string(kDefaultThemeName);
+}
+
+SetInstall installSet(const LoadedSet& set, const ThemeInstall& request, const FileOps& ops) {
+    SetInstall result;
+    result.report.missing = set.report.missing;
+    for (const RoleReport& role : set.report.roles)
+        if (!role.problem.empty()) result.report.roles.push_back(role);
+    if (Text problem = themeNameProblem(request.name); !problem.empty()) {
+        result.message = std::move(problem);
+        return result;
+    }
+    // Nothing to install: the report says which roles are missing.
+    if (set.cursors.empty()) {
+        result.outcome = InstallOutcome::Installed;
+        return result;
+    }
+    InstallResult installed = installSetIntoTheme(set.cursors, request, ops);
+    result.outcome = installed.outcome;
+    result.message = std::move(installed.message);
+    if (result.outcome != InstallOutcome::Installed) return result;
+    // Each role installed under the name of the set's file it came from.
+    for (const RoleReport& role : set.report.roles) {
+        const Cursor* cursor = set.cursors.find(role.role);
+        if (!role.problem.empty() || !cursor) continue;
+        RoleReport done{role.role, role.source, {}, {}};
+        if (hasInverseCells(*cursor)) done.notice = kInverseCellsText;
+        result.report.roles.push_back(std::move(done));
+    }
+    return result;
 }
 
 }  // namespace curedit

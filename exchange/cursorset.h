@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "core/text.h"
 #include "cursorfile/files.h"
+#include "exchange/theme.h"
 
 // A cursor set on disk is a folder with one file per role, named by the role's X11 name
 // (left_ptr.cur, watch.ani, …), and an optional index.theme with the set's name, comment and
@@ -101,5 +102,25 @@ struct BuildRequest {
 // one batch, made durable once at the end.
 Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const BuildRequest& request,
                            const FileOps& ops = systemFileOps());
+
+// The theme a set is installed as unless the user names one: the set's own name when it may
+// be a theme name, else kDefaultThemeName.
+std::string themeNameOf(const SetInfo& info);
+
+struct SetInstall {
+    InstallOutcome outcome = InstallOutcome::Failed;
+    Text message;  // for NotOurs and Failed: the sentence of installSetIntoTheme
+    // The roles whose file could not be read and the missing ones; once installed, then
+    // every installed role with the set's file it came from as source, and the notice of
+    // inverse cells where it had them.
+    SetReport report;
+};
+
+// Installs a set read by readSetFolder into the theme of request with installSetIntoTheme:
+// all of its roles or, on any failure, none (the theme stays as it was). A set without a
+// single cursor installs nothing and says so in the report's missing roles. request.role is
+// not read.
+SetInstall installSet(const LoadedSet& set, const ThemeInstall& request,
+                      const FileOps& ops = systemFileOps());
 
 }  // namespace curedit

@@ -152,12 +152,13 @@ struct Entry {
     bool placed = false;
 };
 
-// Makes entry's new form at staged, a name in a folder only this install uses.
+// Makes entry's new form at staged, a name in a folder only this install uses. A file is
+// not flushed yet: flushStaged does them all at once.
 int prepare(const Entry& entry, const fs::path& staged, const FileOps& ops) {
     if (entry.action == FileAction::MakeLink)
         return ::symlink(entry.linkTarget.c_str(), staged.c_str()) == 0 ? 0 : errno;
     return writeNewFile(staged, reinterpret_cast<const std::uint8_t*>(entry.bytes.data()),
-                        entry.bytes.size(), ops);
+                        entry.bytes.size(), batchFileOps(ops));
 }
 
 // What whyNotReplaceable gives for a FIFO, a device or a socket: no errno says it.
@@ -179,6 +180,24 @@ Text entryFailure(const Entry& entry, int err) {
     return failure(entry.action, entry.path, err);
 }
 
+// Every file of entries, prepared at stagedOf(entry), made durable in one batch before any is
+// given its name: a disk commit for the whole install instead of one a file. The failure
+// names the file as it was to be called.
+template <typename StagedOf>
+Text flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, const FileOps& ops) {
+    std::vector<const Entry*> files;
+    std::vector<fs::path> staged;
+    for (const Entry& entry : entries) {
+        if (entry.action == FileAction::MakeLink) continue;
+        files.push_back(&entry);
+        staged.push_back(stagedOf(entry));
+    }
+    std::size_t failed = 0;
+    if (const int error = syncFiles(staged, ops, failed); error != 0)
+        return entryFailure(*files[failed], error);
+    return {};
+}
+
 // A theme that does not exist yet is prepared whole in a temporary folder beside it and
 // renamed into place: a desktop, or an install killed part-way, sees no theme or all of it.
 Text createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry>& entries,
@@ -194,6 +213,10 @@ Text createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry
         if (const int error = prepare(entry, staged, ops); error != 0)
             return failure(entry.action, entry.path, error);
     }
+    const auto stagedOf = [&](const Entry& entry) {
+        return stage.path() / entry.path.lexically_relative(theme);
+    };
+    if (Text message = flushStaged(entries, stagedOf, ops); !message.empty()) return message;
     syncFolder(cursors);
     if (const int error = stage.finishFolder(); error != 0)
         return failure(FileAction::MakeFolder, theme, error);
@@ -248,6 +271,9 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
             if (::link(entry.path.c_str(), entry.backup.c_str()) != 0)
                 message = entryFailure(entry, errno);
         }
+        if (message.empty())
+            message = flushStaged(
+                entries, [](const Entry& entry) { return entry.staged; }, ops);
         if (message.empty()) syncFolder(stage.path());
         for (Entry& entry : entries) {
             if (!message.empty()) break;

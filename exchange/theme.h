@@ -85,7 +85,8 @@ struct InstallResult {
 //   special file is refused), and a failure part-way puts back what was there. An install
 //   killed part-way leaves no theme, or one the next install completes; the temporary files
 //   it leaves are removed by the next install.
-// The files are written through ops.
+// The files are written through ops and flushed to disk together, with one batch, once all
+// are prepared and before any takes its name.
 InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request,
                                const FileOps& ops = systemFileOps());
 // A still cursor of that drawing.

@@ -603,30 +603,21 @@ void SetWindow::install(const QString& name, bool force) {
     const std::string theme = name.toStdString();
     if (const Text problem = themeNameProblem(theme); !problem.empty())
         return showError(QString::fromStdString(problem.shown()));
-    const std::string inUse = cursorThemeInUse(iconsFolder_);
-    SetReport report;
-    report.missing = loaded_.report.missing;
-    for (const RoleReport& role : loaded_.report.roles)
-        if (!role.problem.empty()) report.roles.push_back(role);
-    for (const auto& [role, cursor] : cursors().cursors()) {
-        const CursorRole& row = cursorRole(role);
-        const InstallResult result = installIntoTheme(
-            cursor, ThemeInstall{iconsFolder_, theme, std::string(row.x11Name), inUse, force});
-        const auto source = std::find_if(loaded_.report.roles.begin(), loaded_.report.roles.end(),
-                                         [role](const RoleReport& r) { return r.role == role; });
-        RoleReport done{role, source != loaded_.report.roles.end() ? source->source : "", {}, {}};
-        // Asked before anything was written: the first role meets the theme folder.
-        if (result.outcome == InstallOutcome::NotOurs)
-            return askNotOurs(QString::fromStdString(result.message.shown()),
-                              [this, name] { install(name, true); });
-        if (result.outcome == InstallOutcome::Failed)
-            done.problem = result.message;
-        else if (hasInverseCells(cursor))
-            done.notice = kInverseCellsText;
-        report.roles.push_back(std::move(done));
+    // The whole set or nothing, as on the command line.
+    const SetInstall result = installSet(
+        loaded_, ThemeInstall{iconsFolder_, theme, {}, cursorThemeInUse(iconsFolder_), force});
+    const QString message = QString::fromStdString(result.message.shown());
+    switch (result.outcome) {
+        case InstallOutcome::Installed:
+            break;
+        case InstallOutcome::NotOurs:
+            return askNotOurs(message, [this, name] { install(name, true); });
+        case InstallOutcome::Failed: {
+            const QStringList summary = lines(result.report.summary());
+            return showError(summary.isEmpty() ? message : summary.join(u'\n') + u'\n' + message);
+        }
     }
-    report.built = true;
-    showReport(tr("Установка"), report.summary(),
+    showReport(tr("Установка"), result.report.summary(),
                QString::fromStdString(themeSelectionHowTo(theme).shown()));
     setStatus(tr("Установлено в тему «%1».").arg(name));
 }
@@ -657,14 +648,12 @@ void SetWindow::chooseBuild(BuildTarget target) {
 }
 
 void SetWindow::askInstallName() {
-    const std::string own = loaded_.info.name;
     auto* dialog = new QInputDialog(this);
     dialog->setObjectName(QStringLiteral("installNameDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(tr("Установить набор"));
     dialog->setLabelText(tr("Имя темы курсоров (в ~/.icons):"));
-    dialog->setTextValue(QString::fromStdString(
-        themeNameProblem(own).empty() ? own : std::string(kDefaultThemeName)));
+    dialog->setTextValue(QString::fromStdString(themeNameOf(loaded_.info)));
     dialog->setOkButtonText(tr("Установить"));
     dialog->setCancelButtonText(tr("Отмена"));
     dialog->setWindowModality(Qt::WindowModal);

@@ -1,6 +1,7 @@
 #include "exchange/cursorset.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -307,6 +308,103 @@ TEST(SetFolder, ABadRoleFileIsReportedAndTheRestRead) {
     EXPECT_EQ(read->report.missing.size(), 13u);
 }
 
+// Every entry under folder, a file's bytes or a link's target: equal means untouched.
+std::map<std::string, std::string> entriesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(folder)) return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        entries[name] = entry.is_symlink()     ? "link:" + fs::read_symlink(entry.path()).string()
+                        : entry.is_directory() ? "dir"
+                                               : readText(entry.path());
+    }
+    return entries;
+}
+
+// What the command line and the set window install: the report keeps the roles that could
+// not be read and the missing ones, and names the installed roles only once all are in.
+TEST(SetInstall, ReportsEachRoleByItsFileAndInstallsAllOrNothing) {
+    TempDir dir;
+    const fs::path folder = dir / "set";
+    fs::create_directories(folder);
+    // Every kind of cell: inverse ones too.
+    writeBytes(folder / "left_ptr.cur", readBytes(fixture("valid/all_kinds.cur")));
+    writeBytes(folder / "watch.cur", readBytes(fixture("valid/default.cur")));
+    writeText(folder / "xterm.cur", "");  // 0 bytes
+    const auto read = readSetFolder(folder);
+    ASSERT_TRUE(read) << read.message();
+    ASSERT_EQ(read->cursors.size(), 2u);
+    const fs::path icons = dir / "icons";
+    const ThemeInstall request{icons, "mine", {}, "Adwaita", false};
+
+    // A name taken by a folder: nothing is installed, and no role is said to be.
+    fs::create_directories(icons / "mine" / "cursors" / "wait");
+    writeText(icons / "mine" / "index.theme", "[Icon Theme]\nName=mine\nX-Curedit=true\n");
+    const auto before = entriesUnder(icons);
+    SetInstall result = installSet(read.value(), request);
+    EXPECT_EQ(result.outcome, InstallOutcome::Failed);
+    EXPECT_NE(result.message.shown().find((icons / "mine" / "cursors" / "wait").string()),
+              std::string::npos)
+        << result.message.shown();
+    EXPECT_EQ(entriesUnder(icons), before);
+    ASSERT_EQ(result.report.roles.size(), 1u);
+    EXPECT_EQ(result.report.roles[0].role, RoleId::Xterm);
+    EXPECT_FALSE(result.report.roles[0].problem.empty());
+    EXPECT_EQ(result.report.missing, read->report.missing);
+
+    fs::remove(icons / "mine" / "cursors" / "wait");
+    result = installSet(read.value(), request);
+    ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.message.shown();
+    EXPECT_TRUE(result.message.empty());
+    EXPECT_TRUE(result.report.failed());  // the role that could not be read
+    EXPECT_EQ(result.report.missing, read->report.missing);
+    // The unreadable role first, then the installed ones in the table's order.
+    ASSERT_EQ(result.report.roles.size(), 3u);
+    EXPECT_EQ(result.report.roles[0].role, RoleId::Xterm);
+    EXPECT_EQ(result.report.roles[1].role, RoleId::LeftPtr);
+    EXPECT_EQ(result.report.roles[2].role, RoleId::Watch);
+    for (const RoleReport& role : {result.report.roles[1], result.report.roles[2]}) {
+        EXPECT_TRUE(role.problem.empty());
+        EXPECT_NE(role.source.find(std::string(cursorRole(role.role).x11Name) + ".cur"),
+                  std::string::npos)
+            << role.source;
+    }
+    EXPECT_EQ(result.report.roles[1].notice.shown(), Text(kInverseCellsText).shown());
+    EXPECT_TRUE(result.report.roles[2].notice.empty());
+    EXPECT_EQ(readText(icons / "mine" / "cursors" / "left_ptr").substr(0, 4), "Xcur");
+    EXPECT_FALSE(fs::exists(icons / "mine" / "cursors" / "xterm"));
+}
+
+TEST(SetInstall, ASetWithoutACursorOrABadNameCreatesNothing) {
+    TempDir dir;
+    const fs::path folder = dir / "set";
+    fs::create_directories(folder);
+    writeText(folder / "xterm.cur", "");
+    const auto empty = readSetFolder(folder);
+    ASSERT_TRUE(empty) << empty.message();
+    writeBytes(folder / "left_ptr.cur", readBytes(fixture("valid/default.cur")));
+    const auto one = readSetFolder(folder);
+    ASSERT_TRUE(one) << one.message();
+    const fs::path icons = dir / "icons";
+
+    SetInstall result = installSet(empty.value(), {icons, "mine", {}, "Adwaita", false});
+    EXPECT_EQ(result.outcome, InstallOutcome::Installed);
+    EXPECT_EQ(result.report.missing.size(), cursorRoles().size() - 1);
+    EXPECT_EQ(result.report.roles.size(), 1u);  // only the role that could not be read
+    EXPECT_FALSE(fs::exists(icons));
+
+    result = installSet(one.value(), {icons, "a/b", {}, "Adwaita", false});
+    EXPECT_EQ(result.outcome, InstallOutcome::Failed);
+    EXPECT_EQ(result.message.shown(), themeNameProblem("a/b").shown());
+    EXPECT_FALSE(fs::exists(icons));
+}
+
+TEST(SetInstall, TheDefaultThemeIsTheSetsOwnNameWhenItCanBeOne) {
+    EXPECT_EQ(themeNameOf({"Bright_Arrows-2", "", ""}), "Bright_Arrows-2");
+    for (const char* unusable : {"", "a/b", "Two words", ".."})
+        EXPECT_EQ(themeNameOf({unusable, "", ""}), std::string(kDefaultThemeName)) << unusable;
+}
+
 TEST(SetImport, PlainFolderTakesX11AndWindowsNamesInAnyCaseAndReadsOnly) {
     TempDir dir;
     const fs::path source = dir / "plain";
@@ -464,6 +562,34 @@ TEST(SetBuild, AnOutTheEditorDidNotMakeIsRefusedUnlessForced) {
     }
     fs::create_symlink("theme", dir / "link");
     EXPECT_FALSE(buildSet(set, {}, {dir / "link", BuildTarget::Xcursor, true}));
+}
+
+// A theme built again: each name is a link to its role's file once more, whatever an earlier
+// build's name had become; a link that already says so is left as it is.
+TEST(SetBuild, ARebuildPutsBackEveryOtherNameAndKeepsTheRightLinks) {
+    TempDir dir;
+    const CursorSet set = fullSet();
+    const fs::path out = dir / "theme";
+    const fs::path cursors = out / "cursors";
+    ASSERT_TRUE(buildSet(set, {}, {out, BuildTarget::Xcursor}));
+    fs::remove(cursors / "default");
+    fs::create_symlink("watch", cursors / "default");  // another role's file
+    fs::remove(cursors / "arrow");
+    writeText(cursors / "arrow", "a file");
+    fs::remove(cursors / "top_left_arrow");
+    fs::remove(cursors / "wait");
+    fs::create_symlink("../../elsewhere", cursors / "wait");
+    struct stat before {};
+    ASSERT_EQ(::lstat((cursors / "text").c_str(), &before), 0);
+
+    ASSERT_TRUE(buildSet(set, {}, {out, BuildTarget::Xcursor}));
+    for (const char* alias : {"default", "arrow", "top_left_arrow"})
+        EXPECT_EQ(fs::read_symlink(cursors / alias), "left_ptr") << alias;
+    EXPECT_EQ(fs::read_symlink(cursors / "wait"), "watch");
+    struct stat after {};
+    ASSERT_EQ(::lstat((cursors / "text").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the right link stays";
+    EXPECT_EQ(fs::read_symlink(cursors / "text"), "xterm");
 }
 
 // Every name of a cursors folder: files and links, by the file they lead to.

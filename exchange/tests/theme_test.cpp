@@ -13,6 +13,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -630,6 +632,96 @@ TEST(InstallSetIntoTheme, ADiskFullPartWayLeavesEverythingAsItWas) {
         EXPECT_EQ(outcomeText(result), "failed: Не удалось сохранить файл «" +
                                            (icons / "curedit" / "cursors" / "watch").string() +
                                            "»: нет места на диске")
+            << (existing ? "existing" : "new");
+        EXPECT_EQ(snapshot(scratch.path()), before) << (existing ? "existing" : "new");
+    }
+}
+
+// The file calls of an install, in the order they were made: "write", "close", "flush" and
+// "rename" (flushes may come from several threads at once).
+struct CallLog {
+    std::mutex lock;
+    std::vector<std::string> calls;
+    void add(const char* call) {
+        const std::lock_guard<std::mutex> held(lock);
+        calls.emplace_back(call);
+    }
+};
+
+FileOps loggedOps(const std::shared_ptr<CallLog>& log) {
+    FileOps ops = systemFileOps();
+    ops.write = [log](int fd, const void* data, std::size_t size) -> long {
+        log->add("write");
+        return ::write(fd, data, size);
+    };
+    ops.close = [log](int fd) {
+        log->add("close");
+        return ::close(fd);
+    };
+    ops.fsync = [log](int fd) {
+        log->add("flush");
+        return ::fsync(fd);
+    };
+    ops.rename = [log](const char* from, const char* to) {
+        log->add("rename");
+        return std::rename(from, to);
+    };
+    return ops;
+}
+
+// Stage every file, flush them all, then give them their names: one flush a file, none before
+// the last file is written, and every rename after the last flush.
+TEST(InstallSetIntoTheme, FlushesAllStagedFilesTogetherBeforeTheFirstRename) {
+    const std::vector<std::string_view> roles{"left_ptr", "watch", "xterm"};
+    for (const bool existing : {false, true}) {
+        Scratch scratch;
+        const fs::path icons = existing ? ourThemeWithArrow(scratch.path()) : scratch / "icons";
+        const auto log = std::make_shared<CallLog>();
+        ASSERT_EQ(
+            outcomeText(installSetIntoTheme(rolesDrawn(roles), request(icons, ""), loggedOps(log))),
+            "installed");
+        const std::vector<std::string>& calls = log->calls;
+        const auto first = [&](const char* call) {
+            return std::find(calls.begin(), calls.end(), call) - calls.begin();
+        };
+        const auto last = [&](const char* call) {
+            return calls.rend() - std::find(calls.rbegin(), calls.rend(), call) - 1;
+        };
+        const char* which = existing ? "existing" : "new";
+        // The three roles' files and index.theme.
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "flush"), 4) << which;
+        EXPECT_GT(first("flush"), last("write")) << which;
+        EXPECT_GT(first("flush"), last("close")) << which;
+        // A new theme takes its name as one folder; each name of one that exists is renamed.
+        const auto names = static_cast<std::ptrdiff_t>(placedNames(roles).size());
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "rename"), existing ? names : 0) << which;
+        if (existing) {
+            EXPECT_GT(first("rename"), last("flush")) << which;
+        }
+    }
+}
+
+// The flush of the index, the last file of the batch, fails: the message names it, and no
+// role of the install stays either.
+TEST(InstallSetIntoTheme, AFailedFlushOfTheLastFileLeavesEverythingAsItWas) {
+    FileOps ops = systemFileOps();
+    ops.fsync = [](int fd) {
+        char start[12];
+        if (::pread(fd, start, sizeof start, 0) == sizeof start &&
+            std::string(start, sizeof start) == "[Icon Theme]") {
+            errno = EIO;
+            return -1;
+        }
+        return ::fsync(fd);
+    };
+    const std::vector<std::string_view> roles{"left_ptr", "watch", "xterm"};
+    for (const bool existing : {false, true}) {
+        Scratch scratch;
+        const fs::path icons = existing ? ourThemeWithArrow(scratch.path()) : scratch / "icons";
+        const auto before = snapshot(scratch.path());
+        EXPECT_EQ(outcomeText(installSetIntoTheme(rolesDrawn(roles), request(icons, ""), ops)),
+                  "failed: Не удалось сохранить файл «" +
+                      (icons / "curedit" / "index.theme").string() + "»: ошибка ввода-вывода")
             << (existing ? "existing" : "new");
         EXPECT_EQ(snapshot(scratch.path()), before) << (existing ? "existing" : "new");
     }

@@ -498,6 +498,52 @@ class TestSetWindow : public QObject {
         QVERIFY(visibleBox("errorBox"));
         QVERIFY(!QFileInfo::exists(scratch->filePath(QStringLiteral("out"))));
     }
+
+    // A fault at the busy pointer, the second role, after the arrow would have been put in
+    // place: the theme stays as it was, the arrow too; once the name is free, both change.
+    void aFailedInstallLeavesTheThemeAsItWas() {
+        const QString icons = scratch->filePath(QStringLiteral("icons"));
+        delete window();
+        auto* installer = new SetWindow(set, form.get(), encoded(icons));
+        installer->show();
+        installer->install(QStringLiteral("mine"));
+        QVERIFY(visibleBox("setReport"));
+        visibleBox("setReport")->close();
+        const QString cursors = icons + QStringLiteral("/mine/cursors");
+        const auto installed = [&] {
+            return QList<QByteArray>{fileBytes(cursors + QStringLiteral("/left_ptr")),
+                                     fileBytes(cursors + QStringLiteral("/watch"))};
+        };
+        const QList<QByteArray> before = installed();
+        QVERIFY(copyInto(kDefault, set + QStringLiteral("/left_ptr.cur")));
+        QVERIFY(QFile::remove(set + QStringLiteral("/watch.ani")));
+        QVERIFY(copyInto(kAllKinds, set + QStringLiteral("/watch.cur")));
+        QVERIFY(QFile::remove(cursors + QStringLiteral("/wait")));
+        QVERIFY(QDir(cursors).mkdir(QStringLiteral("wait")));
+
+        installer->install(QStringLiteral("mine"));
+        QMessageBox* error = visibleBox("errorBox");
+        QVERIFY(error);
+        QVERIFY2(error->text().contains(cursors + QStringLiteral("/wait")),
+                 qPrintable(error->text()));
+        QVERIFY(!visibleBox("setReport"));
+        error->close();
+        QCOMPARE(installed(), before);
+
+        QVERIFY(QDir(cursors).rmdir(QStringLiteral("wait")));
+        installer->install(QStringLiteral("mine"));
+        QMessageBox* report = visibleBox("setReport");
+        QVERIFY(report);
+        // Each role by the set's file it came from.
+        for (const char* file : {"left_ptr.cur", "watch.cur"})
+            QVERIFY2(report->text().contains(QLatin1String(file)), qPrintable(report->text()));
+        report->close();
+        const QList<QByteArray> after = installed();
+        QVERIFY(after[0] != before[0]);
+        QVERIFY(after[1] != before[1]);
+        QCOMPARE(QFileInfo(cursors + QStringLiteral("/wait")).symLinkTarget(),
+                 cursors + QStringLiteral("/watch"));
+    }
 };
 
 QTEST_MAIN(TestSetWindow)

@@ -1140,20 +1140,6 @@ void MainWindow::layoutClient() {
     setCellSize(atLargest ? largest : view_.cellSize);
 }
 
-namespace {
-
-// The one local file a drop carries, or "" when it carries anything else: several files, a
-// folder, a remote address.
-QString droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
-    const QString path = urls.first().toLocalFile();
-    return QFileInfo(path).isDir() ? QString() : path;
-}
-
-}  // namespace
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (isEnabled() && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 #include "core/cursor.h"
 #include "core/status.h"
 #include "core/text.h"
@@ -19,5 +21,9 @@ struct OpenedDrawing {
 // the cursor readers, exact where it can be; any other file as an image by the import rule,
 // which always converts. A refusal is the image reader's message.
 Result<OpenedDrawing> openDrawing(const QString& path);
+
+// The one local file a drop carries, or "" when it carries anything else: several files, a
+// folder, a remote address.
+QString droppedFile(const QMimeData* data);
 
 }  // namespace curedit

@@ -120,15 +120,6 @@ class TileDelegate : public QStyledItemDelegate {
     }
 };
 
-// The one local file a drop carries, or "" when it carries anything else.
-QString droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
-    const QString path = urls.first().toLocalFile();
-    return QFileInfo(path).isDir() ? QString() : path;
-}
-
 }  // namespace
 
 QString roleFilePath(const QString& folder, RoleId role, bool animated) {

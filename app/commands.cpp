@@ -3,13 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "core/painting.h"
 #include "core/text.h"
@@ -164,9 +162,6 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// How many files of a batch are written at the same time.
-constexpr std::size_t kBatchWriters = 4;
-
 // One input of a batch, read before anything is written.
 struct BatchItem {
     std::string input;
@@ -269,25 +264,13 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     for (std::size_t start = 0; start < jobs.size(); start += kChunk) {
         const std::size_t end = std::min(jobs.size(), start + kChunk);
         for (std::size_t i = start; i < end; ++i) prepare(i);
-        std::atomic<std::size_t> next{start};
-        const auto work = [&] {
-            for (std::size_t i; (i = next++) < end;) {
-                Job& job = jobs[i];
-                if (job.saved)
-                    job.saved =
-                        writeFileAtomically(job.output, job.bytes.data(), job.bytes.size(), ops);
-                std::vector<std::uint8_t>().swap(job.bytes);
-            }
-        };
-        std::vector<std::thread> writers;
-        const std::size_t count = std::min<std::size_t>(kBatchWriters, (end - start + 7) / 8);
-        // Without another thread (none can be made now) this one writes them all.
-        try {
-            for (std::size_t i = 1; i < count; ++i) writers.emplace_back(work);
-        } catch (const std::system_error&) {
-        }
-        work();
-        for (std::thread& writer : writers) writer.join();
+        forEachAtOnce(start, end, 8, [&](std::size_t i) {
+            Job& job = jobs[i];
+            if (job.saved)
+                job.saved =
+                    writeFileAtomically(job.output, job.bytes.data(), job.bytes.size(), ops);
+            std::vector<std::uint8_t>().swap(job.bytes);
+        });
     }
 
     std::size_t failed = 0;

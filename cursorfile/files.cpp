@@ -440,28 +440,33 @@ int syncFiles(const std::vector<fs::path>& files, const FileOps& ops, std::size_
         ::close(fd);
         return error;
     };
-    // Each flush mostly waits on the disk, so several go at once; the disk merges their
-    // cache flushes. What is told is the first file, in order, that failed.
+    // Several at once; what is told is the first file, in order, that failed.
     std::vector<int> errors(files.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();) errors[i] = flush(files[i]);
-    };
-    std::vector<std::thread> flushers;
-    const std::size_t count = std::min<std::size_t>(4, (files.size() + 7) / 8);
-    // Without another thread (none can be made now) this one flushes them all.
-    try {
-        for (std::size_t i = 1; i < count; ++i) flushers.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    for (std::thread& flusher : flushers) flusher.join();
+    forEachAtOnce(0, files.size(), 8, [&](std::size_t i) { errors[i] = flush(files[i]); });
     for (std::size_t i = 0; i < errors.size(); ++i) {
         if (errors[i] == 0) continue;
         failed = i;
         return errors[i];
     }
     return 0;
+}
+
+void forEachAtOnce(std::size_t begin, std::size_t end, std::size_t perThread,
+                   const std::function<void(std::size_t)>& each) {
+    if (begin >= end) return;
+    std::atomic<std::size_t> next{begin};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < end;) each(i);
+    };
+    const std::size_t wanted = (end - begin + perThread - 1) / std::max<std::size_t>(perThread, 1);
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t i = 1; i < std::min<std::size_t>(4, wanted); ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
 }
 
 Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>& folders) {

@@ -78,6 +78,13 @@ Status syncBatch(const std::vector<std::filesystem::path>& files,
 int syncFiles(const std::vector<std::filesystem::path>& files, const FileOps& ops,
               std::size_t& failed);
 
+// Calls each(i) for every i in [begin, end), on up to four threads at once, one for every
+// perThread items: a write or a flush mostly waits on the disk, and the disk merges what
+// several ask at once. Each i goes to exactly one call; returns when all are done. Without
+// another thread (none can be made now) the calling one does them all.
+void forEachAtOnce(std::size_t begin, std::size_t end, std::size_t perThread,
+                   const std::function<void(std::size_t)>& each);
+
 // ---- Reading ------------------------------------------------------------------------------
 
 // What a path that is a symbolic link means to a writer or reader.

@@ -4,13 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <map>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "cursorfile/ani.h"
@@ -747,19 +745,7 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             if (!written) job.done.problem = written.text();
         }
     };
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next++) < jobs.size();) build(jobs[i]);
-    };
-    std::vector<std::thread> builders;
-    const std::size_t count = std::min<std::size_t>(4, (jobs.size() + 3) / 4);
-    // Without another thread (none can be made now) this one builds them all.
-    try {
-        for (std::size_t i = 1; i < count; ++i) builders.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    for (std::thread& builder : builders) builder.join();
+    forEachAtOnce(0, jobs.size(), 4, [&](std::size_t i) { build(jobs[i]); });
     for (Job& job : jobs) {
         if (job.done.problem.empty()) {
             batch.push_back(job.file);

@@ -16,6 +16,7 @@
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
+#include "exchange/themetext.h"
 
 namespace curedit {
 
@@ -23,42 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOurThemeMark = "X-Curedit=true";
 constexpr std::string_view kOurSchemeMark = "; X-Curedit=true";
-constexpr std::uintmax_t kMaxTextFileBytes = 64 * 1024;
 
 std::string lower(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return result;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        result.push_back(trimmed(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return result;
-}
-
-// Also true for a link, whatever it points at.
-bool entryExists(const fs::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string readText(const fs::path& path, Links links) {
-    const auto bytes = readFileBytes(path, kMaxTextFileBytes, links);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 // The role's caption as the role lists show it; the table's captions are literals, so
@@ -143,7 +114,7 @@ std::string unquoted(std::string_view text) {
 InfFile parseInf(std::string_view text) {
     InfFile inf;
     std::string section;
-    for (std::string_view line : lines(text)) {
+    for (std::string_view line : trimmedLines(text)) {
         bool quoted = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '"') quoted = !quoted;
@@ -410,7 +381,7 @@ std::string indexThemeText(const SetInfo& info, std::string_view extraLines) {
 SetInfo parseIndexTheme(std::string_view text) {
     SetInfo info;
     bool inSection = false;
-    for (const std::string_view line : lines(text)) {
+    for (const std::string_view line : trimmedLines(text)) {
         if (!line.empty() && line.front() == '[') {
             inSection = line == "[Icon Theme]";
             continue;
@@ -439,7 +410,7 @@ Result<LoadedSet> readSetFolder(const fs::path& folder) {
         },
         false, "");
     if (entryExists(folder / "index.theme"))
-        loaded.info = parseIndexTheme(readText(folder / "index.theme", Links::Follow));
+        loaded.info = parseIndexTheme(readSmallFile(folder / "index.theme", Links::Follow));
     return loaded;
 }
 
@@ -501,7 +472,7 @@ Result<LoadedSet> importSet(const fs::path& source) {
             },
             false, "cursors/");
         if (entryExists(source / "index.theme"))
-            loaded.info = parseIndexTheme(readText(source / "index.theme", Links::Follow));
+            loaded.info = parseIndexTheme(readSmallFile(source / "index.theme", Links::Follow));
         return loaded;
     }
     const auto names = namesWithoutCase(source);
@@ -665,9 +636,9 @@ Result<SetReport> buildSet(const CursorSet& set, const SetInfo& info, const Buil
             return Result<SetReport>::failure(Text(CUREDIT_TEXT("CursorSet", "«%1» — не папка."),
                                                    {Text::verbatim(out.string())}));
         const fs::path marker = out / (xcursor ? "index.theme" : "install.inf");
-        const std::string raw = readText(marker, Links::Never);
+        const std::string raw = readSmallFile(marker, Links::Never);
         const std::string markerText = xcursor ? raw : infTextAsUtf8(raw);
-        const auto text = lines(markerText);  // views into markerText
+        const auto text = trimmedLines(markerText);  // views into markerText
         const std::string_view mark = xcursor ? kOurThemeMark : kOurSchemeMark;
         ours = std::find(text.begin(), text.end(), mark) != text.end();
         if (!request.force && !ours)

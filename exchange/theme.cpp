@@ -17,6 +17,7 @@
 
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/themetext.h"
 
 extern char** environ;
 
@@ -26,43 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOurMark = "X-Curedit=true";
 constexpr std::string_view kFallbackTheme = "Adwaita";
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// Also true for a link, whatever it points at.
-bool entryExists(const fs::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-// At most 64 KiB of a regular file, never a FIFO or a device: an index.theme is a few lines,
-// and a huge one is not ours anyway. Inside a theme nothing is read through a link.
-std::string readSmallFile(const fs::path& path, Links links) {
-    const auto bytes = readFileBytes(path, 64 * 1024, links);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
-std::vector<std::string_view> trimmedLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(trimmed(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return lines;
-}
 
 bool isOurTheme(const fs::path& theme) {
     const std::string text = readSmallFile(theme / "index.theme", Links::Never);
     const auto lines = trimmedLines(text);
-    return std::find(lines.begin(), lines.end(), kOurMark) != lines.end();
+    return std::find(lines.begin(), lines.end(), kOurThemeMark) != lines.end();
 }
 
 // What gsettings prints for GNOME's cursor theme, or empty when it is not on PATH, fails or
@@ -306,7 +276,7 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
 std::string indexThemeText(const ThemeInstall& request) {
     return "[Icon Theme]\nName=" + request.name +
            "\nInherits=" + inheritedTheme(request.themeInUse, request.name) + "\n" +
-           std::string(kOurMark) + "\n";
+           std::string(kOurThemeMark) + "\n";
 }
 
 }  // namespace

@@ -386,22 +386,17 @@ bool Session::transformSelection(Patch (*transform)(const Patch&)) {
 }
 
 std::optional<StepKind> Session::undo() {
-    if (!canUndo()) return std::nullopt;
-    dropSelection();
-    FileIdentity file = file_;
-    const std::optional<StepKind> kind = history_.undo(cursor_, file, &currentFrame_);
-    if (file != file_) setFile(std::move(file));
-    currentFrame_ = std::min(currentFrame_, cursor_.frameCount() - 1);
-    // A frame's step brings back that frame's hotspot, which is every frame's.
-    shareHotspot();
-    return kind;
+    return canUndo() ? exchangeStep(&History::undo) : std::nullopt;
 }
 
 std::optional<StepKind> Session::redo() {
-    if (!canRedo()) return std::nullopt;
+    return canRedo() ? exchangeStep(&History::redo) : std::nullopt;
+}
+
+std::optional<StepKind> Session::exchangeStep(HistoryMove move) {
     dropSelection();
     FileIdentity file = file_;
-    const std::optional<StepKind> kind = history_.redo(cursor_, file, &currentFrame_);
+    const std::optional<StepKind> kind = (history_.*move)(cursor_, file, &currentFrame_);
     if (file != file_) setFile(std::move(file));
     currentFrame_ = std::min(currentFrame_, cursor_.frameCount() - 1);
     // A frame's step brings back that frame's hotspot, which is every frame's.

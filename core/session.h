@@ -178,6 +178,10 @@ class Session {
                                    const std::string& home) const;
 
   private:
+    using HistoryMove = std::optional<StepKind> (History::*)(Cursor&, FileIdentity&, std::size_t*);
+    // Undo or redo, as move: the selection put down first, the file identity, the current
+    // frame and the shared hotspot following the step.
+    std::optional<StepKind> exchangeStep(HistoryMove move);
     void setFile(FileIdentity file);
     // Gives every frame the current frame's hotspot: the cursor has one.
     void shareHotspot();

@@ -34,6 +34,22 @@ const BuiltinBitmaps& builtins() {
     return bitmaps;
 }
 
+// What every reference frame draws over its cells: the hotspot mark, then the grid.
+void markHotspotAndGrid(Bitmap& out, const Document& doc, const CanvasView& view,
+                        const BuiltinBitmaps& bm) {
+    const int s = view.cellSize;
+    const Hotspot h = doc.hotspot();
+    const int o = markerOffset(s);
+    blit(out, s * h.x, s * h.y, bm.markerMask, o, o, s, s, RasterOp::And);
+    blit(out, s * h.x, s * h.y, bm.marker, o, o, s, s, RasterOp::Or);
+    if (s >= 8 && view.grid)
+        for (int c = 0; c < 32; ++c)
+            for (int r = 0; r < 32; ++r) {
+                blit(out, s * c, s * r, bm.frameMask, 0, 0, s, s, RasterOp::And);
+                blit(out, s * c, s * r, bm.frameImage, 0, 0, s, s, RasterOp::Or);
+            }
+}
+
 // The composition written the plain way, one block transfer after another, the cell bitmap
 // of each kind looked up in the cell-kind table.
 // Drawn over start: a background smaller than the square leaves some of the last picture.
@@ -46,16 +62,7 @@ Bitmap referenceFrame(const Document& doc, const CanvasView& view,
         for (int r = 0; r < 32; ++r)
             blit(out, s * c, s * r, *bm.byNumber(cellKindInfo(doc.cell(c, r)).bitmap), 0, 0, s, s,
                  RasterOp::Copy);
-    const Hotspot h = doc.hotspot();
-    const int o = markerOffset(s);
-    blit(out, s * h.x, s * h.y, bm.markerMask, o, o, s, s, RasterOp::And);
-    blit(out, s * h.x, s * h.y, bm.marker, o, o, s, s, RasterOp::Or);
-    if (s >= 8 && view.grid)
-        for (int c = 0; c < 32; ++c)
-            for (int r = 0; r < 32; ++r) {
-                blit(out, s * c, s * r, bm.frameMask, 0, 0, s, s, RasterOp::And);
-                blit(out, s * c, s * r, bm.frameImage, 0, 0, s, s, RasterOp::Or);
-            }
+    markHotspotAndGrid(out, doc, view, bm);
     return out;
 }
 
@@ -782,16 +789,7 @@ Bitmap referenceWithUnder(const Document& doc, const Document& under, const Canv
                     out.at(x, y) = rgb(mix(16), mix(8), mix(0));
                 }
         }
-    const Hotspot h = doc.hotspot();
-    const int o = markerOffset(s);
-    blit(out, s * h.x, s * h.y, bm.markerMask, o, o, s, s, RasterOp::And);
-    blit(out, s * h.x, s * h.y, bm.marker, o, o, s, s, RasterOp::Or);
-    if (s >= 8 && view.grid)
-        for (int c = 0; c < 32; ++c)
-            for (int r = 0; r < 32; ++r) {
-                blit(out, s * c, s * r, bm.frameMask, 0, 0, s, s, RasterOp::And);
-                blit(out, s * c, s * r, bm.frameImage, 0, 0, s, s, RasterOp::Or);
-            }
+    markHotspotAndGrid(out, doc, view, bm);
     return out;
 }
 

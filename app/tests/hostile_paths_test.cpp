@@ -85,17 +85,12 @@ Outcome run(const Launch& launch) {
     ::close(fds[1]);
     Outcome result;
     // Stderr is short; the pipe holds it all until the end.
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            ::close(fds[0]);
-            return {};
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::optional<int> ended = testing::waitOrKill(child, std::chrono::seconds(10));
+    if (!ended) {
+        ::close(fds[0]);
+        return {};
     }
+    const int status = *ended;
     char buffer[4096];
     for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
         result.err.append(buffer, static_cast<std::size_t>(got));

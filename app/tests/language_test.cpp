@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cursorfile/tests/testsupport.h"
@@ -70,17 +68,9 @@ Outcome run(const char* program, const std::vector<std::string>& arguments,
         ::execve(program, argv.data(), envp.data());
         ::_exit(127);
     }
-    // A guard against a hang, not a measure of speed.
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return {};
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const std::optional<int> ended = curedit::testing::waitOrKill(child, std::chrono::seconds(10));
+    if (!ended) return {};
+    const int status = *ended;
     Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
     fs::remove(out);
     fs::remove(err);

@@ -155,13 +155,6 @@ const char* extensionOf(ConvertFormat format) {
     return "";
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // One input of a batch, read before anything is written.
 struct BatchItem {
     std::string input;
@@ -201,10 +194,8 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
 
     fs::path failedFolder;
     std::vector<fs::path> made;
-    if (const int error = makeFolders(folder, 0777, failedFolder, &made); error != 0)
-        return refuse(fileFailure(FileAction::MakeFolder, failedFolder.string(),
-                                  errnoReason(error, FileAction::MakeFolder))
-                          .shown());
+    if (const FileError error = makeFolders(folder, 0777, failedFolder, &made))
+        return refuse(error.sentence(FileAction::MakeFolder, failedFolder.string()).shown());
     // Leftovers of a killed write are looked for once, not at every file.
     removeLeftovers(folder);
     const FileOps ops = batchFileOps(systemFileOps());

@@ -179,6 +179,9 @@ Text fileFailure(FileAction action, const std::string& name, Text reason) {
     return Text(CUREDIT_TEXT("Files", "Не удалось удалить «%1»: %2"), arguments);
 }
 
+bool FileError::missing() const { return code_ == ENOENT; }
+bool FileError::taken() const { return code_ == EEXIST; }
+
 FileOps systemFileOps() {
     return FileOps{
         [](int fd, const void* data, std::size_t size) -> long { return ::write(fd, data, size); },
@@ -311,46 +314,82 @@ Temporary::~Temporary() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-int Temporary::finish(const std::uint8_t* data, std::size_t size, const FileOps& ops) {
-    if (error_ != 0) return error_;
-    if (fd_ < 0) return EBADF;
+FileError Temporary::finish(const std::uint8_t* data, std::size_t size, const FileOps& ops) {
+    if (error_ != 0) return error();
+    if (fd_ < 0) return FileError::fromErrno(EBADF);
     const int fd = fd_;
     fd_ = -1;
-    return writeSyncClose(ops, fd, data, size);
+    return FileError::fromErrno(writeSyncClose(ops, fd, data, size));
 }
 
-int Temporary::finishFolder() {
-    if (error_ != 0) return error_;
-    return ::fsync(lock_) == 0 ? 0 : errno;
+FileError Temporary::finishFolder() {
+    if (error_ != 0) return error();
+    return FileError::fromErrno(::fsync(lock_) == 0 ? 0 : errno);
 }
 
-int Temporary::keepMode(mode_t mode) {
-    if (error_ != 0) return error_;
-    return ::fchmod(lock_, mode) == 0 ? 0 : errno;
+FileError Temporary::keepMode(mode_t mode) {
+    if (error_ != 0) return error();
+    return FileError::fromErrno(::fchmod(lock_, mode) == 0 ? 0 : errno);
 }
 
-int Temporary::renameOver(const fs::path& target, const FileOps& ops) {
-    if (error_ != 0) return error_;
-    if (ops.rename(path_.c_str(), target.c_str()) != 0) return errno;
+FileError Temporary::renameOver(const fs::path& target, const FileOps& ops) {
+    if (error_ != 0) return error();
+    if (ops.rename(path_.c_str(), target.c_str()) != 0) return FileError::fromErrno(errno);
     placed_ = true;
-    return 0;
+    return {};
 }
 
-int Temporary::renameNew(const fs::path& target) {
-    if (error_ != 0) return error_;
-    if (const int error = renameWithoutReplacing(path_, target); error != 0) return error;
+FileError Temporary::renameNew(const fs::path& target) {
+    if (error_ != 0) return error();
+    // A folder renamed over one that is not empty: the name is taken all the same.
+    if (const int error = renameWithoutReplacing(path_, target); error != 0)
+        return FileError::fromErrno(error == ENOTEMPTY ? EEXIST : error);
     placed_ = true;
-    return 0;
+    return {};
 }
 
-int Temporary::linkNew(const fs::path& target) {
-    if (error_ != 0) return error_;
-    return ::link(path_.c_str(), target.c_str()) == 0 ? 0 : errno;
+FileError Temporary::linkNew(const fs::path& target) {
+    if (error_ != 0) return error();
+    return FileError::fromErrno(::link(path_.c_str(), target.c_str()) == 0 ? 0 : errno);
 }
 
-int Temporary::takeLock() {
-    if (kind_ != Kind::File) return -1;
-    return std::exchange(lock_, -1);
+FileLock Temporary::takeLock() {
+    if (kind_ != Kind::File) return FileLock();
+    return FileLock(std::exchange(lock_, -1));
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), state_(std::exchange(other.state_, State::Failed)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        state_ = std::exchange(other.state_, State::Failed);
+    }
+    return *this;
+}
+
+FileLock FileLock::take(const fs::path& path) {
+    const auto without = [](int fd, State state) {
+        if (fd >= 0) ::close(fd);
+        FileLock lock;
+        lock.state_ = state;
+        return lock;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return without(-1, errno == ENOENT ? State::Gone : State::Failed);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return without(fd, State::Failed);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return without(fd, errno == EWOULDBLOCK ? State::HeldByOther : State::Failed);
+    // The one who held it may have removed it just before letting go.
+    if (!stillNamed(fd, path)) return without(fd, State::Gone);
+    return FileLock(fd);
 }
 
 Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, std::size_t size,
@@ -385,33 +424,123 @@ Status writeFileAtomically(const fs::path& requested, const std::uint8_t* data, 
     if (ops.cleanEach) removeLeftovers(folder);
     // The temporary file lives beside the target so that the rename stays on one disk.
     Temporary temporary(folder, Temporary::Kind::File);
-    if (temporary.error() != 0) return fail(errnoReason(temporary.error(), FileAction::Save));
+    if (const FileError error = temporary.error()) return fail(error.reason(FileAction::Save));
     // A replaced file keeps its permissions, as it would if it were written over in place.
     if (replacing) {
-        if (const int error = temporary.keepMode(existing.st_mode & 07777); error != 0)
-            return fail(errnoReason(error, FileAction::Save));
+        if (const FileError error = temporary.keepMode(existing.st_mode & 07777))
+            return fail(error.reason(FileAction::Save));
     }
-    if (const int error = temporary.finish(data, size, ops); error != 0)
-        return fail(errnoReason(error, FileAction::Save));
-    if (const int error = temporary.renameOver(path, ops); error != 0)
-        return fail(errnoReason(error, FileAction::Save));
+    if (const FileError error = temporary.finish(data, size, ops))
+        return fail(error.reason(FileAction::Save));
+    if (const FileError error = temporary.renameOver(path, ops))
+        return fail(error.reason(FileAction::Save));
     if (ops.syncEach) syncFolder(folder);
     return Status::success();
 }
 
 fs::path savedPath(const fs::path& path) { return followLinks(path); }
 
-int writeNewFile(const fs::path& path, const std::uint8_t* data, std::size_t size,
-                 const FileOps& ops, mode_t mode) {
+FileError writeNewFile(const fs::path& path, const std::uint8_t* data, std::size_t size,
+                       const FileOps& ops, mode_t mode) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return errno;
+    if (fd < 0) return FileError::fromErrno(errno);
     const int error = writeSyncClose(ops, fd, data, size);
     if (error != 0) ::unlink(path.c_str());
-    return error;
+    return FileError::fromErrno(error);
 }
 
-int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
-                std::vector<fs::path>* made) {
+EntryKind entryKind(const fs::path& path, Links links, FileError* why) {
+    struct stat info {};
+    const bool follow = links == Links::Follow;
+    if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
+        if (why) *why = FileError::fromErrno(errno);
+        if (errno == ENOENT) return EntryKind::Missing;
+        return errno == ELOOP ? EntryKind::Loop : EntryKind::Unreachable;
+    }
+    if (S_ISREG(info.st_mode)) return EntryKind::File;
+    if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
+    if (S_ISLNK(info.st_mode)) return EntryKind::Link;
+    return EntryKind::Special;
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           sameEntry(first, second);
+}
+
+FileError folderWriteError(const fs::path& folder) {
+    struct stat info {};
+    const char* name = folder.empty() ? "." : folder.c_str();
+    if (::stat(name, &info) != 0) return FileError::fromErrno(errno);
+    if (!S_ISDIR(info.st_mode)) return FileError::fromErrno(ENOTDIR);
+    return FileError::fromErrno(::access(name, W_OK | X_OK) == 0 ? 0 : errno);
+}
+
+std::string linkTarget(const fs::path& path) {
+    std::error_code error;
+    fs::path target = fs::read_symlink(path, error);
+    return error ? std::string() : target.string();
+}
+
+Result<std::vector<std::string>> folderNames(const fs::path& folder) {
+    using Names = std::vector<std::string>;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing)
+        return Result<Names>::failure(
+            fileFailure(FileAction::Open, folder.string(), errnoReason(errno, FileAction::Open)));
+    Names names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+Status removeEntry(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return FileError::fromErrno(EISDIR).status(FileAction::Remove, path.string());
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return Status::success();
+    return FileError::fromErrno(errno).status(FileAction::Remove, path.string());
+}
+
+void removeEmptyFolder(const fs::path& folder) { ::rmdir(folder.c_str()); }
+
+FileError renameEntry(const fs::path& from, const fs::path& to) {
+    return FileError::fromErrno(::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
+}
+
+FileError linkEntry(const fs::path& from, const fs::path& to) {
+    return FileError::fromErrno(::link(from.c_str(), to.c_str()) == 0 ? 0 : errno);
+}
+
+FileError makeLink(const std::string& target, const fs::path& path) {
+    return FileError::fromErrno(::symlink(target.c_str(), path.c_str()) == 0 ? 0 : errno);
+}
+
+Status placeLink(const fs::path& link, const std::string& target) {
+    // A link an earlier build made stays: it already says what this one would.
+    if (entryKind(link) == EntryKind::Link && linkTarget(link) == target) return Status::success();
+    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        const fs::path staged = folder / temporaryName();
+        if (::symlink(target.c_str(), staged.c_str()) != 0) {
+            error = errno;
+            continue;
+        }
+        error = ::rename(staged.c_str(), link.c_str()) == 0 ? 0 : errno;
+        if (error != 0) ::unlink(staged.c_str());
+        break;
+    }
+    return FileError::fromErrno(error).status(FileAction::MakeLink, link.string());
+}
+
+FileError makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
+                      std::vector<fs::path>* made) {
     fs::path partial;
     for (const fs::path& part : folder) {
         if (part.empty()) continue;  // a trailing slash
@@ -427,12 +556,12 @@ int makeFolders(const fs::path& folder, mode_t mode, fs::path& failed,
             error = ENOTDIR;
         }
         failed = partial;
-        return error;
+        return FileError::fromErrno(error);
     }
-    return 0;
+    return {};
 }
 
-int syncFiles(const std::vector<fs::path>& files, const FileOps& ops, std::size_t& failed) {
+FileError syncFiles(const std::vector<fs::path>& files, const FileOps& ops, std::size_t& failed) {
     const auto flush = [&ops](const fs::path& path) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) return errno;
@@ -446,9 +575,9 @@ int syncFiles(const std::vector<fs::path>& files, const FileOps& ops, std::size_
     for (std::size_t i = 0; i < errors.size(); ++i) {
         if (errors[i] == 0) continue;
         failed = i;
-        return errors[i];
+        return FileError::fromErrno(errors[i]);
     }
-    return 0;
+    return {};
 }
 
 void forEachAtOnce(std::size_t begin, std::size_t end, std::size_t perThread,
@@ -475,8 +604,8 @@ Status syncBatch(const std::vector<fs::path>& files, const std::vector<fs::path>
             fileFailure(FileAction::Save, path.string(), errnoReason(error, FileAction::Save)));
     };
     std::size_t failed = 0;
-    if (const int error = syncFiles(files, systemFileOps(), failed); error != 0)
-        return failure(files[failed], error);
+    if (const FileError error = syncFiles(files, systemFileOps(), failed))
+        return error.status(FileAction::Save, files[failed].string());
     // A folder named through a link is the folder whose names changed.
     for (const fs::path& folder : folders) {
         const fs::path path = folder.empty() ? fs::path(".") : folder;

@@ -37,6 +37,34 @@ Text fileFailure(FileAction action, const std::string& name, Text reason);
 // The reason given for a FIFO, a device or a socket where a file was expected.
 inline constexpr TextKey kNotARegularFile = CUREDIT_TEXT("Files", "это не обычный файл");
 
+// Why a call of this module failed, as the system said it, or nothing when it did not: the
+// system's error numbers stay inside this module, and leave it as this or as a sentence.
+class FileError {
+  public:
+    FileError() = default;  // no failure
+    // An error number, e.g. what a FileOps call set errno to (0: no failure).
+    static FileError fromErrno(int err) {
+        FileError error;
+        error.code_ = err;
+        return error;
+    }
+    explicit operator bool() const { return code_ != 0; }  // true when it failed
+    bool missing() const;                                  // the entry is not there
+    bool taken() const;                                    // the name is taken already
+    Text reason(FileAction action) const { return errnoReason(code_, action); }
+    // The sentence of fileFailure for name.
+    Text sentence(FileAction action, const std::string& name) const {
+        return fileFailure(action, name, reason(action));
+    }
+    Status status(FileAction action, const std::string& name) const {
+        return *this ? Status::failure(sentence(action, name)) : Status::success();
+    }
+    bool operator==(const FileError&) const = default;
+
+  private:
+    int code_ = 0;
+};
+
 // ---- Fault injection ----------------------------------------------------------------------
 
 // The system calls a writer makes on the file it writes and on the name it gives it, each
@@ -73,10 +101,10 @@ Status syncBatch(const std::vector<std::filesystem::path>& files,
                  const std::vector<std::filesystem::path>& folders);
 
 // The flushing of syncBatch for files not yet given their names (a staged install): every
-// file flushed, several at a time, through ops.fsync. 0, or the errno of the first file, in
-// order, whose flush failed, and failed its index.
-int syncFiles(const std::vector<std::filesystem::path>& files, const FileOps& ops,
-              std::size_t& failed);
+// file flushed, several at a time, through ops.fsync. Nothing, or the error of the first file,
+// in order, whose flush failed, and failed its index.
+FileError syncFiles(const std::vector<std::filesystem::path>& files, const FileOps& ops,
+                    std::size_t& failed);
 
 // Calls each(i) for every i in [begin, end), on up to four threads at once, one for every
 // perThread items: a write or a flush mostly waits on the disk, and the disk merges what
@@ -111,6 +139,36 @@ Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& pat
 bool isTemporaryName(std::string_view name);
 void removeLeftovers(const std::filesystem::path& folder);
 
+// A lock (flock) on a file, held for as long as this object lives, or the process, however
+// it ends. Move only.
+class FileLock {
+  public:
+    enum class State {
+        Held,
+        HeldByOther,
+        Gone,    // missing, or renamed or removed while it was being locked
+        Failed,  // not a regular file, or a disk without locks: nothing to hold
+    };
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Locks the regular file path, never through a link and never waiting (a FIFO opens at
+    // once and is not locked), as long as path still names the file locked.
+    static FileLock take(const std::filesystem::path& path);
+    State state() const { return state_; }
+    bool held() const { return state_ == State::Held; }
+
+  private:
+    friend class Temporary;
+    explicit FileLock(int fd) : fd_(fd), state_(fd >= 0 ? State::Held : State::Failed) {}
+    int fd_ = -1;
+    State state_ = State::Failed;
+};
+
 // A locked temporary file or folder, created in a folder under a fresh temporary name, and
 // removed again (a folder with its contents) unless it was given its final name.
 class Temporary {
@@ -123,29 +181,29 @@ class Temporary {
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
 
-    int error() const { return error_; }  // 0, or the errno of the failed creation
+    FileError error() const { return FileError::fromErrno(error_); }  // of the creation
     const std::filesystem::path& path() const { return path_; }
 
     // A file only: writes all of data (a write that takes nothing is an EIO, not a loop),
-    // flushes it to disk and closes the file (the lock stays), through ops. 0 or the errno;
-    // on failure the file is of no further use. A folder: its contents are flushed.
-    int finish(const std::uint8_t* data, std::size_t size, const FileOps& ops);
-    int finishFolder();
-    // Gives it these permission bits; 0 or the errno.
-    int keepMode(mode_t mode);
+    // flushes it to disk and closes the file (the lock stays), through ops; on failure the
+    // file is of no further use. A folder: its contents are flushed.
+    FileError finish(const std::uint8_t* data, std::size_t size, const FileOps& ops);
+    FileError finishFolder();
+    // Gives it these permission bits.
+    FileError keepMode(mode_t mode);
 
     // Gives it its final name. renameOver replaces whatever entry target is (never following
-    // a link), through ops; renameNew and linkNew never replace anything (EEXIST if target
+    // a link), through ops; renameNew and linkNew never replace anything (taken() if target
     // exists). linkNew keeps the temporary name too, for the next linkNew; the destructor
     // removes it.
-    int renameOver(const std::filesystem::path& target, const FileOps& ops = systemFileOps());
-    int renameNew(const std::filesystem::path& target);
-    int linkNew(const std::filesystem::path& target);
+    FileError renameOver(const std::filesystem::path& target, const FileOps& ops = systemFileOps());
+    FileError renameNew(const std::filesystem::path& target);
+    FileError linkNew(const std::filesystem::path& target);
 
-    // A file only: hands the lock over to the caller, who releases it by closing the
-    // descriptor returned (-1 when there is none). The file stays locked under every name it
-    // was given, also once this object has removed its temporary name.
-    int takeLock();
+    // A file only: hands the lock over to the caller. The file stays locked under every name
+    // it was given, also once this object has removed its temporary name, for as long as the
+    // lock returned lives.
+    FileLock takeLock();
 
   private:
     std::filesystem::path path_;
@@ -183,18 +241,72 @@ inline Status writeFileAtomically(const std::filesystem::path& path, std::string
 std::filesystem::path savedPath(const std::filesystem::path& path);
 
 // Writes a new file at path inside a folder that nobody else uses yet (a temporary folder
-// being prepared): created exclusively, written whole and flushed. 0 or the errno; a failed
-// file is removed.
-int writeNewFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size,
-                 const FileOps& ops, mode_t mode = 0666);
+// being prepared): created exclusively, written whole and flushed; a failed file is removed.
+FileError writeNewFile(const std::filesystem::path& path, const std::uint8_t* data,
+                       std::size_t size, const FileOps& ops, mode_t mode = 0666);
+
+// ---- Entries ------------------------------------------------------------------------------
+
+// What a path names: with Links::Never the entry itself (a link is a Link), with Links::Follow
+// what its chain of links leads to (a chain that never ends is a Loop).
+enum class EntryKind {
+    Missing,      // nothing of that name, or a folder above it is missing
+    File,         // a regular file
+    Folder,       //
+    Link,         // a symbolic link (Links::Never only)
+    Special,      // a FIFO, a device or a socket
+    Loop,         // symbolic links in a circle (Links::Follow only)
+    Unreachable,  // it cannot be looked at (a folder above is no folder or closed to us, …)
+};
+// why, when given, gets the system's reason for Missing, Loop and Unreachable.
+EntryKind entryKind(const std::filesystem::path& path, Links links = Links::Never,
+                    FileError* why = nullptr);
+
+// Whether a and b, each after its links, are one file (same device and inode); false when
+// either cannot be looked at.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Why this process may not make and remove names in folder (after links), else nothing.
+FileError folderWriteError(const std::filesystem::path& folder);
+inline bool isWritableFolder(const std::filesystem::path& folder) {
+    return !folder.empty() && !folderWriteError(folder);
+}
+
+// The target a symbolic link names, as written in it; empty when path is no link.
+std::string linkTarget(const std::filesystem::path& path);
+
+// The names in folder (not "." and ".."), in the order the system lists them. A folder that
+// cannot be listed: "Не удалось открыть файл «folder»: reason".
+Result<std::vector<std::string>> folderNames(const std::filesystem::path& folder);
+
+// Removes the entry path, never following it: a file or a link (never a folder). One already
+// gone is no failure. "Не удалось удалить «path»: reason".
+Status removeEntry(const std::filesystem::path& path);
+// Removes the empty folder path; one already gone, or not empty, is left and no failure.
+void removeEmptyFolder(const std::filesystem::path& folder);
+
+// Renames the entry from to to, replacing what to names (never following either). One gone
+// already is missing().
+FileError renameEntry(const std::filesystem::path& from, const std::filesystem::path& to);
+// A second name, to, for the file from (a hard link); never replaces (taken()).
+FileError linkEntry(const std::filesystem::path& from, const std::filesystem::path& to);
+// A new symbolic link at path that says target; never replaces (taken()).
+FileError makeLink(const std::string& target, const std::filesystem::path& path);
+
+// Makes link a symbolic link that says target: one that already says it stays; anything else
+// of that name (never followed) is replaced in one rename from a temporary name, so that what
+// the old name pointed at is never touched. "Не удалось создать ссылку «link»: reason".
+Status placeLink(const std::filesystem::path& link, const std::string& target);
 
 // ---- Folders ------------------------------------------------------------------------------
 
-// Makes folder and the folders above it that are missing, each with mode (less umask). 0 or
-// the errno; failed names the folder that could not be made, or that exists but is no folder
-// (ENOTDIR). made, when given, gets the folders made, outermost first.
-int makeFolders(const std::filesystem::path& folder, mode_t mode, std::filesystem::path& failed,
-                std::vector<std::filesystem::path>* made = nullptr);
+// Makes folder and the folders above it that are missing, each with mode (less umask); on
+// failure, failed names the folder that could not be made, or that exists but is no folder
+// ("часть пути не является каталогом"). made, when given, gets the folders made, outermost
+// first.
+FileError makeFolders(const std::filesystem::path& folder, mode_t mode,
+                      std::filesystem::path& failed,
+                      std::vector<std::filesystem::path>* made = nullptr);
 
 // Makes the names in folder durable. Best effort: it runs after the change is visible.
 void syncFolder(const std::filesystem::path& folder);

@@ -293,30 +293,10 @@ std::string schemeName(std::string_view name) {
     return result.empty() ? std::string("curedit") : result;
 }
 
-// Replaces the name link with a relative link to target, through a rename so that nothing
-// the old name pointed at is touched.
-Status placeLink(const fs::path& link, const std::string& target) {
-    // A link an earlier build made stays: it already says what this one would.
-    std::error_code unread;
-    if (fs::read_symlink(link, unread) == target && !unread) return Status::success();
-    const fs::path staged = link.parent_path() / (".curedit-link-" + link.filename().string());
-    ::unlink(staged.c_str());
-    if (::symlink(target.c_str(), staged.c_str()) != 0 ||
-        ::rename(staged.c_str(), link.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(staged.c_str());
-        return Status::failure(fileFailure(FileAction::MakeLink, link.string(),
-                                           errnoReason(error, FileAction::MakeLink)));
-    }
-    return Status::success();
-}
-
 Status makeFolder(const fs::path& folder) {
     fs::path failed;
-    const int error = makeFolders(folder, 0755, failed);
-    if (error == 0) return Status::success();
-    return Status::failure(fileFailure(FileAction::MakeFolder, failed.string(),
-                                       errnoReason(error, FileAction::MakeFolder)));
+    const FileError error = makeFolders(folder, 0755, failed);
+    return error.status(FileAction::MakeFolder, failed.string());
 }
 
 Text roleList(const std::vector<RoleId>& roles) {

@@ -91,8 +91,8 @@ bool usableThemeName(std::string_view name) {
 
 InstallResult failed(Text message) { return {InstallOutcome::Failed, std::move(message)}; }
 
-Text failure(FileAction action, const fs::path& path, int err) {
-    return fileFailure(action, path.string(), errnoReason(err, action));
+Text failure(FileAction action, const fs::path& path, FileError error) {
+    return error.sentence(action, path.string());
 }
 
 // The folders this install made, removed again (innermost first) unless it got to the end.
@@ -102,7 +102,7 @@ class MadeFolders {
     MadeFolders(const MadeFolders&) = delete;
     MadeFolders& operator=(const MadeFolders&) = delete;
     ~MadeFolders() {
-        for (auto made = made_.rbegin(); made != made_.rend(); ++made) ::rmdir(made->c_str());
+        for (auto made = made_.rbegin(); made != made_.rend(); ++made) removeEmptyFolder(*made);
     }
     std::vector<fs::path>& list() { return made_; }
     void keep() { made_.clear(); }
@@ -124,30 +124,38 @@ struct Entry {
 
 // Makes entry's new form at staged, a name in a folder only this install uses. A file is
 // not flushed yet: flushStaged does them all at once.
-int prepare(const Entry& entry, const fs::path& staged, const FileOps& ops) {
-    if (entry.action == FileAction::MakeLink)
-        return ::symlink(entry.linkTarget.c_str(), staged.c_str()) == 0 ? 0 : errno;
+FileError prepare(const Entry& entry, const fs::path& staged, const FileOps& ops) {
+    if (entry.action == FileAction::MakeLink) return makeLink(entry.linkTarget, staged);
     return writeNewFile(staged, reinterpret_cast<const std::uint8_t*>(entry.bytes.data()),
                         entry.bytes.size(), batchFileOps(ops));
 }
 
-// What whyNotReplaceable gives for a FIFO, a device or a socket: no errno says it.
-constexpr int kSpecialFile = -1;
-
-// Why the name entry is about to take cannot be given up, or 0: a folder (even empty) or a
-// special file is never replaced; a file or a link is, and nothing it points at is touched.
-int whyNotReplaceable(const Entry& entry, bool& exists) {
-    struct stat info {};
-    exists = ::lstat(entry.path.c_str(), &info) == 0;
-    if (!exists) return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(info.st_mode)) return EISDIR;
-    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode) ? 0 : kSpecialFile;
+Text entryFailure(const Entry& entry, FileError error) {
+    return failure(entry.action, entry.path, error);
 }
 
-Text entryFailure(const Entry& entry, int err) {
-    if (err == kSpecialFile)
-        return fileFailure(entry.action, entry.path.string(), kNotARegularFile);
-    return failure(entry.action, entry.path, err);
+// Why the name entry is about to take cannot be given up, else empty: a folder (even empty)
+// or a special file is never replaced; a file or a link is, and nothing it points at is
+// touched.
+Text whyNotReplaceable(const Entry& entry, bool& exists) {
+    FileError why;
+    const EntryKind kind = entryKind(entry.path, Links::Never, &why);
+    exists = kind != EntryKind::Missing;
+    switch (kind) {
+        case EntryKind::Missing:
+        case EntryKind::File:
+        case EntryKind::Link:
+            return {};
+        case EntryKind::Folder:
+            return fileFailure(entry.action, entry.path.string(),
+                               CUREDIT_TEXT("Files", "это каталог"));
+        case EntryKind::Special:
+            return fileFailure(entry.action, entry.path.string(), kNotARegularFile);
+        case EntryKind::Loop:
+        case EntryKind::Unreachable:
+            break;
+    }
+    return entryFailure(entry, why);
 }
 
 // Every file of entries, prepared at stagedOf(entry), made durable in one batch before any is
@@ -163,7 +171,7 @@ Text flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, const Fil
         staged.push_back(stagedOf(entry));
     }
     std::size_t failed = 0;
-    if (const int error = syncFiles(staged, ops, failed); error != 0)
+    if (const FileError error = syncFiles(staged, ops, failed))
         return entryFailure(*files[failed], error);
     return {};
 }
@@ -174,13 +182,14 @@ Text createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry
                  const FileOps& ops) {
     removeLeftovers(icons);
     Temporary stage(icons, Temporary::Kind::Folder);
-    if (stage.error() != 0) return failure(FileAction::MakeFolder, theme, stage.error());
+    if (const FileError error = stage.error()) return failure(FileAction::MakeFolder, theme, error);
     const fs::path cursors = stage.path() / "cursors";
-    if (::mkdir(cursors.c_str(), 0777) != 0)
-        return failure(FileAction::MakeFolder, theme / "cursors", errno);
+    fs::path failedAt;
+    if (const FileError error = makeFolders(cursors, 0777, failedAt))
+        return failure(FileAction::MakeFolder, theme / "cursors", error);
     for (const Entry& entry : entries) {
         const fs::path staged = stage.path() / entry.path.lexically_relative(theme);
-        if (const int error = prepare(entry, staged, ops); error != 0)
+        if (const FileError error = prepare(entry, staged, ops))
             return failure(entry.action, entry.path, error);
     }
     const auto stagedOf = [&](const Entry& entry) {
@@ -188,10 +197,10 @@ Text createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry
     };
     if (Text message = flushStaged(entries, stagedOf, ops); !message.empty()) return message;
     syncFolder(cursors);
-    if (const int error = stage.finishFolder(); error != 0)
+    if (const FileError error = stage.finishFolder())
         return failure(FileAction::MakeFolder, theme, error);
-    if (const int error = stage.renameNew(theme); error != 0)
-        return failure(FileAction::MakeFolder, theme, error == ENOTEMPTY ? EEXIST : error);
+    if (const FileError error = stage.renameNew(theme))
+        return failure(FileAction::MakeFolder, theme, error);
     syncFolder(icons);
     return {};
 }
@@ -205,17 +214,16 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
     // Checked before anything changes.
     for (const Entry& entry : entries) {
         bool exists = false;
-        if (const int problem = whyNotReplaceable(entry, exists); problem != 0)
-            return entryFailure(entry, problem);
+        if (Text problem = whyNotReplaceable(entry, exists); !problem.empty()) return problem;
     }
     bool madeCursors = false;
-    struct stat info {};
-    if (::lstat(cursors.c_str(), &info) != 0) {
-        if (::mkdir(cursors.c_str(), 0777) != 0)
-            return failure(FileAction::MakeFolder, cursors, errno);
+    if (entryKind(cursors) == EntryKind::Missing) {
+        fs::path failedAt;
+        if (const FileError error = makeFolders(cursors, 0777, failedAt))
+            return failure(FileAction::MakeFolder, cursors, error);
         madeCursors = true;
-    } else if (::access(cursors.c_str(), W_OK | X_OK) != 0) {
-        return entryFailure(entries.front(), errno);
+    } else if (const FileError error = folderWriteError(cursors)) {
+        return entryFailure(entries.front(), error);
     }
     removeLeftovers(theme);
     removeLeftovers(cursors);
@@ -223,23 +231,23 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
     Text message;
     {
         Temporary stage(theme, Temporary::Kind::Folder, 0700);
-        if (stage.error() != 0) message = entryFailure(entries.front(), stage.error());
+        if (const FileError error = stage.error()) message = entryFailure(entries.front(), error);
         for (std::size_t i = 0; message.empty() && i < entries.size(); ++i) {
             Entry& entry = entries[i];
             entry.staged = stage.path() / ("new-" + std::to_string(i));
-            if (const int error = prepare(entry, entry.staged, ops); error != 0) {
+            if (const FileError error = prepare(entry, entry.staged, ops)) {
                 message = entryFailure(entry, error);
                 break;
             }
             bool exists = false;
-            if (const int problem = whyNotReplaceable(entry, exists); problem != 0) {
-                message = entryFailure(entry, problem);
+            if (Text problem = whyNotReplaceable(entry, exists); !problem.empty()) {
+                message = std::move(problem);
                 break;
             }
             if (!exists) continue;
             entry.backup = stage.path() / ("old-" + std::to_string(i));
-            if (::link(entry.path.c_str(), entry.backup.c_str()) != 0)
-                message = entryFailure(entry, errno);
+            if (const FileError error = linkEntry(entry.path, entry.backup))
+                message = entryFailure(entry, error);
         }
         if (message.empty())
             message = flushStaged(
@@ -248,7 +256,7 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
         for (Entry& entry : entries) {
             if (!message.empty()) break;
             if (ops.rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
-                message = entryFailure(entry, errno);
+                message = entryFailure(entry, FileError::fromErrno(errno));
                 break;
             }
             entry.placed = true;
@@ -258,14 +266,14 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
             for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
                 if (!entry->placed) continue;
                 if (entry->backup.empty())
-                    ::unlink(entry->path.c_str());
+                    removeEntry(entry->path);
                 else
-                    ::rename(entry->backup.c_str(), entry->path.c_str());
+                    renameEntry(entry->backup, entry->path);
             }
         }
     }
     if (!message.empty()) {
-        if (madeCursors) ::rmdir(cursors.c_str());
+        if (madeCursors) removeEmptyFolder(cursors);
         return message;
     }
     syncFolder(cursors);
@@ -351,14 +359,15 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
     const fs::path theme = request.icons / request.name;
     const fs::path cursors = theme / "cursors";
     for (const fs::path& folder : {theme, cursors}) {
-        struct stat info {};
-        if (::lstat(folder.c_str(), &info) != 0) continue;
-        if (S_ISLNK(info.st_mode))
+        // What cannot be looked at is found out by making it.
+        const EntryKind kind = entryKind(folder);
+        if (kind == EntryKind::Missing || kind == EntryKind::Unreachable) continue;
+        if (kind == EntryKind::Link)
             return failed(Text(CUREDIT_TEXT("Theme",
                                             "«%1» — символическая ссылка, а курсоры записываются "
                                             "только в саму папку темы."),
                                {Text::verbatim(folder.string())}));
-        if (!S_ISDIR(info.st_mode))
+        if (kind != EntryKind::Folder)
             return failed(
                 Text(CUREDIT_TEXT("Theme", "«%1» — не папка."), {Text::verbatim(folder.string())}));
     }
@@ -400,7 +409,7 @@ InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeIns
     } else {
         MadeFolders made;
         fs::path failedAt;
-        if (const int error = makeFolders(request.icons, 0777, failedAt, &made.list()); error != 0)
+        if (const FileError error = makeFolders(request.icons, 0777, failedAt, &made.list()))
             return failed(failure(FileAction::MakeFolder, failedAt, error));
         message = createTheme(request.icons, theme, entries, ops);
         if (message.empty()) made.keep();

@@ -59,43 +59,11 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
     return folder / (std::string(kPrefix) + std::to_string(number) + extension);
 }
 
-std::string reasonFor(int error) { return errnoReason(error, FileAction::Save).shown(); }
-
-Keeping keepFailure(const fs::path& folder, int error) {
+Keeping keepFailure(const fs::path& folder, FileError error) {
     Keeping failed;
     failed.folder = toQString(folder);
-    failed.reason = QString::fromStdString(reasonFor(error));
+    failed.reason = QString::fromStdString(error.reason(FileAction::Save).shown());
     return failed;
-}
-
-// Claims the kept drawing at cursor: a descriptor locked on it, -1 when another editor holds
-// it or it is gone meanwhile. claimed is false only then; on a disk without locks, or an
-// entry that cannot be opened, it is true with -1, and the pair is judged as it is.
-int claimKept(const fs::path& cursor, bool& claimed) {
-    claimed = true;
-    // Never blocks: a FIFO opens at once, without a writer, and is judged damaged after.
-    const int fd =
-        ::open(cursor.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        claimed = errno != ENOENT;
-        return -1;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) return fd;
-        ::close(fd);
-        claimed = false;
-        return -1;
-    }
-    // The editor it was locked by may have deleted it just before letting go.
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) != 0 || ::lstat(cursor.c_str(), &named) != 0 ||
-        opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-        ::close(fd);
-        claimed = false;
-        return -1;
-    }
-    return fd;
 }
 
 // The numbers of the folder's unsaved-N.* files, each with the rest of its name.
@@ -121,7 +89,8 @@ std::uint64_t nextFree(std::uint64_t number, const std::set<std::uint64_t>& take
 // Gives the two hidden files their names as the pair of the next free number; 0 or the errno.
 // link() never replaces an existing name, so a number another editor took meanwhile is
 // skipped. The .path comes first: a .cur is never seen without its .path.
-int linkAsNewPair(const fs::path& folder, Temporary& cursor, Temporary& path, fs::path& kept) {
+FileError linkAsNewPair(const fs::path& folder, Temporary& cursor, Temporary& path,
+                        fs::path& kept) {
     std::set<std::uint64_t> taken;
     for (const auto& [number, rest] : keptNames(folder)) taken.insert(number);
     std::uint64_t number = taken.empty() ? 0 : *taken.rbegin();
@@ -130,20 +99,20 @@ int linkAsNewPair(const fs::path& folder, Temporary& cursor, Temporary& path, fs
         number = nextFree(number, taken);
         taken.insert(number);
         const fs::path pathName = keptFile(folder, number, ".path");
-        if (const int error = path.linkNew(pathName); error != 0) {
-            if (error == EEXIST) continue;
+        if (const FileError error = path.linkNew(pathName)) {
+            if (error.taken()) continue;
             return error;
         }
         const fs::path cursorName = keptFile(folder, number, ".cur");
-        const int error = cursor.linkNew(cursorName);
-        if (error == 0) {
+        const FileError error = cursor.linkNew(cursorName);
+        if (!error) {
             kept = cursorName;
-            return 0;
+            return {};
         }
-        ::unlink(pathName.c_str());
-        if (error != EEXIST) return error;
+        removeEntry(pathName);
+        if (!error.taken()) return error;
     }
-    return EEXIST;
+    return FileError::fromErrno(EEXIST);
 }
 
 // The drawing of one pair, or why it is damaged.
@@ -175,12 +144,16 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
                        toQString(cursor), Claim()};
 }
 
-// Moves a damaged file out of the way, to the same name with ".damaged" added; 0 or the errno.
-int setAside(const fs::path& file) {
+// Moves a damaged file out of the way, to the same name with ".damaged" added; one already
+// gone is no failure.
+FileError setAside(const fs::path& file) {
     fs::path damaged = file;
     damaged += ".damaged";
-    return ::rename(file.c_str(), damaged.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    const FileError error = renameEntry(file, damaged);
+    return error.missing() ? FileError() : error;
 }
+
+std::string reasonFor(FileError error) { return error.reason(FileAction::Save).shown(); }
 
 }  // namespace
 
@@ -193,20 +166,6 @@ QString stateFolder() {
 
 QString defaultStateFolder() {
     return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/state/curedit"));
-}
-
-Claim::~Claim() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Claim::Claim(Claim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-Claim& Claim::operator=(Claim&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
 }
 
 QString Keeping::failure() const {
@@ -224,7 +183,7 @@ Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& 
                const FileOps& ops) {
     const fs::path folder = toPath(folderName);
     fs::path failed;
-    if (const int error = makeFolders(folder, 0700, failed); error != 0)
+    if (const FileError error = makeFolders(folder, 0700, failed))
         return keepFailure(folder, error);
     removeLeftovers(folder);
 
@@ -237,24 +196,23 @@ Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& 
     }
     // The drawing and the name of its file are the user's alone.
     Temporary cursor(folder, Temporary::Kind::File, 0600);
-    if (const int error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops); error != 0)
+    if (const FileError error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops))
         return keepFailure(folder, error);
     const std::string name = QFile::encodeName(filePath).toStdString();
     Temporary path(folder, Temporary::Kind::File, 0600);
-    if (const int error =
-            path.finish(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), ops);
-        error != 0)
+    if (const FileError error =
+            path.finish(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), ops))
         return keepFailure(folder, error);
 
     fs::path kept;
-    if (const int error = linkAsNewPair(folder, cursor, path, kept); error != 0)
+    if (const FileError error = linkAsNewPair(folder, cursor, path, kept))
         return keepFailure(folder, error);
     // The new names are on disk only once the folder is.
     syncFolder(folder);
     Keeping done;
     done.keptPath = toQString(kept);
     // The temporary file's lock has been on it since before it had its name.
-    done.claim = Claim(cursor.takeLock());
+    done.claim = cursor.takeLock();
     done.folder = folderName;
     return done;
 }
@@ -281,30 +239,29 @@ std::optional<KeptDrawing> newestIn(const fs::path& folder, Search& search) {
         const fs::path cursor = keptFile(folder, number, ".cur");
         const fs::path path = keptFile(folder, number, ".path");
         // Another editor shows it, or restored and discarded it since the folder was listed.
-        bool claimed = false;
-        Claim claim(claimKept(cursor, claimed));
-        if (!claimed) continue;
+        Claim claim = FileLock::take(cursor);
+        if (claim.state() == FileLock::State::HeldByOther || claim.state() == FileLock::State::Gone)
+            continue;
         Result<KeptDrawing> pair = readPair(cursor, path);
         if (pair) {
             pair->claim = std::move(claim);
             return std::move(pair).value();
         }
-        struct stat info {};
-        if (::lstat(cursor.c_str(), &info) != 0 && errno == ENOENT) continue;
-        int error = setAside(cursor);
-        if (const int pathError = setAside(path); error == 0) error = pathError;
+        if (entryKind(cursor) == EntryKind::Missing) continue;
+        FileError error = setAside(cursor);
+        if (const FileError pathError = setAside(path); !error) error = pathError;
         if (++search.damaged == 1) {
             search.first = pair.message();
             search.firstFolder = folder;
             search.firstOutcome =
-                (error == 0
+                (!error
                      ? QCoreApplication::translate("Recovery", "он переименован в «%1.damaged»")
                            .arg(QString::fromStdString(cursor.string()))
                      : QCoreApplication::translate("Recovery", "переименовать его не удалось: %1")
                            .arg(QString::fromStdString(reasonFor(error))))
                     .toStdString();
         }
-        if (error != 0 && ++search.notRenamed == 1) search.renameReason = reasonFor(error);
+        if (error && ++search.notRenamed == 1) search.renameReason = reasonFor(error);
     }
     return std::nullopt;
 }

@@ -27,22 +27,8 @@ QString stateFolder();
 QString defaultStateFolder();
 
 // This editor's claim on a kept drawing: a lock on its unsaved-N.cur, let go when this object
-// goes (or the process ends, however it ends). Move only.
-class Claim {
-  public:
-    Claim() = default;
-    explicit Claim(int fd) : fd_(fd) {}
-    ~Claim();
-    Claim(Claim&& other) noexcept;
-    Claim& operator=(Claim&& other) noexcept;
-    Claim(const Claim&) = delete;
-    Claim& operator=(const Claim&) = delete;
-
-    bool held() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
+// goes (or the process ends, however it ends).
+using Claim = FileLock;
 
 struct Keeping {
     QString keptPath;  // the unsaved-N.cur kept; empty when nothing was

@@ -148,13 +148,13 @@ TEST(Temporary, AFileIsGoneUnlessPlacedAndLinkNewNeverReplaces) {
     writeBytes(dir / "taken", {'t'});
     {
         Temporary file(dir.path(), Temporary::Kind::File);
-        ASSERT_EQ(file.error(), 0);
+        ASSERT_FALSE(file.error());
         EXPECT_TRUE(isTemporaryName(file.path().filename().string()));
-        ASSERT_EQ(file.finish(reinterpret_cast<const std::uint8_t*>("new"), 3, systemFileOps()), 0);
-        EXPECT_EQ(file.linkNew(dir / "taken"), EEXIST);
-        EXPECT_EQ(file.linkNew(dir / "first"), 0);
-        EXPECT_EQ(file.linkNew(dir / "second"), 0);
-        EXPECT_EQ(file.renameNew(dir / "taken"), EEXIST);
+        ASSERT_FALSE(file.finish(reinterpret_cast<const std::uint8_t*>("new"), 3, systemFileOps()));
+        EXPECT_TRUE(file.linkNew(dir / "taken").taken());
+        EXPECT_FALSE(file.linkNew(dir / "first"));
+        EXPECT_FALSE(file.linkNew(dir / "second"));
+        EXPECT_TRUE(file.renameNew(dir / "taken").taken());
     }
     EXPECT_EQ(text(dir / "taken"), "t");
     EXPECT_EQ(text(dir / "first"), "new");
@@ -166,15 +166,15 @@ TEST(MakeFolders, MakesTheMissingOnesAndNamesWhereItStopped) {
     TempDir dir;
     fs::path failed;
     std::vector<fs::path> made;
-    ASSERT_EQ(makeFolders(dir / "a" / "b" / "c", 0700, failed, &made), 0);
+    ASSERT_FALSE(makeFolders(dir / "a" / "b" / "c", 0700, failed, &made));
     EXPECT_EQ(made, (std::vector<fs::path>{dir / "a", dir / "a" / "b", dir / "a" / "b" / "c"}));
     EXPECT_EQ(fs::status(dir / "a" / "b").permissions() & fs::perms::all, fs::perms::owner_all);
     made.clear();
-    ASSERT_EQ(makeFolders(dir / "a" / "b", 0700, failed, &made), 0);
+    ASSERT_FALSE(makeFolders(dir / "a" / "b", 0700, failed, &made));
     EXPECT_TRUE(made.empty());
 
     writeBytes(dir / "file", {'f'});
-    EXPECT_EQ(makeFolders(dir / "file" / "x", 0700, failed), ENOTDIR);
+    EXPECT_EQ(makeFolders(dir / "file" / "x", 0700, failed), FileError::fromErrno(ENOTDIR));
     EXPECT_EQ(failed, dir / "file");
 }
 

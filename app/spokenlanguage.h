@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +11,6 @@ namespace curedit {
 
 // The language the programs speak before any window exists, found without Qt: the one
 // chosen in «Вид → Язык», which the editor keeps in its settings file, else the system's.
-
-// Reads an environment variable: its value, nullptr when it is not set.
-using Environment = std::function<const char*(const char*)>;
 
 // The editor's settings file, where Qt puts it: $XDG_CONFIG_HOME/curedit/curedit.conf, else
 // $HOME/.config/curedit/curedit.conf (with no HOME, /.config/…). Empty when XDG_CONFIG_HOME
@@ -36,7 +32,7 @@ std::optional<Language> languageInSettings(std::string_view text);
 // or unreadable. Never waits: a pipe is not read at all.
 std::optional<Language> rememberedLanguage(const std::string& path);
 
-// The remembered language, else the system's (core/language.h).
+// The language the programs start in: languageToSpeak (core/language.h) of the remembered one.
 Language chosenLanguage(const Environment& environment);
 
 // Makes the Qt-free layers speak language from now on: English through the table built from

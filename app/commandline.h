@@ -25,6 +25,9 @@ namespace curedit {
 // file of that name opens as ./convert. Options may stand anywhere after the command; "--"
 // ends them, and every word after it is an operand. --help or --version before "--" win over
 // everything else.
+//
+// The grammar is one table (commandline.cpp): each command's words, how many operands it
+// takes, the options it takes, and what it makes of them.
 
 // The editor; file is empty when none was given.
 struct EditCommand {

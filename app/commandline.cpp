@@ -342,6 +342,14 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     return command->make(words);
 }
 
+std::vector<std::string> drawingInputs(const ParsedCommand& command) {
+    if (const auto* convert = std::get_if<ConvertCommand>(&command)) return {convert->input};
+    if (const auto* batch = std::get_if<BatchConvertCommand>(&command)) return batch->inputs;
+    if (const auto* install = std::get_if<InstallThemeCommand>(&command)) return {install->input};
+    if (const auto* animate = std::get_if<AnimateCommand>(&command)) return animate->frames;
+    return {};
+}
+
 // The usage as one text, so that a language lays it out its own way.
 // clang-format off
 constexpr TextKey kUsage = CUREDIT_TEXT("CommandLine",

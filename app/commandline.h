@@ -116,11 +116,9 @@ using ParsedCommand =
 // only a string here, whatever it names.
 ParsedCommand parseCommandLine(const std::vector<std::string>& arguments);
 
-// One handler per alternative of ParsedCommand, for std::visit.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
+// The files a command reads drawings from, in the order it reads them; none for a command
+// that reads no drawing.
+std::vector<std::string> drawingInputs(const ParsedCommand& command);
 
 // The usage text of --help, several lines in the language spoken now, ending with a line break.
 std::string usageText();

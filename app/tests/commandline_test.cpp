@@ -252,6 +252,35 @@ INSTANTIATE_TEST_SUITE_P(
             UsageError{"«--ms»"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// The drawings a command reads, which decide whether `curedit` hands it to the editor.
+struct InputsRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> inputs;
+};
+void PrintTo(const InputsRow& row, std::ostream* os) { *os << row.name; }
+
+class DrawingInputs : public ::testing::TestWithParam<InputsRow> {};
+
+TEST_P(DrawingInputs, AreTheFilesItReadsDrawingsFromInOrder) {
+    EXPECT_EQ(drawingInputs(parseCommandLine(GetParam().arguments)), GetParam().inputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrawingInputs,
+    ::testing::Values(
+        InputsRow{"Convert", {"convert", "a.bmp", "b.cur"}, {"a.bmp"}},
+        InputsRow{"IntoAFolder", {"convert", "a.cur", "b.gif", "-o", "out"}, {"a.cur", "b.gif"}},
+        InputsRow{"InstallTheme", {"install-theme", "a.jpg", "mine", "left_ptr"}, {"a.jpg"}},
+        InputsRow{"AnimateFramesNotItsOutput",
+                  {"animate", "out.ani", "1.cur", "2.bmp", "1.cur"},
+                  {"1.cur", "2.bmp", "1.cur"}},
+        // The window reads its file itself.
+        InputsRow{"TheEditor", {"a.bmp"}, {}}, InputsRow{"ASet", {"set", "import", "a", "b"}, {}},
+        InputsRow{"Help", {"convert", "a.bmp", "b.cur", "--help"}, {}},
+        InputsRow{"AUsageError", {"convert", "a.bmp"}, {}}),
+    [](const ::testing::TestParamInfo<InputsRow>& info) { return std::string(info.param.name); });
+
 // The synopsis of the man page as it reads once rendered: one line per ".br", each macro's
 // words joined as roff joins them (with spaces for one font, run together for alternating
 // fonts), the escapes for a dash, a font and no hyphenation taken out.

@@ -84,9 +84,9 @@ Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cur
         case ConvertFormat::Png:
             return encodePng(drawing, name);
         case ConvertFormat::Xcursor:
-            return encodeXcursor(cursor, name);
+            break;
     }
-    return Result<std::vector<std::uint8_t>>::failure("unreachable");
+    return encodeXcursor(cursor, name);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ const char* extensionOf(ConvertFormat format) {
 // One input of a batch, read before anything is written.
 struct BatchItem {
     std::string input;
-    Result<OpenedCursor> opened = Result<OpenedCursor>::failure("");
+    Result<OpenedCursor> opened;
 };
 
 void tellAbout(const std::string& input, std::string_view text) {
@@ -186,8 +186,8 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
                               .shown());
     }
 
-    // Every input is read first, and nothing is said yet: the reader may still hand the
-    // whole command over to the editor's program, which then says it all.
+    // Every input is read first, and nothing is said yet: what each input says is said with
+    // its result, in order, once the files are written.
     std::vector<BatchItem> items;
     items.reserve(command.inputs.size());
     for (const std::string& input : command.inputs) items.push_back({input, read(input)});

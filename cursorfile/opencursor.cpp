@@ -187,7 +187,7 @@ Text noneReadable(const Contents& contents) {
 // An icon or cursor directory, the whole file or an animated cursor's frame (opening as
 // convertTaken). Every entry's header is read; only the image the rule chooses is decoded, and
 // should it fail, the next choice among the rest.
-Taking openDirectory(ByteView bytes, bool opening) {
+Taking openDirectory(ByteView bytes, bool opening, DirectoryDecoder& decoder) {
     const Result<Directory> directory = readDirectory(bytes);
     if (!directory) return Taking::failure(directory.text());
     Contents contents;
@@ -205,8 +205,8 @@ Taking openDirectory(ByteView bytes, bool opening) {
         for (std::size_t i : open) shapes.push_back(directory->entries[i]->shape);
         const std::size_t chosen = chooseImage(shapes);
         const std::size_t number = open[chosen];
-        Result<DirectoryImage> image =
-            decodeDirectoryImage(bytes, directory->entries[number].value());
+        Result<DirectoryImage> image = decoder.decode(bytes, directory->entries[number].value());
+        if (decoder.exhausted()) return Taking::failure(decoder.exhaustedText());
         if (image) {
             contents.readable = std::move(shapes);
             return convertTaken(contents, image->image, image->blackAndWhite, opening);
@@ -223,14 +223,14 @@ Taking openDirectory(ByteView bytes, bool opening) {
 }
 
 // One frame of an animated cursor: the standard cursor exactly, else by the rule.
-Taking openFrame(ByteView bytes) {
+Taking openFrame(ByteView bytes, DirectoryDecoder& decoder) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
     if (Result<Document> standard = decodeCursor(copy, "")) {
         OpenedCursor taken;
         taken.document = std::move(standard).value();
         return taken;
     }
-    return openDirectory(bytes, false);
+    return openDirectory(bytes, false, decoder);
 }
 
 Taking openAnimated(ByteView bytes) {
@@ -239,8 +239,9 @@ Taking openAnimated(ByteView bytes) {
     std::vector<OpenedCursor> frames;
     std::vector<Text> converted;  // what happened to each frame that was converted
     std::size_t convertedCount = 0;
+    DirectoryDecoder decoder;  // one budget for all the frames
     for (std::size_t i = 0; i < parts->frames.size(); ++i) {
-        Taking frame = openFrame(parts->frames[i]);
+        Taking frame = openFrame(parts->frames[i], decoder);
         const Text number = Text::number(static_cast<std::int64_t>(i) + 1);
         if (!frame)
             return Taking::failure(
@@ -362,9 +363,10 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
     }
     if (!isCursorContainer(bytes)) return Opened::failure(standard.text());
 
+    DirectoryDecoder decoder;
     Taking taken = isAnimatedCursor(bytes) ? openAnimated(bytes)
                    : isXcursor(bytes)      ? openXcursor(bytes)
-                                           : openDirectory(bytes, true);
+                                           : openDirectory(bytes, true, decoder);
     if (!taken) return Opened::failure(fileFailure(FileAction::Open, name, taken.text()));
     return std::move(taken).value();
 }

@@ -254,11 +254,12 @@ Taking openAnimated(ByteView bytes) {
     }
 
     OpenedCursor opened;
-    const Hotspot hotspot = clampedToDrawing(frames.front().document.hotspot());
+    const Hotspot first = frames.front().document.hotspot();
+    const Hotspot hotspot = clampedToDrawing(first);
     bool hotspotsDiffer = false;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
         Frame frame{frames[parts->steps[i]].document, parts->ticks[i]};
-        hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != hotspot;
+        hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != first;
         frame.document.setHotspot(hotspot);
         opened.frames.push_back(std::move(frame));
     }
@@ -285,8 +286,12 @@ Taking openAnimated(ByteView bytes) {
                                          "у кадров разные активные точки, у всех взята точка "
                                          "первого кадра %1"),
                             {Text::verbatim(positionText(hotspot.x, hotspot.y))}));
+    if (hotspot != first) said.push_back(hotspotMoved(first, hotspot));
     if (parts->zeroRate)
         said.push_back(CUREDIT_TEXT("OpenCursor", "время 0 прочитано как 1/60 секунды"));
+    if (parts->longRate)
+        said.push_back(Text(CUREDIT_TEXT("OpenCursor", "время больше %1 мс прочитано как %1 мс"),
+                            {Text::number(kMaxFrameMs)}));
     if (said.size() == 1)
         said.push_back(
             CUREDIT_TEXT("OpenCursor", "файл записан не так, как его сохраняет редактор"));
@@ -319,8 +324,12 @@ Taking openXcursor(ByteView bytes) {
         if (entry.nominalSize == first.nominalSize && entry.shape.width == first.shape.width &&
             entry.shape.height == first.shape.height)
             frames.push_back(&entry);
-    // More frames than an animation may hold: the still first image, as any reader of old.
-    if (frames.size() < 2 || frames.size() > kMaxFrames) return opened;
+    if (frames.size() > kMaxFrames)
+        return Taking::failure(Text(
+            CUREDIT_TEXT("OpenCursor", "в курсоре Xcursor %1 кадров, а открыть можно не больше %2"),
+            {Text::number(static_cast<std::int64_t>(frames.size())),
+             Text::number(static_cast<std::int64_t>(kMaxFrames))}));
+    if (frames.size() < 2) return opened;
     const Hotspot hotspot = opened.document.hotspot();
     for (const XcursorEntry* entry : frames) {
         const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);

@@ -611,6 +611,10 @@ command line.
         <source>указано за пределами файла (смещение %1)</source>
         <translation>it points outside the file (offset %1)</translation>
     </message>
+    <message>
+        <source>на изображения файла ушло бы больше %1 МиБ</source>
+        <translation>decoding the file's images would take more than %1 MiB</translation>
+    </message>
 </context>
 <context>
     <name>CursorReader</name>
@@ -1142,6 +1146,14 @@ command line.
     <message>
         <source>Активная точка %1 лежит вне изображения и перенесена в %2</source>
         <translation>The hotspot %1 lies outside the image and was moved to %2</translation>
+    </message>
+    <message>
+        <source>время больше %1 мс прочитано как %1 мс</source>
+        <translation>times longer than %1 ms read as %1 ms</translation>
+    </message>
+    <message>
+        <source>в курсоре Xcursor %1 кадров, а открыть можно не больше %2</source>
+        <translation>the Xcursor file has %1 frames, but at most %2 can be opened</translation>
     </message>
 </context>
 <context>

@@ -296,6 +296,7 @@ const std::vector<Refusal> kRefusals{
      "файл Xcursor повреждён: изображение 1 не совпадает с оглавлением"},
     {"xcursor_hotspot_outside", "файл Xcursor повреждён: активная точка вне изображения 1"},
     {"xcursor_shared_chunk", "файл Xcursor повреждён: изображения накладываются друг на друга"},
+    {"xcursor_257_frames", "в курсоре Xcursor 257 кадров, а открыть можно не больше 256"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OpenCursor, Refused, ::testing::ValuesIn(kRefusals),

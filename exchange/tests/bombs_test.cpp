@@ -124,9 +124,11 @@ const std::vector<Bomb> kBombs{
     {"xcursor_1024", true, CellKind::Black,
      "Курсор Xcursor: изображение 1024 × 1024, 32 бита на точку, уменьшено до 32 × 32, "
      "переведено в чёрно-белое"},
-    {"xcursor_65536_images", true, CellKind::Black,
-     "Курсор Xcursor: в файле 65536 изображений (1 × 1); открыто 1 × 1, 32 бита, увеличено до "
-     "32 × 32, переведено в чёрно-белое"},
+    // All of one nominal size: an animation of more frames than the editor keeps.
+    {"xcursor_65536_images",
+     false,
+     {},
+     "в курсоре Xcursor 65536 кадров, а открыть можно не больше 256"},
     {"jpeg_progressive_20000_empty_scans.jpg",
      false,
      {},

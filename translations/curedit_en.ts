@@ -513,6 +513,14 @@ Exit status: 0 done, 1 refused (the reason on stderr), 2 a mistake in the
 command line.
 </translation>
     </message>
+    <message>
+        <source>animate: ВЫХОД «%1» должен оканчиваться на .ani</source>
+        <translation>animate: OUT “%1” must end in .ani</translation>
+    </message>
+    <message>
+        <source>animate: ВЫХОД «%1» — это один из КАДРОВ</source>
+        <translation>animate: OUT “%1” is one of the FRAMES</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -613,7 +621,7 @@ command line.
     </message>
     <message>
         <source>на изображения файла ушло бы больше %1 МиБ</source>
-        <translation>decoding the file's images would take more than %1 MiB</translation>
+        <translation>decoding the file&apos;s images would take more than %1 MiB</translation>
     </message>
 </context>
 <context>

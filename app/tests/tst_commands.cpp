@@ -656,6 +656,22 @@ class TestCommands : public QObject {
         const Run bad = runCuredit({"animate", out, scratch.filePath(QStringLiteral("none.cur"))});
         QCOMPARE(bad.status, 1);
         QCOMPARE(contents(out), bytes);  // a refusal leaves OUT alone
+
+        // OUT forgotten: the first frame is not taken for it.
+        const QString still = scratch.filePath(QStringLiteral("still.cur"));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), still));
+        const Run forgotten = runCuredit({"animate", still, fixture("valid/all_kinds.cur")});
+        QCOMPARE(forgotten.status, 2);
+        QVERIFY2(forgotten.err.contains(QStringLiteral(".ani")), qPrintable(forgotten.err));
+        QCOMPARE(contents(still), contents(fixture("valid/default.cur")));
+        // OUT one of the frames by another name: refused, and the frame kept.
+        const QString other = scratch.filePath(QStringLiteral("other.ani"));
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(other).constData()),
+                 0);
+        const Run same = runCuredit({"animate", other, fixture("valid/default.cur"), out});
+        QCOMPARE(same.status, 1);
+        QVERIFY2(same.err.contains(QStringLiteral("входной файл")), qPrintable(same.err));
+        QCOMPARE(contents(out), bytes);
     }
 
     // Many inputs into a folder: each file the same bytes as its own single conversion, under
@@ -825,6 +841,34 @@ class TestCommands : public QObject {
         found.sort();
         QCOMPARE(found, (QStringList{"all_kinds.cur", "blocking.cur", "link.cur", "rgba8.cur",
                                      "self.cur", "taken.cur"}));
+    }
+
+    // An output that is another input, by its name or through a link, is never written.
+    void batchNeverWritesOverAnotherInput() {
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("out")));
+        const QString first = scratch.filePath(QStringLiteral("a.b.cur"));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), first));
+        // The other input is what the first one's Xcursor would be named.
+        const QString second = folder + QStringLiteral("/a.b");
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), second));
+        // And one that leads to the first through a link.
+        const QString third = scratch.filePath(QStringLiteral("c.ani"));
+        QVERIFY(QFile::copy(fixture("animated/valid/one_rate.ani"), third));
+        QCOMPARE(::symlink(QFile::encodeName(first).constData(),
+                           QFile::encodeName(folder + QStringLiteral("/c")).constData()),
+                 0);
+        const Run run =
+            runCuredit({"convert", first, second, third, "-o", folder, "--to", "xcursor"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("curedit: ") + first + QStringLiteral(": «") +
+                                  second + QStringLiteral("» — это сам входной файл")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("2 из 3")), qPrintable(run.err));
+        QCOMPARE(contents(second), contents(fixture("valid/default.cur")));
+        QCOMPARE(contents(first), contents(fixture("valid/all_kinds.cur")));
+        QVERIFY(!contents(folder + QStringLiteral("/a")).isEmpty());  // the second's
     }
 
     // Refused as a whole, before any file is read or written.

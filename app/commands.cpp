@@ -205,8 +205,18 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
 
     fs::path failedFolder;
     std::vector<fs::path> made;
-    if (const FileError error = makeFolders(folder, 0777, failedFolder, &made))
+    if (const FileError error = makeFolders(folder, 0777, failedFolder, &made)) {
+        // The system says only that a part of the path is no folder.
+        if (entryKind(failedFolder) == EntryKind::Link &&
+            entryKind(failedFolder, Links::Follow) == EntryKind::Missing)
+            return refuse(fileFailure(FileAction::MakeFolder, failedFolder.string(),
+                                      Text(CUREDIT_TEXT("Commands",
+                                                        "это символическая ссылка на «%1», а "
+                                                        "его нет"),
+                                           {Text::verbatim(linkTarget(failedFolder))}))
+                              .shown());
         return refuse(error.sentence(FileAction::MakeFolder, failedFolder.string()).shown());
+    }
     // Leftovers of a killed write are looked for once, not at every file.
     removeLeftovers(folder);
     const FileOps ops = batchFileOps(systemFileOps());

@@ -568,6 +568,10 @@ command line.
         <source>не преобразовано %1 из %2</source>
         <translation>%1 of %2 not converted</translation>
     </message>
+    <message>
+        <source>это символическая ссылка на «%1», а его нет</source>
+        <translation>it is a symbolic link to “%1”, which does not exist</translation>
+    </message>
 </context>
 <context>
     <name>CursorDirectory</name>

@@ -874,7 +874,7 @@ class TestCommands : public QObject {
     // Refused as a whole, before any file is read or written.
     void batchRefusesBeforeWriting_data() {
         QTest::addColumn<QStringList>("inputs");  // FOLDER: the scratch folder's "out"
-        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file"
+        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file", "link"
         QTest::addColumn<QString>("named");
 
         const QString cursor = fixture("valid/all_kinds.cur");
@@ -885,6 +885,9 @@ class TestCommands : public QObject {
                                          << "«all_kinds»";
         QTest::newRow("the folder is a file") << QStringList{cursor} << "file"
                                               << "/out";
+        QTest::newRow("the folder is a link to nothing")
+            << QStringList{cursor} << "link"
+            << "это символическая ссылка на «nowhere», а его нет";
     }
 
     void batchRefusesBeforeWriting() {
@@ -894,13 +897,16 @@ class TestCommands : public QObject {
         QTemporaryDir scratch;
         const QString folder = scratch.filePath(QStringLiteral("out"));
         if (prepared == QLatin1String("file")) QVERIFY(writeFile(folder, "a file"));
+        if (prepared == QLatin1String("link"))
+            QCOMPARE(::symlink("nowhere", QFile::encodeName(folder).constData()), 0);
         const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(named), qPrintable(run.err));
         QStringList found =
-            QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QDir(scratch.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(found, prepared.isEmpty() ? QStringList() : QStringList{"out"});
-        if (!prepared.isEmpty()) QCOMPARE(contents(folder), QByteArray("a file"));
+        if (prepared == QLatin1String("file")) QCOMPARE(contents(folder), QByteArray("a file"));
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

@@ -321,16 +321,24 @@
         <translation>There is no picture on the clipboard.</translation>
     </message>
     <message>
-        <source>Не удалось вставить рисунок из буфера обмена: его не удалось прочитать.</source>
-        <translation>Could not paste the picture from the clipboard: it could not be read.</translation>
-    </message>
-    <message>
         <source>Рисунок из буфера обмена преобразован в клетки курсора.</source>
         <translation>The picture from the clipboard was converted to cursor cells.</translation>
     </message>
     <message>
         <source>из буфера обмена</source>
         <translation>from the clipboard</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: клетки curedit в нём повреждены.</source>
+        <translation>Could not paste the picture from the clipboard: its curedit cells are damaged.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок: в буфере обмена рисунок %1 МБ, больше допустимых %2 МиБ.</source>
+        <translation>Could not paste the picture: the clipboard holds a picture of %1 MB, more than the %2 MiB allowed.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: %1.</source>
+        <translation>Could not paste the picture from the clipboard: %1.</translation>
     </message>
 </context>
 <context>

@@ -275,6 +275,20 @@ KconfigSpot findKconfigKey(const std::vector<std::string>& lines) {
     return spot;
 }
 
+// Takes away the group whose header is at line group when nothing but blank lines are left in
+// it, with the blank line before it at the end of the file: as it was before a key was added.
+void eraseIfEmpty(std::vector<std::string>& lines, std::size_t group) {
+    std::size_t end = group + 1;
+    for (; end < lines.size(); ++end) {
+        const std::string_view line = trimmed(lines[end]);
+        if (!line.empty() && line.front() == '[') break;
+        if (!line.empty()) return;
+    }
+    if (end == lines.size() && group > 0 && trimmed(lines[group - 1]).empty()) --group;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(group),
+                lines.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
 class KdeSetting final : public ProgramSetting {
   public:
     KdeSetting(const DesktopPlaces& places) : file_(places.configHome / "kcminputrc") {
@@ -362,6 +376,7 @@ class KdeSetting final : public ProgramSetting {
         if (!value.set) {
             if (spot.key < 0) return Status::success();
             lines.erase(lines.begin() + spot.key);
+            eraseIfEmpty(lines, static_cast<std::size_t>(spot.group));
         } else if (spot.key >= 0) {
             lines[static_cast<std::size_t>(spot.key)] = line;
         } else if (spot.group >= 0) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <thread>
 
 #include "cursorfile/files.h"
@@ -179,17 +180,15 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const ProgramLi
     if (run.ending == ProgramRun::Ending::NotStarted) {
         while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && leftUntil(deadline).count())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (ended == 0) run.ending = ProgramRun::Ending::TimedOut;
+        if (ended != child) run.ending = ProgramRun::Ending::TimedOut;
     }
     if (ended != child) {
         ::kill(child, SIGKILL);
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        if (run.ending == ProgramRun::Ending::NotStarted) run.ending = ProgramRun::Ending::TimedOut;
         return run;
     }
     if (WIFEXITED(status)) {
-        // posix_spawnp reports a program it could not start as exit code 127.
         run.ending = ProgramRun::Ending::Exited;
         run.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {

@@ -62,6 +62,22 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// text with each backslash escape read: one of the letters of from stands for the character
+// of to at its place, any other character for itself.
+std::string withoutEscapes(std::string_view text, std::string_view from, std::string_view to) {
+    std::string value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            value += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        const auto letter = from.find(c);
+        value += letter == std::string_view::npos ? c : to[letter];
+    }
+    return value;
+}
+
 // A setting changed through a program: the program is looked up once, when found.
 class ProgramSetting : public CursorSetting {
   protected:
@@ -90,28 +106,7 @@ std::string fromGvariantString(std::string_view text) {
     if (text.size() < 2 || (text.front() != '\'' && text.front() != '"') ||
         text.back() != text.front())
         return std::string(text);
-    text = text.substr(1, text.size() - 2);
-    std::string value;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            value += text[i];
-            continue;
-        }
-        switch (const char c = text[++i]) {
-            case 'n':
-                value += '\n';
-                break;
-            case 't':
-                value += '\t';
-                break;
-            case 'r':
-                value += '\r';
-                break;
-            default:
-                value += c;
-        }
-    }
-    return value;
+    return withoutEscapes(text.substr(1, text.size() - 2), "ntr", "\n\t\r");
 }
 
 // theme as a GVariant string, as gsettings set takes it.
@@ -203,30 +198,7 @@ constexpr std::string_view kKdeNothing = "\x1f";
 
 // A value of a KDE configuration file as it is written there, and back.
 std::string fromKconfigValue(std::string_view text) {
-    std::string value;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            value += text[i];
-            continue;
-        }
-        switch (const char c = text[++i]) {
-            case 's':
-                value += ' ';
-                break;
-            case 't':
-                value += '\t';
-                break;
-            case 'n':
-                value += '\n';
-                break;
-            case 'r':
-                value += '\r';
-                break;
-            default:
-                value += c;
-        }
-    }
-    return value;
+    return withoutEscapes(text, "stnr", " \t\n\r");
 }
 
 std::string toKconfigValue(std::string_view value) {
@@ -453,18 +425,7 @@ class XfceSetting final : public ProgramSetting {
 constexpr std::string_view kResourcePrefix = "Xcursor.theme:";
 
 // A resource value as xrdb prints and reads it, and back.
-std::string fromResourceValue(std::string_view text) {
-    std::string value;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            value += text[i];
-            continue;
-        }
-        const char c = text[++i];
-        value += c == 'n' ? '\n' : c;
-    }
-    return value;
-}
+std::string fromResourceValue(std::string_view text) { return withoutEscapes(text, "n", "\n"); }
 
 std::string toResourceValue(std::string_view value) {
     std::string text;

@@ -17,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::ScratchDesktop;
+using testing::writeText;
 namespace fs = std::filesystem;
 
 // ---- Running programs ---------------------------------------------------------------------
@@ -180,11 +181,6 @@ std::string fileState(const fs::path& path) {
     if (!fs::exists(path)) return "missing";
     const auto bytes = testing::readBytes(path);
     return "file:" + std::string(bytes.begin(), bytes.end());
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    testing::writeBytes(path, {text.begin(), text.end()});
 }
 
 fs::path kcminputrc(const ScratchDesktop& test) { return test.places().configHome / "kcminputrc"; }

@@ -38,6 +38,11 @@ inline fs::path installedProgram(const std::string& name) {
     return findProgram(name, path ? path : "/usr/bin:/bin");
 }
 
+inline void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    writeBytes(path, {text.begin(), text.end()});
+}
+
 // A program's stdout, as a check independent of the code under test.
 inline std::string ask(const std::vector<std::string>& arguments) {
     const ProgramRun run = runProgram(arguments);

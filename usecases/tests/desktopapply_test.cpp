@@ -12,12 +12,8 @@ namespace {
 
 using testing::ask;
 using testing::ScratchDesktop;
+using testing::writeText;
 namespace fs = std::filesystem;
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    testing::writeBytes(path, {text.begin(), text.end()});
-}
 
 // Every desktop this machine has, with a value of the user's in most of them.
 class DesktopApply : public ScratchDesktop {

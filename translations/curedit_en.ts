@@ -1397,6 +1397,14 @@ command line.
         <source>«%1» — не сохранённый при выходе рисунок</source>
         <translation>“%1” is not a drawing kept at exit</translation>
     </message>
+    <message>
+        <source>«%1» записан не так, как рисунки при выходе</source>
+        <translation>“%1” is not written the way drawings are kept at exit</translation>
+    </message>
+    <message>
+        <source>В файле «%1» не имя файла</source>
+        <translation>“%1” does not hold a file name</translation>
+    </message>
 </context>
 <context>
     <name>Roles</name>

@@ -64,17 +64,10 @@ struct Contents {
 
 // What happened to the image taken, as the clauses after its size and depth; blackAndWhite
 // when its kinds are its bits and nothing was converted.
-std::vector<Text> changes(const SourceImage& image, bool blackAndWhite) {
-    std::vector<Text> out;
-    if (image.width != kCursorSize || image.height != kCursorSize) {
-        const bool larger = image.width >= kCursorSize && image.height >= kCursorSize;
-        const bool smaller = image.width <= kCursorSize && image.height <= kCursorSize;
-        out.push_back(larger    ? CUREDIT_TEXT("OpenCursor", "уменьшено до 32 × 32")
-                      : smaller ? CUREDIT_TEXT("OpenCursor", "увеличено до 32 × 32")
-                                : CUREDIT_TEXT("OpenCursor", "приведено к 32 × 32"));
-    }
-    if (!blackAndWhite) out.push_back(CUREDIT_TEXT("OpenCursor", "переведено в чёрно-белое"));
-    return out;
+std::vector<Text> changes(const Conversion& conversion, bool blackAndWhite) {
+    return conversionClauses(
+        conversion,
+        blackAndWhite ? Text() : Text(CUREDIT_TEXT("OpenCursor", "переведено в чёрно-белое")));
 }
 
 // What the file held, as the notice's first clause: opening, it begins with a capital.
@@ -116,7 +109,8 @@ OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bo
                           bool opening) {
     OpenedCursor taken;
     taken.exact = false;
-    taken.document = convertImage(image);
+    const Conversion conversion = convertImages(std::span(&image, 1));
+    taken.document = conversion.documents.front();
     opening = opening && !contents.xcursor;
 
     std::vector<Text> said;
@@ -144,7 +138,7 @@ OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bo
                                                         "%n бит на точку"),
                                    image.bitsPerPixel));
     }
-    const std::vector<Text> changed = changes(image, blackAndWhite);
+    const std::vector<Text> changed = changes(conversion, blackAndWhite);
     description.insert(description.end(), changed.begin(), changed.end());
     said.push_back(list(description));
     for (const PassedOver& passed : contents.passedOver)
@@ -317,30 +311,36 @@ Taking openXcursor(ByteView bytes) {
     OpenedCursor opened = convertTaken(contents, image.value(), false, true);
 
     // An animation holds its frames as several images of one nominal size, in the order shown,
-    // each with its delay in milliseconds at byte 32 of its chunk header.
+    // whatever their pixel sizes, each with its delay in milliseconds at byte 32 of its chunk
+    // header.
     const XcursorEntry& first = entries.value()[chosen];
     std::vector<const XcursorEntry*> frames;
     for (const XcursorEntry& entry : entries.value())
-        if (entry.nominalSize == first.nominalSize && entry.shape.width == first.shape.width &&
-            entry.shape.height == first.shape.height)
-            frames.push_back(&entry);
+        if (entry.nominalSize == first.nominalSize) frames.push_back(&entry);
     if (frames.size() > kMaxFrames)
         return Taking::failure(Text(
             CUREDIT_TEXT("OpenCursor", "в курсоре Xcursor %1 кадров, а открыть можно не больше %2"),
             {Text::number(static_cast<std::int64_t>(frames.size())),
              Text::number(static_cast<std::int64_t>(kMaxFrames))}));
     if (frames.size() < 2) return opened;
-    const Hotspot hotspot = opened.document.hotspot();
+    std::vector<SourceImage> images;
     for (const XcursorEntry* entry : frames) {
-        const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
+        Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
         if (!frameImage) return Taking::failure(frameImage.text());
-        Frame frame{convertImage(frameImage.value())};
+        images.push_back(std::move(frameImage).value());
+    }
+    // Converted together, laid on one another by their hotspots.
+    const Conversion conversion = convertImages(images);
+    const Hotspot hotspot = conversion.documents.front().hotspot();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        Frame frame{conversion.documents[i]};
         frame.document.setHotspot(hotspot);
-        const std::size_t at = entry->position + 32;
+        const std::size_t at = frames[i]->position + 32;
         const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
         frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
         opened.frames.push_back(std::move(frame));
     }
+    opened.document = opened.frames.front().document;
     opened.exact = false;
     return opened;
 }

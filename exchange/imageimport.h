@@ -51,8 +51,8 @@ inline constexpr std::int64_t kMaxImportUnscaledBytes = 16 * 1024 * 1024;
 // kMaxImportDecodedBytes once decoded, JPEGs of more than kMaxImportJpegScans scans or more
 // than kMaxImportJpegCoefficientBytes of coefficients, GIFs whose first image's codes stand
 // for more than twice its pixels, and images that fail to decode. PNGs are read by libpng
-// (cursorfile/pngimage.h), only as far as their rows. Only the pixels under the cells' centres are
-// converted, so no copy of a large image is made.
+// (cursorfile/pngimage.h), only as far as their rows. The conversion reads the decoded rows once
+// each, so no copy of a large image is made.
 Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // readFileBytes with the cursor readers' kMaxOpenFileBytes (so folders, devices and larger

@@ -582,6 +582,21 @@ command line.
     </message>
 </context>
 <context>
+    <name>Convert</name>
+    <message>
+        <source>увеличено %1 → %2</source>
+        <translation>enlarged %1 → %2</translation>
+    </message>
+    <message>
+        <source>уменьшено %1 → %2</source>
+        <translation>shrunk %1 → %2</translation>
+    </message>
+    <message>
+        <source>контур добавлен</source>
+        <translation>outline added</translation>
+    </message>
+</context>
+<context>
     <name>CursorDirectory</name>
     <message>
         <source>размер %1 больше %2</source>
@@ -1083,18 +1098,6 @@ command line.
     <message>
         <source>активная точка %1 лежит вне изображения и перенесена в %2</source>
         <translation>the hotspot %1 lies outside the image and was moved to %2</translation>
-    </message>
-    <message>
-        <source>уменьшено до 32 × 32</source>
-        <translation>shrunk to 32 × 32</translation>
-    </message>
-    <message>
-        <source>увеличено до 32 × 32</source>
-        <translation>enlarged to 32 × 32</translation>
-    </message>
-    <message>
-        <source>приведено к 32 × 32</source>
-        <translation>fitted to 32 × 32</translation>
     </message>
     <message>
         <source>переведено в чёрно-белое</source>

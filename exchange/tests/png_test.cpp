@@ -162,13 +162,6 @@ Document withHotspot(Document document, Hotspot hotspot) {
     return document;
 }
 
-// The conversion rule's kind of one source pixel with no AND mask.
-CellKind ruleKind(QRgb pixel) {
-    if (qAlpha(pixel) < 128) return CellKind::Transparent;
-    const int luminance = 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel);
-    return luminance < 128000 ? CellKind::Black : CellKind::White;
-}
-
 ::testing::AssertionResult sameCells(const Document& actual,
                                      const std::function<CellKind(int, int)>& expected) {
     for (int row = 0; row < kCursorSize; ++row)
@@ -256,8 +249,7 @@ CellKind gradientCell(int column, int row) {
     return row < 16 ? CellKind::Black : CellKind::White;
 }
 
-// Black left of half the width, white right of it. With the width a multiple of 4, the centre
-// of column c lies in the black half exactly when c < 16.
+// Black left of half the width, white right of it.
 QImage halves(int width, int height, QImage::Format format) {
     QImage image(width, height, format);
     image.fill(Qt::white);
@@ -265,7 +257,11 @@ QImage halves(int width, int height, QImage::Format format) {
         for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
     return image;
 }
-CellKind halvesCell(int column, int) { return column < 16 ? CellKind::Black : CellKind::White; }
+// Both are twice as wide as high: 32 × 16 cells, centred on rows 8..23.
+CellKind halvesCell(int column, int row) {
+    if (row < 8 || row > 23) return CellKind::Transparent;
+    return column < 16 ? CellKind::Black : CellKind::White;
+}
 
 class ForeignImage : public ::testing::TestWithParam<Foreign> {};
 
@@ -346,22 +342,24 @@ TEST_P(SpoiledPalette, GoesThroughTheRuleNotTheExactMap) {
     EXPECT_NE(imported->notice.shown().find("Изображение PNG 64 × 64"), std::string::npos)
         << imported->notice.shown();
     EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
-    // Cell (c, r) of a 64-pixel image takes pixel (2c + 1, 2r + 1); inverse green is light.
-    EXPECT_TRUE(sameCells(imported->document, [&](int column, int row) {
-        return ruleKind(image.pixel(2 * column + 1, 2 * row + 1));
+    // Each cell is its 2 x 2 block, one pixel off changing nothing. Inverse green touches only
+    // white and transparent cells here: the tones split between green and white, so it is black.
+    EXPECT_TRUE(sameCells(imported->document, [](int column, int row) {
+        const CellKind kind = allKinds().cell(column, row);
+        return kind == CellKind::Inverse ? CellKind::Black : kind;
     }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Png, SpoiledPalette,
     ::testing::Values(
-        // Cell (5, 5) is transparent; the white pixel is the one the rule samples.
+        // Cell (5, 5) is transparent; one white pixel covers only a quarter of it.
         Spoiled{"one_block_not_uniform",
                 [](QImage& image) { image.setPixel(11, 11, qRgba(255, 255, 255, 255)); }},
-        // Pixel (0, 0) is not sampled: only the exact map would have looked at it.
+        // Pixel (0, 0), translucent black, is a quarter of a black cell.
         Spoiled{"one_pixel_off_the_palette",
                 [](QImage& image) { image.setPixel(0, 0, qRgba(0, 0, 0, 200)); }},
-        // Cell (1, 0) is inverse; its pixel (2, 0) is not sampled.
+        // Cell (1, 0) is inverse; its pixel (2, 0) is a green the eye cannot tell apart.
         Spoiled{"inverse_green_one_step_off",
                 [](QImage& image) { image.setPixel(2, 0, qRgba(0, 254, 0, 255)); }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -142,13 +142,14 @@ TEST(PngImport, NoticeNamesTheBitsAndTheHotspotEntry) {
     ASSERT_TRUE(imported.ok()) << imported.message();
     EXPECT_FALSE(imported->exact);
     EXPECT_EQ(imported->notice.shown(),
-              "Изображение PNG 37 × 23, 16 бит на точку, переведено в чёрно-белое; записи "
-              "hotspot нет, активная точка — клетка (1, 1)");
+              "Изображение PNG 37 × 23, 16 бит на точку, переведено в чёрно-белое; уменьшено "
+              "37 × 23 → 32 × 20; записи hotspot нет, активная точка — клетка (1, 1)");
     const Result<Imported> withEntry = importImage(parityFolder() + "/hotspot_ztxt.png");
     ASSERT_TRUE(withEntry.ok()) << withEntry.message();
     EXPECT_EQ(withEntry->document.hotspot(), (Hotspot{7, 8}));
     EXPECT_EQ(withEntry->notice.shown(),
-              "Изображение PNG 37 × 23, 8 бит на точку, переведено в чёрно-белое");
+              "Изображение PNG 37 × 23, 8 бит на точку, переведено в чёрно-белое; уменьшено "
+              "37 × 23 → 32 × 20");
 }
 
 }  // namespace

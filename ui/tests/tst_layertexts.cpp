@@ -186,7 +186,8 @@ class TestLayerTexts : public QObject {
         QVERIFY2(notices.size() >= 20, qPrintable(all));
         for (const char* clause :
              {"Animated cursor: ", "; frame ", "passed over: ", "The file holds ",
-              "Xcursor cursor: ", " bits per pixel", "turned black and white", "shrunk to 32 × 32"})
+              "Xcursor cursor: ", " bits per pixel", "turned black and white",
+              "shrunk 64 × 64 → 32 × 32", "enlarged 16 × 16 → 32 × 32", "outline added"})
             QVERIFY2(all.contains(QString::fromUtf8(clause)), clause);
     }
 

@@ -22,8 +22,8 @@
 #include "app/commands.h"
 #include "app/spokenlanguage.h"
 #include "core/text.h"
+#include "cursorfile/pngimage.h"
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/helptexts.h"
 #include "ui/mainwindow.h"
@@ -151,7 +151,7 @@ Result<OpenedCursor> importDrawing(const std::string& path) {
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
-    return encodeCursorPng(drawing, 1, name);
+    return encodePngForm(drawing, {}, name);
 }
 
 }  // namespace

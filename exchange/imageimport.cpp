@@ -14,7 +14,6 @@
 #include "cursorfile/opencursor.h"
 #include "cursorfile/picture.h"
 #include "cursorfile/pngimage.h"
-#include "exchange/png.h"
 
 namespace curedit {
 

@@ -40,12 +40,13 @@ inline constexpr std::int64_t kMaxImportUnscaledBytes = 16 * 1024 * 1024;
 // messages. Cursor containers (icon and cursor directories, animated cursors, Xcursor) are read
 // by the cursor readers, PNG by libpng (importPng), anything else by Qt's image formats; all
 // images then by importPicture (cursorfile/picture.h):
-// - an image of 32n x 32n pixels, each n x n block one of the PNG palette's colours (png.h; any
+// - an image of 32n x 32n pixels, each n x n block one of the PNG palette's colours
+// (cursorfile/picture.h; any
 //   pixel of alpha 0 counts as transparent), maps back cell by cell; the drawing is exact when
 //   the image also has a valid hotspot entry;
 // - any other image goes through convertImage (cursorfile/convert.h), with a notice.
 // The hotspot is the image's hotspot text entry, in cells; without one, or with one that
-// parseHotspotText refuses, it is (0, 0) and the notice says so.
+// parseHotspotEntry refuses, it is (0, 0) and the notice says so.
 // Refused with "Не удалось открыть файл «name»: reason": bytes no reader recognises, images
 // whose size the header does not give, wider or higher than kMaxImportSide, or taking more than
 // kMaxImportDecodedBytes once decoded, JPEGs of more than kMaxImportJpegScans scans or more

@@ -1175,17 +1175,6 @@ command line.
     </message>
 </context>
 <context>
-    <name>Png</name>
-    <message>
-        <source>увеличение %1 вне допустимых 1…%2</source>
-        <translation>scale %1 is outside the allowed 1…%2</translation>
-    </message>
-    <message>
-        <source>не удалось закодировать PNG</source>
-        <translation>could not encode the PNG</translation>
-    </message>
-</context>
-<context>
     <name>PngDecode</name>
     <message>
         <source>PNG повреждён</source>

@@ -10,7 +10,7 @@
 #include <QMimeData>
 
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
+#include "ui/pngexport.h"
 
 namespace curedit {
 
@@ -20,6 +20,7 @@ const QString kOwnType =
     QString::fromLatin1(kPatchMimeType.data(), qsizetype(kPatchMimeType.size()));
 const QString kPngType = QStringLiteral("image/png");
 
+// Another program's image as PNG bytes, for the import's limits to judge.
 QByteArray pngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -55,9 +56,12 @@ QMimeData* clipboardData(const Patch& patch) {
     auto* data = new QMimeData;
     const std::string own = encodePatch(patch);
     data->setData(kOwnType, QByteArray(own.data(), qsizetype(own.size())));
-    const QImage whole = cursorImage(placed(Document(), patch, {0, 0}));
-    const QImage cells = whole.copy(0, 0, patch.width, patch.height);
-    data->setData(kPngType, pngOf(cells));
+    const Result<std::vector<std::uint8_t>> png = encodePngForm(
+        placed(Document(), patch, {0, 0}),
+        {.resolution = screenPngResolution(), .columns = patch.width, .rows = patch.height}, "");
+    data->setData(kPngType, png ? QByteArray(reinterpret_cast<const char*>(png->data()),
+                                             qsizetype(png->size()))
+                                : QByteArray());
     return data;
 }
 

@@ -37,7 +37,6 @@
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/xcursorwriter.h"
-#include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
@@ -50,6 +49,7 @@
 #include "ui/openrule.h"
 #include "ui/ownedwindow.h"
 #include "ui/palette.h"
+#include "ui/pngexport.h"
 #include "ui/previewwindow.h"
 #include "ui/recentfiles.h"
 #include "ui/recovery.h"
@@ -805,7 +805,7 @@ void MainWindow::exportPng() {
         grid->addWidget(scale, row, 1);
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
-        const Status written = writeCursorPng(path, document(), scale->currentData().toInt());
+        const Status written = exportPngFile(path, document(), scale->currentData().toInt());
         if (!written) showError(written);
     });
     dialog->open();

@@ -30,7 +30,6 @@
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/cursorset.h"
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
 #include "exchange/settings.h"
 #include "exchange/theme.h"
 #include "ui/qttranslations.h"
@@ -233,8 +232,7 @@ class TestLayerTexts : public QObject {
             writeCursorOrAnimation(dir() / "far.ani", Cursor({Frame{outside}, Frame{outside}}))
                 .message());
         checkEnglish(encodeXcursor(outside, "far").message());
-        checkEnglish(encodeCursorPng(Document(), 0, "zero.png").message());
-        checkEnglish(encodePngForm(Document(), kMaxPngScale + 1, 0, "large.png").message());
+        checkEnglish(encodePngForm(Document(), {.scale = kMaxPngScale + 1}, "large.png").message());
         checkEnglish(Text(kInverseCellsText).shown());
     }
 

@@ -145,9 +145,7 @@ int runEditor(char* programName, const std::string& file, Language language) {
 
 // Cursor files and every image Qt's image formats read, through the import rule.
 Result<OpenedCursor> importDrawing(const std::string& path) {
-    Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
-    if (!imported) return Result<OpenedCursor>::failure(imported.text());
-    return OpenedCursor{imported->document, imported->exact, imported->notice, imported->frames};
+    return openDrawing(QFile::decodeName(path.c_str()));
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {

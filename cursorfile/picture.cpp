@@ -141,7 +141,7 @@ OpenedCursor importPicture(const Picture& picture) {
     const SourceImage& image = picture.image;
     const HotspotEntry entry = hotspotEntry(picture);
     std::optional<Text> converted;  // what the notice says of a conversion
-    OpenedCursor imported;
+    Document drawing;
     const bool whole = !picture.rows && image.width > 0 && image.height > 0 &&
                        image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
     const std::function<const std::uint32_t*(int)> row =
@@ -149,9 +149,9 @@ OpenedCursor importPicture(const Picture& picture) {
               : picture.rows;
     if (std::optional<Document> mapped =
             row ? mapByPalette(image.width, image.height, row) : std::nullopt) {
-        imported.document = *mapped;
+        drawing = *mapped;
     } else {
-        imported.document = row && !whole ? convertImage(centres(image, row)) : convertImage(image);
+        drawing = row && !whole ? convertImage(centres(image, row)) : convertImage(image);
         converted =
             Text(CUREDIT_COUNTED_TEXT(
                      "Picture",
@@ -163,10 +163,11 @@ OpenedCursor importPicture(const Picture& picture) {
                   Text::number(picture.declaredWidth ? picture.declaredWidth : image.width),
                   Text::number(picture.declaredHeight ? picture.declaredHeight : image.height)});
     }
-    imported.document.setHotspot(entry.hotspot);
+    drawing.setHotspot(entry.hotspot);
 
+    // A picture is no copy of a cursor file, however exactly its cells map back.
+    OpenedCursor imported{Cursor(drawing), true, {}};
     const bool hotspotLost = entry.problem != HotspotEntry::Problem::None;
-    imported.exact = !converted && !hotspotLost;
     if (converted && hotspotLost)
         imported.notice =
             Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, hotspotProblem(entry, false)});

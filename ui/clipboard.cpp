@@ -92,16 +92,16 @@ Result<Pasted> cellsFrom(const QMimeData* data) {
     const QSize size = reader.size();
     if (size.isValid() && size.width() <= kCursorSize && size.height() <= kCursorSize)
         if (std::optional<Patch> patch = conventionCells(reader.read())) return Pasted{*patch, {}};
-    const Result<Imported> imported =
-        decodeImage(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                    QCoreApplication::translate("Clipboard", "из буфера обмена").toStdString());
+    const Result<OpenedCursor> imported =
+        decodeDrawing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                      QCoreApplication::translate("Clipboard", "из буфера обмена").toStdString());
     if (!imported)
         return Result<Pasted>::failure(
             QCoreApplication::translate("Clipboard",
                                         "Не удалось вставить рисунок из буфера обмена: "
                                         "его не удалось прочитать.")
                 .toStdString());
-    Pasted pasted{patchOf(imported->document, {0, 0, kCursorSize, kCursorSize}), {}};
+    Pasted pasted{patchOf(imported->drawing(), {0, 0, kCursorSize, kCursorSize}), {}};
     pasted.notice = QCoreApplication::translate(
                         "Clipboard", "Рисунок из буфера обмена преобразован в клетки курсора.")
                         .toStdString();

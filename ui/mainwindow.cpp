@@ -37,6 +37,7 @@
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/imageimport.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
@@ -869,7 +870,7 @@ void MainWindow::editSetRole(const QString& path, bool exists) {
         session_.open(Cursor(), absolute.toStdString(), false);
         refreshDocument();
     } else {
-        const Result<OpenedDrawing> opened = openDrawing(absolute);
+        const Result<OpenedCursor> opened = openDrawing(absolute);
         if (!opened) return showError(opened.status());
         // Converted or not, the role's file is where the drawing goes back: a set shows what
         // its reader made of the file, and that is what is edited.
@@ -923,7 +924,7 @@ Status MainWindow::saveFile(const QString& path) {
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const Result<OpenedDrawing> opened = openDrawing(path);
+    const Result<OpenedCursor> opened = openDrawing(path);
     if (!opened) {
         showError(opened.status());
         return false;

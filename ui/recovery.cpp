@@ -125,11 +125,11 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
         // An animation, as keep writes it and nothing else.
         const Result<OpenedCursor> opened = decodeAnyCursor(cursorBytes.value(), cursor.string());
         if (!opened) return Result<KeptDrawing>::failure(opened.message());
-        if (!opened->exact)
+        if (opened->converted)
             return Result<KeptDrawing>::failure("«" + cursor.string() +
                                                 "» записан не так, как рисунки при выходе");
-        frames = opened->frames;
-        document = Result<Document>(opened->document);
+        frames = opened->cursor.frames();
+        document = Result<Document>(opened->drawing());
     }
     if (!document) return Result<KeptDrawing>::failure(document.message());
 

@@ -150,12 +150,12 @@ TEST_P(RoundTrip, GivesBackEveryCellAndTheHotspotExactly) {
     }
     ASSERT_EQ(colourType(path), r.savedColourType);
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_TRUE(imported->exact);
+    EXPECT_TRUE(imported->converted) << "a picture is no cursor file";
     EXPECT_EQ(imported->notice.shown(), "");
-    EXPECT_TRUE(imported->document == allKinds());
-    EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
+    EXPECT_TRUE(imported->drawing() == allKinds());
+    EXPECT_EQ(imported->drawing().hotspot(), (Hotspot{31, 7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Png, RoundTrip,
@@ -216,11 +216,11 @@ TEST_P(ForeignImage, GoesThroughTheConversionRuleWithANotice) {
     if (f.hotspotEntry) image.setText("hotspot", f.hotspotEntry);
     ASSERT_TRUE(save(image, path, f.format));
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
-    EXPECT_TRUE(sameCells(imported->document, f.expected));
-    EXPECT_EQ(imported->document.hotspot(), f.hotspot);
+    EXPECT_TRUE(imported->converted);
+    EXPECT_TRUE(sameCells(imported->drawing(), f.expected));
+    EXPECT_EQ(imported->drawing().hotspot(), f.hotspot);
     EXPECT_NE(imported->notice.shown().find(f.described), std::string::npos)
         << imported->notice.shown();
     EXPECT_NE(imported->notice.shown().find("переведено в чёрно-белое"), std::string::npos);
@@ -278,14 +278,14 @@ TEST_P(SpoiledPalette, GoesThroughTheRuleNotTheExactMap) {
     const QString path = dir.filePath("spoiled.png");
     ASSERT_TRUE(save(image, path, "png"));
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
+    EXPECT_TRUE(imported->converted);
     EXPECT_NE(imported->notice.shown().find("Изображение PNG 64 × 64"), std::string::npos)
         << imported->notice.shown();
-    EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
+    EXPECT_EQ(imported->drawing().hotspot(), (Hotspot{31, 7}));
     // Cell (c, r) of a 64-pixel image takes pixel (2c + 1, 2r + 1); inverse green is light.
-    EXPECT_TRUE(sameCells(imported->document, [&](int column, int row) {
+    EXPECT_TRUE(sameCells(imported->drawing(), [&](int column, int row) {
         return ruleKind(image.pixel(2 * column + 1, 2 * row + 1));
     }));
 }
@@ -320,10 +320,10 @@ TEST_P(BadHotspotEntry, KeepsTheCellsAndTakesTheTopLeftCellWithANotice) {
     const QString path = dir.filePath("drawing.png");
     ASSERT_TRUE(save(image, path, "png"));
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
-    EXPECT_TRUE(imported->document == withHotspot(allKinds(), {0, 0}));
+    EXPECT_TRUE(imported->converted);
+    EXPECT_TRUE(imported->drawing() == withHotspot(allKinds(), {0, 0}));
     EXPECT_NE(imported->notice.shown().find("hotspot"), std::string::npos)
         << imported->notice.shown();
     // Named as the readout names the top left cell.
@@ -399,7 +399,7 @@ TEST_P(ImportRefusal, NamesTheFileAndTheReason) {
     QTemporaryDir dir;
     const QString path = GetParam().make(dir);
     ASSERT_FALSE(path.isEmpty());
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_FALSE(imported.ok());
     EXPECT_EQ(imported.message().rfind(openFailure(path), 0), 0u) << imported.message();
     EXPECT_NE(imported.message().find(GetParam().reason), std::string::npos) << imported.message();
@@ -424,10 +424,10 @@ TEST(ImportCursorFile, TheCursorReadersGoFirstByTheBytes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("drawing.png");
     ASSERT_TRUE(writeCursorFile(QFile::encodeName(path).toStdString(), allKinds()).ok());
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_TRUE(imported->exact);
-    EXPECT_TRUE(imported->document == allKinds());
+    EXPECT_FALSE(imported->converted);
+    EXPECT_TRUE(imported->drawing() == allKinds());
 }
 
 // The PNG import reads with libpng, without Qt's GUI library; Qt's reader is the reference
@@ -495,15 +495,15 @@ TEST(PngParityFixtures, EveryKindIsOnDisk) {
 
 // The whole import of one of them: the notice counts the bits as Qt does.
 TEST(PngImport, NoticeNamesTheBitsAndTheHotspotEntry) {
-    const Result<Imported> imported = importImage(parityFolder() + "/grey16.png");
+    const Result<OpenedCursor> imported = openDrawing(parityFolder() + "/grey16.png");
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
+    EXPECT_TRUE(imported->converted);
     EXPECT_EQ(imported->notice.shown(),
               "Изображение PNG 37 × 23, 16 бит на точку, переведено в чёрно-белое; записи "
               "hotspot нет, активная точка — клетка (1, 1)");
-    const Result<Imported> withEntry = importImage(parityFolder() + "/hotspot_ztxt.png");
+    const Result<OpenedCursor> withEntry = openDrawing(parityFolder() + "/hotspot_ztxt.png");
     ASSERT_TRUE(withEntry.ok()) << withEntry.message();
-    EXPECT_EQ(withEntry->document.hotspot(), (Hotspot{7, 8}));
+    EXPECT_EQ(withEntry->drawing().hotspot(), (Hotspot{7, 8}));
     EXPECT_EQ(withEntry->notice.shown(),
               "Изображение PNG 37 × 23, 8 бит на точку, переведено в чёрно-белое");
 }

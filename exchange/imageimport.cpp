@@ -9,6 +9,7 @@
 #include "cursorfile/convert.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/giflzw.h"
 #include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
@@ -152,8 +153,7 @@ Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const 
 
 Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes,
                                    const std::string& name) {
-    if (isPng(bytes)) return importPng(bytes, name);
-    if (isCursorContainer(bytes)) return decodeAnyCursor(bytes, name);
+    if (const FileFormat* format = formatOfBytes(bytes)) return format->decode(bytes, name);
     return decodeWithQt(bytes, name);
 }
 

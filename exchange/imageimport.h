@@ -23,9 +23,9 @@ inline constexpr std::int64_t kMaxImportJpegCoefficientBytes = 48 * 1024 * 1024;
 inline constexpr std::int64_t kMaxImportUnscaledBytes = 16 * 1024 * 1024;
 
 // The cursor in the bytes of a file, recognised by the bytes alone; the name is only for
-// messages. Cursor containers (icon and cursor directories, animated cursors, Xcursor) are read
-// by the cursor readers (decodeAnyCursor), PNG by libpng (importPng), anything else by Qt's
-// image formats; every picture then by importPicture (cursorfile/picture.h), which converts.
+// messages. What a format of cursorfile/formats.h knows (formatOfBytes: cursor containers and
+// PNG) is read by its reader, anything else by Qt's image formats; every picture then by
+// importPicture (cursorfile/picture.h), which converts.
 // Refused with "Не удалось открыть файл «name»: reason": bytes no reader recognises, images
 // whose size the header does not give, wider or higher than kMaxImportSide, or taking more than
 // kMaxImportDecodedBytes once decoded, JPEGs of more than kMaxImportJpegScans scans or more

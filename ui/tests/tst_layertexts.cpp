@@ -26,6 +26,7 @@
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/pngimage.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/cursorset.h"
@@ -280,6 +281,11 @@ class TestLayerTexts : public QObject {
         fs::create_directory(dir() / "settings.conf");
         const Settings settings(QString::fromStdString((dir() / "settings.conf").string()));
         checkEnglish(settings.problem().toStdString());
+    }
+
+    // The formats a command line message lists.
+    void formatNames() {
+        QCOMPARE(formatNamesText().shown(), std::string("cur, ani, png or xcursor"));
     }
 
     // A message is a text until shown: made while the editor spoke English, it is Russian when

@@ -452,11 +452,11 @@ FileError writeNewFile(const fs::path& path, const std::uint8_t* data, std::size
 EntryKind entryKind(const fs::path& path, Links links, FileError* why) {
     struct stat info {};
     const bool follow = links == Links::Follow;
-    if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
-        if (why) *why = FileError::fromErrno(errno);
-        if (errno == ENOENT) return EntryKind::Missing;
-        return errno == ELOOP ? EntryKind::Loop : EntryKind::Unreachable;
-    }
+    const int error =
+        (follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0 ? 0 : errno;
+    if (why) *why = FileError::fromErrno(error);
+    if (error == ENOENT) return EntryKind::Missing;
+    if (error != 0) return error == ELOOP ? EntryKind::Loop : EntryKind::Unreachable;
     if (S_ISREG(info.st_mode)) return EntryKind::File;
     if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
     if (S_ISLNK(info.st_mode)) return EntryKind::Link;

@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     clang libclang-rt-14-dev clang-format
-    libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme
+    libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme dmz-cursor-theme
     dpkg-dev file lintian appstream
     python3
 )

@@ -1,7 +1,5 @@
 #include "ui/mainwindow.h"
 
-#include <unistd.h>
-
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -36,6 +34,7 @@
 #include "core/windowfit.h"
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/imageimport.h"
 #include "ui/bitmaps.h"
@@ -53,7 +52,6 @@
 #include "ui/pngexport.h"
 #include "ui/previewwindow.h"
 #include "ui/recentfiles.h"
-#include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/setwindow.h"
 #include "ui/themedialog.h"
@@ -886,10 +884,7 @@ void MainWindow::editSetRole(const QString& path, bool exists) {
 namespace {
 
 // A folder the program may make files in.
-bool folderWritable(const std::string& folder) {
-    return !folder.empty() && QFileInfo(QString::fromStdString(folder)).isDir() &&
-           ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
+bool folderWritable(const std::string& folder) { return isWritableFolder(folder); }
 
 }  // namespace
 
@@ -913,7 +908,7 @@ Status MainWindow::saveFile(const QString& path) {
     }
     // Saved, a drawing kept over an exit is needed no more.
     const std::string kept = session_.saved(QFileInfo(path).absoluteFilePath().toStdString());
-    if (!kept.empty()) recovery::discard(QString::fromStdString(kept));
+    if (!kept.empty()) recovery::discard(kept);
     refreshTitle();
     settings_.noteFile(filePath());
     if (!setFolder_.isEmpty())
@@ -982,14 +977,13 @@ void MainWindow::showPreview() {
 
 void MainWindow::restoreKept() {
     recovery::Found found = recovery::newest();
-    if (!found.notice.isEmpty()) showNotice(found.notice);
+    if (!found.notice.empty()) showNotice(toQString(found.notice));
     if (!found.drawing) return;
-    const QString& path = found.drawing->filePath;
+    const QString path = QFile::decodeName(found.drawing->filePath.c_str());
     session_.restore(
-        found.drawing->frames.empty() ? Cursor(found.drawing->document)
-                                      : Cursor(found.drawing->frames),
+        found.drawing->cursor,
         path.isEmpty() ? std::string() : QFileInfo(path).absoluteFilePath().toStdString(),
-        found.drawing->keptPath.toStdString());
+        found.drawing->keptPath.string());
     claim_ = std::move(found.drawing->claim);
     refreshDocument();
     showNotice(tr("Восстановлен несохранённый рисунок"));
@@ -998,19 +992,19 @@ void MainWindow::restoreKept() {
 std::vector<recovery::Keeping> MainWindow::keepDrawing(bool anywhere) {
     std::vector<recovery::Keeping> failures;
     if (!session_.needsKeeping()) return failures;
-    QStringList folders{recovery::stateFolder()};
-    if (anywhere && recovery::defaultStateFolder() != folders.first())
-        folders << recovery::defaultStateFolder();
-    for (const QString& folder : std::as_const(folders)) {
-        recovery::Keeping kept = recovery::keepIn(folder, session_.cursor(), filePath());
+    std::vector<std::filesystem::path> folders{recovery::stateFolder()};
+    if (anywhere && recovery::defaultStateFolder() != folders.front())
+        folders.push_back(recovery::defaultStateFolder());
+    for (const std::filesystem::path& folder : folders) {
+        recovery::Keeping kept = recovery::keepIn(folder, session_.cursor(), session_.file().path);
         if (!kept.ok()) {
             failures.push_back(std::move(kept));
             continue;
         }
         // The drawing kept before is this one's older self; the new one is claimed before the
         // old one goes, so that no other editor takes either meanwhile.
-        const std::string older = session_.kept(kept.keptPath.toStdString());
-        if (!older.empty()) recovery::discard(QString::fromStdString(older));
+        const std::string older = session_.kept(kept.keptPath.string());
+        if (!older.empty()) recovery::discard(older);
         claim_ = std::move(kept.claim);
         return {};
     }
@@ -1020,7 +1014,7 @@ std::vector<recovery::Keeping> MainWindow::keepDrawing(bool anywhere) {
 bool MainWindow::keepUnsaved() {
     const std::vector<recovery::Keeping> failures = keepDrawing(true);
     for (const recovery::Keeping& failed : failures)
-        std::fprintf(stderr, "curedit: %s\n", failed.failure().toLocal8Bit().constData());
+        std::fprintf(stderr, "curedit: %s\n", failed.failure().shown().c_str());
     keepFailed_ = !failures.empty();
     return !keepFailed_;
 }
@@ -1049,9 +1043,10 @@ bool MainWindow::quit() {
 }
 
 void MainWindow::askHowToQuit(const recovery::Keeping& failed) {
-    const QString text = tr("Не удалось сохранить рисунок до следующего запуска: "
-                            "%1 (папка «%2»)")
-                             .arg(failed.reason, failed.folder);
+    const QString text =
+        tr("Не удалось сохранить рисунок до следующего запуска: "
+           "%1 (папка «%2»)")
+            .arg(toQString(failed.reason), QFile::decodeName(failed.folder.c_str()));
     auto saveAs = [this] {
         quitAfterSave_ = true;
         // A save dialog already open is the one to save in.

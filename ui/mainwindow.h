@@ -19,7 +19,7 @@
 #include "exchange/settings.h"
 #include "ui/actions.h"
 #include "ui/qttranslations.h"
-#include "ui/recovery.h"
+#include "usecases/recovery.h"
 
 class QAction;
 class QFileDialog;

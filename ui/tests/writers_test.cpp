@@ -13,7 +13,7 @@
 #include "cursorfile/tests/testsupport.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/theme.h"
-#include "ui/recovery.h"
+#include "usecases/recovery.h"
 
 namespace curedit {
 namespace {
@@ -58,7 +58,7 @@ Status installed(const InstallResult& result) {
 
 Status kept(const fs::path& dir, const Document& document, const FileOps& ops) {
     ::setenv("XDG_STATE_HOME", dir.c_str(), 1);
-    const Result<QString> result = recovery::keep(document, QStringLiteral("/a.cur"), ops);
+    const Result<fs::path> result = recovery::keep(Cursor(document), "/a.cur", ops);
     ::unsetenv("XDG_STATE_HOME");
     return result.status();
 }

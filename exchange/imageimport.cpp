@@ -6,15 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cursorfile/convert.h"
-#include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/formats.h"
 #include "cursorfile/giflzw.h"
 #include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/picture.h"
-#include "cursorfile/pngimage.h"
 
 namespace curedit {
 

@@ -7,12 +7,12 @@
 
 #include "core/status.h"
 #include "cursorfile/opencursor.h"
-#include "cursorfile/pngimage.h"
+#include "cursorfile/pngdecode.h"
 
 namespace curedit {
 
 // The limits of an image's size, kMaxImportSide and kMaxImportDecodedBytes, are
-// cursorfile/pngimage.h's.
+// cursorfile/pngdecode.h's.
 // A format's own work beyond the pixels, judged from the bytes before decoding: the scans of
 // a JPEG (each one a pass over the whole image) and the coefficients libjpeg keeps for a JPEG
 // of several scans.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "core/text.h"
@@ -195,6 +196,20 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                                                "от 10 до 10000"),
                                   {asIs(*ms)});
         }
+        // A forgotten OUT would make the first frame the output: only an .ani, never a frame.
+        const std::string& out = operands[0];
+        if (out != "-" && !endsWithNoCase(out, ".ani"))
+            return usageError(
+                CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» должен оканчиваться на .ani"),
+                {asIs(out)});
+        const auto same = [&out](const std::string& frame) {
+            return std::filesystem::path(frame).lexically_normal() ==
+                   std::filesystem::path(out).lexically_normal();
+        };
+        if (std::any_of(operands.begin() + 1, operands.end(), same))
+            return usageError(
+                CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» — это один из КАДРОВ"),
+                {asIs(out)});
         return AnimateCommand{operands[0], {operands.begin() + 1, operands.end()}, time};
     }
     if (operands.size() > wanted.count)

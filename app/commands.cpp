@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -191,11 +192,31 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     std::vector<BatchItem> items;
     items.reserve(command.inputs.size());
     for (const std::string& input : command.inputs) items.push_back({input, read(input)});
+    // Every input, as the file it is after links: no output may be any of them.
+    std::set<std::pair<dev_t, ino_t>> inputFiles;
+    for (const std::string& input : command.inputs)
+        if (struct stat info{}; ::stat(input.c_str(), &info) == 0)
+            inputFiles.emplace(info.st_dev, info.st_ino);
+    const auto isAnInput = [&inputFiles](const fs::path& output) {
+        struct stat info {};
+        return ::stat(output.c_str(), &info) == 0 &&
+               inputFiles.contains({info.st_dev, info.st_ino});
+    };
 
     fs::path failedFolder;
     std::vector<fs::path> made;
-    if (const FileError error = makeFolders(folder, 0777, failedFolder, &made))
+    if (const FileError error = makeFolders(folder, 0777, failedFolder, &made)) {
+        // The system says only that a part of the path is no folder.
+        if (entryKind(failedFolder) == EntryKind::Link &&
+            entryKind(failedFolder, Links::Follow) == EntryKind::Missing)
+            return refuse(fileFailure(FileAction::MakeFolder, failedFolder.string(),
+                                      Text(CUREDIT_TEXT("Commands",
+                                                        "это символическая ссылка на «%1», а "
+                                                        "его нет"),
+                                           {Text::verbatim(linkTarget(failedFolder))}))
+                              .shown());
         return refuse(error.sentence(FileAction::MakeFolder, failedFolder.string()).shown());
+    }
     // Leftovers of a killed write are looked for once, not at every file.
     removeLeftovers(folder);
     const FileOps ops = batchFileOps(systemFileOps());
@@ -233,7 +254,7 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
         const ConvertFormat format =
             command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);
         job.output = folder / (baseName(item.input) + extensionOf(format));
-        if (sameFile(job.output, item.input)) {
+        if (isAnInput(job.output)) {
             job.saved = Status::failure(
                 Text(CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
                      {Text::verbatim(job.output.string())}));
@@ -289,6 +310,12 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
 }
 
 int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
+    for (const std::string& path : command.frames)
+        if (command.output != kStandardOutput && sameFile(command.output, path))
+            return refuse(
+                Text(CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
+                     {Text::verbatim(command.output)})
+                    .shown());
     std::vector<Frame> frames;
     for (const std::string& path : command.frames) {
         const Result<Cursor> cursor = readCursor(path, read);

@@ -188,7 +188,7 @@ Text noneReadable(const Contents& contents) {
 // An icon or cursor directory, the whole file or an animated cursor's frame (opening as
 // convertTaken). Every entry's header is read; only the image the rule chooses is decoded, and
 // should it fail, the next choice among the rest.
-Taking openDirectory(ByteView bytes, bool opening) {
+Taking openDirectory(ByteView bytes, bool opening, DirectoryDecoder& decoder) {
     const Result<Directory> directory = readDirectory(bytes);
     if (!directory) return Taking::failure(directory.text());
     Contents contents;
@@ -206,8 +206,8 @@ Taking openDirectory(ByteView bytes, bool opening) {
         for (std::size_t i : open) shapes.push_back(directory->entries[i]->shape);
         const std::size_t chosen = chooseImage(shapes);
         const std::size_t number = open[chosen];
-        Result<DirectoryImage> image =
-            decodeDirectoryImage(bytes, directory->entries[number].value());
+        Result<DirectoryImage> image = decoder.decode(bytes, directory->entries[number].value());
+        if (decoder.exhausted()) return Taking::failure(decoder.exhaustedText());
         if (image) {
             contents.readable = std::move(shapes);
             return convertTaken(contents, image->image, image->blackAndWhite, opening);
@@ -224,11 +224,11 @@ Taking openDirectory(ByteView bytes, bool opening) {
 }
 
 // One frame of an animated cursor: the standard cursor exactly, else by the rule.
-Taking openFrame(ByteView bytes) {
+Taking openFrame(ByteView bytes, DirectoryDecoder& decoder) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
     if (Result<Document> standard = decodeCursor(copy, ""))
         return OpenedCursor{Cursor(standard.value()), false, {}};
-    return openDirectory(bytes, false);
+    return openDirectory(bytes, false, decoder);
 }
 
 Taking openAnimated(ByteView bytes) {
@@ -237,8 +237,9 @@ Taking openAnimated(ByteView bytes) {
     std::vector<OpenedCursor> frames;
     std::vector<Text> converted;  // what happened to each frame that was converted
     std::size_t convertedCount = 0;
+    DirectoryDecoder decoder;  // one budget for all the frames
     for (std::size_t i = 0; i < parts->frames.size(); ++i) {
-        Taking frame = openFrame(parts->frames[i]);
+        Taking frame = openFrame(parts->frames[i], decoder);
         const Text number = Text::number(static_cast<std::int64_t>(i) + 1);
         if (!frame)
             return Taking::failure(
@@ -250,12 +251,13 @@ Taking openAnimated(ByteView bytes) {
         frames.push_back(std::move(frame).value());
     }
 
-    const Hotspot hotspot = clampedToDrawing(frames.front().drawing().hotspot());
+    const Hotspot first = frames.front().drawing().hotspot();
+    const Hotspot hotspot = clampedToDrawing(first);
     bool hotspotsDiffer = false;
     std::vector<Frame> steps;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
         Frame frame{frames[parts->steps[i]].drawing(), parts->ticks[i]};
-        hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != hotspot;
+        hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != first;
         frame.document.setHotspot(hotspot);
         steps.push_back(std::move(frame));
     }
@@ -282,8 +284,12 @@ Taking openAnimated(ByteView bytes) {
                                          "у кадров разные активные точки, у всех взята точка "
                                          "первого кадра %1"),
                             {Text::verbatim(positionText(hotspot.x, hotspot.y))}));
+    if (hotspot != first) said.push_back(hotspotMoved(first, hotspot));
     if (parts->zeroRate)
         said.push_back(CUREDIT_TEXT("OpenCursor", "время 0 прочитано как 1/60 секунды"));
+    if (parts->longRate)
+        said.push_back(Text(CUREDIT_TEXT("OpenCursor", "время больше %1 мс прочитано как %1 мс"),
+                            {Text::number(kMaxFrameMs)}));
     if (said.size() == 1)
         said.push_back(
             CUREDIT_TEXT("OpenCursor", "файл записан не так, как его сохраняет редактор"));
@@ -316,8 +322,12 @@ Taking openXcursor(ByteView bytes) {
         if (entry.nominalSize == first.nominalSize && entry.shape.width == first.shape.width &&
             entry.shape.height == first.shape.height)
             frames.push_back(&entry);
-    // More frames than an animation may hold: the still first image, as any reader of old.
-    if (frames.size() < 2 || frames.size() > kMaxFrames) return opened;
+    if (frames.size() > kMaxFrames)
+        return Taking::failure(Text(
+            CUREDIT_TEXT("OpenCursor", "в курсоре Xcursor %1 кадров, а открыть можно не больше %2"),
+            {Text::number(static_cast<std::int64_t>(frames.size())),
+             Text::number(static_cast<std::int64_t>(kMaxFrames))}));
+    if (frames.size() < 2) return opened;
     const Hotspot hotspot = opened.drawing().hotspot();
     std::vector<Frame> animation;
     for (const XcursorEntry* entry : frames) {
@@ -361,9 +371,10 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
     }
     if (!isCursorContainer(bytes)) return Opened::failure(standard.text());
 
+    DirectoryDecoder decoder;
     Taking taken = isAnimatedCursor(bytes) ? openAnimated(bytes)
                    : isXcursor(bytes)      ? openXcursor(bytes)
-                                           : openDirectory(bytes, true);
+                                           : openDirectory(bytes, true, decoder);
     if (!taken) return Opened::failure(fileFailure(FileAction::Open, name, taken.text()));
     return std::move(taken).value();
 }

@@ -321,16 +321,24 @@
         <translation>There is no picture on the clipboard.</translation>
     </message>
     <message>
-        <source>Не удалось вставить рисунок из буфера обмена: его не удалось прочитать.</source>
-        <translation>Could not paste the picture from the clipboard: it could not be read.</translation>
-    </message>
-    <message>
         <source>Рисунок из буфера обмена преобразован в клетки курсора.</source>
         <translation>The picture from the clipboard was converted to cursor cells.</translation>
     </message>
     <message>
         <source>из буфера обмена</source>
         <translation>from the clipboard</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: клетки curedit в нём повреждены.</source>
+        <translation>Could not paste the picture from the clipboard: its curedit cells are damaged.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок: в буфере обмена рисунок %1 МБ, больше допустимых %2 МиБ.</source>
+        <translation>Could not paste the picture: the clipboard holds a picture of %1 MB, more than the %2 MiB allowed.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: %1.</source>
+        <translation>Could not paste the picture from the clipboard: %1.</translation>
     </message>
 </context>
 <context>
@@ -513,6 +521,14 @@ Exit status: 0 done, 1 refused (the reason on stderr), 2 a mistake in the
 command line.
 </translation>
     </message>
+    <message>
+        <source>animate: ВЫХОД «%1» должен оканчиваться на .ani</source>
+        <translation>animate: OUT “%1” must end in .ani</translation>
+    </message>
+    <message>
+        <source>animate: ВЫХОД «%1» — это один из КАДРОВ</source>
+        <translation>animate: OUT “%1” is one of the FRAMES</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -559,6 +575,10 @@ command line.
     <message>
         <source>не преобразовано %1 из %2</source>
         <translation>%1 of %2 not converted</translation>
+    </message>
+    <message>
+        <source>это символическая ссылка на «%1», а его нет</source>
+        <translation>it is a symbolic link to “%1”, which does not exist</translation>
     </message>
 </context>
 <context>
@@ -610,6 +630,10 @@ command line.
     <message>
         <source>указано за пределами файла (смещение %1)</source>
         <translation>it points outside the file (offset %1)</translation>
+    </message>
+    <message>
+        <source>на изображения файла ушло бы больше %1 МиБ</source>
+        <translation>decoding the file&apos;s images would take more than %1 MiB</translation>
     </message>
 </context>
 <context>
@@ -1149,6 +1173,14 @@ command line.
     <message>
         <source>Активная точка %1 лежит вне изображения и перенесена в %2</source>
         <translation>The hotspot %1 lies outside the image and was moved to %2</translation>
+    </message>
+    <message>
+        <source>время больше %1 мс прочитано как %1 мс</source>
+        <translation>times longer than %1 ms read as %1 ms</translation>
+    </message>
+    <message>
+        <source>в курсоре Xcursor %1 кадров, а открыть можно не больше %2</source>
+        <translation>the Xcursor file has %1 frames, but at most %2 can be opened</translation>
     </message>
 </context>
 <context>

@@ -656,6 +656,22 @@ class TestCommands : public QObject {
         const Run bad = runCuredit({"animate", out, scratch.filePath(QStringLiteral("none.cur"))});
         QCOMPARE(bad.status, 1);
         QCOMPARE(contents(out), bytes);  // a refusal leaves OUT alone
+
+        // OUT forgotten: the first frame is not taken for it.
+        const QString still = scratch.filePath(QStringLiteral("still.cur"));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), still));
+        const Run forgotten = runCuredit({"animate", still, fixture("valid/all_kinds.cur")});
+        QCOMPARE(forgotten.status, 2);
+        QVERIFY2(forgotten.err.contains(QStringLiteral(".ani")), qPrintable(forgotten.err));
+        QCOMPARE(contents(still), contents(fixture("valid/default.cur")));
+        // OUT one of the frames by another name: refused, and the frame kept.
+        const QString other = scratch.filePath(QStringLiteral("other.ani"));
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(other).constData()),
+                 0);
+        const Run same = runCuredit({"animate", other, fixture("valid/default.cur"), out});
+        QCOMPARE(same.status, 1);
+        QVERIFY2(same.err.contains(QStringLiteral("входной файл")), qPrintable(same.err));
+        QCOMPARE(contents(out), bytes);
     }
 
     // Many inputs into a folder: each file the same bytes as its own single conversion, under
@@ -827,10 +843,38 @@ class TestCommands : public QObject {
                                      "self.cur", "taken.cur"}));
     }
 
+    // An output that is another input, by its name or through a link, is never written.
+    void batchNeverWritesOverAnotherInput() {
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("out")));
+        const QString first = scratch.filePath(QStringLiteral("a.b.cur"));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), first));
+        // The other input is what the first one's Xcursor would be named.
+        const QString second = folder + QStringLiteral("/a.b");
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), second));
+        // And one that leads to the first through a link.
+        const QString third = scratch.filePath(QStringLiteral("c.ani"));
+        QVERIFY(QFile::copy(fixture("animated/valid/one_rate.ani"), third));
+        QCOMPARE(::symlink(QFile::encodeName(first).constData(),
+                           QFile::encodeName(folder + QStringLiteral("/c")).constData()),
+                 0);
+        const Run run =
+            runCuredit({"convert", first, second, third, "-o", folder, "--to", "xcursor"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("curedit: ") + first + QStringLiteral(": «") +
+                                  second + QStringLiteral("» — это сам входной файл")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("2 из 3")), qPrintable(run.err));
+        QCOMPARE(contents(second), contents(fixture("valid/default.cur")));
+        QCOMPARE(contents(first), contents(fixture("valid/all_kinds.cur")));
+        QVERIFY(!contents(folder + QStringLiteral("/a")).isEmpty());  // the second's
+    }
+
     // Refused as a whole, before any file is read or written.
     void batchRefusesBeforeWriting_data() {
         QTest::addColumn<QStringList>("inputs");  // FOLDER: the scratch folder's "out"
-        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file"
+        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file", "link"
         QTest::addColumn<QString>("named");
 
         const QString cursor = fixture("valid/all_kinds.cur");
@@ -841,6 +885,9 @@ class TestCommands : public QObject {
                                          << "«all_kinds»";
         QTest::newRow("the folder is a file") << QStringList{cursor} << "file"
                                               << "/out";
+        QTest::newRow("the folder is a link to nothing")
+            << QStringList{cursor} << "link"
+            << "это символическая ссылка на «nowhere», а его нет";
     }
 
     void batchRefusesBeforeWriting() {
@@ -850,13 +897,16 @@ class TestCommands : public QObject {
         QTemporaryDir scratch;
         const QString folder = scratch.filePath(QStringLiteral("out"));
         if (prepared == QLatin1String("file")) QVERIFY(writeFile(folder, "a file"));
+        if (prepared == QLatin1String("link"))
+            QCOMPARE(::symlink("nowhere", QFile::encodeName(folder).constData()), 0);
         const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(named), qPrintable(run.err));
         QStringList found =
-            QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QDir(scratch.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(found, prepared.isEmpty() ? QStringList() : QStringList{"out"});
-        if (!prepared.isEmpty()) QCOMPARE(contents(folder), QByteArray("a file"));
+        if (prepared == QLatin1String("file")) QCOMPARE(contents(folder), QByteArray("a file"));
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

@@ -111,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
                       "на точку, увеличено до 32 × 32; у кадров разные активные точки, у всех "
                       "взята точка первого кадра (6, 7)"},
+        AnimationCase{"rate_past_longest.ani",
+                      {0, 1},
+                      {600, 4},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; время больше 10000 мс прочитано как "
+                      "10000 мс"},
+        AnimationCase{"one_frame_hotspot_300.ani",
+                      {0},
+                      {6},
+                      {31, 31},
+                      false,
+                      "Анимированный курсор: 1 кадр, 1 шаг; активная точка (45, 45) лежит вне "
+                      "изображения и перенесена в (32, 32)"},
         AnimationCase{"steps_256.ani",
                       alternating(256),
                       std::vector<std::uint32_t>(256, 1),
@@ -146,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"steps_257.ani",
                                   "в анимированном курсоре 257 шагов, а открыть можно не "
                                   "больше 256"},
+                      RefusalCase{"frames_400.ani",
+                                  "в анимированном курсоре 400 шагов, а открыть можно не "
+                                  "больше 256"},
                       RefusalCase{"seq_short.ani", "последовательность кадров короче 3 шагов"},
                       RefusalCase{"rate_short.ani", "блок времён кадров короче 2 шагов"},
                       RefusalCase{"header_short.ani", "заголовок анимированного курсора обрезан"},
@@ -167,8 +184,8 @@ TEST(AnimationFixtures, EachHasARow) {
         (void)entry;
         ++invalid;
     }
-    EXPECT_EQ(valid, 8u);
-    EXPECT_EQ(invalid, 8u);
+    EXPECT_EQ(valid, 10u);
+    EXPECT_EQ(invalid, 9u);
 }
 
 // Frames alike are stored once and shown by the order; a still run of one drawing too.

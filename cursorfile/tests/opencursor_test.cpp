@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/directory.h"
 #include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
@@ -295,6 +296,7 @@ const std::vector<Refusal> kRefusals{
      "файл Xcursor повреждён: изображение 1 не совпадает с оглавлением"},
     {"xcursor_hotspot_outside", "файл Xcursor повреждён: активная точка вне изображения 1"},
     {"xcursor_shared_chunk", "файл Xcursor повреждён: изображения накладываются друг на друга"},
+    {"xcursor_257_frames", "в курсоре Xcursor 257 кадров, а открыть можно не больше 256"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OpenCursor, Refused, ::testing::ValuesIn(kRefusals),
@@ -373,6 +375,33 @@ TEST(OpenCursorFile, ReadsUpToSixteenMebibytes) {
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.message(), "Не удалось открыть файл «" + path.string() +
                                      "»: файл слишком велик (16777217 байт)");
+}
+
+// Entries and frames that share an image cost no more than the image once: the bombs of
+// cursorfile/fuzz/make_bombs.py, counted in images decoded.
+std::uint64_t imagesDecodedOpening(const char* bomb, Result<OpenedCursor>& opened) {
+    const std::vector<std::uint8_t> bytes = readBytes(fs::path(CUREDIT_BOMBS) / bomb);
+    const std::uint64_t before = directoryImagesDecoded();
+    opened = decodeAnyCursor(bytes, bomb);
+    return directoryImagesDecoded() - before;
+}
+
+TEST(SharedImages, EachIsDecodedOncePerFile) {
+    Result<OpenedCursor> opened = Result<OpenedCursor>::failure(Text());
+    // 63 entries at one damaged PNG, then a sound one: two images.
+    EXPECT_EQ(imagesDecodedOpening("ico_63_entries_one_bad_png.ico", opened), 2u);
+    EXPECT_TRUE(opened.ok()) << opened.message();
+}
+
+TEST(SharedImages, AllFramesShareOneBudget) {
+    Result<OpenedCursor> opened = Result<OpenedCursor>::failure(Text());
+    // 256 such frames, each 768 KiB to decode: the budget ends it within 214 frames, two
+    // images each.
+    EXPECT_LE(imagesDecodedOpening("ani_256_frames_sharing_a_bad_png.ani", opened), 2u * 214);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.message().find("на изображения файла ушло бы больше 160 МиБ"),
+              std::string::npos)
+        << opened.message();
 }
 
 TEST(OpenCursorFile, PassesOnTheFileSystemsReason) {

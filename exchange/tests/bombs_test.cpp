@@ -79,6 +79,16 @@ TEST_P(Bombs, AreDecidedWithinTheLimits) {
     EXPECT_LE(kilobytes, kMaxResidentKilobytes);
 }
 
+// 63 entries share one damaged PNG: it is decoded once, and the last entry is taken.
+const std::string kSharedBadPngNotice = [] {
+    std::string notice =
+        "В файле 64 изображения (1 × 1); открыто 1 × 1, 32 бита, увеличено до 32 × 32, "
+        "переведено в чёрно-белое";
+    for (int entry = 1; entry <= 63; ++entry)
+        notice += "; изображение " + std::to_string(entry) + " пропущено: PNG повреждён";
+    return notice + "; у значка нет активной точки, она поставлена в (1, 1)";
+}();
+
 const std::vector<Bomb> kBombs{
     // Image data that inflates to 4 GiB past the rows of a 32 x 32 PNG: read only as far as
     // the rows, in a directory and as a file of its own.
@@ -88,6 +98,13 @@ const std::vector<Bomb> kBombs{
     {"ani_png_inflating_4gib.ani", true, CellKind::Black,
      "Анимированный курсор: 1 кадр, 1 шаг; кадр 1: изображение 32 × 32, 32 бита на точку, "
      "переведено в чёрно-белое; у значка нет активной точки, она поставлена в (1, 1)"},
+    {"ico_63_entries_one_bad_png.ico", true, CellKind::Black, kSharedBadPngNotice.c_str()},
+    // 256 such frames: one budget for the whole file, spent long before the last frame.
+    {"ani_256_frames_sharing_a_bad_png.ani",
+     false,
+     {},
+     "кадр 214 анимированного курсора не читается: на изображения файла ушло бы больше 160 "
+     "МиБ"},
     {"png_inflating_4gib.png", true, CellKind::Black,
      "Записи hotspot нет, активная точка — клетка (1, 1)"},
     // Only the first text chunks are read, and only so far.
@@ -108,9 +125,11 @@ const std::vector<Bomb> kBombs{
     {"xcursor_1024", true, CellKind::Black,
      "Курсор Xcursor: изображение 1024 × 1024, 32 бита на точку, уменьшено до 32 × 32, "
      "переведено в чёрно-белое"},
-    {"xcursor_65536_images", true, CellKind::Black,
-     "Курсор Xcursor: в файле 65536 изображений (1 × 1); открыто 1 × 1, 32 бита, увеличено до "
-     "32 × 32, переведено в чёрно-белое"},
+    // All of one nominal size: an animation of more frames than the editor keeps.
+    {"xcursor_65536_images",
+     false,
+     {},
+     "в курсоре Xcursor 65536 кадров, а открыть можно не больше 256"},
     {"jpeg_progressive_20000_empty_scans.jpg",
      false,
      {},

@@ -438,6 +438,8 @@ def invalid_files():
         "xcursor_hotspot_outside": xcursor([xcursor_image(pattern, 32, 32, 32, 0, 32)]),
         # Five table entries for one image: more pixels than the file holds.
         "xcursor_shared_chunk": xcursor([x_image], toc=lambda t: t * 5),
+        # An animation of more frames than the editor keeps.
+        "xcursor_257_frames": xcursor([xcursor_image(uniform(BLACK), 1, 1, 0, 0, 32)] * 257),
         "text.cur": b"Not a cursor, only some words in a file.\n" * 4,
     }
 

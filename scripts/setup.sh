@@ -14,6 +14,10 @@ packages=(
     libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme dmz-cursor-theme
     dpkg-dev file lintian appstream
     python3
+    qt6-wayland
+    # The desktops' cursor theme settings, tested in a scratch session.
+    dbus dbus-daemon dconf-gsettings-backend libglib2.0-bin gsettings-desktop-schemas
+    cinnamon-desktop-data mate-settings-daemon-common xfconf libkf5config-bin x11-xserver-utils
 )
 
 missing=()

@@ -785,6 +785,65 @@ command line.
     </message>
 </context>
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Не удалось прочитать тему курсоров %1: %2.</source>
+        <translation>Could not read the cursor theme of %1: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать тему курсоров %1: %2.</source>
+        <translation>Could not write the cursor theme of %1: %2.</translation>
+    </message>
+    <message>
+        <source>ключ закрыт для изменений</source>
+        <translation>the key is locked against changes</translation>
+    </message>
+    <message>
+        <source>«%1» не может быть именем темы курсоров: это имя папки без «/» и «,», не «default» и не с точки или дефиса в начале.</source>
+        <translation>“%1” cannot be the name of a cursor theme: it is a folder name without “/” and “,”, not “default”, and not starting with a dot or a hyphen.</translation>
+    </message>
+    <message>
+        <source>Тема курсоров «%1» не установлена: ни в одной из папок %2 нет «%1/cursors».</source>
+        <translation>The cursor theme “%1” is not installed: none of the folders %2 holds “%1/cursors”.</translation>
+    </message>
+    <message>
+        <source>после записи там «%1»</source>
+        <translation>after the write it holds “%1”</translation>
+    </message>
+    <message>
+        <source>Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей её нет. Настройки рабочего стола не изменены.</source>
+        <translation>No home folder found: the HOME variable is not set, and the list of users has none. The desktop&apos;s settings were not changed.</translation>
+    </message>
+    <message>
+        <source>Файл «%1», где запомнены прежние настройки, повреждён. Настройки рабочего стола не изменены.</source>
+        <translation>The file “%1”, which remembers the previous settings, is damaged. The desktop&apos;s settings were not changed.</translation>
+    </message>
+    <message>
+        <source>%1 Вернуть как было остальные настройки не удалось: %2</source>
+        <translation>%1 The other settings could not be put back as they were: %2</translation>
+    </message>
+    <message>
+        <source>%1 Остальные настройки возвращены как были.</source>
+        <translation>%1 The other settings were put back as they were.</translation>
+    </message>
+    <message>
+        <source>Тема курсоров «%1» применена: %2.</source>
+        <translation>The cursor theme “%1” is applied: %2.</translation>
+    </message>
+    <message>
+        <source>Возвращать нечего: curedit не менял тему курсоров рабочего стола.</source>
+        <translation>Nothing to put back: curedit has not changed the desktop&apos;s cursor theme.</translation>
+    </message>
+    <message>
+        <source>Ни одной из настроек, которые менял curedit, здесь больше нет: возвращать нечего.</source>
+        <translation>None of the settings curedit changed is here any more: nothing to put back.</translation>
+    </message>
+    <message>
+        <source>Прежняя тема курсоров возвращена: %1.</source>
+        <translation>The previous cursor theme is back: %1.</translation>
+    </message>
+</context>
+<context>
     <name>EditorProgram</name>
     <message>
         <source>не найден дисплей, окну редактора негде открыться. Команды convert и install-theme работают и без него.</source>
@@ -1267,6 +1326,36 @@ command line.
     </message>
 </context>
 <context>
+    <name>Programs</name>
+    <message>
+        <source>программа «%1» завершилась с кодом %2</source>
+        <translation>the program “%1” ended with code %2</translation>
+    </message>
+    <message>
+        <source>программа «%1» завершилась с кодом %2: %3</source>
+        <translation>the program “%1” ended with code %2: %3</translation>
+    </message>
+    <message>
+        <source>не удалось запустить программу «%1»</source>
+        <translation>the program “%1” could not be started</translation>
+    </message>
+    <message numerus="yes">
+        <source>программа «%1» не ответила за %n секунду|программа «%1» не ответила за %n секунды|программа «%1» не ответила за %n секунд</source>
+        <translation>
+            <numerusform>the program “%1” gave no answer in %n second</numerusform>
+            <numerusform>the program “%1” gave no answer in %n seconds</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>программа «%1» вывела слишком много текста</source>
+        <translation>the program “%1” printed too much text</translation>
+    </message>
+    <message>
+        <source>программа «%1» прервана сигналом %2</source>
+        <translation>the program “%1” was stopped by signal %2</translation>
+    </message>
+</context>
+<context>
     <name>Recovery</name>
     <message>
         <source>Не удалось сохранить рисунок в «%1»: %2</source>
@@ -1303,6 +1392,14 @@ command line.
     <message>
         <source>«%1» — не сохранённый при выходе рисунок</source>
         <translation>“%1” is not a drawing kept at exit</translation>
+    </message>
+    <message>
+        <source>«%1» записан не так, как рисунки при выходе</source>
+        <translation>“%1” is not written the way drawings are kept at exit</translation>
+    </message>
+    <message>
+        <source>В файле «%1» не имя файла</source>
+        <translation>“%1” does not hold a file name</translation>
     </message>
 </context>
 <context>

@@ -45,7 +45,7 @@ Result<Cursor> readCursor(const std::string& path, const DrawingReader& read) {
     const Result<OpenedCursor> opened = read(path);
     if (!opened) return Result<Cursor>::failure(opened.message());
     tell(opened->notice.shown());
-    return opened->cursor();
+    return opened->cursor;
 }
 
 // The bytes of a cursor of one frame or of an animation, for an animated cursor file.
@@ -249,7 +249,7 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
             job.saved = Status::failure(item.opened.message());
             return;
         }
-        const Cursor cursor = item.opened->cursor();
+        const Cursor cursor = item.opened->cursor;
         const std::size_t frames = cursor.frameCount();
         const ConvertFormat format =
             command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);

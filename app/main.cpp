@@ -64,7 +64,7 @@ Result<OpenedCursor> readWithoutQt(const std::string& path) {
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
-    return encodePngForm(drawing, 1, kPngDotsPerMeter, name);
+    return encodePngForm(drawing, {}, name);
 }
 
 // Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.

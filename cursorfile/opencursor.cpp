@@ -108,9 +108,9 @@ Text heldText(const Contents& contents, const std::string& sizes, std::size_t lo
 OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite,
                           bool opening) {
     OpenedCursor taken;
-    taken.exact = false;
+    taken.converted = true;
     const Conversion conversion = convertImages(std::span(&image, 1));
-    taken.document = conversion.documents.front();
+    taken.cursor = Cursor(conversion.documents.front());
     opening = opening && !contents.xcursor;
 
     std::vector<Text> said;
@@ -151,7 +151,7 @@ OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bo
             Text(CUREDIT_TEXT("OpenCursor", "у значка нет активной точки, она поставлена в %1"),
                  {Text::verbatim(positionText(0, 0))}));
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
-        said.push_back(hotspotMoved(image.hotspot, taken.document.hotspot()));
+        said.push_back(hotspotMoved(image.hotspot, taken.drawing().hotspot()));
     }
     // A copy of the file's one picture, only not in the layout the editor writes.
     if (said.size() == 1 && changed.empty() && !contents.xcursor)
@@ -219,11 +219,8 @@ Taking openDirectory(ByteView bytes, bool opening, DirectoryDecoder& decoder) {
 // One frame of an animated cursor: the standard cursor exactly, else by the rule.
 Taking openFrame(ByteView bytes, DirectoryDecoder& decoder) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-    if (Result<Document> standard = decodeCursor(copy, "")) {
-        OpenedCursor taken;
-        taken.document = std::move(standard).value();
-        return taken;
-    }
+    if (Result<Document> standard = decodeCursor(copy, ""))
+        return OpenedCursor{Cursor(standard.value()), false, {}};
     return openDirectory(bytes, false, decoder);
 }
 
@@ -241,27 +238,27 @@ Taking openAnimated(ByteView bytes) {
             return Taking::failure(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1 анимированного курсора не читается: %2"),
                      {number, frame.text()}));
-        if (!frame->exact && ++convertedCount <= 3)
+        if (frame->converted && ++convertedCount <= 3)
             converted.push_back(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1: %2"), {number, frame->notice}));
         frames.push_back(std::move(frame).value());
     }
 
-    OpenedCursor opened;
-    const Hotspot first = frames.front().document.hotspot();
+    const Hotspot first = frames.front().drawing().hotspot();
     const Hotspot hotspot = clampedToDrawing(first);
     bool hotspotsDiffer = false;
+    std::vector<Frame> steps;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
-        Frame frame{frames[parts->steps[i]].document, parts->ticks[i]};
+        Frame frame{frames[parts->steps[i]].drawing(), parts->ticks[i]};
         hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != first;
         frame.document.setHotspot(hotspot);
-        opened.frames.push_back(std::move(frame));
+        steps.push_back(std::move(frame));
     }
-    opened.document = opened.frames.front().document;
+    OpenedCursor opened{Cursor(std::move(steps)), false, {}};
     // Exact only where saving it again gives the very same bytes.
-    const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor());
-    opened.exact = std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
-    if (opened.exact) return opened;
+    const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor);
+    opened.converted = !std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
+    if (!opened.converted) return opened;
 
     std::vector<Text> said;
     said.push_back(Text(CUREDIT_TEXT("OpenCursor", "Анимированный курсор: %1, %2"),
@@ -324,6 +321,7 @@ Taking openXcursor(ByteView bytes) {
              Text::number(static_cast<std::int64_t>(kMaxFrames))}));
     if (frames.size() < 2) return opened;
     std::vector<SourceImage> images;
+    std::vector<Frame> animation;
     for (const XcursorEntry* entry : frames) {
         Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
         if (!frameImage) return Taking::failure(frameImage.text());
@@ -338,10 +336,9 @@ Taking openXcursor(ByteView bytes) {
         const std::size_t at = frames[i]->position + 32;
         const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
         frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
-        opened.frames.push_back(std::move(frame));
+        animation.push_back(std::move(frame));
     }
-    opened.document = opened.frames.front().document;
-    opened.exact = false;
+    opened.cursor = Cursor(std::move(animation));
     return opened;
 }
 
@@ -355,13 +352,13 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
                                      const std::string& name) {
     Result<Document> standard = decodeCursor(bytes, name);
     if (standard) {
-        OpenedCursor opened;
-        const Hotspot inFile = standard->hotspot();
+        Document drawing = std::move(standard).value();
+        const Hotspot inFile = drawing.hotspot();
         const Hotspot clamped = clampedToDrawing(inFile);
-        opened.document = std::move(standard).value();
+        drawing.setHotspot(clamped);
+        OpenedCursor opened{Cursor(drawing), false, {}};
         if (clamped != inFile) {
-            opened.document.setHotspot(clamped);
-            opened.exact = false;
+            opened.converted = true;
             opened.notice =
                 Text(CUREDIT_TEXT("OpenCursor",
                                   "Активная точка %1 лежит вне изображения и перенесена в %2"),

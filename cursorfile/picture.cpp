@@ -123,7 +123,7 @@ OpenedCursor importPicture(const Picture& picture) {
     const SourceImage& image = picture.image;
     const HotspotEntry entry = hotspotEntry(picture);
     std::optional<Text> converted;  // what the notice says of a conversion
-    OpenedCursor imported;
+    Document drawing;
     const bool whole = !picture.rows && image.width > 0 && image.height > 0 &&
                        image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
     const std::function<const std::uint32_t*(int)> row =
@@ -131,11 +131,11 @@ OpenedCursor importPicture(const Picture& picture) {
               : picture.rows;
     if (std::optional<Document> mapped =
             row ? mapByPalette(image.width, image.height, row) : std::nullopt) {
-        imported.document = *mapped;
+        drawing = *mapped;
     } else {
         Conversion conversion =
             row && !whole ? convertRows(image, row) : convertImages(std::span(&image, 1));
-        imported.document = conversion.documents.front();
+        drawing = conversion.documents.front();
         // A large JPEG was read scaled down: the notice speaks of the file's own size.
         if (picture.declaredWidth) conversion.sourceWidth = picture.declaredWidth;
         if (picture.declaredHeight) conversion.sourceHeight = picture.declaredHeight;
@@ -152,10 +152,11 @@ OpenedCursor importPicture(const Picture& picture) {
         for (const Text& clause : conversionClauses(conversion))
             converted = Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, clause});
     }
-    imported.document.setHotspot(entry.hotspot);
+    drawing.setHotspot(entry.hotspot);
 
+    // A picture is no copy of a cursor file, however exactly its cells map back.
+    OpenedCursor imported{Cursor(drawing), true, {}};
     const bool hotspotLost = entry.problem != HotspotEntry::Problem::None;
-    imported.exact = !converted && !hotspotLost;
     if (converted && hotspotLost)
         imported.notice =
             Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, hotspotProblem(entry, false)});

@@ -56,10 +56,10 @@ struct Picture {
     std::optional<std::string> hotspotEntry;
 };
 
-// The drawing import takes from a picture:
+// The drawing import takes from a picture, always converted (a picture is no cursor file):
 // - an image of 32n x 32n pixels, each n x n block one of kPngPalette's colours (any pixel of
-//   alpha 0 counts as transparent), maps back cell by cell; the drawing is exact when the
-//   image also has a valid hotspot entry;
+//   alpha 0 counts as transparent), maps back cell by cell, with no notice when the image
+//   also has a valid hotspot entry;
 // - any other image goes through convertImage, with a notice naming the format, the size and
 //   the bits per pixel.
 // The hotspot is the entry's, in cells; without one, or with one that parseHotspotEntry

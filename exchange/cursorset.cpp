@@ -67,8 +67,8 @@ void takeRoleFile(LoadedSet& loaded, RoleId role, const fs::path& path, std::str
     if (!opened) {
         report.problem = opened.text();
     } else {
-        loaded.cursors.set(role, opened->cursor());
-        if (!opened->exact) report.notice = opened->notice;
+        loaded.cursors.set(role, opened->cursor);
+        if (opened->converted) report.notice = opened->notice;
     }
     loaded.report.roles.push_back(std::move(report));
 }

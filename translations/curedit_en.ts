@@ -987,6 +987,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>Formats</name>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+</context>
+<context>
     <name>Gif</name>
     <message>
         <source>это не GIF</source>
@@ -1266,17 +1273,6 @@ command line.
     <message>
         <source>%1; %2</source>
         <translation>%1; %2</translation>
-    </message>
-</context>
-<context>
-    <name>Png</name>
-    <message>
-        <source>увеличение %1 вне допустимых 1…%2</source>
-        <translation>scale %1 is outside the allowed 1…%2</translation>
-    </message>
-    <message>
-        <source>не удалось закодировать PNG</source>
-        <translation>could not encode the PNG</translation>
     </message>
 </context>
 <context>
@@ -2044,12 +2040,12 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Кадров больше одного: сохраняется анимированный курсор «.ani»</source>
-        <translation>More than one frame: it is saved as an animated cursor “.ani”</translation>
-    </message>
-    <message>
         <source>Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка вмещает имена не длиннее %3 байт. Сократите имя.</source>
         <translation>The file name is too long: with “%1” it takes %2 bytes, and the folder holds names of at most %3 bytes. Shorten the name.</translation>
+    </message>
+    <message>
+        <source>Кадров больше одного: сохраняется анимированный курсор «%1»</source>
+        <translation>More than one frame: it is saved as an animated cursor “%1”</translation>
     </message>
 </context>
 <context>

@@ -36,7 +36,7 @@
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
-#include "exchange/png.h"
+#include "exchange/imageimport.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/clipboard.h"
@@ -49,6 +49,7 @@
 #include "ui/openrule.h"
 #include "ui/ownedwindow.h"
 #include "ui/palette.h"
+#include "ui/pngexport.h"
 #include "ui/previewwindow.h"
 #include "ui/recentfiles.h"
 #include "ui/savedialog.h"
@@ -803,7 +804,7 @@ void MainWindow::exportPng() {
         grid->addWidget(scale, row, 1);
     }
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
-        const Status written = writeCursorPng(path, document(), scale->currentData().toInt());
+        const Status written = exportPngFile(path, document(), scale->currentData().toInt());
         if (!written) showError(written);
     });
     dialog->open();
@@ -867,7 +868,7 @@ void MainWindow::editSetRole(const QString& path, bool exists) {
         session_.open(Cursor(), absolute.toStdString(), false);
         refreshDocument();
     } else {
-        const Result<OpenedDrawing> opened = openDrawing(absolute);
+        const Result<OpenedCursor> opened = openDrawing(absolute);
         if (!opened) return showError(opened.status());
         // Converted or not, the role's file is where the drawing goes back: a set shows what
         // its reader made of the file, and that is what is edited.
@@ -918,7 +919,7 @@ Status MainWindow::saveFile(const QString& path) {
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const Result<OpenedDrawing> opened = openDrawing(path);
+    const Result<OpenedCursor> opened = openDrawing(path);
     if (!opened) {
         showError(opened.status());
         return false;

@@ -29,6 +29,7 @@
 #include "cursorfile/files.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/imageimport.h"
 #include "exchange/theme.h"
 #include "ui/filetypes.h"
 #include "ui/folderdialog.h"
@@ -454,7 +455,7 @@ void SetWindow::remember(Step step) {
 }
 
 bool SetWindow::putFile(RoleId role, const QString& path) {
-    const Result<OpenedDrawing> opened = openDrawing(path);
+    const Result<OpenedCursor> opened = openDrawing(path);
     if (!opened) {
         showError(QString::fromStdString(opened.message()));
         return false;

@@ -116,11 +116,11 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
         // An animation, as keep writes it and nothing else.
         const Result<OpenedCursor> opened = decodeAnyCursor(cursorBytes.value(), cursor.string());
         if (!opened) return Result<KeptDrawing>::failure(opened.text());
-        if (!opened->exact)
+        if (opened->converted)
             return Result<KeptDrawing>::failure(
                 Text(CUREDIT_TEXT("Recovery", "«%1» записан не так, как рисунки при выходе"),
                      {Text::verbatim(cursor.string())}));
-        drawing = opened->cursor();
+        drawing = opened->cursor;
     } else {
         return Result<KeptDrawing>::failure(still.text());
     }

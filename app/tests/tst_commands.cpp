@@ -199,10 +199,10 @@ class TestCommands : public QObject {
         Run run = runCuredit({QStringLiteral("convert"), input, png});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        const auto fromPng = curedit::importImage(png);
+        const auto fromPng = curedit::openDrawing(png);
         QVERIFY2(fromPng.ok(), fromPng.message().c_str());
-        QVERIFY(fromPng->exact);
-        QVERIFY(fromPng->document == original.value());
+        QVERIFY(fromPng->notice.empty());
+        QVERIFY(fromPng->drawing() == original.value());
 
         const QString xcursor = scratch.filePath(QStringLiteral("left_ptr"));
         run = runCuredit({QStringLiteral("convert"), input, xcursor, QStringLiteral("--to"),
@@ -637,8 +637,8 @@ class TestCommands : public QObject {
         const Result<OpenedCursor> opened = decodeAnyCursor(
             std::vector<std::uint8_t>(bytes.begin(), bytes.end()), out.toStdString());
         QVERIFY2(opened.ok(), opened.message().c_str());
-        QVERIFY(opened->exact);
-        const Cursor cursor = opened->cursor();
+        QVERIFY(!opened->converted);
+        const Cursor cursor = opened->cursor;
         QCOMPARE(cursor.frameCount(), std::size_t{4});
         const Result<Document> first = curedit::testing::loadCursorFile(
             QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());

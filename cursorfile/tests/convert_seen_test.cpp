@@ -20,7 +20,7 @@ using testing::fixture;
 Document opened(const std::string& name) {
     const Result<OpenedCursor> cursor = openCursorFile(fixture("convert/" + name));
     EXPECT_TRUE(cursor.ok()) << cursor.message();
-    return cursor ? cursor->document : Document();
+    return cursor ? cursor->drawing() : Document();
 }
 
 std::set<std::pair<int, int>> cellsWhere(const Document& document,

@@ -73,10 +73,10 @@ TEST_P(Opens, AsTheRuleSays) {
     const Opening& o = GetParam();
     const Result<OpenedCursor> opened = openCursorFile(fixture(o.file));
     ASSERT_TRUE(opened.ok()) << opened.message();
-    EXPECT_TRUE(drawn(opened->document, o.picture));
-    EXPECT_EQ(opened->document.hotspot(), o.hotspot);
+    EXPECT_TRUE(drawn(opened->drawing(), o.picture));
+    EXPECT_EQ(opened->drawing().hotspot(), o.hotspot);
     EXPECT_EQ(opened->notice.shown(), o.notice);
-    EXPECT_EQ(opened->exact, std::string(o.notice).empty());
+    EXPECT_EQ(opened->converted, !std::string(o.notice).empty());
 }
 
 // What was opened saves as a standard cursor that opens again exactly, as the same drawing.
@@ -84,11 +84,11 @@ TEST_P(Opens, SavesAsAStandardCursor) {
     const Result<OpenedCursor> opened = openCursorFile(fixture(GetParam().file));
     ASSERT_TRUE(opened.ok()) << opened.message();
     const Result<OpenedCursor> again =
-        decodeAnyCursor(toVector(encodeCursor(opened->document)), "saved.cur");
+        decodeAnyCursor(toVector(encodeCursor(opened->drawing())), "saved.cur");
     ASSERT_TRUE(again.ok()) << again.message();
-    EXPECT_TRUE(again->exact);
+    EXPECT_FALSE(again->converted);
     EXPECT_EQ(again->notice.shown(), "");
-    EXPECT_EQ(again->document, opened->document);
+    EXPECT_EQ(again->drawing(), opened->drawing());
 }
 
 const std::vector<Opening> kOpenings{
@@ -337,7 +337,7 @@ TEST(OpenCursor, NameDoesNotMatter) {
     const Result<OpenedCursor> asCursor = decodeAnyCursor(bytes, "arrow.cur");
     const Result<OpenedCursor> asText = decodeAnyCursor(bytes, "readme.txt");
     ASSERT_TRUE(asCursor.ok() && asText.ok());
-    EXPECT_EQ(asCursor->document, asText->document);
+    EXPECT_EQ(asCursor->drawing(), asText->drawing());
     EXPECT_EQ(asCursor->notice.shown(), asText->notice.shown());
 }
 
@@ -382,7 +382,7 @@ TEST(OpenCursorFile, ReadsUpToSixteenMebibytes) {
     fs::resize_file(path, kMaxOpenFileBytes);
     const Result<OpenedCursor> opened = openCursorFile(path);
     ASSERT_TRUE(opened.ok()) << opened.message();
-    EXPECT_TRUE(drawn(opened->document, pattern));
+    EXPECT_TRUE(drawn(opened->drawing(), pattern));
 
     fs::resize_file(path, kMaxOpenFileBytes + 1);
     const Result<OpenedCursor> refused = openCursorFile(path);

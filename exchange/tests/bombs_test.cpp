@@ -53,14 +53,15 @@ TEST_P(Bombs, AreDecidedWithinTheLimits) {
             return ::setrlimit(RLIMIT_CPU, &cpu) == 0;
         },
         [&] {
-            const Result<Imported> imported = importImage(QString::fromStdString(path.string()));
+            const Result<OpenedCursor> imported =
+                openDrawing(QString::fromStdString(path.string()));
             std::string out;
             if (imported) {
                 out = "opened\n" + imported->notice.shown() + "\n";
                 bool uniform = true;
                 for (int row = 0; row < kCursorSize; ++row)
                     for (int column = 0; column < kCursorSize; ++column)
-                        uniform = uniform && imported->document.cell(column, row) == b.everyCell;
+                        uniform = uniform && imported->drawing().cell(column, row) == b.everyCell;
                 out += uniform ? "uniform\n" : "not uniform\n";
             } else {
                 out = "refused\n" + imported.message() + "\n";
@@ -182,11 +183,11 @@ TEST(EncodedJpeg, ProgressiveOpensReadScaled) {
     // 4:2:0: luma at full resolution, both chroma planes at half on each side; two bytes each.
     EXPECT_EQ(shape->coefficientBytes, 2u * 64 * (320 * 320 + 2 * 160 * 160));
 
-    const Result<Imported> imported = decodeImage(bytes, "halves.jpg");
+    const Result<OpenedCursor> imported = decodeDrawing(bytes, "halves.jpg");
     ASSERT_TRUE(imported.ok()) << imported.message();
     for (int row = 0; row < kCursorSize; ++row)
         for (int column = 0; column < kCursorSize; ++column)
-            ASSERT_EQ(imported->document.cell(column, row),
+            ASSERT_EQ(imported->drawing().cell(column, row),
                       column < 16 ? CellKind::Black : CellKind::White)
                 << column << ", " << row;
 }
@@ -210,7 +211,7 @@ TEST_P(EncodedGifs, CodesCoverEachPixelOnce) {
     EXPECT_EQ(first->width, g.width);
     EXPECT_EQ(first->height, g.height);
     EXPECT_EQ(first->codedPixels, std::uint64_t(g.width) * g.height);
-    const Result<Imported> imported = decodeImage(bytes, g.file);
+    const Result<OpenedCursor> imported = decodeDrawing(bytes, g.file);
     EXPECT_TRUE(imported.ok()) << imported.message();
 }
 

@@ -175,12 +175,12 @@ TEST(SetBuild, WindowsSchemeListsTheSeventeenFilesInOrderEachExact) {
         const Cursor& expected = *set.find(static_cast<RoleId>(i));
         const auto opened = openCursorFile(dir / "scheme" / file);
         ASSERT_TRUE(opened) << opened.message();
-        EXPECT_EQ(opened->cursor(), expected) << file << " is not the cursor of role " << i;
+        EXPECT_EQ(opened->cursor, expected) << file << " is not the cursor of role " << i;
         if (expected.frameCount() > 1) {
             EXPECT_TRUE(file.ends_with(".ani")) << file;
         } else {
             EXPECT_TRUE(file.ends_with(".cur")) << file;
-            EXPECT_TRUE(opened->exact) << file;
+            EXPECT_FALSE(opened->converted) << file;
             EXPECT_EQ(readBytes(dir / "scheme" / file).size(), kCursorFileSize) << file;
         }
     }
@@ -418,9 +418,9 @@ TEST(SetImport, PlainFolderTakesX11AndWindowsNamesInAnyCaseAndReadsOnly) {
     EXPECT_EQ(testing::snapshot(source), before);
     ASSERT_EQ(imported->cursors.size(), 2u);
     EXPECT_EQ(imported->cursors.find(RoleId::LeftPtr)->frame(0).document,
-              openCursorFile(fixture("valid/all_kinds.cur"))->document);
+              openCursorFile(fixture("valid/all_kinds.cur"))->drawing());
     EXPECT_EQ(imported->cursors.find(RoleId::Xterm)->frame(0).document,
-              openCursorFile(fixture("valid/white_bottom_left.cur"))->document);
+              openCursorFile(fixture("valid/white_bottom_left.cur"))->drawing());
 }
 
 std::string scheme(const std::string& pathList, const std::string& strings) {
@@ -438,24 +438,24 @@ TEST(SetImport, AnAnimatedFileStaysAnimatedThroughSetSchemeAndTheme) {
     writeBytes(source / "wait.ANI", readBytes(ani));
     const auto expected = openCursorFile(ani);
     ASSERT_TRUE(expected) << expected.message();
-    ASSERT_GT(expected->cursor().frameCount(), 1u);
+    ASSERT_GT(expected->cursor.frameCount(), 1u);
 
     const auto imported = importSet(source);
     ASSERT_TRUE(imported) << imported.message();
     ASSERT_NE(imported->cursors.find(RoleId::Watch), nullptr);
-    EXPECT_EQ(*imported->cursors.find(RoleId::Watch), expected->cursor());
+    EXPECT_EQ(*imported->cursors.find(RoleId::Watch), expected->cursor);
     ASSERT_TRUE(writeSetFolder(dir / "set", imported->cursors, {}));
     EXPECT_TRUE(fs::exists(dir / "set" / "watch.ani"));
     EXPECT_EQ(readSetFolder(dir / "set")->cursors, imported->cursors);
 
     ASSERT_TRUE(buildSet(imported->cursors, {"a", "", ""}, {dir / "scheme", BuildTarget::Windows}));
-    EXPECT_EQ(openCursorFile(dir / "scheme" / "Wait.ani")->cursor(), expected->cursor());
+    EXPECT_EQ(openCursorFile(dir / "scheme" / "Wait.ani")->cursor, expected->cursor);
     ASSERT_TRUE(buildSet(imported->cursors, {}, {dir / "theme", BuildTarget::Xcursor}));
     const auto theme = openCursorFile(dir / "theme" / "cursors" / "watch");
     ASSERT_TRUE(theme) << theme.message();
-    EXPECT_EQ(theme->cursor().frameCount(), expected->cursor().frameCount());
-    for (std::size_t i = 0; i < theme->cursor().frameCount(); ++i)
-        EXPECT_EQ(theme->cursor().frame(i).ticks, expected->cursor().frame(i).ticks) << i;
+    EXPECT_EQ(theme->cursor.frameCount(), expected->cursor.frameCount());
+    for (std::size_t i = 0; i < theme->cursor.frameCount(); ++i)
+        EXPECT_EQ(theme->cursor.frame(i).ticks, expected->cursor.frame(i).ticks) << i;
 }
 
 TEST(SetImport, SchemePathsOutsideItsFolderAreNeverRead) {
@@ -627,7 +627,7 @@ TEST(SetImport, AdwaitaImportedAndBuiltIsFoundByLibXcursorByEveryName) {
         const fs::path file = names.at(std::string(row.x11Name));
         const auto opened = openCursorFile(file);
         ASSERT_TRUE(opened) << opened.message();
-        EXPECT_EQ(cursor, opened->cursor()) << row.x11Name;
+        EXPECT_EQ(cursor, opened->cursor) << row.x11Name;
         for (const auto& [name, target] : names)
             if (target == file) expected[name] = cursor;
     }

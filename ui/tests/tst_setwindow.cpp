@@ -45,7 +45,7 @@ std::filesystem::path encoded(const QString& path) {
 // The cursor in a file, as the cursor readers take it.
 Cursor cursorIn(const QString& path) {
     const auto opened = openCursorFile(encoded(path));
-    return opened ? opened->cursor() : Cursor();
+    return opened ? opened->cursor : Cursor();
 }
 
 bool copyInto(const QString& from, const QString& to) {

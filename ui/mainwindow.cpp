@@ -557,13 +557,11 @@ void MainWindow::showFrameTimeDialog() {
 }
 
 void MainWindow::refreshFrameActions() {
-    const std::size_t count = session_.cursor().frameCount();
-    const std::size_t current = session_.currentFrame();
-    action(Command::AddFrameCopy)->setEnabled(count < kMaxFrames);
-    action(Command::AddEmptyFrame)->setEnabled(count < kMaxFrames);
-    action(Command::DeleteFrame)->setEnabled(count > 1);
-    action(Command::MoveFrameLeft)->setEnabled(current > 0);
-    action(Command::MoveFrameRight)->setEnabled(current + 1 < count);
+    action(Command::AddFrameCopy)->setEnabled(session_.canAddFrame());
+    action(Command::AddEmptyFrame)->setEnabled(session_.canAddFrame());
+    action(Command::DeleteFrame)->setEnabled(session_.canDeleteFrame());
+    action(Command::MoveFrameLeft)->setEnabled(session_.canMoveFrame(-1));
+    action(Command::MoveFrameRight)->setEnabled(session_.canMoveFrame(1));
 }
 
 void MainWindow::refreshDocument() {
@@ -578,15 +576,8 @@ void MainWindow::refreshDocument() {
 }
 
 void MainWindow::refreshCanvas() {
-    // The frame before, where asked for: the first frame's is the last, as the animation
-    // goes round.
-    const Cursor& cursor = session_.cursor();
-    const Document* under = nullptr;
     const QAction* onion = action(Command::OnionSkin);
-    if (onion && onion->isChecked() && cursor.frameCount() > 1) {
-        const std::size_t current = session_.currentFrame();
-        under = &cursor.frame(current == 0 ? cursor.frameCount() - 1 : current - 1).document;
-    }
+    const Document* under = onion && onion->isChecked() ? session_.frameBeneath() : nullptr;
     // The canvas says what it recomposed; an unchanged picture costs nothing more.
     const PixelRect changed = canvas_.frame(document(), view_, under);
     if (!changed.empty()) client_->canvasChanged(changed);
@@ -627,19 +618,19 @@ bool MainWindow::keyboardPaint(const QKeyEvent* key) {
         return true;
     }
     if (key->key() != Qt::Key_Space) return false;
-    if (session_.strokeActive()) {
-        // The second Space: the end of the shape.
-        pointerMoved(centre, shift ? Qt::ShiftModifier : Qt::NoModifier);
-        pointerReleased();
-        return true;
+    showReadout(centre);
+    lastPointer_ = centre;
+    switch (session_.pressKey(keyCell_, tool_, drawingTool_, shift)) {
+        case Session::GestureStep::Recorded:
+            refreshDocument();
+            break;
+        case Session::GestureStep::Shown:
+            refreshStroke();
+            break;
+        case Session::GestureStep::Nothing:
+            break;
     }
-    pointerPressed(centre, Qt::LeftButton, Qt::NoModifier);
-    // The pen, the fill and the hotspot paint at once; a shape or a selection waits for its
-    // end.
-    const DrawingToolInfo* tool = drawingToolInfo(drawingTool_);
-    const bool twoEnds =
-        tool_ != Tool::Hotspot && (tool->shape || drawingTool_ == DrawingTool::Selection);
-    if (!twoEnds) pointerReleased();
+    refreshSelection();
     return true;
 }
 
@@ -671,13 +662,11 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
     showReadout(position);
     lastPointer_ = position;
     if (session_.strokeActive()) return;
-    // Ctrl and the left button with a tool that paints: the kind under the pointer becomes
-    // the palette's.
-    if (button == Qt::LeftButton && (keys & Qt::ControlModifier) && tool_ != Tool::Hotspot &&
-        drawingTool_ != DrawingTool::Selection) {
-        if (const std::optional<Cell> cell = cellAt(position.x(), position.y(), view_.cellSize))
-            for (const ToolInfo& info : kTools)
-                if (info.kind == document().cell(cell->column, cell->row)) setTool(info.tool);
+    if (Session::pressTakesKind(pointerButton(button), keys & Qt::ControlModifier, tool_,
+                                drawingTool_)) {
+        if (const std::optional<Tool> kind =
+                session_.toolOfCellAt(position.x(), position.y(), view_.cellSize))
+            setTool(*kind);
         return;
     }
     if (session_.press(position.x(), position.y(), pointerButton(button), tool_, view_.cellSize,

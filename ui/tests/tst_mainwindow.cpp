@@ -35,6 +35,7 @@
 #include "ui/folderdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/opendialog.h"
+#include "ui/palette.h"
 #include "ui/previewwindow.h"
 #include "ui/savedialog.h"
 #include "ui/tests/uitestsupport.h"
@@ -138,10 +139,10 @@ class TestMainWindow : public QObject {
     }
 
     // Tools by the number their controls carry: "Label<n>", "Picture1_<n - 1>".
-    int controlNumber() { return toolInfo(form->tool())->controlNumber; }
+    int controlNumber() { return Palette::controlNumber(form->tool()); }
     static Tool toolNumbered(int number) {
         for (const ToolInfo& info : kTools)
-            if (info.controlNumber == number) return info.tool;
+            if (Palette::controlNumber(info.tool) == number) return info.tool;
         qFatal("no tool numbered %d", number);
     }
 
@@ -292,10 +293,10 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("spoken");
         for (const ToolInfo& tool : kTools) {
             const QString caption = QString::fromUtf8(tool.caption);
-            QTest::addRow("Label%d", tool.controlNumber)
-                << QStringLiteral("Label%1").arg(tool.controlNumber) << caption;
-            QTest::addRow("Picture1_%d", tool.controlNumber - 1)
-                << QStringLiteral("Picture1_%1").arg(tool.controlNumber - 1) << caption;
+            const int number = Palette::controlNumber(tool.tool);
+            QTest::addRow("Label%d", number) << QStringLiteral("Label%1").arg(number) << caption;
+            QTest::addRow("Picture1_%d", number - 1)
+                << QStringLiteral("Picture1_%1").arg(number - 1) << caption;
         }
         QTest::newRow("canvas") << "client"
                                 << "Рисунок";

@@ -108,7 +108,6 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     client_->setObjectName(QStringLiteral("client"));
     const windowfit::Extent least = windowfit::minimumClient();
     client_->setMinimumSize(least.width, least.height);
-    client_->installEventFilter(this);
     setCentralWidget(client_);
     connect(client_, &CanvasWidget::pointerPressed, this, &MainWindow::pointerPressed);
     connect(client_, &CanvasWidget::pointerMoved, this, &MainWindow::pointerMoved);
@@ -118,6 +117,9 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
         if (!session_.strokeActive()) setReadout(QString());
     });
+    connect(client_, &CanvasWidget::keyboardMoved, this, &MainWindow::moveKeyCell);
+    connect(client_, &CanvasWidget::keyboardPressed, this, &MainWindow::pressKeyCell);
+    connect(client_, &CanvasWidget::resized, this, &MainWindow::layoutClient);
 
     buildControls();
     // The window starts with the focus on its first control, as it did before the drawing
@@ -140,6 +142,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
                (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
 
     refreshDocument();
+    refreshCellCursor();
 }
 
 MainWindow::~MainWindow() {
@@ -594,33 +597,28 @@ void MainWindow::refreshSelection() {
 }
 
 void MainWindow::refreshCellCursor() {
-    if (!client_->hasFocus()) return client_->setCellCursor(std::nullopt);
     const int s = view_.cellSize;
     client_->setCellCursor(PixelRect{keyCell_.column * s, keyCell_.row * s, s, s});
 }
 
-bool MainWindow::keyboardPaint(const QKeyEvent* key) {
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    if (mods != Qt::NoModifier) return false;
-    const int dx = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
-    const int dy = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+QPointF MainWindow::keyCellCentre() const {
     const int s = view_.cellSize;
-    const QPointF centre((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
-    const bool shift = key->modifiers() & Qt::ShiftModifier;
-    if (dx != 0 || dy != 0) {
-        keyCell_ = {std::clamp(keyCell_.column + dx, 0, kCursorSize - 1),
-                    std::clamp(keyCell_.row + dy, 0, kCursorSize - 1)};
-        const QPointF moved((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
-        showReadout(moved);
-        refreshCellCursor();
-        // A shape or a selection being set by the keyboard follows the cell.
-        pointerMoved(moved, shift ? Qt::ShiftModifier : Qt::NoModifier);
-        return true;
-    }
-    if (key->key() != Qt::Key_Space) return false;
-    showReadout(centre);
-    lastPointer_ = centre;
-    switch (session_.pressKey(keyCell_, tool_, drawingTool_, shift)) {
+    return QPointF((keyCell_.column + 0.5) * s, (keyCell_.row + 0.5) * s);
+}
+
+void MainWindow::moveKeyCell(int columns, int rows, bool constrained) {
+    keyCell_ = {std::clamp(keyCell_.column + columns, 0, kCursorSize - 1),
+                std::clamp(keyCell_.row + rows, 0, kCursorSize - 1)};
+    showReadout(keyCellCentre());
+    refreshCellCursor();
+    // A shape or a selection being set by the keyboard follows the cell.
+    pointerMoved(keyCellCentre(), constrained ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void MainWindow::pressKeyCell(bool constrained) {
+    showReadout(keyCellCentre());
+    lastPointer_ = keyCellCentre();
+    switch (session_.pressKey(keyCell_, tool_, drawingTool_, constrained)) {
         case Session::GestureStep::Recorded:
             refreshDocument();
             break;
@@ -631,7 +629,6 @@ bool MainWindow::keyboardPaint(const QKeyEvent* key) {
             break;
     }
     refreshSelection();
-    return true;
 }
 
 void MainWindow::copySelection() {
@@ -1159,66 +1156,66 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         quitUnattended();
         return true;
     }
-    if (watched == client_ && event->type() == QEvent::Resize) {
-        layoutClient();
-        return false;
-    }
-    const bool ours = watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this;
-    // Shift pressed or let go while a shape is dragged constrains it, or frees it, at once.
-    if (ours && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift && session_.strokeActive()) {
-        if (session_.move(lastPointer_.x(), lastPointer_.y(), view_.cellSize,
-                          event->type() == QEvent::KeyPress))
-            refreshStroke();
-        return false;
-    }
-    // The arrow keys move a selection by a cell, wherever the focus is.
-    if (ours && event->type() == QEvent::KeyPress && session_.selection() &&
-        !session_.strokeActive()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        const int dx = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
-        const int dy = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
-        if (mods == Qt::NoModifier && (dx != 0 || dy != 0)) {
-            if (session_.moveSelection(dx, dy)) refreshDocument();
-            refreshSelection();
-            return true;
+    // Below: the keys pressed in any control of this window.
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The control is told it may not override the window's key, which goes to the
+            // action.
+            if (isWindowKey(static_cast<QKeyEvent*>(event))) {
+                event->ignore();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            followShift(key, true);
+            if (moveSelectionByArrow(key) || triggerAtLatinPlace(key)) return true;
+            break;
         }
-    }
-    if (watched == client_ && event->type() == QEvent::KeyPress &&
-        keyboardPaint(static_cast<QKeyEvent*>(event)))
-        return true;
-    if (watched == client_ &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        refreshCellCursor();
-    // A letter key in the Russian layout that no shortcut took: the key at the same place in
-    // the Latin layout, if it is one of this window's.
-    if (ours && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const int latin = latinKey(key);
-        if (latin != key->key()) {
-            const QKeySequence asLatin(QKeyCombination(key->modifiers(), Qt::Key(latin)));
-            for (QAction* held : findChildren<QAction*>())
-                if (held->isEnabled() && held->shortcuts().contains(asLatin)) {
-                    held->trigger();
-                    return true;
-                }
-        }
-    }
-    // A key that is one of this window's, pressed in a control of this window, is the
-    // window's: the control is told it may not override it, and the key goes to the action.
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (const QAction* held : findChildren<QAction*>())
-            for (const QKeySequence& shortcut : held->shortcuts())
-                if (shortcut == pressed) {
-                    event->ignore();
-                    return true;
-                }
+        case QEvent::KeyRelease:
+            followShift(static_cast<QKeyEvent*>(event), false);
+            break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::followShift(const QKeyEvent* key, bool held) {
+    if (key->key() != Qt::Key_Shift || !session_.strokeActive()) return;
+    if (session_.move(lastPointer_.x(), lastPointer_.y(), view_.cellSize, held)) refreshStroke();
+}
+
+bool MainWindow::moveSelectionByArrow(const QKeyEvent* key) {
+    if (!session_.selection() || session_.strokeActive()) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    const int columns = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    const int rows = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    if (columns == 0 && rows == 0) return false;
+    if (session_.moveSelection(columns, rows)) refreshDocument();
+    refreshSelection();
+    return true;
+}
+
+bool MainWindow::triggerAtLatinPlace(const QKeyEvent* key) {
+    const int latin = latinKey(key);
+    if (latin == key->key()) return false;
+    const QKeySequence asLatin(QKeyCombination(key->modifiers(), Qt::Key(latin)));
+    for (QAction* held : findChildren<QAction*>())
+        if (held->isEnabled() && held->shortcuts().contains(asLatin)) {
+            held->trigger();
+            return true;
+        }
+    return false;
+}
+
+bool MainWindow::isWindowKey(const QKeyEvent* key) const {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* held : findChildren<QAction*>())
+        if (held->shortcuts().contains(pressed)) return true;
+    return false;
 }
 
 }  // namespace curedit

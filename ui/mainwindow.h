@@ -207,10 +207,24 @@ class MainWindow : public QMainWindow {
     void refreshTitle();
     // The selection's outline as the session has it.
     void refreshSelection();
-    // The keyboard's cell: shown while the drawing has the focus, moved by the arrow keys;
-    // Space paints there. Returns whether the key was one of these.
-    bool keyboardPaint(const QKeyEvent* key);
+    // The keyboard's cell, shown while the drawing has the focus: moved by the arrow keys,
+    // Space presses there.
     void refreshCellCursor();
+    QPointF keyCellCentre() const;
+    void moveKeyCell(int columns, int rows, bool constrained);
+    void pressKeyCell(bool constrained);
+
+    // The jobs of the keys pressed in any control of the window (eventFilter). Shift pressed
+    // or let go while a shape is dragged constrains it, or frees it, at once.
+    void followShift(const QKeyEvent* key, bool held);
+    // The arrow keys move a selection by a cell, wherever the focus is. Returns whether the
+    // key did.
+    bool moveSelectionByArrow(const QKeyEvent* key);
+    // A letter key in the Russian layout that no shortcut took: the key at the same place in
+    // the Latin layout, if it is one of this window's. Returns whether it was.
+    bool triggerAtLatinPlace(const QKeyEvent* key);
+    // The key is one of this window's.
+    bool isWindowKey(const QKeyEvent* key) const;
     void copySelection();
     void pasteClipboard();
     void showError(const Status& status);

@@ -212,7 +212,7 @@ void MainWindow::buildMenus() {
         menus_[i] = menuBar()->addMenu(QString());
         menus_[i]->setObjectName(QString::fromLatin1(kMenus[i].objectName));
     }
-    for (const ActionInfo& row : kActions) {
+    for (const ActionInfo& row : actionTable()) {
         QAction* action = nullptr;
         if (row.menu == Menu::None) {
             // A key without an item: the window itself holds it.
@@ -225,18 +225,12 @@ void MainWindow::buildMenus() {
         }
         action->setObjectName(QString::fromLatin1(row.objectName));
         action->setShortcuts(actionKeys(row));
-        action->setCheckable(row.checkable);
-        const Command command = row.command;
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
-        actions_[static_cast<std::size_t>(command)] = action;
+        action->setCheckable(row.checked != nullptr);
+        connect(action, &QAction::triggered, this, [this, run = row.run] { run(*this); });
+        actions_.append(action);
+        // The strip's context menu: the frame operations.
+        if (row.menu == Menu::Frames) frameStrip_->addAction(action);
     }
-    action(Command::GridOn)->setChecked(view_.grid);
-    action(Command::GridOff)->setChecked(!view_.grid);
-    undoAction_ = action(Command::Undo);
-    redoAction_ = action(Command::Redo);
-    // The strip's context menu: the frame operations.
-    for (const ActionInfo& row : kActions)
-        if (row.menu == Menu::Frames) frameStrip_->addAction(action(row.command));
 
     // The palette's keys, held by the window as the keys without an item are.
     for (const ToolInfo& tool : kTools) {
@@ -266,7 +260,8 @@ void MainWindow::buildMenus() {
     QMenu* file = menus_[static_cast<std::size_t>(Menu::File)];
     auto* recentFiles = new RecentFilesMenu(settings_, file);
     const QList<QAction*> items = file->actions();
-    const qsizetype next = items.indexOf(action(Command::Save)) + 1;
+    const qsizetype next =
+        items.indexOf(file->findChild<QAction*>(QStringLiteral("saveAction"))) + 1;
     file->insertMenu(next < items.size() ? items[next] : nullptr, recentFiles);
     connect(recentFiles, &RecentFilesMenu::fileChosen, this, &MainWindow::openFile);
 
@@ -324,7 +319,8 @@ void MainWindow::retranslate() {
 
     for (std::size_t i = 0; i < kMenus.size(); ++i)
         menus_[i]->setTitle(actionText(kMenus[i].title));
-    for (const ActionInfo& row : kActions) action(row.command)->setText(actionText(row.text));
+    for (qsizetype i = 0; i < actions_.size(); ++i)
+        actions_[i]->setText(actionText(actionTable()[std::size_t(i)].text));
     for (qsizetype i = 0; i < toolActions_.size(); ++i)
         toolActions_[i]->setText(
             QCoreApplication::translate("Tools", kTools[std::size_t(i)].caption));
@@ -344,155 +340,113 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-QAction* MainWindow::action(Command command) const {
-    return actions_[static_cast<std::size_t>(command)];
+void MainWindow::updateActions() {
+    const std::span<const ActionInfo> rows = actionTable();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QAction* action = actions_[qsizetype(i)];
+        if (rows[i].enabled) action->setEnabled(rows[i].enabled(*this));
+        if (rows[i].checked) action->setChecked(rows[i].checked(*this));
+    }
 }
 
 void MainWindow::transform(Document (*apply)(const Document&)) {
-    if (action(Command::AllFrames)->isChecked()) {
+    if (allFrames_) {
         if (session_.changeAll(apply)) refreshDocument();
         return;
     }
     changeDocument(apply(document()));
 }
 
-void MainWindow::runCommand(Command command) {
-    const auto frames = [this](bool changed) {
-        if (changed) refreshDocument();
-    };
-    // Mirrors and turns act on the selection when there is one.
-    const auto turn = [this](Document (*drawing)(const Document&),
-                             Patch (*selected)(const Patch&)) {
-        if (!session_.selection()) return transform(drawing);
-        if (session_.transformSelection(selected)) refreshDocument();
-        refreshSelection();
-    };
-    switch (command) {
-        case Command::GridOn:
-            return setGrid(true);
-        case Command::GridOff:
-            return setGrid(false);
-        case Command::Open:
-            return showOpenDialog();
-        case Command::Save:
-            return showSaveDialog();
-        case Command::ImportPng:
-            return importPng();
-        case Command::ExportPng:
-            return exportPng();
-        case Command::ExportXcursor:
-            return exportXcursor();
-        case Command::InstallTheme:
-            return installIntoTheme();
-        case Command::CursorSet:
-            return chooseSetFolder();
-        case Command::Quit:
-            quit();
-            return;
-        case Command::Undo:
-            return undo();
-        case Command::Redo:
-            return redo();
-        case Command::Cut:
-            copySelection();
-            if (session_.deleteSelection()) refreshDocument();
-            return refreshSelection();
-        case Command::Copy:
-            return copySelection();
-        case Command::Paste:
-            return pasteClipboard();
-        case Command::Delete:
-            if (session_.deleteSelection()) refreshDocument();
-            return refreshSelection();
-        case Command::SelectAll:
-            session_.selectAll();
-            // So that a drag moves it at once.
-            setDrawingTool(DrawingTool::Selection);
-            return refreshSelection();
-        case Command::DropSelection:
-            session_.dropSelection();
-            return refreshSelection();
-        case Command::MirrorLeftRight:
-            return turn(mirrorLeftRight, mirroredLeftRight);
-        case Command::MirrorTopBottom:
-            return turn(mirrorTopBottom, mirroredTopBottom);
-        case Command::RotateClockwise:
-            return turn(rotateClockwise, turnedClockwise);
-        case Command::RotateCounterClockwise:
-            return turn(rotateCounterClockwise, turnedCounterClockwise);
-        case Command::ShiftLeft:
-            return transform(shiftLeft);
-        case Command::ShiftRight:
-            return transform(shiftRight);
-        case Command::ShiftUp:
-            return transform(shiftUp);
-        case Command::ShiftDown:
-            return transform(shiftDown);
-        case Command::SwapBlackAndWhite:
-            return transform(swapBlackAndWhite);
-        case Command::Clear:
-            return transform(clear);
-        case Command::Outline:
-            return changeDocument(outlined(document(), *toolInfo(kindTool_)->kind));
-        case Command::ZoomIn:
-            return setCellSize(view_.cellSize + 1);
-        case Command::ZoomOut:
-            return setCellSize(view_.cellSize - 1);
-        case Command::CancelShape:
-            if (session_.strokeActive()) {
-                if (session_.cancel()) refreshDocument();
-            } else if (session_.putSelectionBack()) {
-                refreshDocument();
-            }
-            return refreshSelection();
-        case Command::AllFrames:
-            return;  // the mark is the state
-        case Command::AddFrameCopy:
-            return frames(session_.addFrame(NewFrame::Copy));
-        case Command::AddEmptyFrame:
-            return frames(session_.addFrame(NewFrame::Empty));
-        case Command::DeleteFrame:
-            return frames(session_.deleteFrame());
-        case Command::MoveFrameLeft:
-            return frames(session_.moveFrame(-1));
-        case Command::MoveFrameRight:
-            return frames(session_.moveFrame(1));
-        case Command::FrameTime:
-            return showFrameTimeDialog();
-        case Command::PreviousFrame:
-            if (session_.currentFrame() > 0) goToFrame(session_.currentFrame() - 1);
-            return;
-        case Command::NextFrame:
-            return goToFrame(session_.currentFrame() + 1);
-        case Command::Preview:
-            return showPreview();
-        case Command::OnionSkin:
-            return refreshCanvas();
-        case Command::Keys:
-            showMessage(this, {.title = tr("Клавиши"),
-                               .text = shortcutsText(),
-                               .objectName = QStringLiteral("keysBox"),
-                               .format = Qt::RichText,
-                               .standing = Standing::Modeless});
-            return;
-        case Command::About:
-            showMessage(this, {.title = tr("О программе"),
-                               .text = aboutText(),
-                               .objectName = QStringLiteral("aboutBox"),
-                               .format = Qt::RichText,
-                               .standing = Standing::Modeless});
-            return;
-        case Command::MenuBar:
-            menuBar()->setActiveAction(menuBar()->actions().constFirst());
-            return;
-    }
+void MainWindow::turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&)) {
+    if (!session_.selection()) return transform(drawing);
+    if (session_.transformSelection(selected)) refreshDocument();
+    refreshSelection();
 }
 
+void MainWindow::setAllFrames(bool on) {
+    allFrames_ = on;
+    updateActions();
+}
+
+void MainWindow::cutSelection() {
+    copySelection();
+    deleteSelection();
+}
+
+void MainWindow::deleteSelection() {
+    if (session_.deleteSelection()) refreshDocument();
+    refreshSelection();
+}
+
+void MainWindow::selectAll() {
+    session_.selectAll();
+    // So that a drag moves it at once.
+    setDrawingTool(DrawingTool::Selection);
+    refreshSelection();
+}
+
+void MainWindow::dropSelection() {
+    session_.dropSelection();
+    refreshSelection();
+}
+
+void MainWindow::cancelShape() {
+    if (session_.strokeActive()) {
+        if (session_.cancel()) refreshDocument();
+    } else if (session_.putSelectionBack()) {
+        refreshDocument();
+    }
+    refreshSelection();
+}
+
+void MainWindow::outline() { changeDocument(outlined(document(), *toolInfo(kindTool_)->kind)); }
+
+void MainWindow::addFrame(NewFrame from) {
+    if (session_.addFrame(from)) refreshDocument();
+}
+
+void MainWindow::deleteFrame() {
+    if (session_.deleteFrame()) refreshDocument();
+}
+
+void MainWindow::moveFrame(int offset) {
+    if (session_.moveFrame(offset)) refreshDocument();
+}
+
+void MainWindow::stepFrame(int offset) {
+    const std::size_t current = session_.currentFrame();
+    if (offset < 0 && current == 0) return;
+    goToFrame(offset < 0 ? current - 1 : current + 1);
+}
+
+void MainWindow::showOnionSkin(bool on) {
+    onionSkin_ = on;
+    refreshCanvas();
+    updateActions();
+}
+
+void MainWindow::showKeys() {
+    showMessage(this, {.title = tr("Клавиши"),
+                       .text = shortcutsText(),
+                       .objectName = QStringLiteral("keysBox"),
+                       .format = Qt::RichText,
+                       .standing = Standing::Modeless});
+}
+
+void MainWindow::showAbout() {
+    showMessage(this, {.title = tr("О программе"),
+                       .text = aboutText(),
+                       .objectName = QStringLiteral("aboutBox"),
+                       .format = Qt::RichText,
+                       .standing = Standing::Modeless});
+}
+
+void MainWindow::openMenuBar() { menuBar()->setActiveAction(menuBar()->actions().constFirst()); }
+
 void MainWindow::setGrid(bool on) {
-    // Each item sets both marks, so choosing the checked item keeps it checked.
-    action(Command::GridOff)->setChecked(!on);
-    action(Command::GridOn)->setChecked(on);
     view_.grid = on;
+    // Both marks, so that choosing the checked item keeps it checked.
+    updateActions();
     refreshCanvas();
 }
 
@@ -559,28 +513,17 @@ void MainWindow::showFrameTimeDialog() {
     dialog->open();
 }
 
-void MainWindow::refreshFrameActions() {
-    action(Command::AddFrameCopy)->setEnabled(session_.canAddFrame());
-    action(Command::AddEmptyFrame)->setEnabled(session_.canAddFrame());
-    action(Command::DeleteFrame)->setEnabled(session_.canDeleteFrame());
-    action(Command::MoveFrameLeft)->setEnabled(session_.canMoveFrame(-1));
-    action(Command::MoveFrameRight)->setEnabled(session_.canMoveFrame(1));
-}
-
 void MainWindow::refreshDocument() {
     refreshCanvas();
     refreshSelection();
     refreshTitle();
-    undoAction_->setEnabled(session_.canUndo());
-    redoAction_->setEnabled(session_.canRedo());
-    refreshFrameActions();
+    updateActions();
     frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
     if (preview_) preview_->setCursor(session_.cursor());
 }
 
 void MainWindow::refreshCanvas() {
-    const QAction* onion = action(Command::OnionSkin);
-    const Document* under = onion && onion->isChecked() ? session_.frameBeneath() : nullptr;
+    const Document* under = onionSkin_ ? session_.frameBeneath() : nullptr;
     // The canvas says what it recomposed; an unchanged picture costs nothing more.
     const PixelRect changed = canvas_.frame(document(), view_, under);
     if (!changed.empty()) client_->canvasChanged(changed);

@@ -157,6 +157,9 @@ class MainWindow : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    // The action table runs the window's handlers and asks its checks.
+    friend std::span<const ActionInfo> actionTable();
+
     // The first size where the screen has room for it, else as large as it has room for;
     // centred on the screen.
     void fitToScreen();
@@ -169,8 +172,8 @@ class MainWindow : public QMainWindow {
     void retranslate();
     // «Вид → Язык»: remembered, and spoken at once by every window.
     void chooseLanguage(Language language);
-    void runCommand(Command command);
-    QAction* action(Command command) const;
+    // Every action's enabled state and check mark from its row's checks (actions.h).
+    void updateActions();
     void showSaveDialog();
     // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the
     // default one. The failures, one for each folder tried; none when kept or not needed.
@@ -184,10 +187,29 @@ class MainWindow : public QMainWindow {
     void refreshStroke();
     // «Время кадра…»: a dialog that asks for the current frame's time.
     void showFrameTimeDialog();
-    // The frame operations' items, enabled where they can do something.
-    void refreshFrameActions();
     // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
     void transform(Document (*apply)(const Document&));
+    // A mirror or a turn: of the selection's cells when there is one, else as transform.
+    void turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&));
+    void setAllFrames(bool on);
+    // «Обвести» with the palette's kind chosen last.
+    void outline();
+    void cutSelection();
+    void deleteSelection();
+    void selectAll();
+    void dropSelection();
+    // Escape: the shape being dragged goes, else a lifted selection goes back.
+    void cancelShape();
+    void addFrame(NewFrame from);
+    void deleteFrame();
+    void moveFrame(int offset);
+    // The frame before (offset -1) or after (+1) the current one, where there is one.
+    void stepFrame(int offset);
+    // «Предыдущий кадр»: the frame beneath, faintly, or not.
+    void showOnionSkin(bool on);
+    void showKeys();
+    void showAbout();
+    void openMenuBar();
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -259,21 +281,21 @@ class MainWindow : public QMainWindow {
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;
     QLineEdit* cellSizeText_ = nullptr;
-    // The action of each command, by the command's value; the menus by their row in kMenus. A
-    // submenu made at run time goes into its menu before one of these actions.
-    std::array<QAction*, kCommandCount> actions_{};
+    // The action of each row of actionTable(), in its order; the menus by their row in kMenus.
+    // A submenu made at run time goes into its menu before one of these actions.
+    QList<QAction*> actions_;
     std::array<QMenu*, kMenus.size()> menus_{};
+    bool allFrames_ = false;  // «Ко всем кадрам»
+    bool onionSkin_ = false;  // «Предыдущий кадр»
     QPointer<PreviewWindow> preview_;
     QPointer<SetWindow> setWindow_;
     QString setFolder_;  // the set a role was last edited from; saves into it keep one file a role
-    QAction* undoAction_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* quitButton_ = nullptr;
     QList<QAction*> toolActions_;         // by kTools
     QList<QAction*> drawingToolActions_;  // by kDrawingTools
     QMenu* languageMenu_ = nullptr;
-    QAction* redoAction_ = nullptr;
 
     bool placed_ = false;
     // The largest cell size the client area has room for: the cell-size bar's maximum.

@@ -125,7 +125,7 @@ class TestActions : public QObject {
                 if (!item->menu())
                     shown << (item->isSeparator() ? QStringLiteral("—")
                                                   : item->objectName() + u' ' + item->text());
-            for (const ActionInfo& row : kActions) {
+            for (const ActionInfo& row : actionTable()) {
                 if (row.menu != kMenus[m].menu) continue;
                 if (row.separatorBefore) expected << QStringLiteral("—");
                 expected << QString::fromLatin1(row.objectName) + u' ' +
@@ -136,12 +136,12 @@ class TestActions : public QObject {
     }
 
     void everyRowIsOneActionWithTheRowsKeys() {
-        for (const ActionInfo& row : kActions) {
+        for (const ActionInfo& row : actionTable()) {
             const QList<QAction*> found =
                 form->findChildren<QAction*>(QString::fromLatin1(row.objectName));
             QVERIFY2(found.size() == 1, row.objectName);
             QCOMPARE(found.first()->shortcuts(), actionKeys(row));
-            QCOMPARE(found.first()->isCheckable(), row.checkable);
+            QCOMPARE(found.first()->isCheckable(), row.checked != nullptr);
         }
     }
 
@@ -152,7 +152,7 @@ class TestActions : public QObject {
         for (const QAction* action : form->findChildren<QAction*>())
             for (const QKeySequence& key : action->shortcuts()) bound << portable(key);
         QStringList listed;
-        for (const ActionInfo& row : kActions)
+        for (const ActionInfo& row : actionTable())
             for (const QKeySequence& key : actionKeys(row)) listed << portable(key);
         for (const ToolInfo& tool : kTools) listed << QString::fromUtf8(tool.key);
         for (const DrawingToolInfo& tool : kDrawingTools) listed << QString::fromUtf8(tool.key);
@@ -171,7 +171,7 @@ class TestActions : public QObject {
             return nullptr;
         };
         const ActionInfo* grouped = nullptr;
-        for (const ActionInfo& row : kActions) {
+        for (const ActionInfo& row : actionTable()) {
             const QList<QKeySequence> keys = actionKeys(row);
             QVERIFY2(keys.isEmpty() == (row.help == Help::None), row.objectName);
             if (row.help == Help::WithPrevious) {
@@ -204,7 +204,7 @@ class TestActions : public QObject {
         for (const MenuInfo& menu : kMenus) {
             titles << QString::fromUtf8(menu.title);
             QStringList items;
-            for (const ActionInfo& row : kActions)
+            for (const ActionInfo& row : actionTable())
                 if (row.menu == menu.menu) items << QString::fromUtf8(row.text);
             const QString problems = mnemonicProblems(items);
             QVERIFY2(problems.isEmpty(), qPrintable(problems));
@@ -233,7 +233,7 @@ class TestActions : public QObject {
     void everyKeyWorksWhereverTheFocusIs_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QKeySequence>("key");
-        for (const ActionInfo& row : kActions)
+        for (const ActionInfo& row : actionTable())
             for (const QKeySequence& key : actionKeys(row))
                 QTest::addRow("%s %s", row.objectName, qPrintable(portable(key)))
                     << QString::fromLatin1(row.objectName) << key;

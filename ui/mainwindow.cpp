@@ -95,7 +95,8 @@ PointerButton pointerButton(Qt::MouseButton button) {
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent),
       session_(QDir::currentPath().toStdString()),
-      canvas_(std::move(bitmaps)) {
+      canvas_(std::move(bitmaps)),
+      documentFile_(session_, fileHooks()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -143,6 +144,20 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
 
     refreshDocument();
     refreshCellCursor();
+}
+
+DocumentFile::Hooks MainWindow::fileHooks() {
+    return {
+        .open = [](const std::string& path) { return openDrawing(QString::fromStdString(path)); },
+        .discardKept =
+            [](const std::string& kept) { recovery::discard(QString::fromStdString(kept)); },
+        .keepOneFilePerRole =
+            [](const std::string& set, const std::string& saved) {
+                return removeOtherRoleFile(QString::fromStdString(set),
+                                           QString::fromStdString(saved));
+            },
+        .noteRecent =
+            [this](const std::string& path) { settings_.noteFile(QString::fromStdString(path)); }};
 }
 
 MainWindow::~MainWindow() {
@@ -749,13 +764,9 @@ void MainWindow::exportXcursor() {
 }
 
 Status MainWindow::exportXcursorFile(const QString& path) {
-    const Status written = writeXcursorFile(
-        std::filesystem::path(QFile::encodeName(path).toStdString()), session_.cursor());
-    if (!written)
-        showError(written);
-    else if (hasInverseCells(session_.cursor()))
-        showNotice(QString::fromStdString(Text(kInverseCellsText).shown()));
-    return written;
+    const DocumentFile::Outcome exported = documentFile_.exportXcursor(path.toStdString());
+    showOutcome(exported);
+    return exported.status;
 }
 
 void MainWindow::installIntoTheme() {
@@ -792,21 +803,9 @@ SetWindow* MainWindow::setWindow() const { return setWindow_; }
 void MainWindow::editSetRole(const QString& path, bool exists) {
     // A dialog of this window is open: it is answered first.
     if (!isEnabled()) return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    setFolder_ = QFileInfo(absolute).absolutePath();
-    if (!exists) {
-        session_.open(Cursor(), absolute.toStdString(), false);
-        refreshDocument();
-    } else {
-        const Result<OpenedDrawing> opened = openDrawing(absolute);
-        if (!opened) return showError(opened.status());
-        // Converted or not, the role's file is where the drawing goes back: a set shows what
-        // its reader made of the file, and that is what is edited.
-        session_.open(opened->cursor, absolute.toStdString(), false);
-        refreshDocument();
-        if (!opened->notice.empty()) showNotice(QString::fromStdString(opened->notice.shown()));
-        settings_.noteFile(filePath());
-    }
+    const DocumentFile::Outcome edited = documentFile_.editRole(path.toStdString(), exists);
+    if (edited.ok()) refreshDocument();
+    if (!showOutcome(edited)) return;
     raise();
     activateWindow();
 }
@@ -832,41 +831,30 @@ QString MainWindow::exportName(const QString& suffix) const {
 }
 
 Status MainWindow::saveFile(const QString& path) {
-    // More than one frame is an animated cursor; one frame the cursor file it always was.
-    const Status saved = writeCursorOrAnimation(
-        std::filesystem::path(QFile::encodeName(path).toStdString()), session_.cursor());
-    if (!saved) {
-        showError(saved);
-        return saved;
+    const DocumentFile::Outcome saved = documentFile_.save(path.toStdString());
+    if (!saved.ok()) {
+        showError(saved.status);
+        return saved.status;
     }
-    // Saved, a drawing kept over an exit is needed no more.
-    const std::string kept = session_.saved(QFileInfo(path).absoluteFilePath().toStdString());
-    if (!kept.empty()) recovery::discard(QString::fromStdString(kept));
     refreshTitle();
-    settings_.noteFile(filePath());
-    if (!setFolder_.isEmpty())
-        if (const Status tidied = removeOtherRoleFile(setFolder_, filePath()); !tidied)
-            showError(tidied);
+    if (!saved.tidied) showError(saved.tidied);
     emit fileSaved(filePath());
-    return saved;
+    return saved.status;
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const Result<OpenedDrawing> opened = openDrawing(path);
-    if (!opened) {
-        showError(opened.status());
-        return false;
-    }
-    takeOpened(path, opened->cursor, opened->converted, opened->notice);
-    return true;
+    const DocumentFile::Outcome opened = documentFile_.open(path.toStdString());
+    if (opened.ok()) refreshDocument();
+    return showOutcome(opened);
 }
 
-void MainWindow::takeOpened(const QString& path, const Cursor& cursor, bool converted,
-                            const Text& notice) {
-    session_.open(cursor, QFileInfo(path).absoluteFilePath().toStdString(), converted);
-    refreshDocument();
-    if (!notice.empty()) showNotice(QString::fromStdString(notice.shown()));
-    settings_.noteFile(filePath());
+bool MainWindow::showOutcome(const DocumentFile::Outcome& outcome) {
+    if (!outcome.ok()) {
+        showError(outcome.status);
+        return false;
+    }
+    if (!outcome.notice.empty()) showNotice(QString::fromStdString(outcome.notice.shown()));
+    return true;
 }
 
 void MainWindow::showNotice(const QString& text) {

@@ -20,6 +20,7 @@
 #include "ui/actions.h"
 #include "ui/qttranslations.h"
 #include "ui/recovery.h"
+#include "usecases/documentfile.h"
 
 class QAction;
 class QFileDialog;
@@ -252,8 +253,12 @@ class MainWindow : public QMainWindow {
     void showError(const Status& status);
     // A note on what an open or export did that the user should know; it waits for no one.
     void showNotice(const QString& text);
-    // Puts an opened drawing in place as one step of the history, with its file.
-    void takeOpened(const QString& path, const Cursor& cursor, bool converted, const Text& notice);
+    // What a file action did: its failure in a message, or its notice. Returns whether it
+    // succeeded.
+    bool showOutcome(const DocumentFile::Outcome& outcome);
+    // What the document's file actions do here beside the file: the open rule, the kept
+    // drawings, the set's one file a role, the recent files.
+    DocumentFile::Hooks fileHooks();
 
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
     void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
@@ -273,6 +278,7 @@ class MainWindow : public QMainWindow {
 
     // The recent files and each dialog's folder, kept between runs.
     Settings settings_;
+    DocumentFile documentFile_;
 
     CanvasWidget* client_ = nullptr;
     Palette* palette_ = nullptr;
@@ -289,7 +295,6 @@ class MainWindow : public QMainWindow {
     bool onionSkin_ = false;  // «Предыдущий кадр»
     QPointer<PreviewWindow> preview_;
     QPointer<SetWindow> setWindow_;
-    QString setFolder_;  // the set a role was last edited from; saves into it keep one file a role
     QPushButton* saveButton_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* quitButton_ = nullptr;

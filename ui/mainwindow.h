@@ -6,13 +6,10 @@
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "core/canvas.h"
 #include "core/document.h"
-#include "core/painting.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/tools.h"
@@ -43,9 +40,11 @@ class SetWindow;
 // The editor's main window "Редактор курсоров(ч/б)". It owns the editing session (the
 // drawing, its history, its file and their rules, core/session.h), the view settings and the
 // canvas for the whole run, shows the tool palette, the cell-size scroll bar, the buttons,
-// the pointer readout and the menus, and does the reading and writing the dialogs ask for.
-// Every change reaches the screen through one path, refreshDocument or refreshCanvas, at
-// once; nothing polls. Controls carry stable objectNames
+// the pointer readout and the menus, and shows what the document's file actions
+// (usecases/documentfile.h) did with what the dialogs ask for. Its parts lie by concern in
+// mainwindow_file.cpp, mainwindow_edit.cpp, mainwindow_frames.cpp and mainwindow_view.cpp;
+// mainwindow.cpp wires them. Every change reaches the screen through one path,
+// refreshDocument or refreshCanvas, at once; nothing polls. Controls carry stable objectNames
 // ("Label1", "Picture1_0", "HScroll1", "Command1", "onn", ...) that tests find them by.
 // Every key of its action table works whichever of its controls has the keyboard focus.
 class MainWindow : public QMainWindow {
@@ -161,56 +160,32 @@ class MainWindow : public QMainWindow {
     // The action table runs the window's handlers and asks its checks.
     friend std::span<const ActionInfo> actionTable();
 
-    // The first size where the screen has room for it, else as large as it has room for;
-    // centred on the screen.
-    void fitToScreen();
-    // Places the column's controls and sizes the canvas for the client area's size.
-    void layoutClient();
+    // mainwindow.cpp: the wiring.
     void buildControls();
     // The menus, the actions and their keys, from the action table (actions.h).
     void buildMenus();
+    // Every action's enabled state and check mark from its row's checks.
+    void updateActions();
     // Every text of the window, its menus and its controls, in the language spoken now.
     void retranslate();
-    // «Вид → Язык»: remembered, and spoken at once by every window.
-    void chooseLanguage(Language language);
-    // Every action's enabled state and check mark from its row's checks (actions.h).
-    void updateActions();
-    void showSaveDialog();
-    // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the
-    // default one. The failures, one for each folder tried; none when kept or not needed.
-    std::vector<recovery::Keeping> keepDrawing(bool anywhere);
-    // Asks what to do with a drawing that could not be kept (quit).
-    void askHowToQuit(const recovery::Keeping& failed);
-    void endProgram(int status);
+    void showError(const Status& status);
+    // A note on what an open or export did that the user should know; it waits for no one.
+    void showNotice(const QString& text);
+    // The key is one of this window's.
+    bool isWindowKey(const QKeyEvent* key) const;
+    // A letter key in the Russian layout that no shortcut took: the key at the same place in
+    // the Latin layout, if it is one of this window's. Returns whether it was.
+    bool triggerAtLatinPlace(const QKeyEvent* key);
+
+    // mainwindow_file.cpp: files, dialogs and exits.
+    // What the document's file actions do here beside the file: the open rule, the kept
+    // drawings, the set's one file a role, the recent files.
+    DocumentFile::Hooks fileHooks();
+    // What a file action did: its failure in a message, or its notice. Returns whether it
+    // succeeded.
+    bool showOutcome(const DocumentFile::Outcome& outcome);
     void showOpenDialog();
-    // «Просмотр»: the preview window, made once, raised when it is already open.
-    void showPreview();
-    void refreshStroke();
-    // «Время кадра…»: a dialog that asks for the current frame's time.
-    void showFrameTimeDialog();
-    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
-    void transform(Document (*apply)(const Document&));
-    // A mirror or a turn: of the selection's cells when there is one, else as transform.
-    void turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&));
-    void setAllFrames(bool on);
-    // «Обвести» with the palette's kind chosen last.
-    void outline();
-    void cutSelection();
-    void deleteSelection();
-    void selectAll();
-    void dropSelection();
-    // Escape: the shape being dragged goes, else a lifted selection goes back.
-    void cancelShape();
-    void addFrame(NewFrame from);
-    void deleteFrame();
-    void moveFrame(int offset);
-    // The frame before (offset -1) or after (+1) the current one, where there is one.
-    void stepFrame(int offset);
-    // «Предыдущий кадр»: the frame beneath, faintly, or not.
-    void showOnionSkin(bool on);
-    void showKeys();
-    void showAbout();
-    void openMenuBar();
+    void showSaveDialog();
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -223,49 +198,79 @@ class MainWindow : public QMainWindow {
                             const QStringList& filters, const QString& name = {});
     // Where an export proposes to go: the proposed folder, the session's export name.
     QString exportName(const QString& suffix) const;
+    // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the
+    // default one. The failures, one for each folder tried; none when kept or not needed.
+    std::vector<recovery::Keeping> keepDrawing(bool anywhere);
+    // Asks what to do with a drawing that could not be kept (quit).
+    void askHowToQuit(const recovery::Keeping& failed);
+    void endProgram(int status);
 
-    // The one path of a change to the screen: canvas, title, views.
-    void refreshDocument();
-    void refreshCanvas();
-    void refreshTitle();
-    // The selection's outline as the session has it.
-    void refreshSelection();
-    // The keyboard's cell, shown while the drawing has the focus: moved by the arrow keys,
-    // Space presses there.
-    void refreshCellCursor();
+    // mainwindow_edit.cpp: the drawing's changes, the selection, the tools and the gestures.
+    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
+    void transform(Document (*apply)(const Document&));
+    // A mirror or a turn: of the selection's cells when there is one, else as transform.
+    void turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&));
+    void setAllFrames(bool on);
+    // «Обвести» with the palette's kind chosen last.
+    void outline();
+    void copySelection();
+    void cutSelection();
+    void pasteClipboard();
+    void deleteSelection();
+    void selectAll();
+    void dropSelection();
+    // Escape: the shape being dragged goes, else a lifted selection goes back.
+    void cancelShape();
+    void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
+    void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
+    void pointerReleased();
+    // The keyboard's cell: moved by the arrow keys, Space presses there.
     QPointF keyCellCentre() const;
     void moveKeyCell(int columns, int rows, bool constrained);
     void pressKeyCell(bool constrained);
-
-    // The jobs of the keys pressed in any control of the window (eventFilter). Shift pressed
-    // or let go while a shape is dragged constrains it, or frees it, at once.
+    // Shift pressed or let go while a shape is dragged constrains it, or frees it, at once.
     void followShift(const QKeyEvent* key, bool held);
     // The arrow keys move a selection by a cell, wherever the focus is. Returns whether the
     // key did.
     bool moveSelectionByArrow(const QKeyEvent* key);
-    // A letter key in the Russian layout that no shortcut took: the key at the same place in
-    // the Latin layout, if it is one of this window's. Returns whether it was.
-    bool triggerAtLatinPlace(const QKeyEvent* key);
-    // The key is one of this window's.
-    bool isWindowKey(const QKeyEvent* key) const;
-    void copySelection();
-    void pasteClipboard();
-    void showError(const Status& status);
-    // A note on what an open or export did that the user should know; it waits for no one.
-    void showNotice(const QString& text);
-    // What a file action did: its failure in a message, or its notice. Returns whether it
-    // succeeded.
-    bool showOutcome(const DocumentFile::Outcome& outcome);
-    // What the document's file actions do here beside the file: the open rule, the kept
-    // drawings, the set's one file a role, the recent files.
-    DocumentFile::Hooks fileHooks();
 
-    void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
-    void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
-    void pointerReleased();
+    // mainwindow_frames.cpp.
+    void addFrame(NewFrame from);
+    void deleteFrame();
+    void moveFrame(int offset);
+    // The frame before (offset -1) or after (+1) the current one, where there is one.
+    void stepFrame(int offset);
+    // «Время кадра…»: a dialog that asks for the current frame's time.
+    void showFrameTimeDialog();
+
+    // mainwindow_view.cpp: what the window shows, and where.
+    // The one path of a change to the screen: canvas, title, actions, views.
+    void refreshDocument();
+    void refreshCanvas();
+    // While a stroke runs: the canvas, the frames and the preview.
+    void refreshStroke();
+    void refreshTitle();
+    // The selection's outline as the session has it.
+    void refreshSelection();
+    // The keyboard's cell, shown while the drawing has the focus.
+    void refreshCellCursor();
     void showReadout(QPointF position);
     // The readout's text, and the same for a screen reader.
     void setReadout(const QString& text);
+    // «Предыдущий кадр»: the frame beneath, faintly, or not.
+    void showOnionSkin(bool on);
+    // «Просмотр»: the preview window, made once, raised when it is already open.
+    void showPreview();
+    void showKeys();
+    void showAbout();
+    void openMenuBar();
+    // «Вид → Язык»: remembered, and spoken at once by every window.
+    void chooseLanguage(Language language);
+    // The first size where the screen has room for it, else as large as it has room for;
+    // centred on the screen.
+    void fitToScreen();
+    // Places the column's controls and sizes the canvas for the client area's size.
+    void layoutClient();
 
     Session session_;
     CanvasView view_;

@@ -126,9 +126,9 @@ class Session {
         Recorded,  // the gesture ended as one step of the history
     };
     // Space at the keyboard's cell, the pointer of those without a mouse: a shape or a
-    // selection has two ends, the first Space setting its start and the next its end (there
-    // constrained as move's when asked); the pen, the fill and the hotspot tool paint at once,
-    // as a click does.
+    // selection has two ends, the first Space setting its start and the next its end
+    // (constrained there as move constrains, when asked); the pen, the fill and the hotspot
+    // tool paint at once, as a click does.
     GestureStep pressKey(Cell cell, Tool tool, DrawingTool drawing, bool constrained);
 
     // The selection: a rectangle of cells marked by the selection tool (a drag; a click

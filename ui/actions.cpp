@@ -7,7 +7,7 @@
 
 namespace curedit {
 
-// Each row's handler and checks are one call into the window, whose friend this is.
+// Each row's handler and checks are one call into the window.
 std::span<const ActionInfo> actionTable() {
     using W = MainWindow;
     static constexpr ActionInfo kRows[] = {

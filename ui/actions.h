@@ -61,7 +61,8 @@ struct ActionInfo {
 };
 
 // Every action of the main window, in the order of the menus and, within them, of their
-// items. The menus, the keys and «Клавиши» are all built from these rows. A submenu made at
+// items. The menus, the keys, «Клавиши» and every item's state are built from these rows;
+// their handlers and checks call into the window, whose friend this is. A submenu made at
 // run time (a list of files, say) goes into its menu with QMenu::insertMenu before one of
 // these rows' actions; it is not a row.
 std::span<const ActionInfo> actionTable();

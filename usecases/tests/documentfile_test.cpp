@@ -4,6 +4,7 @@
 #include "usecases/documentfile.h"
 
 #include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

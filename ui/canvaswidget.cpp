@@ -150,11 +150,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(around);
     }
-    if (const std::optional<PixelRect> cellCursor = this->cellCursor()) {
+    if (const std::optional<PixelRect> keyCell = cellCursor()) {
         // A blue frame just outside the cell and a yellow one inside it, as the hotspot's
         // mark: seen over every kind, the grid and the selection.
         painter.resetTransform();
-        const QRectF cell = QRectF(logicalRect(*cellCursor));
+        const QRectF cell = QRectF(logicalRect(*keyCell));
         painter.setPen(QPen(QColor(0, 0, 255), 2));
         painter.drawRect(cell.adjusted(-1, -1, 1, 1));
         painter.setPen(QPen(QColor(255, 255, 0), 1));

@@ -1,13 +1,10 @@
 #include "app/commands.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <system_error>
 
 #include "core/painting.h"
 #include "core/text.h"

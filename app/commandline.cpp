@@ -222,11 +222,13 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
 
     switch (command) {
         case Command::SetImport:
-            return SetCommand{SetAction::Import, operands[0], operands[1]};
+            return SetCommand{
+                .action = SetAction::Import, .set = operands[1], .source = operands[0]};
         case Command::SetInstall:
-            return SetCommand{SetAction::Install, operands[0],
-                              operands.size() > 1 ? operands[1] : std::string(), SetTarget::Xcursor,
-                              force};
+            return SetCommand{.action = SetAction::Install,
+                              .set = operands[0],
+                              .theme = operands.size() > 1 ? operands[1] : std::string(),
+                              .force = force};
         case Command::SetBuild:
             if (!to)
                 return usageError(
@@ -235,8 +237,11 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
                 return usageError(
                     CUREDIT_TEXT("CommandLine", "неизвестный вид «%1»: нужен xcursor или windows"),
                     {asIs(*to)});
-            return SetCommand{SetAction::Build, operands[0], operands[1],
-                              *to == "xcursor" ? SetTarget::Xcursor : SetTarget::Windows, force};
+            return SetCommand{.action = SetAction::Build,
+                              .set = operands[0],
+                              .out = operands[1],
+                              .to = *to == "xcursor" ? BuildTarget::Xcursor : BuildTarget::Windows,
+                              .force = force};
         default:
             break;
     }

@@ -561,10 +561,6 @@ command line.
         <translation>no such cursor role: “%1”</translation>
     </message>
     <message>
-        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
-        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
-    </message>
-    <message>
         <source>«%1» и «%2» дали бы в папке «%3» файлы одного имени «%4»: ничего не записано.</source>
         <translation>“%1” and “%2” would give files of the same name “%4” in the folder “%3”: nothing was written.</translation>
     </message>
@@ -782,14 +778,6 @@ command line.
     <message>
         <source>Нет курсора для ролей: %1.</source>
         <translation>No cursor for the roles: %1.</translation>
-    </message>
-    <message>
-        <source>«%1» — символическая ссылка; набор в неё не записан.</source>
-        <translation>“%1” is a symbolic link; the set was not written into it.</translation>
-    </message>
-    <message>
-        <source>Папка «%1» уже есть, и её создал не curedit.</source>
-        <translation>Folder “%1” already exists and was not made by curedit.</translation>
     </message>
 </context>
 <context>
@@ -1496,6 +1484,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>Sets</name>
+    <message>
+        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
+        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>ошибка в записи файла</source>
@@ -1581,6 +1576,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>В наборе нет ни одного курсора: тема не установлена.</source>
         <translation>The set holds no cursor: the theme was not installed.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» уже есть, и её создал не curedit.</source>
+        <translation>Folder “%1” already exists and was not made by curedit.</translation>
     </message>
 </context>
 <context>
@@ -2141,10 +2140,6 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Возвращено как было: %1.</source>
         <translation>Put back as it was: %1.</translation>
-    </message>
-    <message>
-        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
-        <translation>The set “%1” is the source or a folder inside it, and a source is only read.</translation>
     </message>
     <message>
         <source>Импорт</source>

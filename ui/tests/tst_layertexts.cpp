@@ -251,15 +251,15 @@ class TestLayerTexts : public QObject {
         for (const Text& line : lines) checkEnglish(line.shown());
         QVERIFY(imported->report.failed());
 
-        const Result<SetReport> built =
+        const SetOutcome built =
             buildSet(imported->cursors, {}, {dir() / "built", BuildTarget::Xcursor});
-        QVERIFY2(built, built.message().c_str());
-        QVERIFY(!built->summary().empty());
-        for (const Text& line : built->summary()) checkEnglish(line.shown());
+        QVERIFY2(built, built.message.shown().c_str());
+        QVERIFY(!built.report.summary().empty());
+        for (const Text& line : built.report.summary()) checkEnglish(line.shown());
 
         writeFile(dir() / "plain", "x");
-        checkEnglish(
-            buildSet(imported->cursors, {}, {dir() / "plain", BuildTarget::Xcursor}).message());
+        checkEnglish(buildSet(imported->cursors, {}, {dir() / "plain", BuildTarget::Xcursor})
+                         .message.shown());
         checkEnglish(importSet(dir() / "no such set").message());
         checkEnglish(readSetFolder(dir() / "plain").message());
     }

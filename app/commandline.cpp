@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -144,12 +145,26 @@ ParsedCommand makeAnimate(const Words& words) {
                                            "10 до 10000"),
                               {asIs(*ms)});
     }
+    // A forgotten OUT would make the first frame the output: only an .ani, never a frame.
+    const std::string& out = words.operands[0];
+    if (out != "-" && !endsWithNoCase(out, ".ani"))
+        return usageError(
+            CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» должен оканчиваться на .ani"),
+            {asIs(out)});
+    const auto same = [&out](const std::string& frame) {
+        return std::filesystem::path(frame).lexically_normal() ==
+               std::filesystem::path(out).lexically_normal();
+    };
+    if (std::any_of(words.operands.begin() + 1, words.operands.end(), same))
+        return usageError(CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» — это один из КАДРОВ"),
+                          {asIs(out)});
     return AnimateCommand{
         words.operands[0], {words.operands.begin() + 1, words.operands.end()}, time};
 }
 
 ParsedCommand makeSetImport(const Words& words) {
-    return SetCommand{SetAction::Import, words.operands[0], words.operands[1]};
+    return SetCommand{
+        .action = SetAction::Import, .set = words.operands[1], .source = words.operands[0]};
 }
 
 ParsedCommand makeSetBuild(const Words& words) {
@@ -160,15 +175,19 @@ ParsedCommand makeSetBuild(const Words& words) {
         return usageError(
             CUREDIT_TEXT("CommandLine", "неизвестный вид «%1»: нужен xcursor или windows"),
             {asIs(*words.to)});
-    return SetCommand{SetAction::Build, words.operands[0], words.operands[1],
-                      *words.to == "xcursor" ? SetTarget::Xcursor : SetTarget::Windows,
-                      words.force};
+    return SetCommand{.action = SetAction::Build,
+                      .set = words.operands[0],
+                      .out = words.operands[1],
+                      .to = *words.to == "xcursor" ? BuildTarget::Xcursor : BuildTarget::Windows,
+                      .force = words.force};
 }
 
 ParsedCommand makeSetInstall(const Words& words) {
     // The theme's name may be left out: the set's own name, or the usual one, is taken.
-    return SetCommand{SetAction::Install, words.operands[0], words.operand(1), SetTarget::Xcursor,
-                      words.force};
+    return SetCommand{.action = SetAction::Install,
+                      .set = words.operands[0],
+                      .theme = words.operand(1),
+                      .force = words.force};
 }
 
 constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/cursorset.h"
+
 namespace curedit {
 
 // What the command line asks for. Parsed before anything of Qt exists, so that the commands
@@ -76,17 +78,17 @@ struct InstallThemeCommand {
 };
 
 enum class SetAction { Import, Build, Install };
-enum class SetTarget { Xcursor, Windows };
 
-// A command on a cursor set folder. Import: source is SRC, target SETDIR. Build: source is
-// SETDIR, target OUT, to the kind of folder made. Install: source is SETDIR, target the
-// theme's name, empty when not given. force allows writing into a folder this program did not
-// make (build, install).
+// A command on the cursor set folder set (SETDIR): import takes source (SRC) into it; build
+// makes out (OUT) of it, of the kind to; install puts it into the theme (NAME, empty when not
+// given). force allows writing into a folder this program did not make (build, install).
 struct SetCommand {
     SetAction action = SetAction::Import;
-    std::string source;
-    std::string target;
-    SetTarget to = SetTarget::Xcursor;
+    std::string set{};
+    std::string source{};
+    std::string out{};
+    std::string theme{};
+    BuildTarget to = BuildTarget::Xcursor;
     bool force = false;
     bool operator==(const SetCommand&) const = default;
 };

@@ -20,8 +20,8 @@
 
 #include "app/program.h"
 #include "core/text.h"
+#include "cursorfile/pngimage.h"
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/helptexts.h"
 #include "ui/mainwindow.h"
@@ -142,13 +142,11 @@ int runEditor(char* programName, const std::string& file, Language language) {
 
 // Cursor files and every image Qt's image formats read, through the import rule.
 Result<OpenedCursor> importDrawing(const std::string& path) {
-    Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
-    if (!imported) return Result<OpenedCursor>::failure(imported.text());
-    return OpenedCursor{imported->document, imported->exact, imported->notice, imported->frames};
+    return openDrawing(QFile::decodeName(path.c_str()));
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
-    return encodeCursorPng(drawing, 1, name);
+    return encodePngForm(drawing, {}, name);
 }
 
 }  // namespace

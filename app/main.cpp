@@ -70,7 +70,7 @@ Result<OpenedCursor> readWithoutQt(const std::string& path) {
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
-    return encodePngForm(drawing, 1, kPngDotsPerMeter, name);
+    return encodePngForm(drawing, {}, name);
 }
 
 }  // namespace

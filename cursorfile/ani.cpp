@@ -123,10 +123,12 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     if (steps == 0)
         return Parts::failure(CUREDIT_TEXT("AnimatedCursor", "анимированный курсор без шагов"));
     if (steps > kMaxFrames)
-        return Parts::failure(
-            Text(CUREDIT_TEXT("AnimatedCursor",
-                              "в анимированном курсоре %1 шагов, а открыть можно не больше %2"),
-                 {Text::number(steps), Text::number(kMaxFrames)}));
+        return Parts::failure(Text(
+            CUREDIT_TEXT("AnimatedCursor",
+                         "в анимированном курсоре %1 шагов, а открыть можно не больше %2"),
+            // Past the chunks looked at, only the header knows how many frames follow.
+            {Text::number(chunksLeft == 0 && !sequence ? std::max(steps, declaredFrames) : steps),
+             Text::number(kMaxFrames)}));
     if (sequence && sequence->size() < 4u * steps)
         return Parts::failure(
             Text(CUREDIT_TEXT("AnimatedCursor", "последовательность кадров короче %1 шагов"),
@@ -149,10 +151,14 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
         for (std::uint32_t i = 0; i < steps; ++i) parts.steps.push_back(i);
     }
     parts.ticks = rates ? words(*rates, steps) : std::vector<std::uint32_t>(steps, rate);
+    constexpr std::uint32_t kLongest = ticksFromMs(kMaxFrameMs);
     for (std::uint32_t& ticks : parts.ticks)
         if (ticks == 0) {
             ticks = 1;
             parts.zeroRate = true;
+        } else if (ticks > kLongest) {
+            ticks = kLongest;
+            parts.longRate = true;
         }
     return parts;
 }

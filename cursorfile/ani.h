@@ -26,8 +26,9 @@ struct AnimationParts {
     // The steps in the order they are shown: the frame each shows (the "seq " chunk, else
     // every frame once) and its time in 1/60 s (the "rate" chunk, else the header's rate).
     std::vector<std::uint32_t> steps;
-    std::vector<std::uint32_t> ticks;  // at least 1 each
+    std::vector<std::uint32_t> ticks;  // 1 to ticksFromMs(kMaxFrameMs) each
     bool zeroRate = false;             // a time of 0 was read as 1
+    bool longRate = false;             // a time past kMaxFrameMs was read as kMaxFrameMs
 };
 
 // Takes an animated cursor apart. The RIFF size field is not trusted (real files get it
@@ -39,8 +40,9 @@ struct AnimationParts {
 // Refused, with a reason (not a whole sentence, the caller names the file): bytes
 // that are not an animated cursor; chunks cut off by the end of the file; an "anih" header
 // too short; no frames; more frames than the header says; more than
-// kMaxFrames steps (the message gives the count); a "seq " or "rate" chunk shorter than the
-// steps; a step of "seq " that points past the frames.
+// kMaxFrames steps (the message gives the count: the header's, where there are more frames
+// than chunks are looked at); a "seq " or "rate" chunk shorter than the steps; a step of
+// "seq " that points past the frames.
 Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes);
 
 // The bytes of the animated cursor of these frames: "RIFF" "ACON"; "anih" (36 bytes: the

@@ -1,6 +1,7 @@
 #include "cursorfile/directory.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "cursorfile/bytes.h"
 #include "cursorfile/pngdecode.h"
@@ -12,6 +13,8 @@ namespace {
 // The directory header: reserved (2 bytes), type (2), entry count (2); then 16 bytes an entry.
 using Entry = Result<DirectoryEntry>;
 using Image = Result<DirectoryImage>;
+
+std::atomic<std::uint64_t> imagesDecoded{0};
 
 constexpr std::size_t kHeaderSize = 6;
 constexpr std::size_t kEntrySize = 16;
@@ -212,6 +215,7 @@ Result<Directory> readDirectory(std::span<const std::uint8_t> bytes) {
 
 Result<DirectoryImage> decodeDirectoryImage(std::span<const std::uint8_t> bytes,
                                             const DirectoryEntry& entry) {
+    imagesDecoded.fetch_add(1, std::memory_order_relaxed);
     const ByteView image = ByteView(bytes).subspan(entry.offset);
     DirectoryImage decoded;
     if (isPng(image)) {
@@ -226,5 +230,32 @@ Result<DirectoryImage> decodeDirectoryImage(std::span<const std::uint8_t> bytes,
     decoded.image.hotspot = entry.hotspot;
     return decoded;
 }
+
+Result<DirectoryImage> DirectoryDecoder::decode(std::span<const std::uint8_t> bytes,
+                                                const DirectoryEntry& entry) {
+    const std::uint8_t* at = bytes.data() + entry.offset;
+    if (const auto known = failed_.find(at); known != failed_.end())
+        return Image::failure(known->second);
+    const ByteView image = ByteView(bytes).subspan(entry.offset);
+    std::uint64_t cost = std::uint64_t{4} * static_cast<std::uint64_t>(entry.shape.width) *
+                         static_cast<std::uint64_t>(entry.shape.height);
+    if (isPng(image))
+        if (const Result<PngHeader> header = readPngHeader(image)) cost += header->imageDataBytes;
+    if (exhausted_ || cost > left_) {
+        exhausted_ = true;
+        return Image::failure(exhaustedText());
+    }
+    left_ -= cost;
+    Image decoded = decodeDirectoryImage(bytes, entry);
+    if (!decoded) failed_.emplace(at, decoded.text());
+    return decoded;
+}
+
+Text DirectoryDecoder::exhaustedText() const {
+    return Text(CUREDIT_TEXT("CursorDirectory", "на изображения файла ушло бы больше %1 МиБ"),
+                {Text::number(static_cast<std::int64_t>(kMaxFileDecodingBytes / (1024 * 1024)))});
+}
+
+std::uint64_t directoryImagesDecoded() { return imagesDecoded.load(std::memory_order_relaxed); }
 
 }  // namespace curedit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,5 +63,33 @@ Result<Directory> readDirectory(std::span<const std::uint8_t> bytes);
 // PNG can fail here, with «PNG повреждён» when its image data is damaged.
 Result<DirectoryImage> decodeDirectoryImage(std::span<const std::uint8_t> bytes,
                                             const DirectoryEntry& entry);
+
+// What decoding the images of one file may cost at most, counting each image decoded as its
+// pixels (4 bytes each) and, for a PNG, the rows it inflates: room for a PNG of 256 × 256
+// and 8-bit samples in each of an animation's 256 frames, decided well within a second.
+inline constexpr std::uint64_t kMaxFileDecodingBytes = 160 * 1024 * 1024;
+
+// Decodes the images of one file's directories (the file's own, or every frame of an
+// animated cursor), so that no file can make the work grow with how often its entries and
+// frames point at one image: each image, by where it lies in memory, is decoded at most
+// once, a failure then given again without decoding; and once the images decoded would take
+// more than kMaxFileDecodingBytes, every further one is refused («на изображения файла ушло бы
+// больше 160 МиБ») without being decoded, and exhausted() says so.
+class DirectoryDecoder {
+  public:
+    // decodeDirectoryImage within the file's budget.
+    Result<DirectoryImage> decode(std::span<const std::uint8_t> bytes, const DirectoryEntry& entry);
+    bool exhausted() const { return exhausted_; }
+    // The refusal once exhausted.
+    Text exhaustedText() const;
+
+  private:
+    std::uint64_t left_ = kMaxFileDecodingBytes;
+    bool exhausted_ = false;
+    std::map<const std::uint8_t*, Text> failed_;
+};
+
+// How many directory images this process has decoded, in all: the work the tests bound.
+std::uint64_t directoryImagesDecoded();
 
 }  // namespace curedit

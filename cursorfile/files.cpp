@@ -452,22 +452,26 @@ FileError writeNewFile(const fs::path& path, const std::uint8_t* data, std::size
 EntryKind entryKind(const fs::path& path, Links links, FileError* why) {
     struct stat info {};
     const bool follow = links == Links::Follow;
-    if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0) {
-        if (why) *why = FileError::fromErrno(errno);
-        if (errno == ENOENT) return EntryKind::Missing;
-        return errno == ELOOP ? EntryKind::Loop : EntryKind::Unreachable;
-    }
+    const int error =
+        (follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0 ? 0 : errno;
+    if (why) *why = FileError::fromErrno(error);
+    if (error == ENOENT) return EntryKind::Missing;
+    if (error != 0) return error == ELOOP ? EntryKind::Loop : EntryKind::Unreachable;
     if (S_ISREG(info.st_mode)) return EntryKind::File;
     if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
     if (S_ISLNK(info.st_mode)) return EntryKind::Link;
     return EntryKind::Special;
 }
 
+std::optional<FileId> fileId(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool sameFile(const fs::path& a, const fs::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           sameEntry(first, second);
+    const std::optional<FileId> first = fileId(a);
+    return first && first == fileId(b);
 }
 
 FileError folderWriteError(const fs::path& folder) {

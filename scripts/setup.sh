@@ -11,9 +11,13 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     clang libclang-rt-14-dev clang-format
-    libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme
+    libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme dmz-cursor-theme
     dpkg-dev file lintian appstream
     python3
+    qt6-wayland
+    # The desktops' cursor theme settings, tested in a scratch session.
+    dbus dbus-daemon dconf-gsettings-backend libglib2.0-bin gsettings-desktop-schemas
+    cinnamon-desktop-data mate-settings-daemon-common xfconf libkf5config-bin x11-xserver-utils
 )
 
 missing=()

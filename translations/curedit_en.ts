@@ -321,16 +321,24 @@
         <translation>There is no picture on the clipboard.</translation>
     </message>
     <message>
-        <source>Не удалось вставить рисунок из буфера обмена: его не удалось прочитать.</source>
-        <translation>Could not paste the picture from the clipboard: it could not be read.</translation>
-    </message>
-    <message>
         <source>Рисунок из буфера обмена преобразован в клетки курсора.</source>
         <translation>The picture from the clipboard was converted to cursor cells.</translation>
     </message>
     <message>
         <source>из буфера обмена</source>
         <translation>from the clipboard</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: клетки curedit в нём повреждены.</source>
+        <translation>Could not paste the picture from the clipboard: its curedit cells are damaged.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок: в буфере обмена рисунок %1 МБ, больше допустимых %2 МиБ.</source>
+        <translation>Could not paste the picture: the clipboard holds a picture of %1 MB, more than the %2 MiB allowed.</translation>
+    </message>
+    <message>
+        <source>Не удалось вставить рисунок из буфера обмена: %1.</source>
+        <translation>Could not paste the picture from the clipboard: %1.</translation>
     </message>
 </context>
 <context>
@@ -513,6 +521,14 @@ Exit status: 0 done, 1 refused (the reason on stderr), 2 a mistake in the
 command line.
 </translation>
     </message>
+    <message>
+        <source>animate: ВЫХОД «%1» должен оканчиваться на .ani</source>
+        <translation>animate: OUT “%1” must end in .ani</translation>
+    </message>
+    <message>
+        <source>animate: ВЫХОД «%1» — это один из КАДРОВ</source>
+        <translation>animate: OUT “%1” is one of the FRAMES</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -545,10 +561,6 @@ command line.
         <translation>no such cursor role: “%1”</translation>
     </message>
     <message>
-        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
-        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
-    </message>
-    <message>
         <source>«%1» и «%2» дали бы в папке «%3» файлы одного имени «%4»: ничего не записано.</source>
         <translation>“%1” and “%2” would give files of the same name “%4” in the folder “%3”: nothing was written.</translation>
     </message>
@@ -559,6 +571,25 @@ command line.
     <message>
         <source>не преобразовано %1 из %2</source>
         <translation>%1 of %2 not converted</translation>
+    </message>
+    <message>
+        <source>это символическая ссылка на «%1», а его нет</source>
+        <translation>it is a symbolic link to “%1”, which does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>Convert</name>
+    <message>
+        <source>увеличено %1 → %2</source>
+        <translation>enlarged %1 → %2</translation>
+    </message>
+    <message>
+        <source>уменьшено %1 → %2</source>
+        <translation>shrunk %1 → %2</translation>
+    </message>
+    <message>
+        <source>контур добавлен</source>
+        <translation>outline added</translation>
     </message>
 </context>
 <context>
@@ -610,6 +641,10 @@ command line.
     <message>
         <source>указано за пределами файла (смещение %1)</source>
         <translation>it points outside the file (offset %1)</translation>
+    </message>
+    <message>
+        <source>на изображения файла ушло бы больше %1 МиБ</source>
+        <translation>decoding the file&apos;s images would take more than %1 MiB</translation>
     </message>
 </context>
 <context>
@@ -744,20 +779,71 @@ command line.
         <source>Нет курсора для ролей: %1.</source>
         <translation>No cursor for the roles: %1.</translation>
     </message>
-    <message>
-        <source>«%1» — символическая ссылка; набор в неё не записан.</source>
-        <translation>“%1” is a symbolic link; the set was not written into it.</translation>
-    </message>
-    <message>
-        <source>Папка «%1» уже есть, и её создал не curedit.</source>
-        <translation>Folder “%1” already exists and was not made by curedit.</translation>
-    </message>
 </context>
 <context>
     <name>CursorWriter</name>
     <message>
         <source>активная точка %1 не помещается в файл курсора</source>
         <translation>the hotspot %1 does not fit in a cursor file</translation>
+    </message>
+</context>
+<context>
+    <name>Desktop</name>
+    <message>
+        <source>Не удалось прочитать тему курсоров %1: %2.</source>
+        <translation>Could not read the cursor theme of %1: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать тему курсоров %1: %2.</source>
+        <translation>Could not write the cursor theme of %1: %2.</translation>
+    </message>
+    <message>
+        <source>ключ закрыт для изменений</source>
+        <translation>the key is locked against changes</translation>
+    </message>
+    <message>
+        <source>«%1» не может быть именем темы курсоров: это имя папки без «/» и «,», не «default» и не с точки или дефиса в начале.</source>
+        <translation>“%1” cannot be the name of a cursor theme: it is a folder name without “/” and “,”, not “default”, and not starting with a dot or a hyphen.</translation>
+    </message>
+    <message>
+        <source>Тема курсоров «%1» не установлена: ни в одной из папок %2 нет «%1/cursors».</source>
+        <translation>The cursor theme “%1” is not installed: none of the folders %2 holds “%1/cursors”.</translation>
+    </message>
+    <message>
+        <source>после записи там «%1»</source>
+        <translation>after the write it holds “%1”</translation>
+    </message>
+    <message>
+        <source>Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей её нет. Настройки рабочего стола не изменены.</source>
+        <translation>No home folder found: the HOME variable is not set, and the list of users has none. The desktop&apos;s settings were not changed.</translation>
+    </message>
+    <message>
+        <source>Файл «%1», где запомнены прежние настройки, повреждён. Настройки рабочего стола не изменены.</source>
+        <translation>The file “%1”, which remembers the previous settings, is damaged. The desktop&apos;s settings were not changed.</translation>
+    </message>
+    <message>
+        <source>%1 Вернуть как было остальные настройки не удалось: %2</source>
+        <translation>%1 The other settings could not be put back as they were: %2</translation>
+    </message>
+    <message>
+        <source>%1 Остальные настройки возвращены как были.</source>
+        <translation>%1 The other settings were put back as they were.</translation>
+    </message>
+    <message>
+        <source>Тема курсоров «%1» применена: %2.</source>
+        <translation>The cursor theme “%1” is applied: %2.</translation>
+    </message>
+    <message>
+        <source>Возвращать нечего: curedit не менял тему курсоров рабочего стола.</source>
+        <translation>Nothing to put back: curedit has not changed the desktop&apos;s cursor theme.</translation>
+    </message>
+    <message>
+        <source>Ни одной из настроек, которые менял curedit, здесь больше нет: возвращать нечего.</source>
+        <translation>None of the settings curedit changed is here any more: nothing to put back.</translation>
+    </message>
+    <message>
+        <source>Прежняя тема курсоров возвращена: %1.</source>
+        <translation>The previous cursor theme is back: %1.</translation>
     </message>
 </context>
 <context>
@@ -889,6 +975,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>Formats</name>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+</context>
+<context>
     <name>Gif</name>
     <message>
         <source>это не GIF</source>
@@ -1000,18 +1093,6 @@ command line.
     <message>
         <source>активная точка %1 лежит вне изображения и перенесена в %2</source>
         <translation>the hotspot %1 lies outside the image and was moved to %2</translation>
-    </message>
-    <message>
-        <source>уменьшено до 32 × 32</source>
-        <translation>shrunk to 32 × 32</translation>
-    </message>
-    <message>
-        <source>увеличено до 32 × 32</source>
-        <translation>enlarged to 32 × 32</translation>
-    </message>
-    <message>
-        <source>приведено к 32 × 32</source>
-        <translation>fitted to 32 × 32</translation>
     </message>
     <message>
         <source>переведено в чёрно-белое</source>
@@ -1143,6 +1224,14 @@ command line.
         <source>Активная точка %1 лежит вне изображения и перенесена в %2</source>
         <translation>The hotspot %1 lies outside the image and was moved to %2</translation>
     </message>
+    <message>
+        <source>время больше %1 мс прочитано как %1 мс</source>
+        <translation>times longer than %1 ms read as %1 ms</translation>
+    </message>
+    <message>
+        <source>в курсоре Xcursor %1 кадров, а открыть можно не больше %2</source>
+        <translation>the Xcursor file has %1 frames, but at most %2 can be opened</translation>
+    </message>
 </context>
 <context>
     <name>Picture</name>
@@ -1172,17 +1261,6 @@ command line.
     <message>
         <source>%1; %2</source>
         <translation>%1; %2</translation>
-    </message>
-</context>
-<context>
-    <name>Png</name>
-    <message>
-        <source>увеличение %1 вне допустимых 1…%2</source>
-        <translation>scale %1 is outside the allowed 1…%2</translation>
-    </message>
-    <message>
-        <source>не удалось закодировать PNG</source>
-        <translation>could not encode the PNG</translation>
     </message>
 </context>
 <context>
@@ -1239,6 +1317,36 @@ command line.
     </message>
 </context>
 <context>
+    <name>Programs</name>
+    <message>
+        <source>программа «%1» завершилась с кодом %2</source>
+        <translation>the program “%1” ended with code %2</translation>
+    </message>
+    <message>
+        <source>программа «%1» завершилась с кодом %2: %3</source>
+        <translation>the program “%1” ended with code %2: %3</translation>
+    </message>
+    <message>
+        <source>не удалось запустить программу «%1»</source>
+        <translation>the program “%1” could not be started</translation>
+    </message>
+    <message numerus="yes">
+        <source>программа «%1» не ответила за %n секунду|программа «%1» не ответила за %n секунды|программа «%1» не ответила за %n секунд</source>
+        <translation>
+            <numerusform>the program “%1” gave no answer in %n second</numerusform>
+            <numerusform>the program “%1” gave no answer in %n seconds</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>программа «%1» вывела слишком много текста</source>
+        <translation>the program “%1” printed too much text</translation>
+    </message>
+    <message>
+        <source>программа «%1» прервана сигналом %2</source>
+        <translation>the program “%1” was stopped by signal %2</translation>
+    </message>
+</context>
+<context>
     <name>Recovery</name>
     <message>
         <source>Не удалось сохранить рисунок в «%1»: %2</source>
@@ -1275,6 +1383,14 @@ command line.
     <message>
         <source>«%1» — не сохранённый при выходе рисунок</source>
         <translation>“%1” is not a drawing kept at exit</translation>
+    </message>
+    <message>
+        <source>«%1» записан не так, как рисунки при выходе</source>
+        <translation>“%1” is not written the way drawings are kept at exit</translation>
+    </message>
+    <message>
+        <source>В файле «%1» не имя файла</source>
+        <translation>“%1” does not hold a file name</translation>
     </message>
 </context>
 <context>
@@ -1368,6 +1484,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>Sets</name>
+    <message>
+        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
+        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>ошибка в записи файла</source>
@@ -1453,6 +1576,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>В наборе нет ни одного курсора: тема не установлена.</source>
         <translation>The set holds no cursor: the theme was not installed.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» уже есть, и её создал не curedit.</source>
+        <translation>Folder “%1” already exists and was not made by curedit.</translation>
     </message>
 </context>
 <context>
@@ -1912,12 +2039,12 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Кадров больше одного: сохраняется анимированный курсор «.ani»</source>
-        <translation>More than one frame: it is saved as an animated cursor “.ani”</translation>
-    </message>
-    <message>
         <source>Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка вмещает имена не длиннее %3 байт. Сократите имя.</source>
         <translation>The file name is too long: with “%1” it takes %2 bytes, and the folder holds names of at most %3 bytes. Shorten the name.</translation>
+    </message>
+    <message>
+        <source>Кадров больше одного: сохраняется анимированный курсор «%1»</source>
+        <translation>More than one frame: it is saved as an animated cursor “%1”</translation>
     </message>
 </context>
 <context>
@@ -2013,10 +2140,6 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Возвращено как было: %1.</source>
         <translation>Put back as it was: %1.</translation>
-    </message>
-    <message>
-        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
-        <translation>The set “%1” is the source or a folder inside it, and a source is only read.</translation>
     </message>
     <message>
         <source>Импорт</source>

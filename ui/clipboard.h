@@ -11,7 +11,7 @@ namespace curedit {
 
 // The clipboard, shared with other programs. A copy holds two forms of the same cells: the
 // editor's own (core/selection.h, kPatchMimeType), exact, and a PNG in the editor's
-// convention (exchange/png.h: four indexed colours, transparent as alpha 0) that any image
+// convention (cursorfile/picture.h: four indexed colours, transparent as alpha 0) that any image
 // program takes.
 
 // The mime data a copy of patch puts on the clipboard.
@@ -26,8 +26,11 @@ struct Pasted {
 
 // What data holds as cells: the editor's own form exactly; else an image, exactly where it
 // is in the editor's convention and no larger than the drawing, otherwise by the import rule
-// (exchange/imageimport.h) as a whole drawing, with a notice. Refused, with a Russian
-// message, when it holds neither or an image that cannot be taken.
+// (exchange/imageimport.h) as a whole drawing, with a notice. The image's bytes as offered
+// (PNG first, else any other image type) go through the import's decoders and limits, as
+// an opened file's do, after more than kMaxOpenFileBytes is refused undecoded. Refused,
+// with a Russian message saying why, when it holds neither (or only a damaged own form), an
+// image too large, or one the import refuses.
 Result<Pasted> cellsFrom(const QMimeData* data);
 Result<Pasted> pasteFromClipboard();
 

@@ -5,9 +5,14 @@
 #include <QString>
 #include <functional>
 
+#include "core/text.h"
+
 class QWidget;
 
 namespace curedit {
+
+// A text of the Qt-free layers as the window shows it, in the language spoken now.
+inline QString toQString(const Text& text) { return QString::fromStdString(text.shown()); }
 
 // One button of a message box. A standard button keeps its meaning for whoever looks the
 // box's buttons up by it; its text is replaced all the same.

@@ -81,14 +81,26 @@ Bitmap background(int index, int width, int height, qreal dpr, const QFont& font
     return textBackground(width, height, dpr, font);
 }
 
-// A view of a bitmap's pixels as an image, one image pixel to one device pixel; bitmap must
-// outlive it.
-QImage deviceImage(const Bitmap& bitmap, qreal dpr) {
-    QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
-                 static_cast<qsizetype>(bitmap.width) * sizeof(std::uint32_t),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    return image;
+// Draws bitmap with its top-left device pixel at the logical point at. Qt's raster engine
+// blends a picture of 96 rows or more on its thread pool, waking every thread of it for each
+// picture drawn; an animation would do so for every frame. So a tall picture is drawn in
+// bands of fewer rows, each at a whole logical pixel so that no seam shows.
+void drawBitmap(QPainter& painter, QPointF at, const Bitmap& bitmap, qreal dpr) {
+    constexpr int kMostRows = 64;
+    int band = bitmap.height;
+    for (int rows = kMostRows; rows > 0 && band > kMostRows; --rows) {
+        const qreal logical = rows / dpr;
+        if (std::abs(logical - std::round(logical)) < 1e-9) band = rows;
+    }
+    const qsizetype stride = static_cast<qsizetype>(bitmap.width) * sizeof(std::uint32_t);
+    for (int top = 0; top < bitmap.height; top += band) {
+        const int rows = std::min(band, bitmap.height - top);
+        QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data() +
+                                                    static_cast<std::size_t>(top) * bitmap.width),
+                     bitmap.width, rows, stride, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        painter.drawImage(QPointF(at.x(), at.y() + std::round(top / dpr)), image);
+    }
 }
 
 // The logical rectangle of a widget that covers those device pixels.
@@ -199,8 +211,8 @@ void PreviewTable::paintEvent(QPaintEvent* event) {
         for (int index = 0; index < kPreviewBackgrounds; ++index) {
             const QRect at = l.picture(scale, index);
             if (!event->rect().intersects(logicalRect(at, l.dpr))) continue;
-            painter.drawImage(QPointF(at.x() / l.dpr, at.y() / l.dpr),
-                              deviceImage(picture(scale, index), l.dpr));
+            drawBitmap(painter, QPointF(at.x() / l.dpr, at.y() / l.dpr), picture(scale, index),
+                       l.dpr);
         }
     }
 }
@@ -241,7 +253,7 @@ void TryOnWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The widget is a little larger than the area (sizeHint says why).
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    painter.drawImage(QPointF(0, 0), deviceImage(area_.picture(), devicePixelRatioF()));
+    drawBitmap(painter, QPointF(0, 0), area_.picture(), devicePixelRatioF());
 }
 
 std::optional<QPoint> TryOnWidget::pixelAt(QPointF scenePosition) const {

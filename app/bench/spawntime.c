@@ -1,7 +1,7 @@
 /* Times whole runs of programs, start to exit, as a shell user meets them: each command is
  * started RUNS times, the commands taking turns so that neither gains from the other's warm
  * caches, output to /dev/null. Prints one line per command: the median and the minimum in
- * microseconds, then the command.
+ * microseconds, the median of the largest resident memory in kilobytes, then the command.
  *
  *   spawntime RUNS COMMAND [ARGS...] [-- COMMAND [ARGS...]]...
  */
@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         }
 
     double* times = calloc((size_t)runs * count, sizeof *times);
+    double* memory = calloc((size_t)runs * count, sizeof *memory);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -53,17 +55,22 @@ int main(int argc, char** argv) {
             const double start = now();
             pid_t pid;
             int status;
+            struct rusage usage;
             if (posix_spawn(&pid, commands[c][0], &quiet, NULL, commands[c], environ) != 0 ||
-                waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+                WEXITSTATUS(status) != 0) {
                 fprintf(stderr, "spawntime: %s failed\n", commands[c][0]);
                 return 1;
             }
             times[c * runs + run] = now() - start;
+            memory[c * runs + run] = (double)usage.ru_maxrss;
         }
     for (int c = 0; c < count; ++c) {
         double* t = &times[c * runs];
         qsort(t, (size_t)runs, sizeof *t, compare);
-        printf("%.0f %.0f", t[runs / 2], t[0]);
+        double* m = &memory[c * runs];
+        qsort(m, (size_t)runs, sizeof *m, compare);
+        printf("%.0f %.0f %.0f", t[runs / 2], t[0], m[runs / 2]);
         for (char** word = commands[c]; *word; ++word) printf(" %s", *word);
         printf("\n");
     }

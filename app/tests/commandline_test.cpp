@@ -56,8 +56,9 @@ struct Describe {
     }
     std::string operator()(const SetCommand& c) const {
         const char* actions[] = {"import", "build", "install"};
-        return std::string("set ") + actions[static_cast<int>(c.action)] + " «" + c.source + "» «" +
-               c.target + "»" + (c.to == SetTarget::Windows ? " windows" : " xcursor") +
+        return std::string("set ") + actions[static_cast<int>(c.action)] + " set «" + c.set +
+               "» source «" + c.source + "» out «" + c.out + "» theme «" + c.theme + "»" +
+               (c.to == BuildTarget::Windows ? " windows" : " xcursor") +
                (c.force ? " forced" : "");
     }
     std::string operator()(const AnimateCommand& c) const {
@@ -197,19 +198,24 @@ INSTANTIATE_TEST_SUITE_P(
 
         Row{"SetImport",
             {"set", "import", "/usr/share/icons/Adwaita", "mine"},
-            SetCommand{SetAction::Import, "/usr/share/icons/Adwaita", "mine"}},
+            SetCommand{
+                .action = SetAction::Import, .set = "mine", .source = "/usr/share/icons/Adwaita"}},
         Row{"SetBuildToWindows",
             {"set", "build", "mine", "--to", "windows", "out"},
-            SetCommand{SetAction::Build, "mine", "out", SetTarget::Windows}},
+            SetCommand{.action = SetAction::Build,
+                       .set = "mine",
+                       .out = "out",
+                       .to = BuildTarget::Windows}},
         Row{"SetBuildToXcursorForced",
             {"set", "build", "--force", "mine", "out", "--to=xcursor"},
-            SetCommand{SetAction::Build, "mine", "out", SetTarget::Xcursor, true}},
+            SetCommand{.action = SetAction::Build, .set = "mine", .out = "out", .force = true}},
         Row{"SetInstallWithoutAName",
             {"set", "install", "mine"},
-            SetCommand{SetAction::Install, "mine", ""}},
+            SetCommand{.action = SetAction::Install, .set = "mine"}},
         Row{"SetInstallNamedForced",
             {"set", "install", "mine", "theme", "--force"},
-            SetCommand{SetAction::Install, "mine", "theme", SetTarget::Xcursor, true}},
+            SetCommand{
+                .action = SetAction::Install, .set = "mine", .theme = "theme", .force = true}},
         Row{"SetAlone", {"set"}, UsageError{"import, build или install"}},
         Row{"SetUnknownAction", {"set", "make", "a"}, UsageError{"«make»"}},
         Row{"AFileNamedSetByItsPath", {"./set"}, EditCommand{"./set"}},
@@ -236,6 +242,19 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AnimateTimeWithEquals",
             {"animate", "busy.ani", "1.cur", "--ms=10000"},
             AnimateCommand{"busy.ani", {"1.cur"}, 10000}},
+        Row{"AnimateOutOfAnyCase",
+            {"animate", "BUSY.Ani", "1.cur"},
+            AnimateCommand{"BUSY.Ani", {"1.cur"}, 0}},
+        Row{"AnimateToStandardOutput",
+            {"animate", "-", "1.cur"},
+            AnimateCommand{"-", {"1.cur"}, 0}},
+        // OUT forgotten: the first frame would be overwritten.
+        Row{"AnimateOutNotAnAni",
+            {"animate", "f1.cur", "f2.cur", "f3.cur"},
+            UsageError{"«f1.cur» должен оканчиваться на .ani"}},
+        Row{"AnimateOutIsAFrame",
+            {"animate", "b.ani", "1.cur", "./b.ani"},
+            UsageError{"«b.ani» — это один из КАДРОВ"}},
         Row{"AnimateWithoutFrames", {"animate", "busy.ani"}, UsageError{"хотя бы один КАДР"}},
         Row{"AnimateTimeTooShort", {"animate", "b.ani", "1.cur", "--ms", "9"}, UsageError{"«9»"}},
         Row{"AnimateTimeTooLong",

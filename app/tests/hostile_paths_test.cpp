@@ -50,6 +50,7 @@ struct Launch {
     std::map<std::string, std::optional<std::string>> environment;  // nullopt: unset
     fs::path folder;                                                // the current folder
     uid_t user = 0;                                                 // 0: as the test runs
+    fs::path program = CUREDIT_EXECUTABLE;
 };
 
 pid_t start(const Launch& launch, int errFd) {
@@ -70,11 +71,11 @@ pid_t start(const Launch& launch, int errFd) {
     if (launch.user != 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(launch.user) != 0 || ::setuid(launch.user) != 0))
         ::_exit(121);
-    std::vector<char*> argv{const_cast<char*>(CUREDIT_EXECUTABLE)};
+    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& argument : launch.arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execv(CUREDIT_EXECUTABLE, argv.data());
+    ::execv(launch.program.c_str(), argv.data());
     ::_exit(127);
 }
 
@@ -375,14 +376,22 @@ TEST(InstallWithoutAHome, IsRefusedAndCreatesNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can run as a user without a passwd entry";
     if (::getpwuid(kStranger)) GTEST_SKIP() << "uid " << kStranger << " has a passwd entry";
     TempDir dir;
+    // The checkout may lie where no other user can enter: the stranger runs a copy.
+    for (fs::path above = dir.path().parent_path(); above != above.parent_path();
+         above = above.parent_path())
+        if ((fs::status(above).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << "uid " << kStranger << " cannot enter " << above
+                         << ", where the temporary folders are";
     fs::permissions(dir.path(), fs::perms::all);
     fs::copy_file(kDrawing, dir / "in.cur");
     fs::permissions(dir / "in.cur", fs::perms::all);
+    fs::copy_file(CUREDIT_EXECUTABLE, dir / "curedit");
     const auto before = entries(dir.path());
     const Outcome result = run(Launch{{"install-theme", "in.cur", "Mine", "left_ptr"},
                                       {{"HOME", std::nullopt}},
                                       dir.path(),
-                                      kStranger});
+                                      kStranger,
+                                      dir / "curedit"});
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_NE(result.err.find("Не найдена домашняя папка"), std::string::npos) << result.err;
     EXPECT_EQ(entries(dir.path()), before);

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -199,10 +201,10 @@ class TestCommands : public QObject {
         Run run = runCuredit({QStringLiteral("convert"), input, png});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        const auto fromPng = curedit::importImage(png);
+        const auto fromPng = curedit::openDrawing(png);
         QVERIFY2(fromPng.ok(), fromPng.message().c_str());
-        QVERIFY(fromPng->exact);
-        QVERIFY(fromPng->document == original.value());
+        QVERIFY(fromPng->notice.empty());
+        QVERIFY(fromPng->drawing() == original.value());
 
         const QString xcursor = scratch.filePath(QStringLiteral("left_ptr"));
         run = runCuredit({QStringLiteral("convert"), input, xcursor, QStringLiteral("--to"),
@@ -340,6 +342,169 @@ class TestCommands : public QObject {
             QVERIFY2(after[i] != before[i], qPrintable(after[i]));
         QCOMPARE(QFileInfo(cursors + QStringLiteral("/ibeam")).symLinkTarget(),
                  cursors + QStringLiteral("/xterm"));
+    }
+
+    // A source that cannot be taken as a whole: exit 1, the reason on stderr, nothing on
+    // stdout and no set made.
+    void setImportRefusesAWholeSource_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("install.inf a folder")
+            << QStringLiteral("folder") << QStringLiteral("install.inf");
+        QTest::newRow("install.inf a FIFO")
+            << QStringLiteral("fifo") << QStringLiteral("install.inf");
+        QTest::newRow("install.inf over 64 KB")
+            << QStringLiteral("big") << QStringLiteral("install.inf");
+        QTest::newRow("cursors a link loop")
+            << QStringLiteral("loop") << QStringLiteral("по кругу");
+    }
+
+    void setImportRefusesAWholeSource() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("source"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), source + QStringLiteral("/Arrow.cur")));
+        const QString inf = source + QStringLiteral("/install.inf");
+        if (kind == QLatin1String("folder")) QVERIFY(QDir().mkpath(inf));
+        if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(inf), 0600), 0);
+        if (kind == QLatin1String("big"))
+            QVERIFY(writeFile(
+                inf, "[Strings]\r\npointer = \"Arrow.cur\"\r\n" + QByteArray(70 * 1024, ';')));
+        if (kind == QLatin1String("loop"))
+            QVERIFY(QFile::link(QStringLiteral("cursors"), source + QStringLiteral("/cursors")));
+        const Run run = runCuredit({"set", "import", source, set}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QVERIFY(!QFileInfo::exists(set));
+    }
+
+    // A set's own index.theme keeps everything it says; only a missing name is added, the
+    // source's, also when the source is given with a trailing slash. Nothing taken from a
+    // source reaches the terminal or the set's files as a control character.
+    void setImportKeepsTheSetsIndexTheme() {
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("Theirs"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/cursors")));
+        QVERIFY(QDir().mkpath(set));
+        QVERIFY(
+            QFile::copy(fixture("valid/default.cur"), source + QStringLiteral("/cursors/default")));
+        // A FIFO at the first name gives way to the next.
+        QCOMPARE(::mkfifo(QFile::encodeName(source + QStringLiteral("/cursors/left_ptr")), 0600),
+                 0);
+        const QByteArray named = "[Icon Theme]\nName=Mine\nComment=Keep\n[X-Other]\nKey=1\n";
+        QVERIFY(writeFile(set + QStringLiteral("/index.theme"), named));
+        Run run = runCuredit({"set", "import", source + u'/', set}, home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("«Обычная стрелка»: из «cursors/default»")),
+                 qPrintable(run.out));
+        QCOMPARE(contents(set + QStringLiteral("/index.theme")), named);
+        QCOMPARE(contents(set + QStringLiteral("/left_ptr.cur")),
+                 contents(fixture("valid/default.cur")));
+
+        const QByteArray nameless = "[Icon Theme]\nInherits=hicolor\n[X-Other]\nName=x\n";
+        QVERIFY(writeFile(set + QStringLiteral("/index.theme"), nameless));
+        QVERIFY(writeFile(source + QStringLiteral("/index.theme"),
+                          "[Icon Theme]\nComment=\x1b]0;owned\x07\n"));
+        run = runCuredit({"set", "import", source + u'/', set}, home.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(contents(set + QStringLiteral("/index.theme")),
+                 QByteArray("[Icon Theme]\nName=Theirs\nInherits=hicolor\n[X-Other]\nName=x\n"));
+
+        QVERIFY(QFile::remove(set + QStringLiteral("/index.theme")));
+        QVERIFY(writeFile(source + QStringLiteral("/index.theme"),
+                          "[Icon Theme]\nName=\x1b[2J\x1b]0;owned\x07Wipe\nComment=a\rb\n"));
+        run = runCuredit({"set", "import", source, set}, home.path());
+        QCOMPARE(run.status, 0);
+        const QByteArray index = contents(set + QStringLiteral("/index.theme"));
+        QVERIFY2(!index.contains('\x1b') && !index.contains('\x07') && !index.contains('\r'),
+                 index.constData());
+        QVERIFY2(index.contains("Wipe"), index.constData());
+        QVERIFY(!run.out.contains(u'\x1b') && !run.err.contains(u'\x1b'));
+    }
+
+    // An import that cannot be done whole does nothing, and its summary claims nothing.
+    void setImportIsAllOrNothing() {
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("source"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(set + QStringLiteral("/watch.ani")));
+        for (const char* name : {"left_ptr.cur", "question_arrow.cur", "watch.cur"})
+            QVERIFY(QFile::copy(fixture("valid/default.cur"), source + u'/' + QLatin1String(name)));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), set + QStringLiteral("/left_ptr.cur")));
+        Run run = runCuredit({"set", "import", source, set}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("watch.ani")), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QCOMPARE(contents(set + QStringLiteral("/left_ptr.cur")),
+                 contents(fixture("valid/all_kinds.cur")));
+        QVERIFY(!QFileInfo::exists(set + QStringLiteral("/question_arrow.cur")));
+        QVERIFY(!QFileInfo::exists(set + QStringLiteral("/index.theme")));
+    }
+
+    // Nothing inside OUT is followed: a cursors folder that became a link is refused, with or
+    // without --force, and the hint of --force comes only where it would help.
+    void setBuildNeverWritesThroughOut() {
+        QTemporaryDir home;
+        const QString set = home.filePath(QStringLiteral("set"));
+        const QString out = home.filePath(QStringLiteral("out"));
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(set));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), set + QStringLiteral("/left_ptr.cur")));
+        QVERIFY(writeFile(elsewhere + QStringLiteral("/left_ptr"), "theirs"));
+        QVERIFY(writeFile(elsewhere + QStringLiteral("/xterm"), "theirs too"));
+        const QStringList build{"set", "build", set, "--to", "xcursor", out};
+        QCOMPARE(runCuredit(build, home.path()).status, 0);
+        QVERIFY(QDir(out + QStringLiteral("/cursors")).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, out + QStringLiteral("/cursors")));
+        for (const QStringList& command : {build, build + QStringList{QStringLiteral("--force")}}) {
+            const Run run = runCuredit(command, home.path());
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("символическая ссылка")), qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QStringLiteral("--force")), qPrintable(run.err));
+            QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::System).size(), 2);
+            QCOMPARE(contents(elsewhere + QStringLiteral("/left_ptr")), QByteArray("theirs"));
+            QCOMPARE(contents(elsewhere + QStringLiteral("/xterm")), QByteArray("theirs too"));
+        }
+    }
+
+    // Builds into one new OUT at the same moment, and what a killed build left beside it:
+    // each build says done or why not, and OUT ends as one whole theme of ours.
+    void setBuildsAtOnceEndInOneWholeTheme() {
+        QTemporaryDir home;
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(set));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), set + QStringLiteral("/left_ptr.cur")));
+        // A staging folder of a build killed long ago.
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".curedit-77777-1-0.tmp/cursors"))));
+        for (int round = 0; round < 5; ++round) {
+            const QString out = home.filePath(QStringLiteral("out%1").arg(round));
+            std::vector<std::unique_ptr<QProcess>> builds;
+            for (int i = 0; i < 3; ++i) {
+                builds.push_back(std::make_unique<QProcess>());
+                builds.back()->start(QStringLiteral(CUREDIT_EXECUTABLE),
+                                     {"set", "build", set, "--to", "xcursor", out});
+            }
+            for (const auto& build : builds) {
+                QVERIFY(build->waitForFinished(10000));
+                QVERIFY2(build->exitCode() == 0, build->readAllStandardError().constData());
+            }
+            QVERIFY(contents(out + QStringLiteral("/index.theme")).contains("X-Curedit=true"));
+            QCOMPARE(contents(out + QStringLiteral("/cursors/left_ptr")).left(4),
+                     QByteArray("Xcur"));
+            QCOMPARE(QFileInfo(out + QStringLiteral("/cursors/arrow")).symLinkTarget(),
+                     out + QStringLiteral("/cursors/left_ptr"));
+        }
+        const QStringList left = QDir(home.path())
+                                     .entryList({QStringLiteral(".curedit-*")},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
     }
 
     void installTheme() {
@@ -637,8 +802,8 @@ class TestCommands : public QObject {
         const Result<OpenedCursor> opened = decodeAnyCursor(
             std::vector<std::uint8_t>(bytes.begin(), bytes.end()), out.toStdString());
         QVERIFY2(opened.ok(), opened.message().c_str());
-        QVERIFY(opened->exact);
-        const Cursor cursor = opened->cursor();
+        QVERIFY(!opened->converted);
+        const Cursor cursor = opened->cursor;
         QCOMPARE(cursor.frameCount(), std::size_t{4});
         const Result<Document> first = curedit::testing::loadCursorFile(
             QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());
@@ -656,6 +821,22 @@ class TestCommands : public QObject {
         const Run bad = runCuredit({"animate", out, scratch.filePath(QStringLiteral("none.cur"))});
         QCOMPARE(bad.status, 1);
         QCOMPARE(contents(out), bytes);  // a refusal leaves OUT alone
+
+        // OUT forgotten: the first frame is not taken for it.
+        const QString still = scratch.filePath(QStringLiteral("still.cur"));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), still));
+        const Run forgotten = runCuredit({"animate", still, fixture("valid/all_kinds.cur")});
+        QCOMPARE(forgotten.status, 2);
+        QVERIFY2(forgotten.err.contains(QStringLiteral(".ani")), qPrintable(forgotten.err));
+        QCOMPARE(contents(still), contents(fixture("valid/default.cur")));
+        // OUT one of the frames by another name: refused, and the frame kept.
+        const QString other = scratch.filePath(QStringLiteral("other.ani"));
+        QCOMPARE(::link(QFile::encodeName(out).constData(), QFile::encodeName(other).constData()),
+                 0);
+        const Run same = runCuredit({"animate", other, fixture("valid/default.cur"), out});
+        QCOMPARE(same.status, 1);
+        QVERIFY2(same.err.contains(QStringLiteral("входной файл")), qPrintable(same.err));
+        QCOMPARE(contents(out), bytes);
     }
 
     // Many inputs into a folder: each file the same bytes as its own single conversion, under
@@ -827,10 +1008,38 @@ class TestCommands : public QObject {
                                      "self.cur", "taken.cur"}));
     }
 
+    // An output that is another input, by its name or through a link, is never written.
+    void batchNeverWritesOverAnotherInput() {
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(QStringLiteral("out"));
+        QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("out")));
+        const QString first = scratch.filePath(QStringLiteral("a.b.cur"));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), first));
+        // The other input is what the first one's Xcursor would be named.
+        const QString second = folder + QStringLiteral("/a.b");
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), second));
+        // And one that leads to the first through a link.
+        const QString third = scratch.filePath(QStringLiteral("c.ani"));
+        QVERIFY(QFile::copy(fixture("animated/valid/one_rate.ani"), third));
+        QCOMPARE(::symlink(QFile::encodeName(first).constData(),
+                           QFile::encodeName(folder + QStringLiteral("/c")).constData()),
+                 0);
+        const Run run =
+            runCuredit({"convert", first, second, third, "-o", folder, "--to", "xcursor"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("curedit: ") + first + QStringLiteral(": «") +
+                                  second + QStringLiteral("» — это сам входной файл")),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("2 из 3")), qPrintable(run.err));
+        QCOMPARE(contents(second), contents(fixture("valid/default.cur")));
+        QCOMPARE(contents(first), contents(fixture("valid/all_kinds.cur")));
+        QVERIFY(!contents(folder + QStringLiteral("/a")).isEmpty());  // the second's
+    }
+
     // Refused as a whole, before any file is read or written.
     void batchRefusesBeforeWriting_data() {
         QTest::addColumn<QStringList>("inputs");  // FOLDER: the scratch folder's "out"
-        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file"
+        QTest::addColumn<QString>("prepared");    // what "out" is before: "", "file", "link"
         QTest::addColumn<QString>("named");
 
         const QString cursor = fixture("valid/all_kinds.cur");
@@ -841,6 +1050,9 @@ class TestCommands : public QObject {
                                          << "«all_kinds»";
         QTest::newRow("the folder is a file") << QStringList{cursor} << "file"
                                               << "/out";
+        QTest::newRow("the folder is a link to nothing")
+            << QStringList{cursor} << "link"
+            << "это символическая ссылка на «nowhere», а его нет";
     }
 
     void batchRefusesBeforeWriting() {
@@ -850,13 +1062,16 @@ class TestCommands : public QObject {
         QTemporaryDir scratch;
         const QString folder = scratch.filePath(QStringLiteral("out"));
         if (prepared == QLatin1String("file")) QVERIFY(writeFile(folder, "a file"));
+        if (prepared == QLatin1String("link"))
+            QCOMPARE(::symlink("nowhere", QFile::encodeName(folder).constData()), 0);
         const Run run = runCuredit(QStringList{"convert"} + inputs + QStringList{"-o", folder});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(named), qPrintable(run.err));
         QStringList found =
-            QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QDir(scratch.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QCOMPARE(found, prepared.isEmpty() ? QStringList() : QStringList{"out"});
-        if (!prepared.isEmpty()) QCOMPARE(contents(folder), QByteArray("a file"));
+        if (prepared == QLatin1String("file")) QCOMPARE(contents(folder), QByteArray("a file"));
     }
 
     // On refusal the reason is on stderr, the status is 1, an existing OUT keeps its bytes

@@ -150,6 +150,38 @@ def ani_of(icon):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+def ani_of_frames(icons):
+    frames = riff_chunk(b"LIST", b"fram" + b"".join(riff_chunk(b"icon", icon) for icon in icons))
+    body = b"ACON" + frames
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def png_bad_crc_256_16bit():
+    """A 256 x 256 RGBA PNG of 16-bit samples whose IDAT CRC is wrong: found only once its
+    512 KB of rows are inflated."""
+    rows = (b"\x00" + bytes(8 * 256)) * 256
+    idat = png_chunk(b"IDAT", zlib.compress(rows, 9))
+    idat = idat[:-4] + struct.pack(">I", (struct.unpack(">I", idat[-4:])[0] ^ 1))
+    return SIGNATURE + ihdr(256, 256, 16, 6) + idat + png_chunk(b"IEND", b"")
+
+
+def png_1():
+    return (SIGNATURE + ihdr(1, 1, 8, 6) + png_chunk(b"IDAT", zlib.compress(b"\x00\x00\x00\x00\xff")) +
+            png_chunk(b"IEND", b""))
+
+
+def ico_entries_sharing_a_bad_png(entries=64):
+    """entries entries: all but the last point at one damaged 256 x 256 PNG, the last at a
+    sound 1 x 1 PNG."""
+    bad = png_bad_crc_256_16bit()
+    start = 6 + 16 * entries
+    return directory([start] * (entries - 1) + [start + len(bad)]) + bad + png_1()
+
+
+def ani_frames_sharing_a_bad_png(frames=256):
+    return ani_of_frames([ico_entries_sharing_a_bad_png()] * frames)
+
+
 # ---- Xcursor --------------------------------------------------------------------------------
 
 def xcursor_many_images(count=0x10000):
@@ -268,6 +300,8 @@ def bombs():
     return {
         "ico_64_entries_one_png_inflating_4gib.ico": ico_entries_sharing(png_4gib),
         "ani_png_inflating_4gib.ani": ani_of(ico_entries_sharing(png_4gib, 1)),
+        "ico_63_entries_one_bad_png.ico": ico_entries_sharing_a_bad_png(),
+        "ani_256_frames_sharing_a_bad_png.ani": ani_frames_sharing_a_bad_png(),
         "png_inflating_4gib.png": png_4gib,
         "png_rgb_4096.png": png_rgb_4096(),
         "png_1000_text_chunks.png": png_text_bombs(1000),

@@ -43,7 +43,7 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
     const fs::path path = fixture(std::string("animated/valid/") + t.file);
     const Result<OpenedCursor> opened = openCursorFile(path);
     ASSERT_TRUE(opened.ok()) << opened.message();
-    const Cursor cursor = opened->cursor();
+    const Cursor cursor = opened->cursor;
     ASSERT_EQ(cursor.frameCount(), t.frames.size());
     for (std::size_t i = 0; i < cursor.frameCount(); ++i) {
         EXPECT_EQ(frameNumber(cursor.frame(i).document), t.frames[i]) << "step " << i;
@@ -51,8 +51,7 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
         EXPECT_EQ(cursor.frame(i).document.hotspot(), t.hotspot) << "step " << i;
         EXPECT_EQ(cursor.frame(i).document.cell(3, 31), CellKind::White) << "step " << i;
     }
-    EXPECT_EQ(opened->document, cursor.frame(0).document);
-    EXPECT_EQ(opened->exact, t.exact);
+    EXPECT_EQ(opened->converted, !t.exact);
     EXPECT_EQ(opened->notice.shown(), t.notice);
     // An exact copy comes out of the writer byte for byte; any other writes and reads back
     // as the same frames.
@@ -62,8 +61,8 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
     }
     const Result<OpenedCursor> again = decodeAnyCursor(written, "again.ani");
     ASSERT_TRUE(again.ok()) << again.message();
-    EXPECT_TRUE(again->exact);
-    EXPECT_EQ(again->cursor(), cursor);
+    EXPECT_FALSE(again->converted);
+    EXPECT_EQ(again->cursor, cursor);
 }
 
 std::vector<int> alternating(int steps) {
@@ -104,14 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       "Анимированный курсор: 2 кадра, 2 шага; у кадров разные активные точки, у "
                       "всех взята точка первого кадра (6, 7)"},
-        AnimationCase{"mixed_sizes.ani",
-                      {0, 2},
-                      {6, 6},
+        AnimationCase{
+            "mixed_sizes.ani",
+            {0, 2},
+            {6, 6},
+            {5, 6},
+            false,
+            "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
+            "на точку, увеличено 16 × 16 → 32 × 32; у кадров разные активные точки, у всех "
+            "взята точка первого кадра (6, 7)"},
+        AnimationCase{"rate_past_longest.ani",
+                      {0, 1},
+                      {600, 4},
                       {5, 6},
                       false,
-                      "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
-                      "на точку, увеличено до 32 × 32; у кадров разные активные точки, у всех "
-                      "взята точка первого кадра (6, 7)"},
+                      "Анимированный курсор: 2 кадра, 2 шага; время больше 10000 мс прочитано как "
+                      "10000 мс"},
+        AnimationCase{"one_frame_hotspot_300.ani",
+                      {0},
+                      {6},
+                      {31, 31},
+                      false,
+                      "Анимированный курсор: 1 кадр, 1 шаг; активная точка (45, 45) лежит вне "
+                      "изображения и перенесена в (32, 32)"},
         AnimationCase{"steps_256.ani",
                       alternating(256),
                       std::vector<std::uint32_t>(256, 1),
@@ -147,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"steps_257.ani",
                                   "в анимированном курсоре 257 шагов, а открыть можно не "
                                   "больше 256"},
+                      RefusalCase{"frames_400.ani",
+                                  "в анимированном курсоре 400 шагов, а открыть можно не "
+                                  "больше 256"},
                       RefusalCase{"seq_short.ani", "последовательность кадров короче 3 шагов"},
                       RefusalCase{"rate_short.ani", "блок времён кадров короче 2 шагов"},
                       RefusalCase{"header_short.ani", "заголовок анимированного курсора обрезан"},
@@ -168,8 +185,8 @@ TEST(AnimationFixtures, EachHasARow) {
         (void)entry;
         ++invalid;
     }
-    EXPECT_EQ(valid, 8u);
-    EXPECT_EQ(invalid, 8u);
+    EXPECT_EQ(valid, 10u);
+    EXPECT_EQ(invalid, 9u);
 }
 
 // Frames alike are stored once and shown by the order; a still run of one drawing too.
@@ -188,8 +205,8 @@ TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStep) {
     }
     const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
     ASSERT_TRUE(opened.ok());
-    EXPECT_TRUE(opened->exact);
-    EXPECT_EQ(opened->cursor(), cursor);
+    EXPECT_FALSE(opened->converted);
+    EXPECT_EQ(opened->cursor, cursor);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/directory.h"
 #include "cursorfile/tests/testsupport.h"
 
 namespace curedit {
@@ -29,7 +30,21 @@ CellKind patternByAlpha(int column, int row) {
     const CellKind kind = pattern(column, row);
     return kind == CellKind::Inverse ? CellKind::Transparent : kind;
 }
+// Its first 31 × 29 cells as an image of that size: one cell a pixel, centred (a row down).
+CellKind patternByAlphaBelow(int column, int row) {
+    return column < 31 && row >= 1 && row <= 29 ? patternByAlpha(column, row - 1)
+                                                : CellKind::Transparent;
+}
 CellKind white(int, int) { return CellKind::White; }
+// A white image scaled to the cells left..right, top..bottom, centred, and the black outline the
+// conversion gives it, so that it shows on white too.
+template <int Left, int Top, int Right, int Bottom>
+CellKind outlinedWhite(int column, int row) {
+    if (column >= Left && column <= Right && row >= Top && row <= Bottom) return CellKind::White;
+    if (column >= Left - 1 && column <= Right + 1 && row >= Top - 1 && row <= Bottom + 1)
+        return CellKind::Black;
+    return CellKind::Transparent;
+}
 CellKind transparent(int, int) { return CellKind::Transparent; }
 
 ::testing::AssertionResult drawn(const Document& document, CellKind (*expected)(int, int)) {
@@ -58,10 +73,10 @@ TEST_P(Opens, AsTheRuleSays) {
     const Opening& o = GetParam();
     const Result<OpenedCursor> opened = openCursorFile(fixture(o.file));
     ASSERT_TRUE(opened.ok()) << opened.message();
-    EXPECT_TRUE(drawn(opened->document, o.picture));
-    EXPECT_EQ(opened->document.hotspot(), o.hotspot);
+    EXPECT_TRUE(drawn(opened->drawing(), o.picture));
+    EXPECT_EQ(opened->drawing().hotspot(), o.hotspot);
     EXPECT_EQ(opened->notice.shown(), o.notice);
-    EXPECT_EQ(opened->exact, std::string(o.notice).empty());
+    EXPECT_EQ(opened->converted, !std::string(o.notice).empty());
 }
 
 // What was opened saves as a standard cursor that opens again exactly, as the same drawing.
@@ -69,11 +84,11 @@ TEST_P(Opens, SavesAsAStandardCursor) {
     const Result<OpenedCursor> opened = openCursorFile(fixture(GetParam().file));
     ASSERT_TRUE(opened.ok()) << opened.message();
     const Result<OpenedCursor> again =
-        decodeAnyCursor(toVector(encodeCursor(opened->document)), "saved.cur");
+        decodeAnyCursor(toVector(encodeCursor(opened->drawing())), "saved.cur");
     ASSERT_TRUE(again.ok()) << again.message();
-    EXPECT_TRUE(again->exact);
+    EXPECT_FALSE(again->converted);
     EXPECT_EQ(again->notice.shown(), "");
-    EXPECT_EQ(again->document, opened->document);
+    EXPECT_EQ(again->drawing(), opened->drawing());
 }
 
 const std::vector<Opening> kOpenings{
@@ -123,7 +138,7 @@ const std::vector<Opening> kOpenings{
     {"import/valid/png_palette_64.cur",
      patternByAlpha,
      {31, 31},
-     "Изображение 64 × 64, 8 бит на точку, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "Изображение 64 × 64, 8 бит на точку, уменьшено 64 × 64 → 32 × 32, переведено в чёрно-белое"},
     {"import/valid/icon.ico",
      pattern,
      {0, 0},
@@ -137,7 +152,7 @@ const std::vector<Opening> kOpenings{
     {"import/valid/scaled_64_one_bit.cur",
      pattern,
      {20, 31},
-     "Изображение 64 × 64, 1 бит на точку, уменьшено до 32 × 32"},
+     "Изображение 64 × 64, 1 бит на точку, уменьшено 64 × 64 → 32 × 32"},
     // The choice among several images.
     {"import/valid/choice_one_bit_32.cur",
      pattern,
@@ -154,20 +169,20 @@ const std::vector<Opening> kOpenings{
      "В файле 3 изображения (16 × 16, 32 × 32); открыто 32 × 32, 8 бит, переведено в "
      "чёрно-белое"},
     {"import/valid/choice_smallest_at_least_32.cur",
-     white,
-     {3, 7},
+     outlinedWhite<0, 5, 31, 25>,
+     {3, 9},
      "В файле 5 изображений (128 × 128, 16 × 128, 40 × 40, 48 × 32, 64 × 64); открыто 48 × 32, "
-     "4 бита, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "4 бита, уменьшено 48 × 32 → 32 × 22, переведено в чёрно-белое, контур добавлен"},
     {"import/valid/choice_first_of_equal_area.cur",
-     white,
-     {2, 4},
-     "В файле 2 изображения (64 × 48, 48 × 64); открыто 64 × 48, 4 бита, уменьшено до 32 × 32, "
-     "переведено в чёрно-белое"},
+     outlinedWhite<0, 4, 31, 27>,
+     {2, 7},
+     "В файле 2 изображения (64 × 48, 48 × 64); открыто 64 × 48, 4 бита, уменьшено 64 × 48 → "
+     "32 × 24, переведено в чёрно-белое, контур добавлен"},
     {"import/valid/choice_largest_below_32.cur",
-     white,
-     {6, 9},
+     outlinedWhite<4, 4, 27, 27>,
+     {9, 11},
      "В файле 4 изображения (16 × 16, 24 × 24, 31 × 16, 20 × 20); открыто 24 × 24, 4 бита, "
-     "увеличено до 32 × 32, переведено в чёрно-белое"},
+     "переведено в чёрно-белое, контур добавлен"},
     {"import/valid/unreadable_passed_over.cur",
      pattern,
      {5, 7},
@@ -180,11 +195,11 @@ const std::vector<Opening> kOpenings{
      white,
      {10, 14},
      "В файле 70 изображений (16 × 16), просмотрены первые 64; открыто 16 × 16, 1 бит, "
-     "увеличено до 32 × 32"},
+     "увеличено 16 × 16 → 32 × 32"},
     {"import/valid/png_interlaced_16bit.cur",
-     patternByAlpha,
-     {2, 3},
-     "Изображение 67 × 65, 32 бита на точку, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     patternByAlphaBelow,
+     {5, 8},
+     "Изображение 31 × 29, 32 бита на точку, переведено в чёрно-белое"},
     // Only the image taken is decoded, and its data only as far as its rows reach.
     {"import/valid/png_rows_then_invalid.cur",
      patternByAlpha,
@@ -228,12 +243,12 @@ const std::vector<Opening> kOpenings{
      white,
      {31, 0},
      "Курсор Xcursor: в файле 3 изображения (24 × 24, 48 × 48, 64 × 64); открыто 48 × 48, 32 "
-     "бита, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "бита, уменьшено 48 × 48 → 32 × 32, переведено в чёрно-белое"},
     {"import/valid/xcursor_nominal_32_of_40_pixels",
      white,
      {16, 16},
      "Курсор Xcursor: в файле 2 изображения (32 × 32, 40 × 40); открыто 40 × 40, 32 бита, "
-     "уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "уменьшено 40 × 40 → 32 × 32, переведено в чёрно-белое"},
 };
 
 std::string rowName(std::string file) {
@@ -295,6 +310,7 @@ const std::vector<Refusal> kRefusals{
      "файл Xcursor повреждён: изображение 1 не совпадает с оглавлением"},
     {"xcursor_hotspot_outside", "файл Xcursor повреждён: активная точка вне изображения 1"},
     {"xcursor_shared_chunk", "файл Xcursor повреждён: изображения накладываются друг на друга"},
+    {"xcursor_257_frames", "в курсоре Xcursor 257 кадров, а открыть можно не больше 256"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OpenCursor, Refused, ::testing::ValuesIn(kRefusals),
@@ -321,7 +337,7 @@ TEST(OpenCursor, NameDoesNotMatter) {
     const Result<OpenedCursor> asCursor = decodeAnyCursor(bytes, "arrow.cur");
     const Result<OpenedCursor> asText = decodeAnyCursor(bytes, "readme.txt");
     ASSERT_TRUE(asCursor.ok() && asText.ok());
-    EXPECT_EQ(asCursor->document, asText->document);
+    EXPECT_EQ(asCursor->drawing(), asText->drawing());
     EXPECT_EQ(asCursor->notice.shown(), asText->notice.shown());
 }
 
@@ -366,13 +382,40 @@ TEST(OpenCursorFile, ReadsUpToSixteenMebibytes) {
     fs::resize_file(path, kMaxOpenFileBytes);
     const Result<OpenedCursor> opened = openCursorFile(path);
     ASSERT_TRUE(opened.ok()) << opened.message();
-    EXPECT_TRUE(drawn(opened->document, pattern));
+    EXPECT_TRUE(drawn(opened->drawing(), pattern));
 
     fs::resize_file(path, kMaxOpenFileBytes + 1);
     const Result<OpenedCursor> refused = openCursorFile(path);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.message(), "Не удалось открыть файл «" + path.string() +
                                      "»: файл слишком велик (16777217 байт)");
+}
+
+// Entries and frames that share an image cost no more than the image once: the bombs of
+// cursorfile/fuzz/make_bombs.py, counted in images decoded.
+std::uint64_t imagesDecodedOpening(const char* bomb, Result<OpenedCursor>& opened) {
+    const std::vector<std::uint8_t> bytes = readBytes(fs::path(CUREDIT_BOMBS) / bomb);
+    const std::uint64_t before = directoryImagesDecoded();
+    opened = decodeAnyCursor(bytes, bomb);
+    return directoryImagesDecoded() - before;
+}
+
+TEST(SharedImages, EachIsDecodedOncePerFile) {
+    Result<OpenedCursor> opened = Result<OpenedCursor>::failure(Text());
+    // 63 entries at one damaged PNG, then a sound one: two images.
+    EXPECT_EQ(imagesDecodedOpening("ico_63_entries_one_bad_png.ico", opened), 2u);
+    EXPECT_TRUE(opened.ok()) << opened.message();
+}
+
+TEST(SharedImages, AllFramesShareOneBudget) {
+    Result<OpenedCursor> opened = Result<OpenedCursor>::failure(Text());
+    // 256 such frames, each 768 KiB to decode: the budget ends it within 214 frames, two
+    // images each.
+    EXPECT_LE(imagesDecodedOpening("ani_256_frames_sharing_a_bad_png.ani", opened), 2u * 214);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_NE(opened.message().find("на изображения файла ушло бы больше 160 МиБ"),
+              std::string::npos)
+        << opened.message();
 }
 
 TEST(OpenCursorFile, PassesOnTheFileSystemsReason) {

@@ -14,9 +14,9 @@
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
 #include "ui/mainwindow.h"
-#include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/tests/uitestsupport.h"
+#include "usecases/recovery.h"
 
 using namespace curedit;
 using curedit::testing::ScratchState;
@@ -306,7 +306,7 @@ class TestExits : public QObject {
             const Result<OpenedCursor> opened =
                 openCursorFile(std::filesystem::path(QFile::encodeName(saved).toStdString()));
             QVERIFY(opened.ok());
-            QVERIFY(opened->document == drawing);
+            QVERIFY(opened->drawing() == drawing);
         }
         if (status == kStillOpen) {
             QVERIFY(form->isVisible());
@@ -394,8 +394,8 @@ class TestExits : public QObject {
 
     void twoEditorsNeverShareAKeptDrawing() {
         QFETCH(bool, changedOneEndsFirst);
-        QVERIFY(recovery::keep(drawingOf(1), QString()).ok());
-        QVERIFY(recovery::keep(drawingOf(2), QString()).ok());
+        QVERIFY(recovery::keep(Cursor(drawingOf(1)), {}).ok());
+        QVERIFY(recovery::keep(Cursor(drawingOf(2)), {}).ok());
         form->restoreKept();
         std::unique_ptr<MainWindow> second = newEditor();
         second->restoreKept();

@@ -14,9 +14,9 @@
 #include "ui/framestrip.h"
 #include "ui/mainwindow.h"
 #include "ui/previewwindow.h"
-#include "ui/recovery.h"
 #include "ui/savedialog.h"
 #include "ui/tests/uitestsupport.h"
+#include "usecases/recovery.h"
 
 using namespace curedit;
 
@@ -229,8 +229,8 @@ class TestFrames : public QObject {
         const recovery::Found found = recovery::newest();
         qunsetenv("XDG_STATE_HOME");
         QVERIFY(found.drawing);
-        QCOMPARE(Cursor(found.drawing->frames), made);
-        QVERIFY(found.notice.isEmpty());
+        QCOMPARE(found.drawing->cursor, made);
+        QVERIFY(found.notice.empty());
     }
 
     // A converted animation opens whole, says what was converted and is proposed as a new

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -543,8 +544,10 @@ class TestTools : public QObject {
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form->session().selection(),
                  (std::optional<CellRect>(CellRect{0, 0, kCursorSize, kCursorSize})));
+        // 64 x 48 is drawn as 32 x 24 cells, centred: rows 4..27.
         QCOMPARE(form->document().cell(16, 12), CellKind::Black);
-        QCOMPARE(form->document().cell(1, 1), CellKind::White);
+        QCOMPARE(form->document().cell(1, 5), CellKind::White);
+        QCOMPARE(form->document().cell(1, 1), CellKind::Transparent);
         QMessageBox* notice = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("noticeBox") && w->isVisible())
@@ -568,6 +571,61 @@ class TestTools : public QObject {
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form->document(), Document());
         QCOMPARE(curedit::testing::visibleErrorBoxes(), 2);
+    }
+
+    // What the clipboard offers goes through the import's decoders and limits: the size
+    // before any decoding, then the same bounds as an opened file (cursorfile/fuzz/bombs);
+    // a refusal says why.
+    void pastedBytesAreGuardedAsFilesAre_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");  // empty: pasted
+        const auto bomb = [](const char* name) {
+            QFile file(QStringLiteral(CUREDIT_BOMBS "/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTest::newRow("png of 1000 text chunks")
+            << "image/png" << bomb("png_1000_text_chunks.png") << "";
+        QTest::newRow("png inflating to 4 GiB")
+            << "image/png" << bomb("png_inflating_4gib.png") << "";
+        QTest::newRow("jpeg of 20000 scans")
+            << "image/jpeg" << bomb("jpeg_progressive_20000_empty_scans.jpg")
+            << "Не удалось вставить рисунок из буфера обмена: JPEG из 20000 проходов — больше "
+               "допустимых 100.";
+        QTest::newRow("gif of codes past its image")
+            << "image/gif" << bomb("gif_codes_past_image.gif")
+            << "Не удалось вставить рисунок из буфера обмена: сжатые данные изображения длиннее "
+               "его строк.";
+        QByteArray large = bomb("bmp_claims_4096.bmp");
+        large.resize(147 * 1000 * 1000);
+        QTest::newRow("bmp of 147 MB")
+            << "image/bmp" << large
+            << "Не удалось вставить рисунок: в буфере обмена рисунок 147 МБ, больше допустимых 16 "
+               "МиБ.";
+        QTest::newRow("the own form, damaged, alone")
+            << QString::fromLatin1(kPatchMimeType.data()) << QByteArray("curedit-cells 1\n4 1\n01")
+            << "Не удалось вставить рисунок из буфера обмена: клетки curedit в нём повреждены.";
+    }
+
+    void pastedBytesAreGuardedAsFilesAre() {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QVERIFY(!bytes.isEmpty());
+        QMimeData data;
+        data.setData(type, bytes);
+        const Result<Pasted> pasted = cellsFrom(&data);
+        if (refusal.isEmpty()) {
+            QVERIFY2(pasted.ok(), pasted.message().c_str());
+            // Both are 32 x 32 of black, a colour of the convention: taken cell for cell.
+            QVERIFY(pasted->patch ==
+                    (Patch{kCursorSize, kCursorSize,
+                           std::vector<CellKind>(kCursorSize * kCursorSize, CellKind::Black)}));
+            QVERIFY(pasted->notice.empty());
+        } else {
+            QVERIFY(!pasted.ok());
+            QCOMPARE(QString::fromStdString(pasted.message()), refusal);
+        }
     }
 
     void mirrorsAndTurnsActOnTheSelection() {

@@ -28,10 +28,12 @@ def frame(n):
 
 
 def standard_cursor(picture, hotx, hoty):
-    """The editor's own 326-byte layout of picture (a function of 0-based column and row)."""
+    """The editor's own 326-byte layout of picture (a function of 0-based column and row);
+    hotspot fields of 16 bits."""
     kind = lambda c, r: picture(c - 1, r - 1)
-    return cursor(hotx, hoty, xor_bit=lambda c, r: kind(c, r) == WHITE,
-                  and_bit=lambda c, r: kind(c, r) == TRANSPARENT)
+    return cursor(hotx & 0xFF, hoty & 0xFF, xor_bit=lambda c, r: kind(c, r) == WHITE,
+                  and_bit=lambda c, r: kind(c, r) == TRANSPARENT,
+                  hot_high=(hotx >> 8, hoty >> 8))
 
 
 def anih(frame_count, steps, rate, flags):
@@ -83,6 +85,12 @@ def valid_files():
                    directory([bitmap_of(lambda x, y: BLACK if (x, y) == (1, 0) else
                                         WHITE if y == 15 else TRANSPARENT, 16, 16, 1)],
                              hotspots=[(2, 3)]))]),
+        # Times past the longest a frame is kept: the largest a field holds, read as 10 s.
+        "rate_past_longest.ani": acon([anih(2, 2, 6, ICON_FLAG),
+                                       words(b"rate", [0xFFFFFFFF, 4]), frames(*icons(2))]),
+        # One frame whose hotspot lies outside the drawing: moved, as for a still cursor.
+        "one_frame_hotspot_300.ani": acon([anih(1, 1, 6, ICON_FLAG),
+                                           frames(standard_cursor(frame(0), 300, 300))]),
         # The most steps there may be.
         "steps_256.ani": acon([anih(2, 256, 1, ICON_FLAG | SEQUENCE_FLAG),
                                words(b"seq ", [n % 2 for n in range(256)]), frames(*icons(2))]),
@@ -96,6 +104,8 @@ def invalid_files():
                                      words(b"seq ", [0, 1, 2]), frames(*icons(2))]),
         "steps_257.ani": acon([anih(1, 257, 6, ICON_FLAG | SEQUENCE_FLAG),
                                words(b"seq ", [0] * 257), frames(*icons(1))]),
+        # More frames than chunks are looked at: the count is the header's.
+        "frames_400.ani": acon([anih(400, 400, 6, ICON_FLAG), frames(*icons(400))]),
         "seq_short.ani": acon([anih(2, 3, 6, ICON_FLAG | SEQUENCE_FLAG), words(b"seq ", [0, 1]),
                                frames(*icons(2))]),
         "rate_short.ani": acon([anih(2, 2, 6, ICON_FLAG), words(b"rate", [6]),

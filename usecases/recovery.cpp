@@ -1,18 +1,9 @@
-#include "ui/recovery.h"
+#include "usecases/recovery.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,9 +29,6 @@ constexpr std::uintmax_t kMaxKeptBytes = 256 * 1024;
 // is none of the editor's.
 constexpr std::uint64_t kMaxNumber = 1'000'000'000'000'000'000;
 
-fs::path toPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
-QString toQString(const fs::path& path) { return QFile::decodeName(path.c_str()); }
-
 // N of a name "unsaved-N.rest" and its rest; N is 0 (no kept drawing) for any other name.
 std::uint64_t numberOf(const std::string& name, std::string& rest) {
     if (!name.starts_with(kPrefix)) return 0;
@@ -59,21 +47,23 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
     return folder / (std::string(kPrefix) + std::to_string(number) + extension);
 }
 
+Text reasonFor(FileError error) { return error.reason(FileAction::Save); }
+
 Keeping keepFailure(const fs::path& folder, FileError error) {
     Keeping failed;
-    failed.folder = toQString(folder);
-    failed.reason = QString::fromStdString(error.reason(FileAction::Save).shown());
+    failed.folder = folder;
+    failed.reason = reasonFor(error);
     return failed;
 }
 
 // The numbers of the folder's unsaved-N.* files, each with the rest of its name.
 std::vector<std::pair<std::uint64_t, std::string>> keptNames(const fs::path& folder) {
     std::vector<std::pair<std::uint64_t, std::string>> names;
-    std::error_code error;  // an unreadable or missing folder has none
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const Result<std::vector<std::string>> listed = folderNames(folder);
+    if (!listed) return names;  // an unreadable or missing folder has none
+    for (const std::string& name : listed.value()) {
         std::string rest;
-        if (const std::uint64_t number = numberOf(entry.path().filename().string(), rest))
-            names.emplace_back(number, rest);
+        if (const std::uint64_t number = numberOf(name, rest)) names.emplace_back(number, rest);
     }
     return names;
 }
@@ -86,62 +76,64 @@ std::uint64_t nextFree(std::uint64_t number, const std::set<std::uint64_t>& take
     return number;
 }
 
-// Gives the two hidden files their names as the pair of the next free number; 0 or the errno.
-// link() never replaces an existing name, so a number another editor took meanwhile is
-// skipped. The .path comes first: a .cur is never seen without its .path.
+// Gives the two hidden files their names as the pair of the next free number. linkNew never
+// replaces an existing name, so a number another editor took meanwhile is skipped. The .path
+// comes first: a .cur is never seen without its .path.
 FileError linkAsNewPair(const fs::path& folder, Temporary& cursor, Temporary& path,
                         fs::path& kept) {
     std::set<std::uint64_t> taken;
     for (const auto& [number, rest] : keptNames(folder)) taken.insert(number);
     std::uint64_t number = taken.empty() ? 0 : *taken.rbegin();
     // Every number taken meanwhile costs one more try; the folder cannot hold them all.
+    FileError error;
     for (std::size_t attempt = 0; attempt <= taken.size() + 100; ++attempt) {
         number = nextFree(number, taken);
         taken.insert(number);
         const fs::path pathName = keptFile(folder, number, ".path");
-        if (const FileError error = path.linkNew(pathName)) {
+        if ((error = path.linkNew(pathName))) {
             if (error.taken()) continue;
             return error;
         }
         const fs::path cursorName = keptFile(folder, number, ".cur");
-        const FileError error = cursor.linkNew(cursorName);
-        if (!error) {
+        if (!(error = cursor.linkNew(cursorName))) {
             kept = cursorName;
             return {};
         }
         removeEntry(pathName);
         if (!error.taken()) return error;
     }
-    return FileError::fromErrno(EEXIST);
+    return error;
 }
 
 // The drawing of one pair, or why it is damaged.
 Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
     const auto cursorBytes = readFileBytes(cursor, kMaxKeptBytes);
-    if (!cursorBytes) return Result<KeptDrawing>::failure(cursorBytes.message());
-    std::vector<Frame> frames;
-    Result<Document> document = decodeCursor(cursorBytes.value(), cursor.string());
-    if (!document && isAnimatedCursor(cursorBytes.value())) {
+    if (!cursorBytes) return Result<KeptDrawing>::failure(cursorBytes.text());
+    Cursor drawing;
+    if (const Result<Document> still = decodeCursor(cursorBytes.value(), cursor.string())) {
+        drawing = Cursor(still.value());
+    } else if (isAnimatedCursor(cursorBytes.value())) {
         // An animation, as keep writes it and nothing else.
         const Result<OpenedCursor> opened = decodeAnyCursor(cursorBytes.value(), cursor.string());
-        if (!opened) return Result<KeptDrawing>::failure(opened.message());
-        if (!opened->exact)
-            return Result<KeptDrawing>::failure("«" + cursor.string() +
-                                                "» записан не так, как рисунки при выходе");
-        frames = opened->frames;
-        document = Result<Document>(opened->document);
+        if (!opened) return Result<KeptDrawing>::failure(opened.text());
+        if (opened->converted)
+            return Result<KeptDrawing>::failure(
+                Text(CUREDIT_TEXT("Recovery", "«%1» записан не так, как рисунки при выходе"),
+                     {Text::verbatim(cursor.string())}));
+        drawing = opened->cursor;
+    } else {
+        return Result<KeptDrawing>::failure(still.text());
     }
-    if (!document) return Result<KeptDrawing>::failure(document.message());
 
     const auto pathBytes = readFileBytes(pathFile, kMaxPathBytes);
-    if (!pathBytes) return Result<KeptDrawing>::failure(pathBytes.message());
+    if (!pathBytes) return Result<KeptDrawing>::failure(pathBytes.text());
     const std::vector<std::uint8_t>& name = pathBytes.value();
     if (std::find(name.begin(), name.end(), 0) != name.end())
-        return Result<KeptDrawing>::failure("В файле «" + pathFile.string() + "» не имя файла");
-    const QByteArray encoded(reinterpret_cast<const char*>(name.data()),
-                             static_cast<qsizetype>(name.size()));
-    return KeptDrawing{std::move(document).value(), std::move(frames), QFile::decodeName(encoded),
-                       toQString(cursor), Claim()};
+        return Result<KeptDrawing>::failure(
+            Text(CUREDIT_TEXT("Recovery", "В файле «%1» не имя файла"),
+                 {Text::verbatim(pathFile.string())}));
+    return KeptDrawing{std::move(drawing), fs::path(std::string(name.begin(), name.end())), cursor,
+                       Claim()};
 }
 
 // Moves a damaged file out of the way, to the same name with ".damaged" added; one already
@@ -153,35 +145,35 @@ FileError setAside(const fs::path& file) {
     return error.missing() ? FileError() : error;
 }
 
-std::string reasonFor(FileError error) { return error.reason(FileAction::Save).shown(); }
-
 }  // namespace
 
-QString stateFolder() {
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+fs::path stateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
     // A relative path is to be ignored, as the base directory rules say.
-    return QDir::isAbsolutePath(state) ? QDir::cleanPath(state + QStringLiteral("/curedit"))
-                                       : defaultStateFolder();
+    if (state == nullptr || *state != '/') return defaultStateFolder();
+    return (fs::path(state) / "curedit").lexically_normal();
 }
 
-QString defaultStateFolder() {
-    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/state/curedit"));
+fs::path defaultStateFolder() {
+    // Without a home, the root stands for it, as everywhere else in the desktop.
+    const char* home = std::getenv("HOME");
+    return (fs::path(home != nullptr && *home != '\0' ? home : "/") / ".local/state/curedit")
+        .lexically_normal();
 }
 
-QString Keeping::failure() const {
-    return QCoreApplication::translate("Recovery", "Не удалось сохранить рисунок в «%1»: %2")
-        .arg(folder, reason);
+Text Keeping::failure() const {
+    return Text(CUREDIT_TEXT("Recovery", "Не удалось сохранить рисунок в «%1»: %2"),
+                {Text::verbatim(folder.string()), reason});
 }
 
-Result<QString> keep(const Cursor& drawing, const QString& filePath, const FileOps& ops) {
+Result<fs::path> keep(const Cursor& drawing, const fs::path& filePath, const FileOps& ops) {
     const Keeping kept = keepIn(stateFolder(), drawing, filePath, ops);
-    if (!kept.ok()) return Result<QString>::failure(kept.failure().toStdString());
+    if (!kept.ok()) return Result<fs::path>::failure(kept.failure());
     return kept.keptPath;
 }
 
-Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& filePath,
+Keeping keepIn(const fs::path& folder, const Cursor& drawing, const fs::path& filePath,
                const FileOps& ops) {
-    const fs::path folder = toPath(folderName);
     fs::path failed;
     if (const FileError error = makeFolders(folder, 0700, failed))
         return keepFailure(folder, error);
@@ -198,7 +190,7 @@ Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& 
     Temporary cursor(folder, Temporary::Kind::File, 0600);
     if (const FileError error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops))
         return keepFailure(folder, error);
-    const std::string name = QFile::encodeName(filePath).toStdString();
+    const std::string& name = filePath.native();
     Temporary path(folder, Temporary::Kind::File, 0600);
     if (const FileError error =
             path.finish(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), ops))
@@ -210,10 +202,10 @@ Keeping keepIn(const QString& folderName, const Cursor& drawing, const QString& 
     // The new names are on disk only once the folder is.
     syncFolder(folder);
     Keeping done;
-    done.keptPath = toQString(kept);
+    done.keptPath = kept;
     // The temporary file's lock has been on it since before it had its name.
     done.claim = cursor.takeLock();
-    done.folder = folderName;
+    done.folder = folder;
     return done;
 }
 
@@ -223,9 +215,9 @@ namespace {
 struct Search {
     int damaged = 0;
     int notRenamed = 0;
-    std::string first;         // what was wrong with the first damaged pair met
-    std::string firstOutcome;  // and what became of it
-    std::string renameReason;  // why the first that could not be renamed was not
+    Text first;         // what was wrong with the first damaged pair met
+    Text firstOutcome;  // and what became of it
+    Text renameReason;  // why the first that could not be renamed was not
     fs::path firstFolder;
 };
 
@@ -251,19 +243,45 @@ std::optional<KeptDrawing> newestIn(const fs::path& folder, Search& search) {
         FileError error = setAside(cursor);
         if (const FileError pathError = setAside(path); !error) error = pathError;
         if (++search.damaged == 1) {
-            search.first = pair.message();
+            search.first = pair.text();
             search.firstFolder = folder;
             search.firstOutcome =
-                (!error
-                     ? QCoreApplication::translate("Recovery", "он переименован в «%1.damaged»")
-                           .arg(QString::fromStdString(cursor.string()))
-                     : QCoreApplication::translate("Recovery", "переименовать его не удалось: %1")
-                           .arg(QString::fromStdString(reasonFor(error))))
-                    .toStdString();
+                !error ? Text(CUREDIT_TEXT("Recovery", "он переименован в «%1.damaged»"),
+                              {Text::verbatim(cursor.string())})
+                       : Text(CUREDIT_TEXT("Recovery", "переименовать его не удалось: %1"),
+                              {reasonFor(error)});
         }
         if (error && ++search.notRenamed == 1) search.renameReason = reasonFor(error);
     }
     return std::nullopt;
+}
+
+// The parts of a notice one after another. No text of its own, so nothing to translate.
+Text inSequence(std::vector<Text> parts) {
+    static constexpr TextKey kSequence{"Recovery", "%1%2%3%4"};
+    parts.resize(4);
+    return Text(kSequence, std::move(parts));
+}
+
+// However many are damaged, the user is told once.
+Text damagedNotice(const Search& search) {
+    if (search.damaged == 0) return {};
+    if (search.damaged == 1)
+        return Text(CUREDIT_TEXT("Recovery", "Сохранённый при выходе рисунок повреждён, %1. %2"),
+                    {search.firstOutcome, search.first});
+    std::vector<Text> parts{
+        Text(CUREDIT_TEXT("Recovery", "Повреждено сохранённых при выходе рисунков: %1. "),
+             {Text::number(search.damaged)})};
+    if (search.notRenamed < search.damaged)
+        parts.emplace_back(
+            CUREDIT_TEXT("Recovery", "К именам файлов добавлено «.damaged» (папка «%1»). "),
+            std::vector<Text>{Text::verbatim(search.firstFolder.string())});
+    if (search.notRenamed > 0)
+        parts.emplace_back(CUREDIT_TEXT("Recovery", "Переименовать не удалось: %1 (%2). "),
+                           std::vector<Text>{Text::number(search.notRenamed), search.renameReason});
+    parts.emplace_back(CUREDIT_TEXT("Recovery", "Первый из них: %1"),
+                       std::vector<Text>{search.first});
+    return inSequence(std::move(parts));
 }
 
 }  // namespace
@@ -271,42 +289,15 @@ std::optional<KeptDrawing> newestIn(const fs::path& folder, Search& search) {
 Found newest() {
     Found found;
     Search search;
-    std::vector<fs::path> folders{toPath(stateFolder())};
-    if (defaultStateFolder() != stateFolder()) folders.push_back(toPath(defaultStateFolder()));
+    std::vector<fs::path> folders{stateFolder()};
+    if (defaultStateFolder() != folders.front()) folders.push_back(defaultStateFolder());
     for (const fs::path& folder : folders)
         if ((found.drawing = newestIn(folder, search))) break;
-    const int damaged = search.damaged;
-    const int notRenamed = search.notRenamed;
-    const std::string& first = search.first;
-    const std::string& firstOutcome = search.firstOutcome;
-    const std::string& renameReason = search.renameReason;
-    const fs::path& folder = search.firstFolder;
-    // However many there are, the user is told once.
-    if (damaged == 1) {
-        found.notice =
-            QCoreApplication::translate("Recovery",
-                                        "Сохранённый при выходе рисунок повреждён, %1. %2")
-                .arg(QString::fromStdString(firstOutcome), QString::fromStdString(first));
-    } else if (damaged > 1) {
-        QString notice = QCoreApplication::translate(
-                             "Recovery", "Повреждено сохранённых при выходе рисунков: %1. ")
-                             .arg(damaged);
-        if (notRenamed < damaged)
-            notice += QCoreApplication::translate(
-                          "Recovery", "К именам файлов добавлено «.damaged» (папка «%1»). ")
-                          .arg(QString::fromStdString(folder.string()));
-        if (notRenamed > 0)
-            notice += QCoreApplication::translate("Recovery", "Переименовать не удалось: %1 (%2). ")
-                          .arg(notRenamed)
-                          .arg(QString::fromStdString(renameReason));
-        found.notice = notice + QCoreApplication::translate("Recovery", "Первый из них: %1")
-                                    .arg(QString::fromStdString(first));
-    }
+    found.notice = damagedNotice(search);
     return found;
 }
 
-Status discard(const QString& keptPath) {
-    const fs::path cursor = toPath(keptPath);
+Status discard(const fs::path& cursor) {
     std::string rest;
     if (numberOf(cursor.filename().string(), rest) == 0 || rest != "cur")
         return Status::failure(
@@ -316,9 +307,7 @@ Status discard(const QString& keptPath) {
     path.replace_extension(".path");
     // The .cur goes first: a lone .path is never taken for a drawing.
     for (const fs::path& file : {cursor, path})
-        if (::unlink(file.c_str()) != 0 && errno != ENOENT)
-            return Status::failure(fileFailure(FileAction::Remove, file.string(),
-                                               errnoReason(errno, FileAction::Save)));
+        if (Status removed = removeEntry(file); !removed) return removed;
     return Status::success();
 }
 

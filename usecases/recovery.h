@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
+#include <filesystem>
 #include <optional>
 
 #include "core/cursor.h"
-#include "core/document.h"
 #include "core/status.h"
+#include "core/text.h"
 #include "cursorfile/files.h"
 
 // Drawings kept over an exit: a drawing with unsaved changes is kept here as the editor ends,
@@ -22,32 +22,28 @@ namespace curedit::recovery {
 
 // $XDG_STATE_HOME/curedit, or defaultStateFolder() when that variable is unset, empty or not
 // an absolute path.
-QString stateFolder();
+std::filesystem::path stateFolder();
 // ~/.local/state/curedit: where a drawing may still go when $XDG_STATE_HOME fails.
-QString defaultStateFolder();
+std::filesystem::path defaultStateFolder();
 
 // This editor's claim on a kept drawing: a lock on its unsaved-N.cur, let go when this object
 // goes (or the process ends, however it ends).
 using Claim = FileLock;
 
 struct Keeping {
-    QString keptPath;  // the unsaved-N.cur kept; empty when nothing was
-    Claim claim;       // on keptPath, taken before it had that name
-    QString folder;    // where it was kept or tried
-    QString reason;    // why nothing was kept, e.g. «нет места на диске»
-    bool ok() const { return !keptPath.isEmpty(); }
+    std::filesystem::path keptPath;  // the unsaved-N.cur kept; empty when nothing was
+    Claim claim;                     // on keptPath, taken before it had that name
+    std::filesystem::path folder;    // where it was kept or tried
+    Text reason;  // why nothing was kept, e.g. «нет места на диске»
+    bool ok() const { return !keptPath.empty(); }
     // "Не удалось сохранить рисунок в «folder»: reason"
-    QString failure() const;
+    Text failure() const;
 };
 
 // As keep below, into folder instead of the state folder, and claimed by this editor from
 // the moment it has its name.
-Keeping keepIn(const QString& folder, const Cursor& cursor, const QString& filePath,
-               const FileOps& ops = systemFileOps());
-inline Keeping keepIn(const QString& folder, const Document& document, const QString& filePath,
-                      const FileOps& ops = systemFileOps()) {
-    return keepIn(folder, Cursor(document), filePath, ops);
-}
+Keeping keepIn(const std::filesystem::path& folder, const Cursor& cursor,
+               const std::filesystem::path& filePath, const FileOps& ops = systemFileOps());
 
 // Keeps the drawing as a new pair with N one more than the largest N of any unsaved-N.* in
 // the folder (damaged ones too), so no kept drawing is ever overwritten, nor its number
@@ -57,37 +53,33 @@ inline Keeping keepIn(const QString& folder, const Document& document, const QSt
 // another. Makes the state folder (mode 0700) if needed. Returns the path of the kept
 // unsaved-N.cur, or why nothing was kept, naming the folder. The files are written through
 // ops.
-Result<QString> keep(const Cursor& cursor, const QString& filePath,
-                     const FileOps& ops = systemFileOps());
-inline Result<QString> keep(const Document& document, const QString& filePath,
-                            const FileOps& ops = systemFileOps()) {
-    return keep(Cursor(document), filePath, ops);
-}
+Result<std::filesystem::path> keep(const Cursor& cursor, const std::filesystem::path& filePath,
+                                   const FileOps& ops = systemFileOps());
 
 struct KeptDrawing {
-    Document document;          // the first frame's
-    std::vector<Frame> frames;  // every frame of an animation; empty for a still drawing
-    QString filePath;           // the file the drawing belongs to; empty when none
-    QString keptPath;           // the unsaved-N.cur it was kept in, for discard()
-    Claim claim;                // on keptPath
+    Cursor cursor;
+    std::filesystem::path filePath;  // the file the drawing belongs to; empty when none
+    std::filesystem::path keptPath;  // the unsaved-N.cur it was kept in, for discard()
+    Claim claim;                     // on keptPath
 };
 
 struct Found {
     std::optional<KeptDrawing> drawing;  // none when nothing usable is kept
-    QString notice;  // for the user when damaged pairs were met: how many, and the first
+    Text notice;  // for the user when damaged pairs were met: how many, and the first
 };
 
 // The newest kept drawing that no other editor claims, now claimed by this one; the state
 // folder's first, then, when that has none, the default folder's (a drawing may have gone
-// there when the state folder failed). A damaged pair (the .cur not a 326-byte cursor the reader
-// takes nor an animated cursor that opens as an exact copy, or the .path missing or unreadable) is
-// renamed to unsaved-N.cur.damaged and unsaved-N.path.damaged, counted in the notice, and the next
-// newest is tried. Nothing is opened that could block: FIFOs and devices count as damaged.
+// there when the state folder failed). A damaged pair (the .cur not a 326-byte cursor the
+// reader takes nor an animated cursor that opens as an exact copy, or the .path missing or
+// unreadable) is renamed to unsaved-N.cur.damaged and unsaved-N.path.damaged, counted in the
+// notice, and the next newest is tried. Nothing is opened that could block: FIFOs and devices
+// count as damaged.
 Found newest();
 
 // Deletes the kept drawing at keptPath, an unsaved-N.cur, and its unsaved-N.path; only the
-// editor that claims it may. A pair that
-// is already gone is no failure; a path of any other name is refused and nothing deleted.
-Status discard(const QString& keptPath);
+// editor that claims it may. A pair that is already gone is no failure; a path of any other
+// name is refused and nothing deleted.
+Status discard(const std::filesystem::path& keptPath);
 
 }  // namespace curedit::recovery

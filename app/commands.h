@@ -35,8 +35,8 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
 // into its own OUT, in one process. Before anything is written: inputs of one base name are
 // refused, all of them, and every input is read. An input that cannot be read, or whose
 // output would be the input itself or cannot be written, is named on stderr and the rest is
-// done: 1 if any failed. The files are written atomically and made durable together, with one sync
-// at the end, before 0 is returned.
+// done: 1 if any failed. The files are written atomically and made durable together, with
+// one sync at the end, before 0 is returned.
 int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& read,
                     const PngEncoder& encodePng);
 

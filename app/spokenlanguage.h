@@ -24,7 +24,8 @@ inline constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 // The language chosen in the settings text, an INI file as Qt writes it: the last
 // "language=CODE" of the [General] section (or before any section), CODE "ru" or "en",
 // optionally in double quotes. nullopt when there is none, or when that entry holds anything
-// else (an escape, a list, a code of no language).
+// else (an escape, a list, a code of no language); none in a text larger than
+// kMaxSettingsBytes.
 std::optional<Language> languageInSettings(std::string_view text);
 
 // The language chosen in the settings file at path; nullopt when none was, and when the file

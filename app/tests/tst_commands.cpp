@@ -554,7 +554,7 @@ class TestCommands : public QObject {
     // Converting and installing cursor files and PNG loads none of Qt's GUI libraries, so that
     // a conversion starts fast; only pictures that Qt's image formats read bring them in.
     void libraryLoads_data() {
-        QTest::addColumn<QStringList>("arguments");  // OUT, HOME, BMP: in the scratch folder
+        QTest::addColumn<QStringList>("arguments");  // OUT, ANI, BMP, HOME: in the scratch folder
         QTest::addColumn<bool>("gui");
 
         const QString cursor = fixture("valid/all_kinds.cur");
@@ -572,8 +572,15 @@ class TestCommands : public QObject {
             << QStringList{"convert", cursor, pngFixture(), "-o", "OUT"} << false;
         QTest::newRow("cursor to PNG")
             << QStringList{"convert", cursor, "OUT", "--to", "png"} << false;
+        QTest::newRow("animation of a cursor and a PNG")
+            << QStringList{"animate", "ANI", cursor, pngFixture()} << false;
         // The check sees a load where there is one.
         QTest::newRow("BMP, read by Qt") << QStringList{"convert", "BMP", "OUT"} << true;
+        // One image only Qt reads makes the whole command the editor's.
+        QTest::newRow("animation with a BMP frame")
+            << QStringList{"animate", "ANI", cursor, "BMP"} << true;
+        QTest::newRow("install-theme of a BMP")
+            << QStringList{"install-theme", "BMP", "mine", "left_ptr"} << true;
     }
 
     void libraryLoads() {
@@ -586,6 +593,7 @@ class TestCommands : public QObject {
         QVERIFY(picture.save(bmp, "BMP"));
         for (QString& argument : arguments) {
             if (argument == QLatin1String("OUT")) argument = scratch.filePath("out.cur");
+            if (argument == QLatin1String("ANI")) argument = scratch.filePath("out.ani");
             if (argument == QLatin1String("BMP")) argument = bmp;
         }
         const Run run = runCuredit(arguments, scratch.path(), {QStringLiteral("LD_DEBUG=files")});

@@ -50,13 +50,15 @@ constexpr TextKey kUnknownFormat =
 
 // ---- The options ---------------------------------------------------------------------------
 
-enum Option : unsigned { kTo = 1, kMs = 2, kFolder = 4, kForce = 8 };
+enum Option : unsigned { kTo = 1, kMs = 2, kFolder = 4, kForce = 8, kApply = 16, kUndo = 32 };
 
 // What the words after a command's name hold, gathered alike for every command.
 struct Words {
     std::vector<std::string> operands;
     std::optional<std::string> to, ms, folder;
     bool force = false;
+    bool apply = false;
+    bool undo = false;
 
     std::string operand(std::size_t i) const { return i < operands.size() ? operands[i] : ""; }
 };
@@ -95,6 +97,8 @@ constexpr OptionRow kOptions[] = {
      .missing = CUREDIT_TEXT("CommandLine", "после -o нужна ПАПКА"),
      .emptyIsMissing = true},
     {.option = kForce, .name = "--force", .flag = &Words::force},
+    {.option = kApply, .name = "--apply", .flag = &Words::apply},
+    {.option = kUndo, .name = "--undo", .flag = &Words::undo},
 };
 
 // ---- The commands --------------------------------------------------------------------------
@@ -187,7 +191,15 @@ ParsedCommand makeSetInstall(const Words& words) {
     return SetCommand{.action = SetAction::Install,
                       .set = words.operands[0],
                       .theme = words.operand(1),
-                      .force = words.force};
+                      .force = words.force,
+                      .apply = words.apply};
+}
+
+ParsedCommand makeSetApply(const Words& words) {
+    // Either a theme to make the desktop's, or --undo to take the last one back: not both.
+    if (words.undo == !words.operands.empty())
+        return usageError(CUREDIT_TEXT("CommandLine", "set apply: нужна ТЕМА или --undo"));
+    return SetCommand{.action = SetAction::Apply, .theme = words.operand(0), .undo = words.undo};
 }
 
 constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
@@ -256,11 +268,17 @@ constexpr CommandRow kCommands[] = {
      .make = makeSetBuild},
     {.group = "set",
      .word = "install",
-     .options = kForce,
+     .options = kForce | kApply,
      .leastOperands = 1,
      .mostOperands = 2,
      .tooFew = CUREDIT_TEXT("CommandLine", "set install: нужен НАБОР"),
      .make = makeSetInstall},
+    {.group = "set",
+     .word = "apply",
+     .options = kUndo,
+     .leastOperands = 0,
+     .mostOperands = 1,
+     .make = makeSetApply},
 };
 
 // The word that opens commands of two words, and what to say when the second is none of them.
@@ -271,8 +289,9 @@ struct CommandGroup {
 };
 
 constexpr CommandGroup kGroups[] = {
-    {"set", CUREDIT_TEXT("CommandLine", "set: нужна команда import, build или install"),
-     CUREDIT_TEXT("CommandLine", "set: неизвестная команда «%1»: нужна import, build или install")},
+    {"set", CUREDIT_TEXT("CommandLine", "set: нужна команда import, build, install или apply"),
+     CUREDIT_TEXT("CommandLine",
+                  "set: неизвестная команда «%1»: нужна import, build, install или apply")},
 };
 
 // The first row of that name, or null.
@@ -397,9 +416,12 @@ constexpr TextKey kUsage = CUREDIT_TEXT("CommandLine",
     "      или папки файлов .cur/.ani с именами ролей\n"
     "  curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]\n"
     "      сделать из набора тему Xcursor или схему Windows в папке ВЫХОД\n"
-    "  curedit set install НАБОР [ТЕМА] [--force]\n"
+    "  curedit set install НАБОР [ТЕМА] [--force] [--apply]\n"
     "      установить весь набор в тему курсоров ~/.icons/ТЕМА одним целым: при\n"
-    "      отказе тема остаётся какой была\n"
+    "      отказе тема остаётся какой была; с --apply сделать её темой рабочего стола\n"
+    "  curedit set apply ТЕМА | --undo\n"
+    "      сделать установленную тему курсоров темой рабочего стола (GNOME, KDE,\n"
+    "      Xfce, X11) или вернуть прежние настройки\n"
     "  curedit --help\n"
     "      показать эту справку\n"
     "  curedit --version\n"

@@ -77,11 +77,13 @@ struct InstallThemeCommand {
     bool operator==(const InstallThemeCommand&) const = default;
 };
 
-enum class SetAction { Import, Build, Install };
+enum class SetAction { Import, Build, Install, Apply };
 
 // A command on the cursor set folder set (SETDIR): import takes source (SRC) into it; build
 // makes out (OUT) of it, of the kind to; install puts it into the theme (NAME, empty when not
-// given). force allows writing into a folder this program did not make (build, install).
+// given), and with apply makes that theme the desktop's. force allows writing into a folder
+// this program did not make (build, install). Apply makes the installed theme (NAME) the
+// desktop's cursor theme, or with undo puts back the settings from before.
 struct SetCommand {
     SetAction action = SetAction::Import;
     std::string set{};
@@ -90,6 +92,8 @@ struct SetCommand {
     std::string theme{};
     BuildTarget to = BuildTarget::Xcursor;
     bool force = false;
+    bool apply = false;
+    bool undo = false;
     bool operator==(const SetCommand&) const = default;
 };
 

@@ -15,6 +15,7 @@
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/cursorset.h"
 #include "exchange/theme.h"
+#include "usecases/desktopapply.h"
 #include "usecases/sets.h"
 
 namespace curedit {
@@ -402,12 +403,25 @@ int setBuild(const SetCommand& command) {
     return finish(buildFromSet(set, {command.out, command.to, command.force}), command.force);
 }
 
+// The desktop's cursor theme made name, or with undo the one from before; what changed on
+// stdout.
+int applyTheme(const std::string& name, bool undo) {
+    const Result<Text> applied = undo ? undoDesktopCursorTheme() : applyDesktopCursorTheme(name);
+    if (!applied) return refuse(applied.message());
+    std::printf("%s\n", applied.value().shown().c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int setInstall(const SetCommand& command) {
     SetFolder set(command.set);
     const std::string name = command.theme.empty() ? themeNameOf(set.loaded().info) : command.theme;
     const SetOutcome installed = installFromSet(set, name, defaultIconsFolder(), command.force);
     const int status = finish(installed, command.force);
     if (!installed) return status;
+    if (command.apply) {
+        if (std::fflush(stdout) != 0) return 1;
+        return std::max(status, applyTheme(name, false));
+    }
     std::printf("%s\n", themeSelectionHowTo(name).shown().c_str());
     return std::fflush(stdout) == 0 ? status : 1;
 }
@@ -422,6 +436,8 @@ int runSet(const SetCommand& command) {
             return setBuild(command);
         case SetAction::Install:
             return setInstall(command);
+        case SetAction::Apply:
+            return applyTheme(command.theme, command.undo);
     }
     return 1;
 }

@@ -368,14 +368,6 @@
         <translation>set install: needs SET</translation>
     </message>
     <message>
-        <source>set: нужна команда import, build или install</source>
-        <translation>set: needs a command: import, build or install</translation>
-    </message>
-    <message>
-        <source>set: неизвестная команда «%1»: нужна import, build или install</source>
-        <translation>set: unknown command “%1”: needs import, build or install</translation>
-    </message>
-    <message>
         <source>пустой аргумент вместо имени</source>
         <translation>an empty argument in place of a name</translation>
     </message>
@@ -469,9 +461,12 @@
       или папки файлов .cur/.ani с именами ролей
   curedit set build НАБОР --to xcursor|windows ВЫХОД [--force]
       сделать из набора тему Xcursor или схему Windows в папке ВЫХОД
-  curedit set install НАБОР [ТЕМА] [--force]
+  curedit set install НАБОР [ТЕМА] [--force] [--apply]
       установить весь набор в тему курсоров ~/.icons/ТЕМА одним целым: при
-      отказе тема остаётся какой была
+      отказе тема остаётся какой была; с --apply сделать её темой рабочего стола
+  curedit set apply ТЕМА | --undo
+      сделать установленную тему курсоров темой рабочего стола (GNOME, KDE,
+      Xfce, X11) или вернуть прежние настройки
   curedit --help
       показать эту справку
   curedit --version
@@ -507,9 +502,13 @@
       scheme (install.inf) or a folder of .cur/.ani files named by role
   curedit set build SET --to xcursor|windows OUT [--force]
       make an Xcursor theme or a Windows scheme of the set in the folder OUT
-  curedit set install SET [THEME] [--force]
+  curedit set install SET [THEME] [--force] [--apply]
       install the whole set into the cursor theme ~/.icons/THEME as one
-      whole: on a refusal the theme stays as it was
+      whole: on a refusal the theme stays as it was; with --apply make it the
+      desktop&apos;s cursor theme
+  curedit set apply THEME | --undo
+      make an installed cursor theme the desktop&apos;s (GNOME, KDE, Xfce, X11),
+      or put the settings from before back
   curedit --help
       show this help
   curedit --version
@@ -528,6 +527,18 @@ command line.
     <message>
         <source>animate: ВЫХОД «%1» — это один из КАДРОВ</source>
         <translation>animate: OUT “%1” is one of the FRAMES</translation>
+    </message>
+    <message>
+        <source>set apply: нужна ТЕМА или --undo</source>
+        <translation>set apply: needs THEME or --undo</translation>
+    </message>
+    <message>
+        <source>set: нужна команда import, build, install или apply</source>
+        <translation>set: needs a command: import, build, install or apply</translation>
+    </message>
+    <message>
+        <source>set: неизвестная команда «%1»: нужна import, build, install или apply</source>
+        <translation>set: unknown command “%1”: needs import, build, install or apply</translation>
     </message>
 </context>
 <context>

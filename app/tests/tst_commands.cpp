@@ -302,6 +302,44 @@ class TestCommands : public QObject {
         QVERIFY(QDir(home.filePath(QStringLiteral(".icons/theirs"))).isEmpty());
     }
 
+    // A theme made the desktop's and taken back, in a scratch home where no desktop's program
+    // is on PATH: only the X11 default theme is there to set. A theme not installed and an undo
+    // with nothing to undo are refused, changing nothing.
+    void setApplyAndUndo() {
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        const QString set = scratch.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(set) && QDir().mkpath(scratch.filePath(QStringLiteral("bin"))));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), set + QStringLiteral("/left_ptr.cur")));
+        const QStringList environment{
+            QStringLiteral("PATH=") + scratch.filePath(QStringLiteral("bin")),
+            QStringLiteral("XDG_STATE_HOME=") + scratch.filePath(QStringLiteral("state")),
+            QStringLiteral("XCURSOR_PATH=") + home + QStringLiteral("/.icons")};
+        const QString chosen = home + QStringLiteral("/.icons/default/index.theme");
+
+        Run run =
+            runCuredit({QStringLiteral("set"), QStringLiteral("apply"), QStringLiteral("Nope")},
+                       home, environment);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("«Nope» не установлена")), qPrintable(run.err));
+        run = runCuredit({QStringLiteral("set"), QStringLiteral("apply"), QStringLiteral("--undo")},
+                         home, environment);
+        QCOMPARE(run.status, 1);
+        QVERIFY(!QFile::exists(chosen));
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("state"))));
+
+        run = runCuredit({QStringLiteral("set"), QStringLiteral("install"), set,
+                          QStringLiteral("mine"), QStringLiteral("--apply")},
+                         home, environment);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("«mine» применена")), qPrintable(run.out));
+        QVERIFY(contents(chosen).contains("Inherits=mine"));
+        run = runCuredit({QStringLiteral("set"), QStringLiteral("apply"), QStringLiteral("--undo")},
+                         home, environment);
+        QCOMPARE(run.status, 0);
+        QVERIFY(!QFile::exists(chosen));
+    }
+
     // A set installed over the theme of an earlier one: a name of its last role that cannot
     // be replaced stops it before any role changes, and once that name is free every role
     // is the new one.

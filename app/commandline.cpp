@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <string_view>
 
 #include "core/text.h"
 
 namespace curedit {
 
 namespace {
-
-enum class Command { Edit, Convert, InstallTheme, Animate, SetImport, SetBuild, SetInstall };
 
 bool isOption(const std::string& word) { return word.size() > 1 && word[0] == '-'; }
 
@@ -45,30 +45,241 @@ std::optional<ConvertFormat> formatOfExtension(const std::string& path) {
     return std::nullopt;
 }
 
-// How many operands a command takes, and what to say when there are fewer.
-struct Operands {
-    std::size_t count;
-    TextKey tooFew;
+constexpr TextKey kUnknownFormat =
+    CUREDIT_TEXT("CommandLine", "неизвестный формат «%1»: нужен cur, ani, png или xcursor");
+
+// ---- The options ---------------------------------------------------------------------------
+
+enum Option : unsigned { kTo = 1, kMs = 2, kFolder = 4, kForce = 8 };
+
+// What the words after a command's name hold, gathered alike for every command.
+struct Words {
+    std::vector<std::string> operands;
+    std::optional<std::string> to, ms, folder;
+    bool force = false;
+
+    std::string operand(std::size_t i) const { return i < operands.size() ? operands[i] : ""; }
 };
 
-Operands operandsOf(Command command) {
-    switch (command) {
-        case Command::Convert:
-            return {2, CUREDIT_TEXT("CommandLine", "convert: нужны ВХОД и ВЫХОД")};
-        case Command::InstallTheme:
-            return {3, CUREDIT_TEXT("CommandLine", "install-theme: нужны ВХОД, ТЕМА и РОЛЬ")};
-        case Command::Animate:
-            return {2, CUREDIT_TEXT("CommandLine", "animate: нужны ВЫХОД и хотя бы один КАДР")};
-        case Command::SetImport:
-            return {2, CUREDIT_TEXT("CommandLine", "set import: нужны ИСТОЧНИК и НАБОР")};
-        case Command::SetBuild:
-            return {2, CUREDIT_TEXT("CommandLine", "set build: нужны НАБОР и ВЫХОД")};
-        case Command::SetInstall:
-            return {2, CUREDIT_TEXT("CommandLine", "set install: нужен НАБОР")};
-        case Command::Edit:
-            break;
+struct OptionRow {
+    Option option;
+    std::string_view name;
+    // Where its value goes, the next word; or, for an option that is all there is, what it
+    // sets.
+    std::optional<std::string> Words::*value = nullptr;
+    bool Words::*flag = nullptr;
+    bool joined = false;  // the value may also follow "=" in the same word
+    TextKey twice = {};
+    // What to say when no value follows, and whether an empty one counts as none. --to's
+    // message is the command's: what it converts to.
+    TextKey missing = {};
+    bool emptyIsMissing = false;
+};
+
+constexpr OptionRow kOptions[] = {
+    {.option = kTo,
+     .name = "--to",
+     .value = &Words::to,
+     .joined = true,
+     .twice = CUREDIT_TEXT("CommandLine", "параметр --to указан дважды")},
+    {.option = kMs,
+     .name = "--ms",
+     .value = &Words::ms,
+     .joined = true,
+     .twice = CUREDIT_TEXT("CommandLine", "параметр --ms указан дважды"),
+     .missing = CUREDIT_TEXT("CommandLine", "после --ms нужно время кадра в миллисекундах")},
+    {.option = kFolder,
+     .name = "-o",
+     .value = &Words::folder,
+     .twice = CUREDIT_TEXT("CommandLine", "параметр -o указан дважды"),
+     .missing = CUREDIT_TEXT("CommandLine", "после -o нужна ПАПКА"),
+     .emptyIsMissing = true},
+    {.option = kForce, .name = "--force", .flag = &Words::force},
+};
+
+// ---- The commands --------------------------------------------------------------------------
+
+ParsedCommand makeEdit(const Words& words) { return EditCommand{words.operand(0)}; }
+
+ParsedCommand makeConvert(const Words& words) {
+    // "-" is standard output, where a cursor goes unless --to says otherwise.
+    const std::string& output = words.operands[1];
+    const std::optional<ConvertFormat> format = words.to        ? formatNamed(*words.to)
+                                                : output == "-" ? ConvertFormat::Cur
+                                                                : formatOfExtension(output);
+    if (format) return ConvertCommand{words.operands[0], output, *format};
+    if (words.to) return usageError(kUnknownFormat, {asIs(*words.to)});
+    return usageError(CUREDIT_TEXT("CommandLine",
+                                   "по имени «%1» не понять формат: укажите --to cur, ani, png "
+                                   "или xcursor"),
+                      {asIs(output)});
+}
+
+ParsedCommand makeBatchConvert(const Words& words) {
+    // As for OUT, "-" is no name of a file: a folder of that name is ./-.
+    if (*words.folder == "-")
+        return usageError(CUREDIT_TEXT("CommandLine",
+                                       "после -o нужна ПАПКА, а не стандартный вывод; папка с "
+                                       "именем «-» — это ./-"));
+    std::optional<ConvertFormat> format;
+    if (words.to && !(format = formatNamed(*words.to)))
+        return usageError(kUnknownFormat, {asIs(*words.to)});
+    return BatchConvertCommand{words.operands, *words.folder, format};
+}
+
+ParsedCommand makeInstallTheme(const Words& words) {
+    return InstallThemeCommand{words.operands[0], words.operands[1], words.operands[2],
+                               words.force};
+}
+
+ParsedCommand makeAnimate(const Words& words) {
+    int time = 0;
+    if (const std::optional<std::string>& ms = words.ms) {
+        const bool digits =
+            !ms->empty() && ms->size() <= 5 &&
+            std::all_of(ms->begin(), ms->end(), [](char c) { return c >= '0' && c <= '9'; });
+        time = digits ? std::stoi(*ms) : 0;
+        if (time < 10 || time > 10000)
+            return usageError(CUREDIT_TEXT("CommandLine",
+                                           "время кадра «%1»: нужно целое число миллисекунд от "
+                                           "10 до 10000"),
+                              {asIs(*ms)});
     }
-    return {1, {nullptr, nullptr}};
+    // A forgotten OUT would make the first frame the output: only an .ani, never a frame.
+    const std::string& out = words.operands[0];
+    if (out != "-" && !endsWithNoCase(out, ".ani"))
+        return usageError(
+            CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» должен оканчиваться на .ani"),
+            {asIs(out)});
+    const auto same = [&out](const std::string& frame) {
+        return std::filesystem::path(frame).lexically_normal() ==
+               std::filesystem::path(out).lexically_normal();
+    };
+    if (std::any_of(words.operands.begin() + 1, words.operands.end(), same))
+        return usageError(CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» — это один из КАДРОВ"),
+                          {asIs(out)});
+    return AnimateCommand{
+        words.operands[0], {words.operands.begin() + 1, words.operands.end()}, time};
+}
+
+ParsedCommand makeSetImport(const Words& words) {
+    return SetCommand{
+        .action = SetAction::Import, .set = words.operands[1], .source = words.operands[0]};
+}
+
+ParsedCommand makeSetBuild(const Words& words) {
+    if (!words.to)
+        return usageError(
+            CUREDIT_TEXT("CommandLine", "set build: нужен --to xcursor или --to windows"));
+    if (*words.to != "xcursor" && *words.to != "windows")
+        return usageError(
+            CUREDIT_TEXT("CommandLine", "неизвестный вид «%1»: нужен xcursor или windows"),
+            {asIs(*words.to)});
+    return SetCommand{.action = SetAction::Build,
+                      .set = words.operands[0],
+                      .out = words.operands[1],
+                      .to = *words.to == "xcursor" ? BuildTarget::Xcursor : BuildTarget::Windows,
+                      .force = words.force};
+}
+
+ParsedCommand makeSetInstall(const Words& words) {
+    // The theme's name may be left out: the set's own name, or the usual one, is taken.
+    return SetCommand{.action = SetAction::Install,
+                      .set = words.operands[0],
+                      .theme = words.operand(1),
+                      .force = words.force};
+}
+
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+
+struct CommandRow {
+    // The words that name it: a group's word before its own ("set import"), or its own
+    // alone; none for the editor.
+    std::string_view group = {};
+    std::string_view word = {};
+    unsigned options = 0;
+    // An option that makes the words this command rather than the first of its name.
+    unsigned chosenBy = 0;
+    std::size_t leastOperands = 0;
+    std::size_t mostOperands = 0;
+    TextKey tooFew = {};
+    TextKey toWithoutValue = {};  // when it takes --to
+    ParsedCommand (*make)(const Words&) = nullptr;
+};
+
+constexpr TextKey kToWithoutFormat =
+    CUREDIT_TEXT("CommandLine", "после --to нужен формат: cur, ani, png или xcursor");
+
+// The one table of the grammar; the usage text says the same in words.
+constexpr CommandRow kCommands[] = {
+    {.mostOperands = 1, .make = makeEdit},
+    {.word = "convert",
+     .options = kTo | kFolder,
+     .leastOperands = 2,
+     .mostOperands = 2,
+     .tooFew = CUREDIT_TEXT("CommandLine", "convert: нужны ВХОД и ВЫХОД"),
+     .toWithoutValue = kToWithoutFormat,
+     .make = makeConvert},
+    {.word = "convert",
+     .options = kTo | kFolder,
+     .chosenBy = kFolder,
+     .leastOperands = 1,
+     .mostOperands = kAny,
+     .tooFew = CUREDIT_TEXT("CommandLine", "convert: нужен хотя бы один ВХОД"),
+     .toWithoutValue = kToWithoutFormat,
+     .make = makeBatchConvert},
+    {.word = "install-theme",
+     .options = kForce,
+     .leastOperands = 3,
+     .mostOperands = 3,
+     .tooFew = CUREDIT_TEXT("CommandLine", "install-theme: нужны ВХОД, ТЕМА и РОЛЬ"),
+     .make = makeInstallTheme},
+    {.word = "animate",
+     .options = kMs,
+     .leastOperands = 2,
+     .mostOperands = kAny,
+     .tooFew = CUREDIT_TEXT("CommandLine", "animate: нужны ВЫХОД и хотя бы один КАДР"),
+     .make = makeAnimate},
+    {.group = "set",
+     .word = "import",
+     .leastOperands = 2,
+     .mostOperands = 2,
+     .tooFew = CUREDIT_TEXT("CommandLine", "set import: нужны ИСТОЧНИК и НАБОР"),
+     .make = makeSetImport},
+    {.group = "set",
+     .word = "build",
+     .options = kTo | kForce,
+     .leastOperands = 2,
+     .mostOperands = 2,
+     .tooFew = CUREDIT_TEXT("CommandLine", "set build: нужны НАБОР и ВЫХОД"),
+     .toWithoutValue = CUREDIT_TEXT("CommandLine", "после --to нужен вид: xcursor или windows"),
+     .make = makeSetBuild},
+    {.group = "set",
+     .word = "install",
+     .options = kForce,
+     .leastOperands = 1,
+     .mostOperands = 2,
+     .tooFew = CUREDIT_TEXT("CommandLine", "set install: нужен НАБОР"),
+     .make = makeSetInstall},
+};
+
+// The word that opens commands of two words, and what to say when the second is none of them.
+struct CommandGroup {
+    std::string_view word;
+    TextKey missing;
+    TextKey unknown;
+};
+
+constexpr CommandGroup kGroups[] = {
+    {"set", CUREDIT_TEXT("CommandLine", "set: нужна команда import, build или install"),
+     CUREDIT_TEXT("CommandLine", "set: неизвестная команда «%1»: нужна import, build или install")},
+};
+
+// The first row of that name, or null.
+const CommandRow* commandNamed(std::string_view group, std::string_view word) {
+    for (const CommandRow& row : kCommands)
+        if (row.group == group && row.word == word) return &row;
+    return nullptr;
 }
 
 }  // namespace
@@ -82,185 +293,80 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
     if (given("--help") || given("-h")) return HelpCommand{};
     if (given("--version")) return VersionCommand{};
 
-    Command command = Command::Edit;
+    // Command words count only first: a file of that name opens as ./convert.
+    const CommandRow* command = commandNamed("", "");
     std::size_t next = 0;
-    if (!arguments.empty() && arguments[0] == "convert") {
-        command = Command::Convert;
-        next = 1;
-    } else if (!arguments.empty() && arguments[0] == "install-theme") {
-        command = Command::InstallTheme;
-        next = 1;
-    } else if (!arguments.empty() && arguments[0] == "animate") {
-        command = Command::Animate;
-        next = 1;
-    } else if (!arguments.empty() && arguments[0] == "set") {
-        const std::string action = arguments.size() > 1 ? arguments[1] : std::string();
-        if (action == "import")
-            command = Command::SetImport;
-        else if (action == "build")
-            command = Command::SetBuild;
-        else if (action == "install")
-            command = Command::SetInstall;
-        else if (action.empty())
-            return usageError(
-                CUREDIT_TEXT("CommandLine", "set: нужна команда import, build или install"));
-        else
-            return usageError(CUREDIT_TEXT("CommandLine",
-                                           "set: неизвестная команда «%1»: нужна import, build "
-                                           "или install"),
-                              {asIs(action)});
-        next = 2;
+    if (!arguments.empty() && !arguments[0].empty()) {
+        if (const CommandRow* named = commandNamed("", arguments[0])) {
+            command = named;
+            next = 1;
+        }
+        for (const CommandGroup& group : kGroups) {
+            if (arguments[0] != group.word) continue;
+            const std::string action = arguments.size() > 1 ? arguments[1] : std::string();
+            if (action.empty()) return usageError(group.missing);
+            command = commandNamed(group.word, action);
+            if (!command) return usageError(group.unknown, {asIs(action)});
+            next = 2;
+        }
     }
-    const bool takesTo = command == Command::Convert || command == Command::SetBuild;
-    const bool takesForce = command == Command::InstallTheme || command == Command::SetBuild ||
-                            command == Command::SetInstall;
 
-    std::vector<std::string> operands;
-    std::optional<std::string> to;
-    std::optional<std::string> ms;
-    std::optional<std::string> folder;
-    bool force = false;
+    Words words;
+    unsigned givenOptions = 0;
     bool optionsEnded = false;
     for (; next < arguments.size(); ++next) {
         const std::string& word = arguments[next];
         if (optionsEnded || !isOption(word)) {
             if (word.empty())
                 return usageError(CUREDIT_TEXT("CommandLine", "пустой аргумент вместо имени"));
-            operands.push_back(word);
-        } else if (word == "--") {
+            words.operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
             optionsEnded = true;
-        } else if (takesTo && (word == "--to" || word.starts_with("--to="))) {
-            if (to) return usageError(CUREDIT_TEXT("CommandLine", "параметр --to указан дважды"));
-            if (word != "--to") {
-                to = word.substr(5);
-            } else if (next + 1 < arguments.size()) {
-                to = arguments[++next];
-            } else {
-                return usageError(
-                    command == Command::SetBuild
-                        ? CUREDIT_TEXT("CommandLine", "после --to нужен вид: xcursor или windows")
-                        : CUREDIT_TEXT("CommandLine",
-                                       "после --to нужен формат: cur, ani, png или xcursor"));
-            }
-        } else if (command == Command::Animate && (word == "--ms" || word.starts_with("--ms="))) {
-            if (ms) return usageError(CUREDIT_TEXT("CommandLine", "параметр --ms указан дважды"));
-            if (word != "--ms") {
-                ms = word.substr(5);
-            } else if (next + 1 < arguments.size()) {
-                ms = arguments[++next];
-            } else {
-                return usageError(
-                    CUREDIT_TEXT("CommandLine", "после --ms нужно время кадра в миллисекундах"));
-            }
-        } else if (command == Command::Convert && word == "-o") {
-            if (folder) return usageError(CUREDIT_TEXT("CommandLine", "параметр -o указан дважды"));
-            if (next + 1 >= arguments.size() || arguments[next + 1].empty())
-                return usageError(CUREDIT_TEXT("CommandLine", "после -o нужна ПАПКА"));
-            folder = arguments[++next];
-        } else if (takesForce && word == "--force") {
-            force = true;
-        } else {
+            continue;
+        }
+        const OptionRow* option = nullptr;
+        for (const OptionRow& row : kOptions)
+            if ((command->options & row.option) &&
+                (word == row.name || (row.joined && word.starts_with(std::string(row.name) + "="))))
+                option = &row;
+        if (!option)
             return usageError(CUREDIT_TEXT("CommandLine", "неизвестный параметр «%1»"),
                               {asIs(word)});
+        givenOptions |= option->option;
+        if (option->flag) {
+            words.*option->flag = true;
+            continue;
         }
+        std::optional<std::string>& value = words.*option->value;
+        if (value) return usageError(option->twice);
+        if (word != option->name)
+            value = word.substr(option->name.size() + 1);
+        else if (next + 1 < arguments.size() &&
+                 !(option->emptyIsMissing && arguments[next + 1].empty()))
+            value = arguments[++next];
+        else
+            return usageError(option->option == kTo ? command->toWithoutValue : option->missing);
     }
 
-    const Operands wanted = operandsOf(command);
-    if (folder) {
-        if (operands.empty())
-            return usageError(CUREDIT_TEXT("CommandLine", "convert: нужен хотя бы один ВХОД"));
-        // As for OUT, "-" is no name of a file: a folder of that name is ./-.
-        if (*folder == "-")
-            return usageError(CUREDIT_TEXT("CommandLine",
-                                           "после -o нужна ПАПКА, а не стандартный вывод; папка "
-                                           "с именем «-» — это ./-"));
-        std::optional<ConvertFormat> format;
-        if (to && !(format = formatNamed(*to)))
-            return usageError(CUREDIT_TEXT("CommandLine",
-                                           "неизвестный формат «%1»: нужен cur, ani, png или "
-                                           "xcursor"),
-                              {asIs(*to)});
-        return BatchConvertCommand{operands, *folder, format};
-    }
-    if (command == Command::Animate) {
-        if (operands.size() < wanted.count) return usageError(wanted.tooFew);
-        int time = 0;
-        if (ms) {
-            const bool digits =
-                !ms->empty() && ms->size() <= 5 &&
-                std::all_of(ms->begin(), ms->end(), [](char c) { return c >= '0' && c <= '9'; });
-            time = digits ? std::stoi(*ms) : 0;
-            if (time < 10 || time > 10000)
-                return usageError(CUREDIT_TEXT("CommandLine",
-                                               "время кадра «%1»: нужно целое число миллисекунд "
-                                               "от 10 до 10000"),
-                                  {asIs(*ms)});
-        }
-        // A forgotten OUT would make the first frame the output: only an .ani, never a frame.
-        const std::string& out = operands[0];
-        if (out != "-" && !endsWithNoCase(out, ".ani"))
-            return usageError(
-                CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» должен оканчиваться на .ani"),
-                {asIs(out)});
-        const auto same = [&out](const std::string& frame) {
-            return std::filesystem::path(frame).lexically_normal() ==
-                   std::filesystem::path(out).lexically_normal();
-        };
-        if (std::any_of(operands.begin() + 1, operands.end(), same))
-            return usageError(
-                CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» — это один из КАДРОВ"),
-                {asIs(out)});
-        return AnimateCommand{operands[0], {operands.begin() + 1, operands.end()}, time};
-    }
-    if (operands.size() > wanted.count)
+    for (const CommandRow& row : kCommands)
+        if (row.group == command->group && row.word == command->word &&
+            (givenOptions & row.chosenBy))
+            command = &row;
+    if (words.operands.size() > command->mostOperands)
         return usageError(CUREDIT_TEXT("CommandLine", "лишний аргумент «%1»"),
-                          {asIs(operands[wanted.count])});
-    if (command == Command::Edit) return EditCommand{operands.empty() ? "" : operands[0]};
-    // A set's theme name may be left out: the set's own name, or the usual one, is taken.
-    const std::size_t needed = command == Command::SetInstall ? 1 : wanted.count;
-    if (operands.size() < needed) return usageError(wanted.tooFew);
+                          {asIs(words.operands[command->mostOperands])});
+    if (words.operands.size() < command->leastOperands) return usageError(command->tooFew);
+    return command->make(words);
+}
 
-    switch (command) {
-        case Command::SetImport:
-            return SetCommand{SetAction::Import, operands[0], operands[1]};
-        case Command::SetInstall:
-            return SetCommand{SetAction::Install, operands[0],
-                              operands.size() > 1 ? operands[1] : std::string(), SetTarget::Xcursor,
-                              force};
-        case Command::SetBuild:
-            if (!to)
-                return usageError(
-                    CUREDIT_TEXT("CommandLine", "set build: нужен --to xcursor или --to windows"));
-            if (*to != "xcursor" && *to != "windows")
-                return usageError(
-                    CUREDIT_TEXT("CommandLine", "неизвестный вид «%1»: нужен xcursor или windows"),
-                    {asIs(*to)});
-            return SetCommand{SetAction::Build, operands[0], operands[1],
-                              *to == "xcursor" ? SetTarget::Xcursor : SetTarget::Windows, force};
-        default:
-            break;
-    }
-
-    if (command == Command::InstallTheme)
-        return InstallThemeCommand{operands[0], operands[1], operands[2], force};
-
-    // "-" is standard output, where a cursor goes unless --to says otherwise.
-    const std::optional<ConvertFormat> format = to ? formatNamed(*to)
-                                                : operands[1] == "-"
-                                                    ? ConvertFormat::Cur
-                                                    : formatOfExtension(operands[1]);
-    if (!format) {
-        if (to)
-            return usageError(CUREDIT_TEXT("CommandLine",
-                                           "неизвестный формат «%1»: нужен cur, ani, png или "
-                                           "xcursor"),
-                              {asIs(*to)});
-        return usageError(CUREDIT_TEXT("CommandLine",
-                                       "по имени «%1» не понять формат: укажите --to cur, ani, "
-                                       "png или xcursor"),
-                          {asIs(operands[1])});
-    }
-    return ConvertCommand{operands[0], operands[1], *format};
+std::vector<std::string> drawingInputs(const ParsedCommand& command) {
+    if (const auto* convert = std::get_if<ConvertCommand>(&command)) return {convert->input};
+    if (const auto* batch = std::get_if<BatchConvertCommand>(&command)) return batch->inputs;
+    if (const auto* install = std::get_if<InstallThemeCommand>(&command)) return {install->input};
+    if (const auto* animate = std::get_if<AnimateCommand>(&command)) return animate->frames;
+    return {};
 }
 
 // The usage as one text, so that a language lays it out its own way.

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/cursorset.h"
+
 namespace curedit {
 
 // What the command line asks for. Parsed before anything of Qt exists, so that the commands
@@ -25,6 +27,9 @@ namespace curedit {
 // file of that name opens as ./convert. Options may stand anywhere after the command; "--"
 // ends them, and every word after it is an operand. --help or --version before "--" win over
 // everything else.
+//
+// The grammar is one table (commandline.cpp): each command's words, how many operands it
+// takes, the options it takes, and what it makes of them.
 
 // The editor; file is empty when none was given.
 struct EditCommand {
@@ -73,17 +78,17 @@ struct InstallThemeCommand {
 };
 
 enum class SetAction { Import, Build, Install };
-enum class SetTarget { Xcursor, Windows };
 
-// A command on a cursor set folder. Import: source is SRC, target SETDIR. Build: source is
-// SETDIR, target OUT, to the kind of folder made. Install: source is SETDIR, target the
-// theme's name, empty when not given. force allows writing into a folder this program did not
-// make (build, install).
+// A command on the cursor set folder set (SETDIR): import takes source (SRC) into it; build
+// makes out (OUT) of it, of the kind to; install puts it into the theme (NAME, empty when not
+// given). force allows writing into a folder this program did not make (build, install).
 struct SetCommand {
     SetAction action = SetAction::Import;
-    std::string source;
-    std::string target;
-    SetTarget to = SetTarget::Xcursor;
+    std::string set{};
+    std::string source{};
+    std::string out{};
+    std::string theme{};
+    BuildTarget to = BuildTarget::Xcursor;
     bool force = false;
     bool operator==(const SetCommand&) const = default;
 };
@@ -113,11 +118,9 @@ using ParsedCommand =
 // only a string here, whatever it names.
 ParsedCommand parseCommandLine(const std::vector<std::string>& arguments);
 
-// One handler per alternative of ParsedCommand, for std::visit.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
+// The files a command reads drawings from, in the order it reads them; none for a command
+// that reads no drawing.
+std::vector<std::string> drawingInputs(const ParsedCommand& command);
 
 // The usage text of --help, several lines in the language spoken now, ending with a line break.
 std::string usageText();

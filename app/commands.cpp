@@ -1,14 +1,11 @@
 #include "app/commands.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include "core/painting.h"
 #include "core/text.h"
@@ -18,6 +15,7 @@
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/cursorset.h"
 #include "exchange/theme.h"
+#include "usecases/sets.h"
 
 namespace curedit {
 
@@ -45,7 +43,7 @@ Result<Cursor> readCursor(const std::string& path, const DrawingReader& read) {
     const Result<OpenedCursor> opened = read(path);
     if (!opened) return Result<Cursor>::failure(opened.message());
     tell(opened->notice.shown());
-    return opened->cursor();
+    return opened->cursor;
 }
 
 // The bytes of a cursor of one frame or of an animation, for an animated cursor file.
@@ -85,9 +83,9 @@ Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cur
         case ConvertFormat::Png:
             return encodePng(drawing, name);
         case ConvertFormat::Xcursor:
-            return encodeXcursor(cursor, name);
+            break;
     }
-    return Result<std::vector<std::uint8_t>>::failure("unreachable");
+    return encodeXcursor(cursor, name);
 }
 
 }  // namespace
@@ -159,7 +157,7 @@ const char* extensionOf(ConvertFormat format) {
 // One input of a batch, read before anything is written.
 struct BatchItem {
     std::string input;
-    Result<OpenedCursor> opened = Result<OpenedCursor>::failure("");
+    Result<OpenedCursor> opened;
 };
 
 void tellAbout(const std::string& input, std::string_view text) {
@@ -187,20 +185,18 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
                               .shown());
     }
 
-    // Every input is read first, and nothing is said yet: the reader may still hand the
-    // whole command over to the editor's program, which then says it all.
+    // Every input is read first, and nothing is said yet: what each input says is said with
+    // its result, in order, once the files are written.
     std::vector<BatchItem> items;
     items.reserve(command.inputs.size());
     for (const std::string& input : command.inputs) items.push_back({input, read(input)});
     // Every input, as the file it is after links: no output may be any of them.
-    std::set<std::pair<dev_t, ino_t>> inputFiles;
+    std::set<FileId> inputFiles;
     for (const std::string& input : command.inputs)
-        if (struct stat info{}; ::stat(input.c_str(), &info) == 0)
-            inputFiles.emplace(info.st_dev, info.st_ino);
+        if (const std::optional<FileId> file = fileId(input)) inputFiles.insert(*file);
     const auto isAnInput = [&inputFiles](const fs::path& output) {
-        struct stat info {};
-        return ::stat(output.c_str(), &info) == 0 &&
-               inputFiles.contains({info.st_dev, info.st_ino});
+        const std::optional<FileId> file = fileId(output);
+        return file && inputFiles.contains(*file);
     };
 
     fs::path failedFolder;
@@ -249,7 +245,7 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
             job.saved = Status::failure(item.opened.message());
             return;
         }
-        const Cursor cursor = item.opened->cursor();
+        const Cursor cursor = item.opened->cursor;
         const std::size_t frames = cursor.frameCount();
         const ConvertFormat format =
             command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);
@@ -384,76 +380,34 @@ void printSummary(const SetReport& report) {
     for (const Text& line : report.summary()) std::printf("%s\n", line.shown().c_str());
 }
 
-int finish(const SetReport& report, bool failed) {
-    printSummary(report);
-    return std::fflush(stdout) == 0 && !failed && !report.failed() ? 0 : 1;
+// The summary, then what refused the command and, where only that helps, the hint of --force.
+int finish(const SetOutcome& outcome, bool force) {
+    if (outcome.outcome == InstallOutcome::NotOurs)
+        return refuse(force ? outcome.message.shown() : withForceHint(outcome.message));
+    printSummary(outcome.report);
+    if (outcome.outcome == InstallOutcome::Failed) return refuse(outcome.message.shown());
+    return std::fflush(stdout) == 0 && !outcome.report.failed() ? 0 : 1;
 }
 
 int setImport(const SetCommand& command) {
-    std::error_code error;
-    // The set may be neither the source nor inside it: a source is only read.
-    const std::filesystem::path source = std::filesystem::canonical(command.source, error);
-    const std::filesystem::path target =
-        error ? std::filesystem::path() : std::filesystem::weakly_canonical(command.target, error);
-    if (!error && !source.empty()) {
-        const auto [end, inside] =
-            std::mismatch(source.begin(), source.end(), target.begin(), target.end());
-        if (end == source.end())
-            return refuse(Text(CUREDIT_TEXT("Commands",
-                                            "Набор «%1» — это источник или папка в нём, а "
-                                            "источник только читается."),
-                               {Text::verbatim(command.target)})
-                              .shown());
-    }
-    const auto imported = importSet(command.source);
-    if (!imported) return refuse(imported.message());
-    SetInfo info = imported->info;
-    if (info.name.empty())
-        info.name = std::filesystem::path(command.source).lexically_normal().filename().string();
-    const Status written =
-        writeSetFolder(command.target, imported->cursors, info, systemFileOps(), true);
-    if (!written) {
-        printSummary(imported->report);
-        return refuse(written.message());
-    }
-    return finish(imported->report, false);
+    SetFolder set(command.set);
+    const SetOutcome imported = importIntoSet(set, command.source);
+    // A refused import changed nothing: it has no summary.
+    if (!imported) return refuse(imported.message.shown());
+    return finish(imported, false);
 }
 
 int setBuild(const SetCommand& command) {
-    const auto read = readSetFolder(command.source);
-    if (!read) return refuse(read.message());
-    const auto built =
-        buildSet(read->cursors, read->info,
-                 {command.target,
-                  command.to == SetTarget::Xcursor ? BuildTarget::Xcursor : BuildTarget::Windows,
-                  command.force});
-    if (!built) {
-        printSummary(read->report);
-        return refuse(command.force ? built.message() : withForceHint(built.text()));
-    }
-    // What could not be read stays empty in what was built.
-    SetReport report = built.value();
-    for (const RoleReport& role : read->report.roles)
-        if (!role.problem.empty()) report.roles.push_back(role);
-    return finish(report, false);
+    SetFolder set(command.set);
+    return finish(buildFromSet(set, {command.out, command.to, command.force}), command.force);
 }
 
 int setInstall(const SetCommand& command) {
-    const auto read = readSetFolder(command.source);
-    if (!read) return refuse(read.message());
-    const std::string name = command.target.empty() ? themeNameOf(read->info) : command.target;
-    if (const Text problem = themeNameProblem(name); !problem.empty())
-        return refuse(problem.shown());
-    const std::filesystem::path icons = defaultIconsFolder();
-    // The whole set or nothing: a failure anywhere leaves the theme as it was.
-    const SetInstall result = installSet(
-        read.value(), ThemeInstall{icons, name, {}, cursorThemeInUse(icons), command.force});
-    if (result.outcome == InstallOutcome::NotOurs) return refuse(withForceHint(result.message));
-    if (result.outcome == InstallOutcome::Failed) {
-        printSummary(result.report);
-        return refuse(result.message.shown());
-    }
-    const int status = finish(result.report, false);
+    SetFolder set(command.set);
+    const std::string name = command.theme.empty() ? themeNameOf(set.loaded().info) : command.theme;
+    const SetOutcome installed = installFromSet(set, name, defaultIconsFolder(), command.force);
+    const int status = finish(installed, command.force);
+    if (!installed) return status;
     std::printf("%s\n", themeSelectionHowTo(name).shown().c_str());
     return std::fflush(stdout) == 0 ? status : 1;
 }

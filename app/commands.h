@@ -33,11 +33,10 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
 
 // Converts every IN into the command's folder (made if missing), each as runConvert would
 // into its own OUT, in one process. Before anything is written: inputs of one base name are
-// refused, all of them, and every input is read (so a reader may still hand the whole
-// command to another program). An input that cannot be read, or whose output would be the
-// input itself or cannot be written, is named on stderr and the rest is done: 1 if any
-// failed. The files are written atomically and made durable together, with one sync at the
-// end, before 0 is returned.
+// refused, all of them, and every input is read. An input that cannot be read, or whose
+// output would be the input itself or cannot be written, is named on stderr and the rest is
+// done: 1 if any failed. The files are written atomically and made durable together, with
+// one sync at the end, before 0 is returned.
 int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& read,
                     const PngEncoder& encodePng);
 

@@ -14,16 +14,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "app/commandline.h"
-#include "app/commands.h"
-#include "app/spokenlanguage.h"
+#include "app/program.h"
 #include "core/text.h"
+#include "cursorfile/pngimage.h"
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
 #include "ui/bitmaps.h"
 #include "ui/helptexts.h"
 #include "ui/mainwindow.h"
@@ -66,12 +64,6 @@ void quitOnTerm(MainWindow& window) {
                      [&window] { window.quitUnattended(); });
 }
 
-// Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
-int print(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-}
-
 // While the application starts, Qt's messages are held back: when it finds no display, Qt
 // ends the program with English lines about platform plugins, and ours stands instead.
 struct HeldMessage {
@@ -105,6 +97,10 @@ void releaseStartMessages() {
     heldMessages.clear();
 }
 
+Environment processEnvironment() {
+    return [](const char* name) { return std::getenv(name); };
+}
+
 // language is the one chosen before the application existed, for what is said before the
 // window is made.
 int runEditor(char* programName, const std::string& file, Language language) {
@@ -125,8 +121,9 @@ int runEditor(char* programName, const std::string& file, Language language) {
         return 1;
     }
     MainWindow window(std::move(bitmaps));
-    // The window speaks the remembered language, else the system's.
-    useLanguage(startLanguage(window.settings().language()));
+    // The same rule again, now with the choice as Qt reads the settings: it takes entries of
+    // more shapes than the reading before Qt did.
+    useLanguage(languageToSpeak(window.settings().language(), processEnvironment()));
     quitOnTerm(window);
     // The session is ending: the drawing is kept, as at an exit.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
@@ -145,13 +142,11 @@ int runEditor(char* programName, const std::string& file, Language language) {
 
 // Cursor files and every image Qt's image formats read, through the import rule.
 Result<OpenedCursor> importDrawing(const std::string& path) {
-    Result<Imported> imported = importImage(QFile::decodeName(path.c_str()));
-    if (!imported) return Result<OpenedCursor>::failure(imported.text());
-    return OpenedCursor{imported->document, imported->exact, imported->notice, imported->frames};
+    return openDrawing(QFile::decodeName(path.c_str()));
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
-    return encodeCursorPng(drawing, 1, name);
+    return encodePngForm(drawing, {}, name);
 }
 
 }  // namespace
@@ -159,43 +154,13 @@ Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::
 int main(int argc, char* argv[]) {
     static char fallbackName[] = "curedit";
     char* programName = argc > 0 ? argv[0] : fallbackName;
-    // Decided before anything is said: the same rule as the window's, without Qt, which does
-    // not exist yet.
-    const Language language = chosenLanguage([](const char* name) { return std::getenv(name); });
-    speak(language);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    const ParsedCommand command = parseCommandLine(arguments);
-    return std::visit(
-        Overloaded{
-            [](const HelpCommand&) { return print(usageText()); },
-            [](const VersionCommand&) {
-                return print(std::string("curedit ") + programVersion() + "\n");
-            },
-            [](const UsageError& error) {
-                std::fprintf(stderr, "curedit: %s\n\n%s", error.message.c_str(),
-                             usageText().c_str());
-                return 2;
-            },
-            // Without a window: Qt's image formats need no more than a core application.
-            [&](const ConvertCommand& convert) {
-                QCoreApplication core(argc, argv);
-                return runConvert(convert, importDrawing, encodePng);
-            },
-            [&](const BatchConvertCommand& convert) {
-                QCoreApplication core(argc, argv);
-                return runBatchConvert(convert, importDrawing, encodePng);
-            },
-            [&](const InstallThemeCommand& install) {
-                QCoreApplication core(argc, argv);
-                return runInstallTheme(install, importDrawing);
-            },
-            [](const SetCommand& set) { return runSet(set); },
-            [&](const AnimateCommand& animate) {
-                QCoreApplication core(argc, argv);
-                return runAnimate(animate, importDrawing);
-            },
-            [&](const EditCommand& edit) { return runEditor(programName, edit.file, language); },
-        },
-        command);
+    const ProgramStart start = startProgram(argc, argv, processEnvironment());
+    // Without a window, Qt's image formats need no more than a core application.
+    std::optional<QCoreApplication> core;
+    if (!drawingInputs(start.command).empty()) core.emplace(argc, argv);
+    return runCommand(
+        start.command,
+        {.read = importDrawing, .encodePng = encodePng, .edit = [&](const EditCommand& edit) {
+             return runEditor(programName, edit.file, start.language);
+         }});
 }

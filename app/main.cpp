@@ -6,22 +6,20 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "app/commandline.h"
-#include "app/commands.h"
-#include "app/spokenlanguage.h"
+#include "app/program.h"
 #include "core/text.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/pngdecode.h"
 #include "cursorfile/pngimage.h"
 
 namespace {
@@ -41,12 +39,14 @@ fs::path editorProgram() {
     return {};
 }
 
-// The arguments as this program got them, for the editor's.
-std::vector<char*> handedArguments;
-
-[[noreturn]] void handToEditor() {
+// This process becomes the editor's program, with the arguments this one got.
+[[noreturn]] void handToEditor(int argc, char* argv[]) {
+    static char fallbackName[] = "curedit";
+    std::vector<char*> arguments{argc > 0 ? argv[0] : fallbackName};
+    arguments.insert(arguments.end(), argv + std::min(argc, 1), argv + argc);
+    arguments.push_back(nullptr);
     const fs::path editor = editorProgram();
-    if (!editor.empty()) ::execv(editor.c_str(), handedArguments.data());
+    if (!editor.empty()) ::execv(editor.c_str(), arguments.data());
     const int error = editor.empty() ? ENOENT : errno;
     const Text problem(CUREDIT_TEXT("Program", "не удалось запустить редактор curedit-editor: %1"),
                        {errnoReason(error, FileAction::Open)});
@@ -54,71 +54,45 @@ std::vector<char*> handedArguments;
     std::exit(1);
 }
 
-// Cursor files and PNG images; any other image is the editor's to read.
+// Whether only Qt's image formats read the file at path: it can be read, and it is neither a
+// cursor file nor a PNG image. One that cannot be read is this program's to refuse.
+bool onlyQtReads(const std::string& path) {
+    const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
+    return bytes && !isCursorContainer(bytes.value()) && !isPng(bytes.value());
+}
+
+// Cursor files and PNG images, the only drawings left to this program.
 Result<OpenedCursor> readWithoutQt(const std::string& path) {
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
-    if (!bytes) return Result<OpenedCursor>::failure(bytes.message());
-    if (isCursorContainer(bytes.value())) return decodeAnyCursor(bytes.value(), path);
+    if (!bytes) return Result<OpenedCursor>::failure(bytes.text());
     if (isPng(bytes.value())) return importPng(bytes.value(), path);
-    handToEditor();
+    return decodeAnyCursor(bytes.value(), path);
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {
-    return encodePngForm(drawing, 1, kPngDotsPerMeter, name);
-}
-
-// Text for stdout; a failed write (a closed pipe, a full disk) is a failure of the command.
-int print(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return encodePngForm(drawing, {}, name);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // The language the window would speak, chosen before anything is said.
-    speak(chosenLanguage([](const char* name) { return std::getenv(name); }));
-    static char fallbackName[] = "curedit";
-    handedArguments.push_back(argc > 0 ? argv[0] : fallbackName);
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.emplace_back(argv[i]);
-        handedArguments.push_back(argv[i]);
-    }
-    handedArguments.push_back(nullptr);
-
-    const ParsedCommand command = parseCommandLine(arguments);
-    return std::visit(
-        Overloaded{
-            [](const HelpCommand&) { return print(usageText()); },
-            [](const VersionCommand&) { return print("curedit " CUREDIT_VERSION "\n"); },
-            [](const UsageError& error) {
-                std::fprintf(stderr, "curedit: %s\n\n%s", error.message.c_str(),
-                             usageText().c_str());
-                return 2;
-            },
-            [](const ConvertCommand& convert) {
-                return runConvert(convert, readWithoutQt, encodePng);
-            },
-            // An image only the editor reads hands the whole batch over before anything is
-            // written: every input is read first.
-            [](const BatchConvertCommand& convert) {
-                return runBatchConvert(convert, readWithoutQt, encodePng);
-            },
-            [](const InstallThemeCommand& install) {
-                return runInstallTheme(install, readWithoutQt);
-            },
-            [](const SetCommand& set) { return runSet(set); },
-            [](const AnimateCommand& animate) { return runAnimate(animate, readWithoutQt); },
-            [](const EditCommand&) -> int {
-                // A SIGTERM that comes while the editor starts stays pending, blocked across
-                // the exec, until the editor can keep the drawing.
-                sigset_t term;
-                sigemptyset(&term);
-                sigaddset(&term, SIGTERM);
-                ::sigprocmask(SIG_BLOCK, &term, nullptr);
-                handToEditor();
-            },
-        },
-        command);
+    const ProgramStart start =
+        startProgram(argc, argv, [](const char* name) { return std::getenv(name); });
+    // An image only Qt reads makes the whole command the editor's, before anything of it is
+    // done here: it reads every input again, and says all there is to say.
+    const std::vector<std::string> inputs = drawingInputs(start.command);
+    if (std::any_of(inputs.begin(), inputs.end(), onlyQtReads)) handToEditor(argc, argv);
+    return runCommand(start.command, {.read = readWithoutQt,
+                                      .encodePng = encodePng,
+                                      .edit = [argc, argv](const EditCommand&) -> int {
+                                          // A SIGTERM that comes while the editor starts stays
+                                          // pending, blocked across the exec, until the editor can
+                                          // keep the drawing.
+                                          sigset_t term;
+                                          sigemptyset(&term);
+                                          sigaddset(&term, SIGTERM);
+                                          ::sigprocmask(SIG_BLOCK, &term, nullptr);
+                                          handToEditor(argc, argv);
+                                      }});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +11,6 @@ namespace curedit {
 
 // The language the programs speak before any window exists, found without Qt: the one
 // chosen in «Вид → Язык», which the editor keeps in its settings file, else the system's.
-
-// Reads an environment variable: its value, nullptr when it is not set.
-using Environment = std::function<const char*(const char*)>;
 
 // The editor's settings file, where Qt puts it: $XDG_CONFIG_HOME/curedit/curedit.conf, else
 // $HOME/.config/curedit/curedit.conf (with no HOME, /.config/…). Empty when XDG_CONFIG_HOME
@@ -28,7 +24,8 @@ inline constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
 // The language chosen in the settings text, an INI file as Qt writes it: the last
 // "language=CODE" of the [General] section (or before any section), CODE "ru" or "en",
 // optionally in double quotes. nullopt when there is none, or when that entry holds anything
-// else (an escape, a list, a code of no language).
+// else (an escape, a list, a code of no language); none in a text larger than
+// kMaxSettingsBytes.
 std::optional<Language> languageInSettings(std::string_view text);
 
 // The language chosen in the settings file at path; nullopt when none was, and when the file
@@ -36,7 +33,7 @@ std::optional<Language> languageInSettings(std::string_view text);
 // or unreadable. Never waits: a pipe is not read at all.
 std::optional<Language> rememberedLanguage(const std::string& path);
 
-// The remembered language, else the system's (core/language.h).
+// The language the programs start in: languageToSpeak (core/language.h) of the remembered one.
 Language chosenLanguage(const Environment& environment);
 
 // Makes the Qt-free layers speak language from now on: English through the table built from

@@ -8,6 +8,9 @@
 
 namespace curedit {
 
+// What a set is built into: a Linux (Xcursor) theme or a Windows scheme.
+enum class BuildTarget { Xcursor, Windows };
+
 // A set of cursors, at most one for each role of the role table.
 class CursorSet {
   public:

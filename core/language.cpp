@@ -10,7 +10,7 @@ Language languageOfLocale(std::string_view locale) {
                                                                     : Language::Russian;
 }
 
-Language systemLanguage(const std::function<const char*(const char*)>& environment) {
+Language systemLanguage(const Environment& environment) {
     if (const char* list = environment("LANGUAGE"); list && *list) {
         const std::string_view entries(list);
         const std::string_view first = entries.substr(0, entries.find(':'));
@@ -19,6 +19,10 @@ Language systemLanguage(const std::function<const char*(const char*)>& environme
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = environment(name); value && *value) return languageOfLocale(value);
     return Language::Russian;
+}
+
+Language languageToSpeak(std::optional<Language> chosen, const Environment& environment) {
+    return chosen ? *chosen : systemLanguage(environment);
 }
 
 std::string_view languageCode(Language language) {

@@ -14,10 +14,17 @@ enum class Language { Russian, English };
 // "en@quot", "en-US"), Russian for everything else, C and POSIX included.
 Language languageOfLocale(std::string_view locale);
 
-// The language of the system's messages, read through environment (which returns a variable's
-// value, nullptr when it is not set): the first entry of LANGUAGE, else the first of LC_ALL,
-// LC_MESSAGES and LANG that is set and not empty, else Russian.
-Language systemLanguage(const std::function<const char*(const char*)>& environment);
+// Reads an environment variable: its value, nullptr when it is not set.
+using Environment = std::function<const char*(const char*)>;
+
+// The language of the system's messages, read through environment: the first entry of
+// LANGUAGE, else the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty, else
+// Russian.
+Language systemLanguage(const Environment& environment);
+
+// The language the programs speak: the one chosen in «Вид → Язык» when there is one, else the
+// system's.
+Language languageToSpeak(std::optional<Language> chosen, const Environment& environment);
 
 // The code the settings keep a language under: "ru", "en".
 std::string_view languageCode(Language language);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/lines.h"
 #include "core/tools.h"
 
 namespace curedit {
@@ -17,20 +18,9 @@ namespace curedit {
 std::optional<Cell> cellAt(double x, double y, int cellSize);
 
 // The cell of the lattice under a position, on the drawing or off it: floor(x / cellSize),
-// floor(y / cellSize), saturated at kFarCell either way so that no position can overflow;
-// nullopt for positions that are not numbers.
-inline constexpr int kFarCell = 1 << 20;
+// floor(y / cellSize), saturated at kFarCell (lines.h) either way so that no position can
+// overflow; nullopt for positions that are not numbers.
 std::optional<Cell> latticeCellAt(double x, double y, int cellSize);
-
-// The cells of the straight line from a to b, both ends included, in order: Bresenham's
-// line over cells.
-std::vector<Cell> lineOfCells(Cell from, Cell to);
-
-// The cells of the drawing that the line from a to b (lattice cells, either may lie off the
-// drawing) crosses, in order from a. Where both ends lie on the drawing these are exactly
-// lineOfCells(from, to); otherwise the line is first cut at the border one cell around the
-// drawing, and its cells off the drawing are left out.
-std::vector<Cell> drawingCellsOfLine(Cell from, Cell to);
 
 // The pointer readout: the cell 1-based as "column:row", or "" off the drawing.
 std::string readoutText(std::optional<Cell> cell);

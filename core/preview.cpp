@@ -24,32 +24,32 @@ AnimationMoment animationAt(const Cursor& cursor, std::int64_t ms) {
 }
 
 Bitmap makeBackground(BackgroundKind kind, int width, int height) {
+    Bitmap b(width, height, rgb(0, 0, 0));
     switch (kind) {
         case BackgroundKind::White:
-            return Bitmap(width, height, rgb(255, 255, 255));
+            std::fill(b.pixels.begin(), b.pixels.end(), rgb(255, 255, 255));
+            break;
         case BackgroundKind::Black:
-            return Bitmap(width, height, rgb(0, 0, 0));
+            break;
         case BackgroundKind::Grey:
-            return Bitmap(width, height, rgb(128, 128, 128));
-        case BackgroundKind::Checker: {
-            Bitmap b(width, height);
+            std::fill(b.pixels.begin(), b.pixels.end(), rgb(128, 128, 128));
+            break;
+        case BackgroundKind::Checker:
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     b.at(x, y) = (x + y) % 2 == 0 ? rgb(0, 0, 0) : rgb(255, 255, 255);
-            return b;
-        }
+            break;
         case BackgroundKind::Gradient: {
-            Bitmap b(width, height);
             const int last = std::max(width - 1, 1);  // a one-pixel-wide gradient is its start
             for (int x = 0; x < width; ++x) {
                 const int red = 255 * x / last;
                 const std::uint32_t colour = rgb(red, 128, 255 - red);
                 for (int y = 0; y < height; ++y) b.at(x, y) = colour;
             }
-            return b;
+            break;
         }
     }
-    return Bitmap(width, height);  // unreachable: every kind is handled above
+    return b;
 }
 
 PixelRect changedCells(const Document& before, const Document& after) {

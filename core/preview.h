@@ -5,37 +5,15 @@
 #include <optional>
 #include <vector>
 
-#include "core/canvas.h"
 #include "core/cellkind.h"
 #include "core/cursor.h"
 #include "core/document.h"
+#include "core/pixels.h"
 
 namespace curedit {
 
 // The drawing as a screen shows it: every pixel is given in Bitmap's format (0xFFRRGGBB),
-// every rectangle (PixelRect, canvas.h) in pixels of the bitmap it refers to.
-
-// What one cursor pixel does to the screen pixel under it: the screen keeps the bits of the
-// background that the AND bit lets through and flips those the XOR bit says, as 32-bit masks.
-struct PixelEffect {
-    std::uint32_t keep;
-    std::uint32_t flip;
-};
-
-constexpr PixelEffect pixelEffect(CellKind kind) {
-    const CellKindInfo& info = cellKindInfo(kind);
-    // Where nothing of the background is kept the top byte must still come out 0xFF.
-    return {info.andBit ? 0xFFFFFFFFu : 0u,
-            (info.xorBit ? 0x00FFFFFFu : 0u) | (info.andBit ? 0u : 0xFF000000u)};
-}
-
-// What a screen shows for one cursor pixel over a background pixel: black and white as they
-// are, transparent as the background unchanged, inverse as the background with every colour
-// channel inverted (0xFFFFFF XOR its colour).
-constexpr std::uint32_t screenPixel(CellKind kind, std::uint32_t background) {
-    const PixelEffect effect = pixelEffect(kind);
-    return (background & effect.keep) ^ effect.flip;
-}
+// every rectangle (PixelRect, pixels.h) in pixels of the bitmap it refers to.
 
 // The backgrounds made here; a line of text is drawn by the UI, which has the fonts, and
 // comes in as a ready Bitmap.

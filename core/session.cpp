@@ -87,6 +87,17 @@ bool Session::changeAll(const std::function<Document(const Document&)>& apply, S
     return true;
 }
 
+const Document* Session::frameBeneath() const {
+    const std::size_t count = cursor_.frameCount();
+    if (count < 2) return nullptr;
+    return &cursor_.frame(currentFrame_ == 0 ? count - 1 : currentFrame_ - 1).document;
+}
+
+bool Session::canMoveFrame(int offset) const {
+    if (offset == -1) return currentFrame_ > 0;
+    return offset == 1 && currentFrame_ + 1 < cursor_.frameCount();
+}
+
 bool Session::goToFrame(std::size_t index) {
     finishStroke();
     dropSelection();
@@ -98,7 +109,7 @@ bool Session::goToFrame(std::size_t index) {
 bool Session::addFrame(NewFrame from) {
     finishStroke();
     dropSelection();
-    if (cursor_.frameCount() >= kMaxFrames) return false;
+    if (!canAddFrame()) return false;
     Frame added = cursor_.frame(currentFrame_);
     if (from == NewFrame::Empty) {
         const Hotspot hotspot = added.document.hotspot();
@@ -115,7 +126,7 @@ bool Session::addFrame(NewFrame from) {
 bool Session::deleteFrame() {
     finishStroke();
     dropSelection();
-    if (cursor_.frameCount() < 2) return false;
+    if (!canDeleteFrame()) return false;
     const std::size_t at = currentFrame_;
     history_.record(Step::ofRemovedFrame(StepKind::Frames, at, cursor_.frame(at)));
     cursor_.removeFrame(at);
@@ -126,8 +137,7 @@ bool Session::deleteFrame() {
 bool Session::moveFrame(int offset) {
     finishStroke();
     dropSelection();
-    if (offset != -1 && offset != 1) return false;
-    if (offset < 0 ? currentFrame_ == 0 : currentFrame_ + 1 >= cursor_.frameCount()) return false;
+    if (!canMoveFrame(offset)) return false;
     const std::size_t to = offset < 0 ? currentFrame_ - 1 : currentFrame_ + 1;
     const std::size_t first = std::min(currentFrame_, to);
     history_.record(Step::ofSwappedFrames(StepKind::Frames, first));
@@ -282,6 +292,39 @@ bool Session::cancel() {
     if (document == strokeStart_) return false;
     document = strokeStart_;
     return true;
+}
+
+bool Session::pressTakesKind(PointerButton button, bool control, Tool tool, DrawingTool drawing) {
+    return button == PointerButton::Left && control && tool != Tool::Hotspot &&
+           drawing != DrawingTool::Selection;
+}
+
+std::optional<Tool> Session::toolOfCellAt(double x, double y, int cellSize) const {
+    const std::optional<Cell> cell = cellAt(x, y, cellSize);
+    if (!cell) return std::nullopt;
+    const CellKind kind = document().cell(cell->column, cell->row);
+    for (const ToolInfo& info : kTools)
+        if (info.kind == kind) return info.tool;
+    return std::nullopt;
+}
+
+Session::GestureStep Session::pressKey(Cell cell, Tool tool, DrawingTool drawing,
+                                       bool constrained) {
+    // The middle of the cell, at one pixel a cell.
+    const double x = cell.column + 0.5;
+    const double y = cell.row + 0.5;
+    bool shown = false;
+    if (strokeActive()) {
+        shown = move(x, y, 1, constrained);
+    } else {
+        shown = press(x, y, PointerButton::Left, tool, 1, drawing);
+        const DrawingToolInfo* info = drawingToolInfo(drawing);
+        const bool twoEnds =
+            tool != Tool::Hotspot && info && (info->shape || drawing == DrawingTool::Selection);
+        if (twoEnds) return shown ? GestureStep::Shown : GestureStep::Nothing;
+    }
+    if (release()) return GestureStep::Recorded;
+    return shown ? GestureStep::Shown : GestureStep::Nothing;
 }
 
 bool Session::record(const Document& next) {

@@ -62,6 +62,18 @@ class Session {
     bool changeAll(const std::function<Document(const Document&)>& apply,
                    StepKind kind = StepKind::Transformation);
 
+    // The frame shown faintly beneath the current one where the view asks for it: the frame
+    // before, the first frame's being the last, as the animation goes round; nullptr for a
+    // cursor of one frame.
+    const Document* frameBeneath() const;
+
+    // Whether the frame operations below can do anything now: a new frame while there are
+    // fewer than kMaxFrames, a delete while there is more than one, a move by offset (-1 or
+    // +1) where the current frame has a neighbour that way.
+    bool canAddFrame() const { return cursor_.frameCount() < kMaxFrames; }
+    bool canDeleteFrame() const { return cursor_.frameCount() > 1; }
+    bool canMoveFrame(int offset) const;
+
     // Shows another frame; index past the last is ignored. Not a step of the history.
     // Returns whether the current frame changed. Ends a running stroke and puts the
     // selection down first, as every frame operation below does.
@@ -98,6 +110,26 @@ class Session {
     bool release();
     bool cancel();
     bool strokeActive() const { return gesture_ != Gesture::None; }
+
+    // Ctrl+click: a press of the left button with a tool that paints (neither the hotspot tool
+    // nor the selection) takes the kind of the cell under the pointer into the palette
+    // (toolOfCellAt) and paints nothing.
+    static bool pressTakesKind(PointerButton button, bool control, Tool tool, DrawingTool drawing);
+    // The palette's tool of the kind of the current frame's cell under (x, y); nullopt off the
+    // drawing.
+    std::optional<Tool> toolOfCellAt(double x, double y, int cellSize) const;
+
+    // What a step of a gesture did, for the caller to show.
+    enum class GestureStep {
+        Nothing,
+        Shown,     // the drawing changed while the gesture runs; the history waits for its end
+        Recorded,  // the gesture ended as one step of the history
+    };
+    // Space at the keyboard's cell, the pointer of those without a mouse: a shape or a
+    // selection has two ends, the first Space setting its start and the next its end
+    // (constrained there as move constrains, when asked); the pen, the fill and the hotspot
+    // tool paint at once, as a click does.
+    GestureStep pressKey(Cell cell, Tool tool, DrawingTool drawing, bool constrained);
 
     // The selection: a rectangle of cells marked by the selection tool (a drag; a click
     // outside a selection puts it down) or selectAll. Once moved or turned its cells are

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/painting.h"
+#include "core/lines.h"
 
 namespace curedit {
 

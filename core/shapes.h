@@ -28,7 +28,7 @@ std::vector<Cell> ellipseOutline(Cell a, Cell b);
 std::vector<Cell> filledEllipse(Cell a, Cell b);
 
 // The cells of a shape from the press cell to the release cell: a line is Bresenham's
-// between them (painting.h, lineOfCells), the other shapes take them as the corners.
+// between them (lines.h, lineOfCells), the other shapes take them as the corners.
 std::vector<Cell> shapeCells(Shape shape, Cell from, Cell to);
 
 // Where the release cell goes while the shape is constrained (Shift held): a line keeps to

@@ -24,29 +24,26 @@ struct ToolInfo {
     const char* tooltip;
     // The cell kind the tool paints; nullopt for a tool that paints no cells.
     std::optional<CellKind> kind;
-    // The number the tool's controls carry in their names ("Label<n>", "Picture1_<n - 1>"),
-    // kept from the window's first layout so that tests and scripts find them as before.
-    int controlNumber;
 };
 
 // The one list every part of the editor reads its tools from: the palette, the keys, the
 // help and the strokes. A new tool is a new row here and an enumerator above.
 inline constexpr std::array<ToolInfo, 5> kTools{{
     {Tool::Black, "1", CUREDIT_TRANSLATE_NOOP("Tools", "Чёрный"),
-     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать чёрным (клавиша 1)"), CellKind::Black, 1},
+     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать чёрным (клавиша 1)"), CellKind::Black},
     {Tool::White, "2", CUREDIT_TRANSLATE_NOOP("Tools", "Белый"),
-     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать белым (клавиша 2)"), CellKind::White, 3},
+     CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать белым (клавиша 2)"), CellKind::White},
     {Tool::Transparent, "3", CUREDIT_TRANSLATE_NOOP("Tools", "Прозрачный"),
      CUREDIT_TRANSLATE_NOOP("Tools", "Рисовать прозрачным: здесь курсор не виден (клавиша 3)"),
-     CellKind::Transparent, 2},
+     CellKind::Transparent},
     {Tool::Inverse, "4", CUREDIT_TRANSLATE_NOOP("Tools", "Инверсивный"),
      CUREDIT_TRANSLATE_NOOP("Tools",
                             "Рисовать инверсивным: здесь курсор обращает цвет экрана (клавиша 4)"),
-     CellKind::Inverse, 4},
+     CellKind::Inverse},
     {Tool::Hotspot, "5", CUREDIT_TRANSLATE_NOOP("Tools", "Активная точка"),
      CUREDIT_TRANSLATE_NOOP("Tools",
                             "Поставить активную точку — место, куда указывает курсор (клавиша 5)"),
-     std::nullopt, 5},
+     std::nullopt},
 }};
 
 // The row of a tool, or nullptr for a value that is no tool (a number cast from outside).

@@ -463,11 +463,15 @@ EntryKind entryKind(const fs::path& path, Links links, FileError* why) {
     return EntryKind::Special;
 }
 
+std::optional<FileId> fileId(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool sameFile(const fs::path& a, const fs::path& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           sameEntry(first, second);
+    const std::optional<FileId> first = fileId(a);
+    return first && first == fileId(b);
 }
 
 FileError folderWriteError(const fs::path& folder) {

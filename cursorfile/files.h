@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -265,6 +266,15 @@ EntryKind entryKind(const std::filesystem::path& path, Links links = Links::Neve
 // Whether a and b, each after its links, are one file (same device and inode); false when
 // either cannot be looked at.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The file path names after its links, as the system tells files apart (device and inode);
+// none when it cannot be looked at. Equal identities are one file.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+std::optional<FileId> fileId(const std::filesystem::path& path);
 
 // Why this process may not make and remove names in folder (after links), else nothing.
 FileError folderWriteError(const std::filesystem::path& folder);

@@ -64,17 +64,10 @@ struct Contents {
 
 // What happened to the image taken, as the clauses after its size and depth; blackAndWhite
 // when its kinds are its bits and nothing was converted.
-std::vector<Text> changes(const SourceImage& image, bool blackAndWhite) {
-    std::vector<Text> out;
-    if (image.width != kCursorSize || image.height != kCursorSize) {
-        const bool larger = image.width >= kCursorSize && image.height >= kCursorSize;
-        const bool smaller = image.width <= kCursorSize && image.height <= kCursorSize;
-        out.push_back(larger    ? CUREDIT_TEXT("OpenCursor", "уменьшено до 32 × 32")
-                      : smaller ? CUREDIT_TEXT("OpenCursor", "увеличено до 32 × 32")
-                                : CUREDIT_TEXT("OpenCursor", "приведено к 32 × 32"));
-    }
-    if (!blackAndWhite) out.push_back(CUREDIT_TEXT("OpenCursor", "переведено в чёрно-белое"));
-    return out;
+std::vector<Text> changes(const Conversion& conversion, bool blackAndWhite) {
+    return conversionClauses(
+        conversion,
+        blackAndWhite ? Text() : Text(CUREDIT_TEXT("OpenCursor", "переведено в чёрно-белое")));
 }
 
 // What the file held, as the notice's first clause: opening, it begins with a capital.
@@ -115,8 +108,9 @@ Text heldText(const Contents& contents, const std::string& sizes, std::size_t lo
 OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bool blackAndWhite,
                           bool opening) {
     OpenedCursor taken;
-    taken.exact = false;
-    taken.document = convertImage(image);
+    taken.converted = true;
+    const Conversion conversion = convertImages(std::span(&image, 1));
+    taken.cursor = Cursor(conversion.documents.front());
     opening = opening && !contents.xcursor;
 
     std::vector<Text> said;
@@ -144,7 +138,7 @@ OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bo
                                                         "%n бит на точку"),
                                    image.bitsPerPixel));
     }
-    const std::vector<Text> changed = changes(image, blackAndWhite);
+    const std::vector<Text> changed = changes(conversion, blackAndWhite);
     description.insert(description.end(), changed.begin(), changed.end());
     said.push_back(list(description));
     for (const PassedOver& passed : contents.passedOver)
@@ -157,7 +151,7 @@ OpenedCursor convertTaken(const Contents& contents, const SourceImage& image, bo
             Text(CUREDIT_TEXT("OpenCursor", "у значка нет активной точки, она поставлена в %1"),
                  {Text::verbatim(positionText(0, 0))}));
     } else if (image.hotspot.x >= image.width || image.hotspot.y >= image.height) {
-        said.push_back(hotspotMoved(image.hotspot, taken.document.hotspot()));
+        said.push_back(hotspotMoved(image.hotspot, taken.drawing().hotspot()));
     }
     // A copy of the file's one picture, only not in the layout the editor writes.
     if (said.size() == 1 && changed.empty() && !contents.xcursor)
@@ -225,11 +219,8 @@ Taking openDirectory(ByteView bytes, bool opening, DirectoryDecoder& decoder) {
 // One frame of an animated cursor: the standard cursor exactly, else by the rule.
 Taking openFrame(ByteView bytes, DirectoryDecoder& decoder) {
     const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-    if (Result<Document> standard = decodeCursor(copy, "")) {
-        OpenedCursor taken;
-        taken.document = std::move(standard).value();
-        return taken;
-    }
+    if (Result<Document> standard = decodeCursor(copy, ""))
+        return OpenedCursor{Cursor(standard.value()), false, {}};
     return openDirectory(bytes, false, decoder);
 }
 
@@ -247,27 +238,27 @@ Taking openAnimated(ByteView bytes) {
             return Taking::failure(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1 анимированного курсора не читается: %2"),
                      {number, frame.text()}));
-        if (!frame->exact && ++convertedCount <= 3)
+        if (frame->converted && ++convertedCount <= 3)
             converted.push_back(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1: %2"), {number, frame->notice}));
         frames.push_back(std::move(frame).value());
     }
 
-    OpenedCursor opened;
-    const Hotspot first = frames.front().document.hotspot();
+    const Hotspot first = frames.front().drawing().hotspot();
     const Hotspot hotspot = clampedToDrawing(first);
     bool hotspotsDiffer = false;
+    std::vector<Frame> steps;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
-        Frame frame{frames[parts->steps[i]].document, parts->ticks[i]};
+        Frame frame{frames[parts->steps[i]].drawing(), parts->ticks[i]};
         hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != first;
         frame.document.setHotspot(hotspot);
-        opened.frames.push_back(std::move(frame));
+        steps.push_back(std::move(frame));
     }
-    opened.document = opened.frames.front().document;
+    OpenedCursor opened{Cursor(std::move(steps)), false, {}};
     // Exact only where saving it again gives the very same bytes.
-    const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor());
-    opened.exact = std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
-    if (opened.exact) return opened;
+    const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor);
+    opened.converted = !std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
+    if (!opened.converted) return opened;
 
     std::vector<Text> said;
     said.push_back(Text(CUREDIT_TEXT("OpenCursor", "Анимированный курсор: %1, %2"),
@@ -317,31 +308,37 @@ Taking openXcursor(ByteView bytes) {
     OpenedCursor opened = convertTaken(contents, image.value(), false, true);
 
     // An animation holds its frames as several images of one nominal size, in the order shown,
-    // each with its delay in milliseconds at byte 32 of its chunk header.
+    // whatever their pixel sizes, each with its delay in milliseconds at byte 32 of its chunk
+    // header.
     const XcursorEntry& first = entries.value()[chosen];
     std::vector<const XcursorEntry*> frames;
     for (const XcursorEntry& entry : entries.value())
-        if (entry.nominalSize == first.nominalSize && entry.shape.width == first.shape.width &&
-            entry.shape.height == first.shape.height)
-            frames.push_back(&entry);
+        if (entry.nominalSize == first.nominalSize) frames.push_back(&entry);
     if (frames.size() > kMaxFrames)
         return Taking::failure(Text(
             CUREDIT_TEXT("OpenCursor", "в курсоре Xcursor %1 кадров, а открыть можно не больше %2"),
             {Text::number(static_cast<std::int64_t>(frames.size())),
              Text::number(static_cast<std::int64_t>(kMaxFrames))}));
     if (frames.size() < 2) return opened;
-    const Hotspot hotspot = opened.document.hotspot();
+    std::vector<SourceImage> images;
+    std::vector<Frame> animation;
     for (const XcursorEntry* entry : frames) {
-        const Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
+        Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
         if (!frameImage) return Taking::failure(frameImage.text());
-        Frame frame{convertImage(frameImage.value())};
+        images.push_back(std::move(frameImage).value());
+    }
+    // Converted together, laid on one another by their hotspots.
+    const Conversion conversion = convertImages(images);
+    const Hotspot hotspot = conversion.documents.front().hotspot();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        Frame frame{conversion.documents[i]};
         frame.document.setHotspot(hotspot);
-        const std::size_t at = entry->position + 32;
+        const std::size_t at = frames[i]->position + 32;
         const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
         frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
-        opened.frames.push_back(std::move(frame));
+        animation.push_back(std::move(frame));
     }
-    opened.exact = false;
+    opened.cursor = Cursor(std::move(animation));
     return opened;
 }
 
@@ -355,13 +352,13 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
                                      const std::string& name) {
     Result<Document> standard = decodeCursor(bytes, name);
     if (standard) {
-        OpenedCursor opened;
-        const Hotspot inFile = standard->hotspot();
+        Document drawing = std::move(standard).value();
+        const Hotspot inFile = drawing.hotspot();
         const Hotspot clamped = clampedToDrawing(inFile);
-        opened.document = std::move(standard).value();
+        drawing.setHotspot(clamped);
+        OpenedCursor opened{Cursor(drawing), false, {}};
         if (clamped != inFile) {
-            opened.document.setHotspot(clamped);
-            opened.exact = false;
+            opened.converted = true;
             opened.notice =
                 Text(CUREDIT_TEXT("OpenCursor",
                                   "Активная точка %1 лежит вне изображения и перенесена в %2"),

@@ -42,24 +42,6 @@ std::optional<Document> mapByPalette(int width, int height,
     return document;
 }
 
-// The 32 x 32 pixels under the cells' centres: the conversion rule takes no other pixel of an
-// image without an AND mask, so they give the same drawing as the whole image.
-SourceImage centres(const SourceImage& shape, const std::function<const std::uint32_t*(int)>& row) {
-    SourceImage sampled;
-    sampled.width = kCursorSize;
-    sampled.height = kCursorSize;
-    sampled.bitsPerPixel = shape.bitsPerPixel;
-    sampled.pixels.reserve(std::size_t{kCursorSize} * kCursorSize);
-    for (int r = 0; r < kCursorSize; ++r) {
-        const std::uint32_t* line =
-            row(static_cast<int>((2 * std::int64_t{r} + 1) * shape.height / (2 * kCursorSize)));
-        for (int c = 0; c < kCursorSize; ++c)
-            sampled.pixels.push_back(
-                line[(2 * std::int64_t{c} + 1) * shape.width / (2 * kCursorSize)]);
-    }
-    return sampled;
-}
-
 // The first n characters of UTF-8 text, and whether anything was cut.
 std::string firstCharacters(const std::string& text, std::size_t n, bool& cut) {
     std::size_t at = 0;
@@ -141,7 +123,7 @@ OpenedCursor importPicture(const Picture& picture) {
     const SourceImage& image = picture.image;
     const HotspotEntry entry = hotspotEntry(picture);
     std::optional<Text> converted;  // what the notice says of a conversion
-    OpenedCursor imported;
+    Document drawing;
     const bool whole = !picture.rows && image.width > 0 && image.height > 0 &&
                        image.pixels.size() == static_cast<std::size_t>(image.width) * image.height;
     const std::function<const std::uint32_t*(int)> row =
@@ -149,9 +131,14 @@ OpenedCursor importPicture(const Picture& picture) {
               : picture.rows;
     if (std::optional<Document> mapped =
             row ? mapByPalette(image.width, image.height, row) : std::nullopt) {
-        imported.document = *mapped;
+        drawing = *mapped;
     } else {
-        imported.document = row && !whole ? convertImage(centres(image, row)) : convertImage(image);
+        Conversion conversion =
+            row && !whole ? convertRows(image, row) : convertImages(std::span(&image, 1));
+        drawing = conversion.documents.front();
+        // A large JPEG was read scaled down: the notice speaks of the file's own size.
+        if (picture.declaredWidth) conversion.sourceWidth = picture.declaredWidth;
+        if (picture.declaredHeight) conversion.sourceHeight = picture.declaredHeight;
         converted =
             Text(CUREDIT_COUNTED_TEXT(
                      "Picture",
@@ -162,11 +149,14 @@ OpenedCursor importPicture(const Picture& picture) {
                  {Text::verbatim(picture.format),
                   Text::number(picture.declaredWidth ? picture.declaredWidth : image.width),
                   Text::number(picture.declaredHeight ? picture.declaredHeight : image.height)});
+        for (const Text& clause : conversionClauses(conversion))
+            converted = Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, clause});
     }
-    imported.document.setHotspot(entry.hotspot);
+    drawing.setHotspot(entry.hotspot);
 
+    // A picture is no copy of a cursor file, however exactly its cells map back.
+    OpenedCursor imported{Cursor(drawing), true, {}};
     const bool hotspotLost = entry.problem != HotspotEntry::Problem::None;
-    imported.exact = !converted && !hotspotLost;
     if (converted && hotspotLost)
         imported.notice =
             Text(CUREDIT_TEXT("Picture", "%1; %2"), {*converted, hotspotProblem(entry, false)});

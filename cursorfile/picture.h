@@ -44,8 +44,8 @@ struct Picture {
     // pixels 0xAARRGGBB, not premultiplied, no AND mask; bitsPerPixel is what the notice
     // calls the image's bits per pixel. Where rows is set, image.pixels may be empty and the
     // pixels come a row at a time from rows (width pixels each), so that a reader of a large
-    // image need not hold a copy of it: only the rows the palette check walks and those under
-    // the cells' centres are asked for.
+    // image need not hold a copy of it: the rows are asked for from the top, by the palette check
+    // and then once each by the conversion.
     SourceImage image;
     std::function<const std::uint32_t*(int y)> rows;
     // The size the file declares, where its pixels were read scaled down (a large JPEG); 0 for
@@ -56,10 +56,10 @@ struct Picture {
     std::optional<std::string> hotspotEntry;
 };
 
-// The drawing import takes from a picture:
+// The drawing import takes from a picture, always converted (a picture is no cursor file):
 // - an image of 32n x 32n pixels, each n x n block one of kPngPalette's colours (any pixel of
-//   alpha 0 counts as transparent), maps back cell by cell; the drawing is exact when the
-//   image also has a valid hotspot entry;
+//   alpha 0 counts as transparent), maps back cell by cell, with no notice when the image
+//   also has a valid hotspot entry;
 // - any other image goes through convertImage, with a notice naming the format, the size and
 //   the bits per pixel.
 // The hotspot is the entry's, in cells; without one, or with one that parseHotspotEntry

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "cursorfile/files.h"
 #include "cursorfile/libpngguard.h"
 
 namespace curedit {
@@ -32,16 +31,17 @@ struct Writer {
 };
 
 // The calls Qt's writer makes for an indexed image, in its order.
-bool writeForm(Writer& w, std::vector<std::uint8_t>& out, png_uint_32 side, int dotsPerMeter,
-               png_colorp palette, png_bytep transparency, png_textp text, png_bytep* rows) {
+bool writeForm(Writer& w, std::vector<std::uint8_t>& out, png_uint_32 width, png_uint_32 height,
+               PngResolution resolution, png_colorp palette, png_bytep transparency, png_textp text,
+               png_bytep* rows) {
     return withoutLibpngError(w.png, [&] {
         png_set_write_fn(w.png, &out, appendToVector, flushNothing);
-        png_set_IHDR(w.png, w.info, side, side, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+        png_set_IHDR(w.png, w.info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(w.png, w.info, palette, static_cast<int>(kPngPalette.size()));
         png_set_tRNS(w.png, w.info, transparency, 1, nullptr);
-        png_set_pHYs(w.png, w.info, static_cast<png_uint_32>(dotsPerMeter),
-                     static_cast<png_uint_32>(dotsPerMeter), PNG_RESOLUTION_METER);
+        png_set_pHYs(w.png, w.info, static_cast<png_uint_32>(resolution.across),
+                     static_cast<png_uint_32>(resolution.down), PNG_RESOLUTION_METER);
         png_set_text(w.png, w.info, text, 1);
         png_write_info(w.png, w.info);
         png_write_image(w.png, rows);
@@ -49,16 +49,24 @@ bool writeForm(Writer& w, std::vector<std::uint8_t>& out, png_uint_32 side, int 
     });
 }
 
+bool withinDrawing(int cells) { return cells >= 1 && cells <= kCursorSize; }
+
 }  // namespace
 
-Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, int scale,
-                                                int dotsPerMeter, const std::string& name) {
+Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, const PngForm& form,
+                                                const std::string& name) {
     using Bytes = Result<std::vector<std::uint8_t>>;
+    const int scale = form.scale;
     if (scale < 1 || scale > kMaxPngScale)
         return Bytes::failure(
             fileFailure(FileAction::Save, name,
                         Text(CUREDIT_TEXT("PngImage", "увеличение %1 вне допустимых 1…%2"),
                              {Text::number(scale), Text::number(kMaxPngScale)})));
+    const auto notEncoded = [&name] {
+        return Bytes::failure(fileFailure(FileAction::Save, name,
+                                          CUREDIT_TEXT("PngImage", "не удалось закодировать PNG")));
+    };
+    if (!withinDrawing(form.columns) || !withinDrawing(form.rows)) return notEncoded();
 
     png_color palette[kPngPalette.size()];
     for (const PngColour& entry : kPngPalette)
@@ -79,12 +87,13 @@ Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, int sc
     text.text = value.data();
     text.text_length = value.size();
 
-    const auto side = static_cast<png_uint_32>(kCursorSize * scale);
-    std::vector<std::uint8_t> pixels(std::size_t{side} * side);
-    std::vector<png_bytep> rows(side);
-    for (png_uint_32 y = 0; y < side; ++y) {
-        rows[y] = &pixels[std::size_t{y} * side];
-        for (png_uint_32 x = 0; x < side; ++x)
+    const auto width = static_cast<png_uint_32>(form.columns * scale);
+    const auto height = static_cast<png_uint_32>(form.rows * scale);
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = &pixels[std::size_t{y} * width];
+        for (png_uint_32 x = 0; x < width; ++x)
             rows[y][x] = static_cast<std::uint8_t>(
                 pngColour(document.cell(static_cast<int>(x) / scale, static_cast<int>(y) / scale))
                     .index);
@@ -92,11 +101,17 @@ Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, int sc
 
     std::vector<std::uint8_t> out;
     Writer writer;
-    if (!writer.info ||
-        !writeForm(writer, out, side, dotsPerMeter, palette, transparency, &text, rows.data()))
-        return Bytes::failure(fileFailure(FileAction::Save, name,
-                                          CUREDIT_TEXT("PngImage", "не удалось закодировать PNG")));
+    if (!writer.info || !writeForm(writer, out, width, height, form.resolution, palette,
+                                   transparency, &text, rows.data()))
+        return notEncoded();
     return out;
+}
+
+Status writePngFile(const std::filesystem::path& path, const Document& document,
+                    const PngForm& form, const FileOps& ops) {
+    const Result<std::vector<std::uint8_t>> bytes = encodePngForm(document, form, path.string());
+    if (!bytes) return bytes.status();
+    return writeFileAtomically(path, bytes->data(), bytes->size(), ops);
 }
 
 Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name) {

@@ -6,15 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cursorfile/convert.h"
-#include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/giflzw.h"
 #include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/picture.h"
-#include "cursorfile/pngimage.h"
-#include "exchange/png.h"
 
 namespace curedit {
 
@@ -47,9 +44,10 @@ class ArgbRows {
     int stripTop_ = 0;
 };
 
-Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     auto failure = [&name](Text reason) {
-        return Result<Imported>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
+        return Result<OpenedCursor>::failure(
+            fileFailure(FileAction::Open, name, std::move(reason)));
     };
 
     // What the format's decoder would do beyond the image, judged from the bytes before any
@@ -145,29 +143,22 @@ Result<Imported> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std:
     }
     const QString key = QString::fromLatin1(kHotspotTextKey);
     if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
-    const OpenedCursor opened = importPicture(picture);
-    return Imported{opened.document, opened.exact, opened.notice, {}};
+    return importPicture(picture);
 }
 
 }  // namespace
 
-Result<Imported> decodeImage(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    if (isPng(bytes)) {
-        Result<OpenedCursor> png = importPng(bytes, name);
-        if (!png) return Result<Imported>::failure(png.text());
-        return Imported{png->document, png->exact, png->notice, {}};
-    }
-    if (!isCursorContainer(bytes)) return decodeWithQt(bytes, name);
-    Result<OpenedCursor> opened = decodeAnyCursor(bytes, name);
-    if (!opened) return Result<Imported>::failure(opened.text());
-    return Imported{opened->document, opened->exact, opened->notice, opened->frames};
+Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes,
+                                   const std::string& name) {
+    if (const FileFormat* format = formatOfBytes(bytes)) return format->decode(bytes, name);
+    return decodeWithQt(bytes, name);
 }
 
-Result<Imported> importImage(const QString& path) {
+Result<OpenedCursor> openDrawing(const QString& path) {
     const Result<std::vector<std::uint8_t>> bytes =
         readFileBytes(QFile::encodeName(path).toStdString(), kMaxOpenFileBytes);
-    if (!bytes) return Result<Imported>::failure(bytes.text());
-    return decodeImage(bytes.value(), path.toStdString());
+    if (!bytes) return Result<OpenedCursor>::failure(bytes.text());
+    return decodeDrawing(bytes.value(), path.toStdString());
 }
 
 }  // namespace curedit

@@ -5,7 +5,6 @@
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,12 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kFallbackTheme = "Adwaita";
-
-bool isOurTheme(const fs::path& theme) {
-    const std::string text = readSmallFile(theme / "index.theme", Links::Never);
-    const auto lines = trimmedLines(text);
-    return std::find(lines.begin(), lines.end(), kOurThemeMark) != lines.end();
-}
 
 // What gsettings prints for GNOME's cursor theme, or empty when it is not on PATH, fails or
 // takes longer than a second.
@@ -95,7 +88,7 @@ Text failure(FileAction action, const fs::path& path, FileError error) {
     return error.sentence(action, path.string());
 }
 
-// The folders this install made, removed again (innermost first) unless it got to the end.
+// The folders this write made, removed again (innermost first) unless it got to the end.
 class MadeFolders {
   public:
     MadeFolders() = default;
@@ -111,10 +104,11 @@ class MadeFolders {
     std::vector<fs::path> made_;
 };
 
-// One name the install puts in the theme: the drawing's file, a link to it, or index.theme.
+// One name the write changes in the folder: a file, a link, or a stale name taken away.
 struct Entry {
+    fs::path name;           // inside the folder
     fs::path path;           // where it ends up
-    FileAction action;       // Save for a file, MakeLink for a link: how a failure is worded
+    FileAction action;       // Save for a file, MakeLink for a link, Remove for a stale name
     std::string linkTarget;  // for a link
     std::string_view bytes;  // for a file
     fs::path staged;         // the new entry, prepared beside
@@ -122,7 +116,7 @@ struct Entry {
     bool placed = false;
 };
 
-// Makes entry's new form at staged, a name in a folder only this install uses. A file is
+// Makes entry's new form at staged, a name in a folder only this write uses. A file is
 // not flushed yet: flushStaged does them all at once.
 FileError prepare(const Entry& entry, const fs::path& staged, const FileOps& ops) {
     if (entry.action == FileAction::MakeLink) return makeLink(entry.linkTarget, staged);
@@ -159,14 +153,14 @@ Text whyNotReplaceable(const Entry& entry, bool& exists) {
 }
 
 // Every file of entries, prepared at stagedOf(entry), made durable in one batch before any is
-// given its name: a disk commit for the whole install instead of one a file. The failure
+// given its name: a disk commit for the whole write instead of one a file. The failure
 // names the file as it was to be called.
 template <typename StagedOf>
 Text flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, const FileOps& ops) {
     std::vector<const Entry*> files;
     std::vector<fs::path> staged;
     for (const Entry& entry : entries) {
-        if (entry.action == FileAction::MakeLink) continue;
+        if (entry.action != FileAction::Save) continue;
         files.push_back(&entry);
         staged.push_back(stagedOf(entry));
     }
@@ -176,68 +170,82 @@ Text flushStaged(const std::vector<Entry>& entries, StagedOf stagedOf, const Fil
     return {};
 }
 
-// A theme that does not exist yet is prepared whole in a temporary folder beside it and
-// renamed into place: a desktop, or an install killed part-way, sees no theme or all of it.
-Text createTheme(const fs::path& icons, const fs::path& theme, std::vector<Entry>& entries,
-                 const FileOps& ops) {
-    removeLeftovers(icons);
-    Temporary stage(icons, Temporary::Kind::Folder);
-    if (const FileError error = stage.error()) return failure(FileAction::MakeFolder, theme, error);
-    const fs::path cursors = stage.path() / "cursors";
-    fs::path failedAt;
-    if (const FileError error = makeFolders(cursors, 0777, failedAt))
-        return failure(FileAction::MakeFolder, theme / "cursors", error);
-    for (const Entry& entry : entries) {
-        const fs::path staged = stage.path() / entry.path.lexically_relative(theme);
-        if (const FileError error = prepare(entry, staged, ops))
-            return failure(entry.action, entry.path, error);
+// The folder an empty parent path stands for.
+fs::path folderOrHere(const fs::path& folder) { return folder.empty() ? fs::path(".") : folder; }
+
+// A folder that does not exist yet is prepared whole in a temporary folder beside it and
+// renamed into place: a desktop, or a write killed part-way, sees no folder or all of it.
+// lost: another process made the folder meanwhile, and nothing was done.
+Text createFolder(const fs::path& folder, const std::vector<fs::path>& inside,
+                  std::vector<Entry>& entries, const FileOps& ops, bool& lost) {
+    const fs::path above = folderOrHere(folder.parent_path());
+    removeLeftovers(above);
+    Temporary stage(above, Temporary::Kind::Folder);
+    if (const FileError error = stage.error())
+        return failure(FileAction::MakeFolder, folder, error);
+    for (const fs::path& name : inside) {
+        fs::path failedAt;
+        if (const FileError error = makeFolders(stage.path() / name, 0777, failedAt))
+            return failure(FileAction::MakeFolder, folder / name, error);
     }
-    const auto stagedOf = [&](const Entry& entry) {
-        return stage.path() / entry.path.lexically_relative(theme);
-    };
+    const auto stagedOf = [&](const Entry& entry) { return stage.path() / entry.name; };
+    for (const Entry& entry : entries) {
+        if (entry.action == FileAction::Remove) continue;
+        if (const FileError error = prepare(entry, stagedOf(entry), ops))
+            return entryFailure(entry, error);
+    }
     if (Text message = flushStaged(entries, stagedOf, ops); !message.empty()) return message;
-    syncFolder(cursors);
+    for (const fs::path& name : inside) syncFolder(stage.path() / name);
     if (const FileError error = stage.finishFolder())
-        return failure(FileAction::MakeFolder, theme, error);
-    if (const FileError error = stage.renameNew(theme))
-        return failure(FileAction::MakeFolder, theme, error);
-    syncFolder(icons);
+        return failure(FileAction::MakeFolder, folder, error);
+    if (const FileError error = stage.renameNew(folder)) {
+        lost = error.taken();
+        return failure(FileAction::MakeFolder, folder, error);
+    }
+    syncFolder(above);
     return {};
 }
 
-// Into a theme that exists, all or nothing: every new entry is prepared in a temporary folder
-// of the theme and every name it replaces is kept there too (a hard link, which a link or a
-// file allows), before the first is renamed into place; a failure part-way puts back what
-// was there. An install killed part-way leaves a theme the next one completes.
-Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Entry>& entries,
-                 const FileOps& ops) {
+// Into a folder that exists, all or nothing: every new entry is prepared in a temporary
+// folder of it and every name it replaces or takes away is kept there too (a hard link, which
+// a link or a file allows), before the first is renamed into place; a failure part-way puts
+// back what was there. A write killed part-way leaves a folder the next one completes.
+Text updateFolder(const fs::path& folder, const std::vector<fs::path>& inside,
+                  std::vector<Entry>& entries, const FileOps& ops) {
     // Checked before anything changes.
     for (const Entry& entry : entries) {
         bool exists = false;
         if (Text problem = whyNotReplaceable(entry, exists); !problem.empty()) return problem;
     }
-    bool madeCursors = false;
-    if (entryKind(cursors) == EntryKind::Missing) {
-        fs::path failedAt;
-        if (const FileError error = makeFolders(cursors, 0777, failedAt))
-            return failure(FileAction::MakeFolder, cursors, error);
-        madeCursors = true;
-    } else if (const FileError error = folderWriteError(cursors)) {
-        return entryFailure(entries.front(), error);
+    MadeFolders made;
+    for (const fs::path& name : inside) {
+        const fs::path sub = folder / name;
+        const auto first = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+            return entry.name.parent_path() == name;
+        });
+        if (entryKind(sub) == EntryKind::Missing) {
+            fs::path failedAt;
+            if (const FileError error = makeFolders(sub, 0777, failedAt, &made.list()))
+                return failure(FileAction::MakeFolder, sub, error);
+        } else if (const FileError error = folderWriteError(sub)) {
+            return entryFailure(first == entries.end() ? entries.front() : *first, error);
+        }
     }
-    removeLeftovers(theme);
-    removeLeftovers(cursors);
+    removeLeftovers(folder);
+    for (const fs::path& name : inside) removeLeftovers(folder / name);
 
     Text message;
     {
-        Temporary stage(theme, Temporary::Kind::Folder, 0700);
+        Temporary stage(folder, Temporary::Kind::Folder, 0700);
         if (const FileError error = stage.error()) message = entryFailure(entries.front(), error);
         for (std::size_t i = 0; message.empty() && i < entries.size(); ++i) {
             Entry& entry = entries[i];
             entry.staged = stage.path() / ("new-" + std::to_string(i));
-            if (const FileError error = prepare(entry, entry.staged, ops)) {
-                message = entryFailure(entry, error);
-                break;
+            if (entry.action != FileAction::Remove) {
+                if (const FileError error = prepare(entry, entry.staged, ops)) {
+                    message = entryFailure(entry, error);
+                    break;
+                }
             }
             bool exists = false;
             if (Text problem = whyNotReplaceable(entry, exists); !problem.empty()) {
@@ -255,7 +263,13 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
         if (message.empty()) syncFolder(stage.path());
         for (Entry& entry : entries) {
             if (!message.empty()) break;
-            if (ops.rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
+            if (entry.action == FileAction::Remove) {
+                if (entry.backup.empty()) continue;
+                if (Status removed = removeEntry(entry.path); !removed) {
+                    message = removed.text();
+                    break;
+                }
+            } else if (ops.rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
                 message = entryFailure(entry, FileError::fromErrno(errno));
                 break;
             }
@@ -272,22 +286,43 @@ Text updateTheme(const fs::path& theme, const fs::path& cursors, std::vector<Ent
             }
         }
     }
-    if (!message.empty()) {
-        if (madeCursors) removeEmptyFolder(cursors);
-        return message;
-    }
-    syncFolder(cursors);
-    syncFolder(theme);
+    if (!message.empty()) return message;
+    made.keep();
+    for (const fs::path& name : inside) syncFolder(folder / name);
+    syncFolder(folder);
     return {};
 }
 
-std::string indexThemeText(const ThemeInstall& request) {
-    return "[Icon Theme]\nName=" + request.name +
-           "\nInherits=" + inheritedTheme(request.themeInUse, request.name) + "\n" +
-           std::string(kOurThemeMark) + "\n";
+}  // namespace
+
+std::string indexThemeText(const SetInfo& info, std::string_view extraLines) {
+    std::string text = "[Icon Theme]\n";
+    if (!info.name.empty()) text += "Name=" + printableText(info.name) + "\n";
+    if (!info.comment.empty()) text += "Comment=" + printableText(info.comment) + "\n";
+    if (!info.inherits.empty()) text += "Inherits=" + printableText(info.inherits) + "\n";
+    text += extraLines;
+    return text;
 }
 
-}  // namespace
+SetInfo parseIndexTheme(std::string_view text) {
+    SetInfo info;
+    bool inSection = false;
+    for (const std::string_view line : trimmedLines(text)) {
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[Icon Theme]";
+            continue;
+        }
+        if (!inSection) continue;
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string value = printableText(trimmed(line.substr(equals + 1)));
+        if (key == "Name") info.name = value;
+        if (key == "Comment") info.comment = value;
+        if (key == "Inherits") info.inherits = value;
+    }
+    return info;
+}
 
 Text themeNameProblem(std::string_view name) {
     if (name.empty()) return CUREDIT_TEXT("Theme", "Имя темы не может быть пустым.");
@@ -341,81 +376,126 @@ std::string inheritedTheme(std::string_view themeInUse, std::string_view name) {
     return std::string(themeInUse);
 }
 
-namespace {
-
-// One role and the cursor it gets.
-struct RoleInstall {
-    const CursorRole* role;
-    const Cursor* cursor;
-};
-
-// Installs every role of roles into the theme of request, in one go: the checks of
-// installIntoTheme, then all the roles' files and links and the index as one set of entries.
-InstallResult installRoles(const std::vector<RoleInstall>& roles, const ThemeInstall& request,
-                           const FileOps& ops) {
-    // A relative folder would put the theme wherever the program happens to run.
-    if (request.icons.empty() || !request.icons.is_absolute()) return failed(kNoHomeText);
-
-    const fs::path theme = request.icons / request.name;
-    const fs::path cursors = theme / "cursors";
-    for (const fs::path& folder : {theme, cursors}) {
+InstallResult writeFolderWhole(const FolderWrite& write, const FileOps& ops) {
+    // "out/" is the folder out.
+    const fs::path folder = write.folder.has_filename() ? write.folder : write.folder.parent_path();
+    // The folders inside that hold entries, each once, in the order first named.
+    std::vector<fs::path> inside;
+    const auto note = [&](const fs::path& name) {
+        const fs::path parent = name.parent_path();
+        if (!parent.empty() && std::find(inside.begin(), inside.end(), parent) == inside.end())
+            inside.push_back(parent);
+    };
+    for (const FolderEntry& entry : write.entries) note(entry.name);
+    for (const fs::path& name : write.stale) note(name);
+    std::vector<fs::path> checked{folder};
+    for (const fs::path& name : inside) checked.push_back(folder / name);
+    for (const fs::path& path : checked) {
         // What cannot be looked at is found out by making it.
-        const EntryKind kind = entryKind(folder);
+        const EntryKind kind = entryKind(path);
         if (kind == EntryKind::Missing || kind == EntryKind::Unreachable) continue;
         if (kind == EntryKind::Link)
             return failed(Text(CUREDIT_TEXT("Theme",
                                             "«%1» — символическая ссылка, а курсоры записываются "
                                             "только в саму папку темы."),
-                               {Text::verbatim(folder.string())}));
+                               {Text::verbatim(path.string())}));
         if (kind != EntryKind::Folder)
             return failed(
-                Text(CUREDIT_TEXT("Theme", "«%1» — не папка."), {Text::verbatim(folder.string())}));
+                Text(CUREDIT_TEXT("Theme", "«%1» — не папка."), {Text::verbatim(path.string())}));
     }
-    const bool themeExists = entryExists(theme);
-    const bool ours = themeExists && isOurTheme(theme);
-    if (themeExists && !ours && !request.force)
-        return {InstallOutcome::NotOurs,
-                Text(CUREDIT_TEXT("Theme",
-                                  "Папка «%1» уже есть, и это не тема, установленная curedit."),
-                     {Text::verbatim(theme.string())})};
-    const fs::path index = theme / "index.theme";
-    // A theme someone else made keeps its own description even when forced.
-    const bool writeIndex = ours || !entryExists(index);
 
+    // Twice at most: a folder another process made meanwhile is then written into.
+    for (int attempt = 0;; ++attempt) {
+        // What cannot be looked at is made, and that says why not.
+        const bool exists = entryKind(folder) == EntryKind::Folder;
+        const bool ours = exists && madeByCuredit(folder / write.mark);
+        if (exists && !ours && !write.force)
+            return {InstallOutcome::NotOurs,
+                    Text(CUREDIT_TEXT("Theme", "Папка «%1» уже есть, и её создал не curedit."),
+                         {Text::verbatim(folder.string())})};
+        // A folder someone else made keeps its own description even when forced.
+        const bool keepMark =
+            write.keepTheirMark && !ours && entryKind(folder / write.mark) != EntryKind::Missing;
+        std::vector<Entry> entries;
+        for (const FolderEntry& entry : write.entries) {
+            if (keepMark && entry.name == write.mark) continue;
+            const FileAction action =
+                entry.linkTarget.empty() ? FileAction::Save : FileAction::MakeLink;
+            entries.push_back(
+                {entry.name, folder / entry.name, action, entry.linkTarget, entry.bytes, {}, {}});
+        }
+        // Only a file or a link goes: a folder of that name is someone's.
+        if (ours)
+            for (const fs::path& name : write.stale) {
+                const EntryKind kind = entryKind(folder / name);
+                if (kind == EntryKind::File || kind == EntryKind::Link)
+                    entries.push_back({name, folder / name, FileAction::Remove, {}, {}, {}, {}});
+            }
+        // The mark last: a write killed part-way leaves no folder marked ours that is not.
+        std::stable_partition(entries.begin(), entries.end(),
+                              [&](const Entry& entry) { return entry.name != write.mark; });
+
+        Text message;
+        if (exists) {
+            message = updateFolder(folder, inside, entries, ops);
+        } else {
+            MadeFolders made;
+            fs::path failedAt;
+            if (const FileError error =
+                    makeFolders(folderOrHere(folder.parent_path()), 0777, failedAt, &made.list()))
+                return failed(failure(FileAction::MakeFolder, failedAt, error));
+            bool lost = false;
+            message = createFolder(folder, inside, entries, ops, lost);
+            if (lost && attempt == 0) continue;
+            if (message.empty()) made.keep();
+        }
+        if (!message.empty()) return failed(message);
+        return {InstallOutcome::Installed, {}};
+    }
+}
+
+InstallResult writeTheme(const CursorSet& set, const fs::path& folder, const SetInfo& info,
+                         bool force, bool wholeSet, const FileOps& ops) {
+    FolderWrite write{folder, {}, {}, "index.theme", true, force};
     // Every role's drawing, then its other names; the description that marks the theme ours
     // comes last.
-    std::vector<std::vector<std::uint8_t>> files;
-    files.reserve(roles.size());
-    std::vector<Entry> entries;
-    for (const RoleInstall& install : roles) {
-        const fs::path file = cursors / install.role->x11Name;
+    for (const CursorRole& role : cursorRoles()) {
+        const fs::path file = fs::path("cursors") / role.x11Name;
+        const Cursor* cursor = set.find(role.id);
+        if (!cursor) {
+            if (!wholeSet) continue;
+            write.stale.push_back(file);
+            for (const std::string_view alias : role.aliases)
+                write.stale.push_back(fs::path("cursors") / alias);
+            continue;
+        }
         // An animation of any role is an animated Xcursor file.
-        auto xcursor = encodeXcursor(*install.cursor, file.string());
+        auto xcursor = encodeXcursor(*cursor, (folder / file).string());
         if (!xcursor) return failed(xcursor.text());
-        files.push_back(std::move(xcursor.value()));
-        const std::string_view bytes(reinterpret_cast<const char*>(files.back().data()),
-                                     files.back().size());
-        entries.push_back({file, FileAction::Save, {}, bytes, {}, {}, false});
-        const std::string target(install.role->x11Name);
-        for (const std::string_view alias : install.role->aliases)
-            entries.push_back({cursors / alias, FileAction::MakeLink, target, {}, {}, {}, false});
+        write.entries.push_back({file, std::string(xcursor->begin(), xcursor->end()), {}});
+        for (const std::string_view alias : role.aliases)
+            write.entries.push_back({fs::path("cursors") / alias, {}, std::string(role.x11Name)});
     }
-    const std::string indexText = indexThemeText(request);
-    if (writeIndex) entries.push_back({index, FileAction::Save, {}, indexText, {}, {}, false});
+    write.entries.push_back(
+        {"index.theme", indexThemeText(info, std::string(kOurThemeMark) + "\n"), {}});
+    return writeFolderWhole(write, ops);
+}
 
-    Text message;
-    if (themeExists) {
-        message = updateTheme(theme, cursors, entries, ops);
-    } else {
-        MadeFolders made;
-        fs::path failedAt;
-        if (const FileError error = makeFolders(request.icons, 0777, failedAt, &made.list()))
-            return failed(failure(FileAction::MakeFolder, failedAt, error));
-        message = createTheme(request.icons, theme, entries, ops);
-        if (message.empty()) made.keep();
-    }
-    if (!message.empty()) return failed(message);
-    return {InstallOutcome::Installed, {}};
+namespace {
+
+// Installs set into the theme of request: the checks of installIntoTheme, then writeTheme.
+InstallResult installRoles(const CursorSet& set, const ThemeInstall& request, const FileOps& ops) {
+    // A relative folder would put the theme wherever the program happens to run.
+    if (request.icons.empty() || !request.icons.is_absolute()) return failed(kNoHomeText);
+    const fs::path theme = request.icons / request.name;
+    InstallResult result =
+        writeTheme(set, theme, {request.name, {}, inheritedTheme(request.themeInUse, request.name)},
+                   request.force, false, ops);
+    if (result.outcome == InstallOutcome::NotOurs)
+        result.message = Text(
+            CUREDIT_TEXT("Theme", "Папка «%1» уже есть, и это не тема, установленная curedit."),
+            {Text::verbatim(theme.string())});
+    return result;
 }
 
 }  // namespace
@@ -428,7 +508,9 @@ InstallResult installIntoTheme(const Cursor& cursor, const ThemeInstall& request
     if (!role)
         return failed(Text(CUREDIT_TEXT("Theme", "Нет такой роли курсора: «%1»."),
                            {Text::verbatim(request.role)}));
-    return installRoles({{role, &cursor}}, request, ops);
+    CursorSet one;
+    one.set(role->id, cursor);
+    return installRoles(one, request, ops);
 }
 
 InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& request,
@@ -438,9 +520,7 @@ InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& requ
     if (set.empty())
         return failed(
             Text(CUREDIT_TEXT("Theme", "В наборе нет ни одного курсора: тема не установлена.")));
-    std::vector<RoleInstall> roles;
-    for (const auto& [role, cursor] : set.cursors()) roles.push_back({&cursorRole(role), &cursor});
-    return installRoles(roles, request, ops);
+    return installRoles(set, request, ops);
 }
 
 Text themeSelectionHowTo(std::string_view name) {

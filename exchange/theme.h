@@ -14,6 +14,21 @@
 
 namespace curedit {
 
+// What a theme's index.theme says of it.
+struct SetInfo {
+    std::string name;
+    std::string comment;
+    std::string inherits;
+    bool operator==(const SetInfo&) const = default;
+};
+
+// The index.theme text of a theme: [Icon Theme], Name, Comment, Inherits, each present when
+// not empty and each on one line; extra lines (e.g. the editor's mark) follow.
+std::string indexThemeText(const SetInfo& info, std::string_view extraLines = {});
+// Name, Comment and Inherits of an index.theme text, from its [Icon Theme] section, each with
+// its control characters replaced (printableText).
+SetInfo parseIndexTheme(std::string_view text);
+
 // Every role of the role table (core/roles.h) can be installed. Desktops ask for a cursor by
 // any of several names; the file carries the X11 name and every alias is a relative symbolic
 // link to it.
@@ -103,6 +118,42 @@ inline InstallResult installIntoTheme(const Document& document, const ThemeInsta
 // set is refused.
 InstallResult installSetIntoTheme(const CursorSet& set, const ThemeInstall& request,
                                   const FileOps& ops = systemFileOps());
+
+// ---- The one writer of theme and scheme folders ---------------------------------------------
+
+// One name a theme or scheme folder gets: a file, or a relative symbolic link.
+struct FolderEntry {
+    std::filesystem::path name;  // inside the folder, e.g. "cursors/left_ptr"
+    std::string bytes;           // a file's
+    std::string linkTarget;      // a link's; empty for a file
+};
+
+struct FolderWrite {
+    std::filesystem::path folder;  // made, with the folders above it, when missing
+    std::vector<FolderEntry> entries;
+    std::vector<std::filesystem::path> stale;  // names inside taken away, in a folder of ours
+    std::filesystem::path mark;  // the entry whose X-Curedit=true line makes the folder ours
+    bool keepTheirMark = false;  // a folder not ours keeps its mark file (its description)
+    bool force = false;          // also write into a folder not ours
+};
+
+// Writes the entries into the folder as installIntoTheme writes a theme: nothing inside is
+// followed (a folder on the way that is a link is refused, a name that is a link replaced by
+// a rename); a folder not ours gives NotOurs unless forced, and keeps its stale names; a new
+// folder is prepared whole beside it under a name of this process and renamed into place
+// (one made meanwhile by another process is then written into as one that exists); into one
+// that exists, all or nothing, a failure part-way putting back what was there. The temporary
+// names a killed write leaves are removed by the next. NotOurs' message is the one of a
+// built folder: "Папка «%1» уже есть, и её создал не curedit."
+InstallResult writeFolderWhole(const FolderWrite& write, const FileOps& ops = systemFileOps());
+
+// The theme of set in folder by writeFolderWhole: every role as an Xcursor file of its X11
+// name in cursors/, its other names relative links to it, and index.theme of info with the
+// mark. wholeSet: the roles the set lacks go from a theme of ours (a build); else they stay
+// (an install).
+InstallResult writeTheme(const CursorSet& set, const std::filesystem::path& folder,
+                         const SetInfo& info, bool force, bool wholeSet,
+                         const FileOps& ops = systemFileOps());
 
 // How the user makes the desktop use the theme; the program changes no setting itself.
 Text themeSelectionHowTo(std::string_view name);

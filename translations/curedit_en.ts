@@ -561,10 +561,6 @@ command line.
         <translation>no such cursor role: “%1”</translation>
     </message>
     <message>
-        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
-        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
-    </message>
-    <message>
         <source>«%1» и «%2» дали бы в папке «%3» файлы одного имени «%4»: ничего не записано.</source>
         <translation>“%1” and “%2” would give files of the same name “%4” in the folder “%3”: nothing was written.</translation>
     </message>
@@ -579,6 +575,21 @@ command line.
     <message>
         <source>это символическая ссылка на «%1», а его нет</source>
         <translation>it is a symbolic link to “%1”, which does not exist</translation>
+    </message>
+</context>
+<context>
+    <name>Convert</name>
+    <message>
+        <source>увеличено %1 → %2</source>
+        <translation>enlarged %1 → %2</translation>
+    </message>
+    <message>
+        <source>уменьшено %1 → %2</source>
+        <translation>shrunk %1 → %2</translation>
+    </message>
+    <message>
+        <source>контур добавлен</source>
+        <translation>outline added</translation>
     </message>
 </context>
 <context>
@@ -767,14 +778,6 @@ command line.
     <message>
         <source>Нет курсора для ролей: %1.</source>
         <translation>No cursor for the roles: %1.</translation>
-    </message>
-    <message>
-        <source>«%1» — символическая ссылка; набор в неё не записан.</source>
-        <translation>“%1” is a symbolic link; the set was not written into it.</translation>
-    </message>
-    <message>
-        <source>Папка «%1» уже есть, и её создал не curedit.</source>
-        <translation>Folder “%1” already exists and was not made by curedit.</translation>
     </message>
 </context>
 <context>
@@ -972,6 +975,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>Formats</name>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+</context>
+<context>
     <name>Gif</name>
     <message>
         <source>это не GIF</source>
@@ -1083,18 +1093,6 @@ command line.
     <message>
         <source>активная точка %1 лежит вне изображения и перенесена в %2</source>
         <translation>the hotspot %1 lies outside the image and was moved to %2</translation>
-    </message>
-    <message>
-        <source>уменьшено до 32 × 32</source>
-        <translation>shrunk to 32 × 32</translation>
-    </message>
-    <message>
-        <source>увеличено до 32 × 32</source>
-        <translation>enlarged to 32 × 32</translation>
-    </message>
-    <message>
-        <source>приведено к 32 × 32</source>
-        <translation>fitted to 32 × 32</translation>
     </message>
     <message>
         <source>переведено в чёрно-белое</source>
@@ -1266,17 +1264,6 @@ command line.
     </message>
 </context>
 <context>
-    <name>Png</name>
-    <message>
-        <source>увеличение %1 вне допустимых 1…%2</source>
-        <translation>scale %1 is outside the allowed 1…%2</translation>
-    </message>
-    <message>
-        <source>не удалось закодировать PNG</source>
-        <translation>could not encode the PNG</translation>
-    </message>
-</context>
-<context>
     <name>PngDecode</name>
     <message>
         <source>PNG повреждён</source>
@@ -1397,6 +1384,14 @@ command line.
         <source>«%1» — не сохранённый при выходе рисунок</source>
         <translation>“%1” is not a drawing kept at exit</translation>
     </message>
+    <message>
+        <source>«%1» записан не так, как рисунки при выходе</source>
+        <translation>“%1” is not written the way drawings are kept at exit</translation>
+    </message>
+    <message>
+        <source>В файле «%1» не имя файла</source>
+        <translation>“%1” does not hold a file name</translation>
+    </message>
 </context>
 <context>
     <name>Roles</name>
@@ -1489,6 +1484,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>Sets</name>
+    <message>
+        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
+        <translation>The set “%1” is the source or a folder in it, and the source is only read.</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>ошибка в записи файла</source>
@@ -1574,6 +1576,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>В наборе нет ни одного курсора: тема не установлена.</source>
         <translation>The set holds no cursor: the theme was not installed.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» уже есть, и её создал не curedit.</source>
+        <translation>Folder “%1” already exists and was not made by curedit.</translation>
     </message>
 </context>
 <context>
@@ -2033,12 +2039,12 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Кадров больше одного: сохраняется анимированный курсор «.ani»</source>
-        <translation>More than one frame: it is saved as an animated cursor “.ani”</translation>
-    </message>
-    <message>
         <source>Имя файла слишком длинное: вместе с «%1» оно занимает %2 байт, а папка вмещает имена не длиннее %3 байт. Сократите имя.</source>
         <translation>The file name is too long: with “%1” it takes %2 bytes, and the folder holds names of at most %3 bytes. Shorten the name.</translation>
+    </message>
+    <message>
+        <source>Кадров больше одного: сохраняется анимированный курсор «%1»</source>
+        <translation>More than one frame: it is saved as an animated cursor “%1”</translation>
     </message>
 </context>
 <context>
@@ -2134,10 +2140,6 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Возвращено как было: %1.</source>
         <translation>Put back as it was: %1.</translation>
-    </message>
-    <message>
-        <source>Набор «%1» — это источник или папка в нём, а источник только читается.</source>
-        <translation>The set “%1” is the source or a folder inside it, and a source is only read.</translation>
     </message>
     <message>
         <source>Импорт</source>

@@ -1,5 +1,6 @@
 #include "ui/canvaswidget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -98,8 +99,16 @@ void CanvasWidget::setSelectionOutline(std::optional<PixelRect> outline) {
 
 void CanvasWidget::setCellCursor(std::optional<PixelRect> cell) {
     if (cell == cellCursor_) return;
-    if (cellCursor_) update(logicalRect(*cellCursor_).adjusted(-3, -3, 3, 3));
+    updateCellCursor();
     cellCursor_ = cell;
+    updateCellCursor();
+}
+
+std::optional<PixelRect> CanvasWidget::cellCursor() const {
+    return hasFocus() ? cellCursor_ : std::nullopt;
+}
+
+void CanvasWidget::updateCellCursor() {
     if (cellCursor_) update(logicalRect(*cellCursor_).adjusted(-3, -3, 3, 3));
 }
 
@@ -141,11 +150,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
         painter.drawRect(around);
     }
-    if (cellCursor_) {
+    if (const std::optional<PixelRect> keyCell = cellCursor()) {
         // A blue frame just outside the cell and a yellow one inside it, as the hotspot's
         // mark: seen over every kind, the grid and the selection.
         painter.resetTransform();
-        const QRectF cell = QRectF(logicalRect(*cellCursor_));
+        const QRectF cell = QRectF(logicalRect(*keyCell));
         painter.setPen(QPen(QColor(0, 0, 255), 2));
         painter.drawRect(cell.adjusted(-1, -1, 1, 1));
         painter.setPen(QPen(QColor(255, 255, 0), 1));
@@ -187,6 +196,37 @@ void CanvasWidget::wheelEvent(QWheelEvent* event) {
     const int steps = wheelTurned_ / 120;
     wheelTurned_ -= steps * 120;
     if (steps != 0) emit zoomRequested(steps);
+}
+
+void CanvasWidget::keyPressEvent(QKeyEvent* event) {
+    // Shift constrains; a keypad's arrows are arrows.
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    const int key = event->key();
+    const int columns = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
+    const int rows = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+    if (columns != 0 || rows != 0)
+        emit keyboardMoved(columns, rows, shift);
+    else if (key == Qt::Key_Space)
+        emit keyboardPressed(shift);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void CanvasWidget::focusInEvent(QFocusEvent* event) {
+    updateCellCursor();
+    QWidget::focusInEvent(event);
+}
+
+void CanvasWidget::focusOutEvent(QFocusEvent* event) {
+    updateCellCursor();
+    QWidget::focusOutEvent(event);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
 }
 
 void CanvasWidget::leaveEvent(QEvent* event) {

@@ -11,14 +11,14 @@
 namespace curedit {
 
 // The main window's client area: the surface the canvas is shown on and the one that takes
-// the pointer. It shows backbuf, a square of E x E pixels (704 in the window's first size),
-// over exactly E x E logical pixels with its corner at (10, 10), at any device pixel ratio:
-// device pixel X of the square (counted from its first device pixel, round(10 * ratio))
-// shows canvas pixel floor(X * E / round(E * ratio)), with no smoothing, and the pointer maps back
-// by the same formula, so every click lands on the cell it is seen on. The controls of the main
-// window are its children; pointer events over the bare surface (and over labels, which
-// pass them on) arrive here, and while a button is held the moves keep coming with
-// positions outside the window.
+// the pointer, and with the keyboard focus the keys of the keyboard's cell. It shows backbuf, a
+// square of E x E pixels (704 in the window's first size), over exactly E x E logical pixels with
+// its corner at (10, 10), at any device pixel ratio: device pixel X of the square (counted from its
+// first device pixel, round(10 * ratio)) shows canvas pixel floor(X * E / round(E * ratio)), with
+// no smoothing, and the pointer maps back by the same formula, so every click lands on the cell it
+// is seen on. The controls of the main window are its children; pointer events over the bare
+// surface (and over labels, which pass them on) arrive here, and while a button is held the moves
+// keep coming with positions outside the window.
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
@@ -35,9 +35,11 @@ class CanvasWidget : public QWidget {
     void setSelectionOutline(std::optional<PixelRect> outline);
     const std::optional<PixelRect>& selectionOutline() const { return outline_; }
     // The keyboard's cell cursor, a solid frame round the canvas pixels of cell (none when
-    // nullopt), drawn over the picture and the selection.
+    // nullopt), drawn over the picture and the selection while this widget has the keyboard
+    // focus.
     void setCellCursor(std::optional<PixelRect> cell);
-    const std::optional<PixelRect>& cellCursor() const { return cellCursor_; }
+    // The cell cursor as shown: nullopt without the focus.
+    std::optional<PixelRect> cellCursor() const;
 
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
@@ -53,6 +55,11 @@ class CanvasWidget : public QWidget {
     void pointerLeft();
     // Ctrl and the wheel: steps up (positive) or down; the wheel without Ctrl is left alone.
     void zoomRequested(int steps);
+    // The keyboard's cell, with the focus here: an arrow key moves it by a cell, Space presses
+    // there; Shift held constrains, as it does a drag.
+    void keyboardMoved(int columns, int rows, bool constrained);
+    void keyboardPressed(bool constrained);
+    void resized();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +69,10 @@ class CanvasWidget : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // The square's place and size on the device at the present ratio.
@@ -78,14 +89,16 @@ class CanvasWidget : public QWidget {
     QPointF positionOf(const QMouseEvent* event) const;
     // The logical rectangle that covers canvas pixels [rect].
     QRect logicalRect(const PixelRect& rect) const;
+    // Repaints where the cell cursor is drawn.
+    void updateCellCursor();
 
     const Bitmap& backbuf_;
     bool composed_ = false;
     mutable DeviceSquare square_;
-    QImage scaled_;  // the square as device pixels, when the ratio is not 1
-    int wheelTurned_ = 0;
+    QImage scaled_;        // the square as device pixels, when the ratio is not 1
+    int wheelTurned_ = 0;  // eighths of a degree not yet a whole step
     std::optional<PixelRect> outline_;
-    std::optional<PixelRect> cellCursor_;  // eighths of a degree not yet a whole step
+    std::optional<PixelRect> cellCursor_;
 };
 
 }  // namespace curedit

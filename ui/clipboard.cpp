@@ -13,7 +13,7 @@
 #include "cursorfile/opencursor.h"
 #include "cursorfile/pngdecode.h"
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
+#include "ui/pngexport.h"
 
 namespace curedit {
 
@@ -23,6 +23,7 @@ const QString kOwnType =
     QString::fromLatin1(kPatchMimeType.data(), qsizetype(kPatchMimeType.size()));
 const QString kPngType = QStringLiteral("image/png");
 
+// Another program's image as PNG bytes, for the import's limits to judge.
 QByteArray pngOf(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -80,7 +81,7 @@ std::optional<Patch> smallConventionCells(const std::vector<std::uint8_t>& bytes
     return conventionCells(image.width(), image.height(), pixels.data());
 }
 
-// The reason of a refusal of decodeImage, without the sentence round it that names the file.
+// The reason of a refusal of decodeDrawing, without the sentence round it that names the file.
 QString reasonOf(const std::string& refusal, const std::string& name) {
     const std::string opening = fileFailure(FileAction::Open, name, Text::verbatim("")).shown();
     return QString::fromStdString(refusal.starts_with(opening) ? refusal.substr(opening.size())
@@ -93,9 +94,12 @@ QMimeData* clipboardData(const Patch& patch) {
     auto* data = new QMimeData;
     const std::string own = encodePatch(patch);
     data->setData(kOwnType, QByteArray(own.data(), qsizetype(own.size())));
-    const QImage whole = cursorImage(placed(Document(), patch, {0, 0}));
-    const QImage cells = whole.copy(0, 0, patch.width, patch.height);
-    data->setData(kPngType, pngOf(cells));
+    const Result<std::vector<std::uint8_t>> png = encodePngForm(
+        placed(Document(), patch, {0, 0}),
+        {.resolution = screenPngResolution(), .columns = patch.width, .rows = patch.height}, "");
+    data->setData(kPngType, png ? QByteArray(reinterpret_cast<const char*>(png->data()),
+                                             qsizetype(png->size()))
+                                : QByteArray());
     return data;
 }
 
@@ -142,7 +146,7 @@ Result<Pasted> cellsFrom(const QMimeData* data) {
     const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
     const std::string name =
         QCoreApplication::translate("Clipboard", "из буфера обмена").toStdString();
-    const Result<Imported> imported = decodeImage(image, name);
+    const Result<OpenedCursor> imported = decodeDrawing(image, name);
     if (!imported)
         return Result<Pasted>::failure(
             QCoreApplication::translate("Clipboard",
@@ -151,7 +155,7 @@ Result<Pasted> cellsFrom(const QMimeData* data) {
                 .toStdString());
     // A small image in the editor's convention comes back cell for cell.
     if (std::optional<Patch> patch = smallConventionCells(image)) return Pasted{*patch, {}};
-    Pasted pasted{patchOf(imported->document, {0, 0, kCursorSize, kCursorSize}), {}};
+    Pasted pasted{patchOf(imported->drawing(), {0, 0, kCursorSize, kCursorSize}), {}};
     pasted.notice = QCoreApplication::translate(
                         "Clipboard", "Рисунок из буфера обмена преобразован в клетки курсора.")
                         .toStdString();

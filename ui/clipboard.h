@@ -11,7 +11,7 @@ namespace curedit {
 
 // The clipboard, shared with other programs. A copy holds two forms of the same cells: the
 // editor's own (core/selection.h, kPatchMimeType), exact, and a PNG in the editor's
-// convention (exchange/png.h: four indexed colours, transparent as alpha 0) that any image
+// convention (cursorfile/picture.h: four indexed colours, transparent as alpha 0) that any image
 // program takes.
 
 // The mime data a copy of patch puts on the clipboard.

@@ -14,7 +14,7 @@ const char* programVersion() { return CUREDIT_VERSION; }
 
 QList<Shortcut> shortcuts() {
     QList<Shortcut> lines;
-    for (const ActionInfo& action : kActions) {
+    for (const ActionInfo& action : actionTable()) {
         if (action.help != Help::Own) continue;
         QStringList keys;
         for (const QKeySequence& key : actionKeys(action))

@@ -6,19 +6,17 @@
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "core/canvas.h"
 #include "core/document.h"
-#include "core/painting.h"
 #include "core/session.h"
 #include "core/status.h"
 #include "core/tools.h"
 #include "exchange/settings.h"
 #include "ui/actions.h"
 #include "ui/qttranslations.h"
+#include "usecases/documentfile.h"
 #include "usecases/recovery.h"
 
 class QAction;
@@ -42,9 +40,11 @@ class SetWindow;
 // The editor's main window "Редактор курсоров(ч/б)". It owns the editing session (the
 // drawing, its history, its file and their rules, core/session.h), the view settings and the
 // canvas for the whole run, shows the tool palette, the cell-size scroll bar, the buttons,
-// the pointer readout and the menus, and does the reading and writing the dialogs ask for.
-// Every change reaches the screen through one path, refreshDocument or refreshCanvas, at
-// once; nothing polls. Controls carry stable objectNames
+// the pointer readout and the menus, and shows what the document's file actions
+// (usecases/documentfile.h) did with what the dialogs ask for. Its parts lie by concern in
+// mainwindow_file.cpp, mainwindow_edit.cpp, mainwindow_frames.cpp and mainwindow_view.cpp;
+// mainwindow.cpp wires them. Every change reaches the screen through one path,
+// refreshDocument or refreshCanvas, at once; nothing polls. Controls carry stable objectNames
 // ("Label1", "Picture1_0", "HScroll1", "Command1", "onn", ...) that tests find them by.
 // Every key of its action table works whichever of its controls has the keyboard focus.
 class MainWindow : public QMainWindow {
@@ -157,37 +157,35 @@ class MainWindow : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
-    // The first size where the screen has room for it, else as large as it has room for;
-    // centred on the screen.
-    void fitToScreen();
-    // Places the column's controls and sizes the canvas for the client area's size.
-    void layoutClient();
+    // The action table runs the window's handlers and asks its checks.
+    friend std::span<const ActionInfo> actionTable();
+
+    // mainwindow.cpp: the wiring.
     void buildControls();
     // The menus, the actions and their keys, from the action table (actions.h).
     void buildMenus();
+    // Every action's enabled state and check mark from its row's checks.
+    void updateActions();
     // Every text of the window, its menus and its controls, in the language spoken now.
     void retranslate();
-    // «Вид → Язык»: remembered, and spoken at once by every window.
-    void chooseLanguage(Language language);
-    void runCommand(Command command);
-    QAction* action(Command command) const;
-    void showSaveDialog();
-    // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the
-    // default one. The failures, one for each folder tried; none when kept or not needed.
-    std::vector<recovery::Keeping> keepDrawing(bool anywhere);
-    // Asks what to do with a drawing that could not be kept (quit).
-    void askHowToQuit(const recovery::Keeping& failed);
-    void endProgram(int status);
+    void showError(const Status& status);
+    // A note on what an open or export did that the user should know; it waits for no one.
+    void showNotice(const QString& text);
+    // The key is one of this window's.
+    bool isWindowKey(const QKeyEvent* key) const;
+    // A letter key in the Russian layout that no shortcut took: the key at the same place in
+    // the Latin layout, if it is one of this window's. Returns whether it was.
+    bool triggerAtLatinPlace(const QKeyEvent* key);
+
+    // mainwindow_file.cpp: files, dialogs and exits.
+    // What the document's file actions do here beside the file: the open rule, the kept
+    // drawings, the set's one file a role, the recent files.
+    DocumentFile::Hooks fileHooks();
+    // What a file action did: its failure in a message, or its notice. Returns whether it
+    // succeeded.
+    bool showOutcome(const DocumentFile::Outcome& outcome);
     void showOpenDialog();
-    // «Просмотр»: the preview window, made once, raised when it is already open.
-    void showPreview();
-    void refreshStroke();
-    // «Время кадра…»: a dialog that asks for the current frame's time.
-    void showFrameTimeDialog();
-    // The frame operations' items, enabled where they can do something.
-    void refreshFrameActions();
-    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
-    void transform(Document (*apply)(const Document&));
+    void showSaveDialog();
     void importPng();
     void exportPng();
     void exportXcursor();
@@ -200,31 +198,79 @@ class MainWindow : public QMainWindow {
                             const QStringList& filters, const QString& name = {});
     // Where an export proposes to go: the proposed folder, the session's export name.
     QString exportName(const QString& suffix) const;
+    // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the
+    // default one. The failures, one for each folder tried; none when kept or not needed.
+    std::vector<recovery::Keeping> keepDrawing(bool anywhere);
+    // Asks what to do with a drawing that could not be kept (quit).
+    void askHowToQuit(const recovery::Keeping& failed);
+    void endProgram(int status);
 
-    // The one path of a change to the screen: canvas, title, views.
-    void refreshDocument();
-    void refreshCanvas();
-    void refreshTitle();
-    // The selection's outline as the session has it.
-    void refreshSelection();
-    // The keyboard's cell: shown while the drawing has the focus, moved by the arrow keys;
-    // Space paints there. Returns whether the key was one of these.
-    bool keyboardPaint(const QKeyEvent* key);
-    void refreshCellCursor();
+    // mainwindow_edit.cpp: the drawing's changes, the selection, the tools and the gestures.
+    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
+    void transform(Document (*apply)(const Document&));
+    // A mirror or a turn: of the selection's cells when there is one, else as transform.
+    void turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&));
+    void setAllFrames(bool on);
+    // «Обвести» with the palette's kind chosen last.
+    void outline();
     void copySelection();
+    void cutSelection();
     void pasteClipboard();
-    void showError(const Status& status);
-    // A note on what an open or export did that the user should know; it waits for no one.
-    void showNotice(const QString& text);
-    // Puts an opened drawing in place as one step of the history, with its file.
-    void takeOpened(const QString& path, const Cursor& cursor, bool converted, const Text& notice);
-
+    void deleteSelection();
+    void selectAll();
+    void dropSelection();
+    // Escape: the shape being dragged goes, else a lifted selection goes back.
+    void cancelShape();
     void pointerPressed(QPointF position, Qt::MouseButton button, Qt::KeyboardModifiers keys);
     void pointerMoved(QPointF position, Qt::KeyboardModifiers keys);
     void pointerReleased();
+    // The keyboard's cell: moved by the arrow keys, Space presses there.
+    QPointF keyCellCentre() const;
+    void moveKeyCell(int columns, int rows, bool constrained);
+    void pressKeyCell(bool constrained);
+    // Shift pressed or let go while a shape is dragged constrains it, or frees it, at once.
+    void followShift(const QKeyEvent* key, bool held);
+    // The arrow keys move a selection by a cell, wherever the focus is. Returns whether the
+    // key did.
+    bool moveSelectionByArrow(const QKeyEvent* key);
+
+    // mainwindow_frames.cpp.
+    void addFrame(NewFrame from);
+    void deleteFrame();
+    void moveFrame(int offset);
+    // The frame before (offset -1) or after (+1) the current one, where there is one.
+    void stepFrame(int offset);
+    // «Время кадра…»: a dialog that asks for the current frame's time.
+    void showFrameTimeDialog();
+
+    // mainwindow_view.cpp: what the window shows, and where.
+    // The one path of a change to the screen: canvas, title, actions, views.
+    void refreshDocument();
+    void refreshCanvas();
+    // While a stroke runs: the canvas, the frames and the preview.
+    void refreshStroke();
+    void refreshTitle();
+    // The selection's outline as the session has it.
+    void refreshSelection();
+    // The keyboard's cell, shown while the drawing has the focus.
+    void refreshCellCursor();
     void showReadout(QPointF position);
     // The readout's text, and the same for a screen reader.
     void setReadout(const QString& text);
+    // «Предыдущий кадр»: the frame beneath, faintly, or not.
+    void showOnionSkin(bool on);
+    // «Просмотр»: the preview window, made once, raised when it is already open.
+    void showPreview();
+    void showKeys();
+    void showAbout();
+    void openMenuBar();
+    // «Вид → Язык»: remembered, and spoken at once by every window.
+    void chooseLanguage(Language language);
+    // The first size where the screen has room for it, else as large as it has room for;
+    // centred on the screen.
+    void fitToScreen();
+    // Places the column's controls and sizes the canvas for the client area's size.
+    void layoutClient();
 
     Session session_;
     CanvasView view_;
@@ -237,6 +283,7 @@ class MainWindow : public QMainWindow {
 
     // The recent files and each dialog's folder, kept between runs.
     Settings settings_;
+    DocumentFile documentFile_;
 
     CanvasWidget* client_ = nullptr;
     Palette* palette_ = nullptr;
@@ -245,21 +292,20 @@ class MainWindow : public QMainWindow {
     QLabel* readout_ = nullptr;
     QScrollBar* cellSizeBar_ = nullptr;
     QLineEdit* cellSizeText_ = nullptr;
-    // The action of each command, by the command's value; the menus by their row in kMenus. A
-    // submenu made at run time goes into its menu before one of these actions.
-    std::array<QAction*, kCommandCount> actions_{};
+    // The action of each row of actionTable(), in its order; the menus by their row in kMenus.
+    // A submenu made at run time goes into its menu before one of these actions.
+    QList<QAction*> actions_;
     std::array<QMenu*, kMenus.size()> menus_{};
+    bool allFrames_ = false;  // «Ко всем кадрам»
+    bool onionSkin_ = false;  // «Предыдущий кадр»
     QPointer<PreviewWindow> preview_;
     QPointer<SetWindow> setWindow_;
-    QString setFolder_;  // the set a role was last edited from; saves into it keep one file a role
-    QAction* undoAction_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* quitButton_ = nullptr;
     QList<QAction*> toolActions_;         // by kTools
     QList<QAction*> drawingToolActions_;  // by kDrawingTools
     QMenu* languageMenu_ = nullptr;
-    QAction* redoAction_ = nullptr;
 
     bool placed_ = false;
     // The largest cell size the client area has room for: the cell-size bar's maximum.

@@ -18,21 +18,23 @@ const QColor kBlack(0, 0, 0);
 const QColor kOutline(128, 128, 255);
 constexpr int kOutlineWidth = 5;
 
-// Where each tool's controls lie in the palette, by its row in kTools, and the colour its box
-// shows. The box of the hotspot has the desktop colour behind its picture; a neutral grey
-// here.
+// Where each tool's controls lie in the palette, by its row in kTools, the colour its box
+// shows and the number its controls carry in their names, kept from the window's first
+// layout so that tests and scripts find them as before. The box of the hotspot has the
+// desktop colour behind its picture; a neutral grey here.
 struct Place {
     int captionTop;
     int captionHeight;
     int pictureTop;
     QColor swatch;
+    int number;
 };
 const std::array<Place, kTools.size()> kPlaces{{
-    {32, 33, 8, QColor(0, 0, 0)},
-    {112, 33, 88, QColor(255, 255, 255)},
-    {192, 33, 168, QColor(255, 0, 0)},
-    {272, 33, 248, QColor(0, 255, 0)},
-    {336, 57, 328, QColor(128, 128, 128)},
+    {32, 33, 8, QColor(0, 0, 0), 1},
+    {112, 33, 88, QColor(255, 255, 255), 3},
+    {192, 33, 168, QColor(255, 0, 0), 2},
+    {272, 33, 248, QColor(0, 255, 0), 4},
+    {336, 57, 328, QColor(128, 128, 128), 5},
 }};
 constexpr int kCaptionLeft = 8;
 constexpr int kCaptionWidth = 161;
@@ -56,7 +58,7 @@ Palette::Palette(const QImage& hotspotPicture, QWidget* parent) : QWidget(parent
         const ToolInfo& tool = kTools[i];
         const Place& place = kPlaces[i];
         auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Label%1").arg(tool.controlNumber));
+        label->setObjectName(QStringLiteral("Label%1").arg(place.number));
         label->setGeometry(kCaptionLeft, place.captionTop, kCaptionWidth, place.captionHeight);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
@@ -66,7 +68,7 @@ Palette::Palette(const QImage& hotspotPicture, QWidget* parent) : QWidget(parent
         captions_[i] = label;
 
         auto* picture = new QLabel(this);
-        picture->setObjectName(QStringLiteral("Picture1_%1").arg(tool.controlNumber - 1));
+        picture->setObjectName(QStringLiteral("Picture1_%1").arg(place.number - 1));
         picture->setGeometry(kPictureLeft, place.pictureTop, kPictureSize, kPictureSize);
         picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         picture->setLineWidth(2);
@@ -80,6 +82,12 @@ Palette::Palette(const QImage& hotspotPicture, QWidget* parent) : QWidget(parent
         pictures_[i] = picture;
     }
     retranslate();
+}
+
+int Palette::controlNumber(Tool tool) {
+    for (std::size_t i = 0; i < kTools.size(); ++i)
+        if (kTools[i].tool == tool) return kPlaces[i].number;
+    return 0;
 }
 
 void Palette::retranslate() {

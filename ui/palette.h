@@ -13,13 +13,16 @@ namespace curedit {
 // The tool palette: for each tool (core/tools.h) a caption and a box with its colour or
 // picture, framed by a blue outline. A click on either picks the tool; the current tool's
 // caption is red, the others black. The captions are "Label<n>", the boxes "Picture1_<n - 1>"
-// (n the tool's control number), the palette itself "Shape1". Presses on its bare parts pass
+// (n the tool's controlNumber), the palette itself "Shape1". Presses on its bare parts pass
 // to the widget beneath, as over the bare window.
 class Palette : public QWidget {
     Q_OBJECT
   public:
     // hotspotPicture is shown in the hotspot tool's box.
     Palette(const QImage& hotspotPicture, QWidget* parent);
+
+    // The number a tool's controls carry in their names; 0 for a value that is no tool.
+    static int controlNumber(Tool tool);
 
     Tool current() const { return current_; }
     // Highlights tool as the current one; signals nothing.

@@ -5,7 +5,6 @@
 #include <QTranslator>
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 #include "core/translate.h"
 
@@ -42,10 +41,6 @@ QTranslator* install(const QString& name, const QString& folder) {
 }
 
 }  // namespace
-
-Language startLanguage(std::optional<Language> chosen) {
-    return chosen ? *chosen : systemLanguage([](const char* name) { return std::getenv(name); });
-}
 
 bool useLanguage(Language language) {
     setTranslator(translateWithQt);

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "core/language.h"
 
 namespace curedit {
-
-// The language the editor starts in: the one chosen in «Вид → Язык» when there is one, else
-// the system's (core/language.h).
-Language startLanguage(std::optional<Language> chosen);
 
 // Makes the program speak language from now on: its own texts (the English translation built
 // into the program; Russian is the source and needs none), Qt's own texts (file dialogs,

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "cursorfile/formats.h"
 #include "ui/folderdialog.h"
 #include "ui/messages.h"
 
@@ -34,7 +35,7 @@ QFont dotsFont() {
 
 SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner, Kind kind)
     : OwnedWindow(owner),
-      extension_(kind == Kind::Animation ? QStringLiteral(".ani") : QStringLiteral(".cur")) {
+      extension_(QString::fromLatin1(formatFor(kind == Kind::Animation).extension)) {
     setWindowTitle(tr("Сохранение"));
     setFixedSize(522, 139);
 
@@ -70,8 +71,9 @@ SaveDialog::SaveDialog(QString folder, QString proposedName, QWidget* owner, Kin
 
     if (kind == Kind::Animation) {
         // The room under the folder, bare for a still cursor.
-        auto* note =
-            new QLabel(tr("Кадров больше одного: сохраняется анимированный курсор «.ani»"), this);
+        auto* note = new QLabel(
+            tr("Кадров больше одного: сохраняется анимированный курсор «%1»").arg(extension_),
+            this);
         note->setObjectName(QStringLiteral("animationNote"));
         note->setGeometry(8, 116, 473, 20);
     }

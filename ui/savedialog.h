@@ -15,15 +15,16 @@ namespace curedit {
 class SaveDialog : public OwnedWindow {
     Q_OBJECT
   public:
-    // What is saved: a still cursor goes to a ".cur" file, an animation (more than one frame)
-    // to an ".ani" file, and the dialog says so under the folder.
+    // What is saved: a still cursor goes to a file of formatFor(false) (cursorfile/formats.h),
+    // an animation (more than one frame) to one of formatFor(true), and the dialog says so
+    // under the folder.
     enum class Kind { Still, Animation };
 
     // Shows folder in Text2 and proposedName, selected so that typing replaces it, in Text1.
     // owner is disabled until the dialog goes.
     SaveDialog(QString folder, QString proposedName, QWidget* owner, Kind kind = Kind::Still);
 
-    // ".cur" or ".ani", as the kind says.
+    // The extension of the kind's format: ".cur" or ".ani".
     const QString& extension() const { return extension_; }
 
     // The folder the file goes into, as shown in Text2.
@@ -38,8 +39,7 @@ class SaveDialog : public OwnedWindow {
     // Why name cannot be saved as name + extension in a folder, as a sentence for the user;
     // empty when it can. Refuses the characters a file name may not hold (those the key
     // filter drops and control characters) and names the file system cannot store.
-    static QString nameProblem(const QString& name,
-                               const QString& extension = QStringLiteral(".cur"));
+    static QString nameProblem(const QString& name, const QString& extension);
 
     // True for the characters that typing into Text1 discards: " * / : < > ? \ |
     static bool isForbiddenInName(QChar c);

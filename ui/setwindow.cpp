@@ -1,8 +1,5 @@
 #include "ui/setwindow.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,14 +18,12 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 
 #include "core/preview.h"
-#include "cursorfile/files.h"
 #include "cursorfile/opencursor.h"
-#include "cursorfile/xcursorwriter.h"
+#include "exchange/imageimport.h"
 #include "exchange/theme.h"
 #include "ui/filetypes.h"
 #include "ui/folderdialog.h"
@@ -36,6 +31,7 @@
 #include "ui/messages.h"
 #include "ui/openrule.h"
 #include "ui/ownedwindow.h"
+#include "usecases/sets.h"
 
 namespace curedit {
 
@@ -47,10 +43,6 @@ constexpr int kTileWidth = 150;
 constexpr int kTileTextLines = 4;  // the longest caption takes three, the file one
 constexpr int kTileMargin = 6;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::filesystem::path encoded(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
@@ -59,16 +51,12 @@ QString caption(RoleId role) {
     return QCoreApplication::translate("Roles", cursorRole(role).caption.data());
 }
 
+QString shown(const Text& text) { return QString::fromStdString(text.shown()); }
+
 QStringList lines(const std::vector<Text>& texts) {
     QStringList result;
-    for (const Text& text : texts) result << QString::fromStdString(text.shown());
+    for (const Text& text : texts) result << shown(text);
     return result;
-}
-
-// Also true for a link, whatever it points at.
-bool entryExists(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Where a tile's picture goes, in logical pixels: centred at its top, on whole device pixels
@@ -123,33 +111,18 @@ class TileDelegate : public QStyledItemDelegate {
 }  // namespace
 
 QString roleFilePath(const QString& folder, RoleId role, bool animated) {
-    return QDir(folder).filePath(fromUtf8(cursorRole(role).x11Name) +
-                                 (animated ? QStringLiteral(".ani") : QStringLiteral(".cur")));
+    return QFile::decodeName(roleFile(encoded(folder), role, animated).c_str());
 }
 
 Status removeOtherRoleFile(const QString& folder, const QString& savedPath) {
-    const QFileInfo saved(savedPath);
-    if (QDir(saved.absolutePath()) != QDir(folder)) return Status::success();
-    const std::string base = saved.completeBaseName().toStdString();
-    const CursorRole* role = findCursorRole(base);
-    const QString suffix = saved.suffix();
-    if (!role || (suffix != QLatin1String("cur") && suffix != QLatin1String("ani")))
-        return Status::success();
-    const std::filesystem::path other =
-        encoded(roleFilePath(folder, role->id, suffix == QLatin1String("cur")));
-    struct stat info {};
-    if (::lstat(other.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return Status::success();
-    if (::unlink(other.c_str()) != 0)
-        return Status::failure(fileFailure(FileAction::Remove, other.string(),
-                                           errnoReason(errno, FileAction::Remove)));
-    syncFolder(other.parent_path());
-    return Status::success();
+    return SetFolder::keepOneFilePerRole(encoded(folder), encoded(savedPath));
 }
 
 SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::path iconsFolder)
     : QWidget(owner, Qt::Window),
       folder_(QDir(folder).absolutePath()),
-      iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)) {
+      iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)),
+      set_(encoded(folder_)) {
     setObjectName(QStringLiteral("setWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -261,8 +234,9 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
 }
 
 void SetWindow::retranslate() {
-    const QString name = loaded_.info.name.empty() ? QFileInfo(folder_).fileName()
-                                                   : QString::fromStdString(loaded_.info.name);
+    const QString name = set_.loaded().info.name.empty()
+                             ? QFileInfo(folder_).fileName()
+                             : QString::fromStdString(set_.loaded().info.name);
     setWindowTitle(tr("Набор курсоров «%1»").arg(name));
     folderLabel_->setText(tr("Папка набора: %1").arg(QDir::toNativeSeparators(folder_)));
     roles_->setAccessibleName(tr("Роли набора"));
@@ -310,18 +284,22 @@ void SetWindow::setVisible(bool visible) {
 void SetWindow::setStatus(const QString& text) { status_->setText(text); }
 
 void SetWindow::reload() {
-    const Result<LoadedSet> read = readSetFolder(encoded(folder_));
-    readProblem_ = read ? std::string() : read.message();
-    loaded_ = read ? read.value() : LoadedSet{};
-    if (!readProblem_.empty()) setStatus(QString::fromStdString(readProblem_));
+    set_.reload();
+    refresh();
+}
+
+void SetWindow::refresh() {
+    if (!set_.readProblem().empty()) setStatus(shown(set_.readProblem()));
+    undoAction_->setEnabled(set_.canUndo());
     shownFrames_.clear();
     refreshItems();
     animate();
 }
 
 void SetWindow::refreshItems() {
-    const QString name = loaded_.info.name.empty() ? QFileInfo(folder_).fileName()
-                                                   : QString::fromStdString(loaded_.info.name);
+    const QString name = set_.loaded().info.name.empty()
+                             ? QFileInfo(folder_).fileName()
+                             : QString::fromStdString(set_.loaded().info.name);
     setWindowTitle(tr("Набор курсоров «%1»").arg(name));
     for (const CursorRole& role : cursorRoles()) refreshItem(role.id);
 }
@@ -329,16 +307,16 @@ void SetWindow::refreshItems() {
 void SetWindow::refreshItem(RoleId role) {
     QListWidgetItem* tile = item(role);
     const Cursor* cursor = cursors().find(role);
-    const auto report = std::find_if(loaded_.report.roles.begin(), loaded_.report.roles.end(),
+    const std::vector<RoleReport>& reports = set_.loaded().report.roles;
+    const auto report = std::find_if(reports.begin(), reports.end(),
                                      [role](const RoleReport& r) { return r.role == role; });
     QString file;
     QString tip;
-    if (report != loaded_.report.roles.end() && !report->problem.empty()) {
+    if (report != reports.end() && !report->problem.empty()) {
         file = tr("не открывается");
         tip = QString::fromStdString(report->problem.shown());
     } else if (cursor) {
-        file = QString::fromStdString(report != loaded_.report.roles.end() ? report->source
-                                                                           : std::string());
+        file = QString::fromStdString(report != reports.end() ? report->source : std::string());
         tip = cursor->frameCount() > 1 ? tr("%1, кадров: %2").arg(file).arg(cursor->frameCount())
                                        : file;
     } else {
@@ -400,217 +378,103 @@ std::optional<RoleId> SetWindow::currentRole() const {
 void SetWindow::editCurrent() {
     const std::optional<RoleId> role = currentRole();
     if (!role) return;
-    const Cursor* cursor = cursors().find(*role);
-    const QString cur = roleFilePath(folder_, *role, false);
-    const QString ani = roleFilePath(folder_, *role, true);
-    // The file the set read for the role, .cur before .ani as the reader takes them.
-    if (entryExists(encoded(cur)))
-        emit editRequested(cur, true);
-    else if (entryExists(encoded(ani)))
-        emit editRequested(ani, true);
-    else
-        emit editRequested(cursor && cursor->frameCount() > 1 ? ani : cur, false);
+    const SetFolder::EditedFile file = set_.fileToEdit(*role);
+    emit editRequested(QFile::decodeName(file.path.c_str()), file.exists);
 }
 
 void SetWindow::fileSaved(const QString& path) {
     if (QDir(QFileInfo(path).absolutePath()) == QDir(folder_)) reload();
 }
 
-Result<SetWindow::RoleFiles> SetWindow::keep(RoleId role) const {
-    RoleFiles files{role, {}, {}};
-    for (const bool animated : {false, true}) {
-        const std::filesystem::path path = encoded(roleFilePath(folder_, role, animated));
-        if (!entryExists(path)) continue;
-        auto bytes = readFileBytes(path, kMaxOpenFileBytes, Links::Follow);
-        // What cannot be kept cannot be put back: then it is not replaced either.
-        if (!bytes) return Result<RoleFiles>::failure(bytes.message());
-        (animated ? files.ani : files.cur) = std::move(bytes.value());
-    }
-    return files;
-}
-
-Status SetWindow::putBack(const RoleFiles& files) const {
-    for (const bool animated : {false, true}) {
-        const std::filesystem::path path = encoded(roleFilePath(folder_, files.role, animated));
-        const auto& bytes = animated ? files.ani : files.cur;
-        if (bytes) {
-            if (Status written = writeFileAtomically(path, bytes->data(), bytes->size(),
-                                                     systemFileOps(), Links::Never);
-                !written)
-                return written;
-        } else if (entryExists(path) && ::unlink(path.c_str()) != 0) {
-            return Status::failure(fileFailure(FileAction::Remove, path.string(),
-                                               errnoReason(errno, FileAction::Remove)));
-        }
-    }
-    syncFolder(encoded(folder_));
-    return Status::success();
-}
-
-void SetWindow::remember(Step step) {
-    if (step.empty()) return;
-    undo_.push_back(std::move(step));
-    undoAction_->setEnabled(true);
-}
-
 bool SetWindow::putFile(RoleId role, const QString& path) {
-    const Result<OpenedDrawing> opened = openDrawing(path);
+    const Result<OpenedCursor> opened = openDrawing(path);
     if (!opened) {
-        showError(QString::fromStdString(opened.message()));
+        showError(opened.text());
         return false;
     }
-    Result<RoleFiles> before = keep(role);
-    if (!before) {
-        showError(QString::fromStdString(before.message()));
-        return false;
-    }
-    CursorSet one;
-    one.set(role, opened->cursor);
-    const Status written = writeSetFolder(encoded(folder_), one, {}, systemFileOps(), true);
-    reload();
+    const Status written = set_.put(role, opened->cursor);
+    refresh();
     if (!written) {
-        showError(QString::fromStdString(written.message()));
+        showError(written.text());
         return false;
     }
-    remember({std::move(before.value())});
     QString said = tr("«%1»: поставлен «%2».").arg(caption(role), QFileInfo(path).fileName());
-    if (opened->converted && !opened->notice.empty())
-        said += u' ' + QString::fromStdString(opened->notice.shown());
+    if (opened->converted && !opened->notice.empty()) said += u' ' + shown(opened->notice);
     setStatus(said + u' ' + tr("Ctrl+Z — вернуть как было."));
     return true;
 }
 
 bool SetWindow::emptyRole(RoleId role) {
-    Result<RoleFiles> before = keep(role);
-    if (!before) {
-        showError(QString::fromStdString(before.message()));
+    const Result<bool> emptied = set_.empty(role);
+    refresh();
+    if (!emptied) {
+        showError(emptied.text());
         return false;
     }
-    if (!before->cur && !before->ani) return false;
-    const Status removed = putBack(RoleFiles{role, {}, {}});
-    reload();
-    if (!removed) {
-        showError(QString::fromStdString(removed.message()));
-        return false;
-    }
-    remember({std::move(before.value())});
+    if (!emptied.value()) return false;
     setStatus(tr("«%1»: курсор убран. Ctrl+Z — вернуть.").arg(caption(role)));
     return true;
 }
 
 bool SetWindow::undo() {
-    if (undo_.empty()) return false;
-    const Step step = std::move(undo_.back());
-    undo_.pop_back();
-    undoAction_->setEnabled(!undo_.empty());
-    Status restored = Status::success();
-    QStringList captions;
-    for (const RoleFiles& files : step) {
-        if (restored) restored = putBack(files);
-        captions << u'«' + caption(files.role) + u'»';
-    }
-    reload();
+    const Result<std::vector<RoleId>> restored = set_.undo();
+    refresh();
     if (!restored) {
-        // Kept for another try: putting back again is harmless.
-        undo_.push_back(step);
-        undoAction_->setEnabled(true);
-        showError(QString::fromStdString(restored.message()));
+        showError(restored.text());
         return false;
     }
+    if (restored->empty()) return false;
+    QStringList captions;
+    for (const RoleId role : restored.value()) captions << u'«' + caption(role) + u'»';
     setStatus(tr("Возвращено как было: %1.").arg(captions.join(QStringLiteral(", "))));
     return true;
 }
 
 bool SetWindow::importFrom(const QString& source) {
-    // A source is only read: the set may be neither the source nor inside it.
-    const QString from = QFileInfo(source).canonicalFilePath();
-    const QString into = QFileInfo(folder_).canonicalFilePath();
-    if (!from.isEmpty() &&
-        (into == from || into.startsWith(from + u'/') || from == QStringLiteral("/"))) {
-        showError(tr("Набор «%1» — это источник или папка в нём, а источник только читается.")
-                      .arg(folder_));
-        return false;
-    }
-    const Result<LoadedSet> imported = importSet(encoded(source));
+    const SetOutcome imported = importIntoSet(set_, encoded(source));
+    refresh();
     if (!imported) {
-        showError(QString::fromStdString(imported.message()));
+        showError(imported.message);
         return false;
     }
-    Step step;
-    for (const auto& [role, cursor] : imported->cursors.cursors()) {
-        Result<RoleFiles> before = keep(role);
-        if (!before) {
-            showError(QString::fromStdString(before.message()));
-            return false;
-        }
-        step.push_back(std::move(before.value()));
-    }
-    // The set keeps its own name; one without takes the source's.
-    SetInfo info;
-    if (loaded_.info.name.empty()) {
-        info = imported->info;
-        if (info.name.empty()) info.name = QFileInfo(source).fileName().toStdString();
-    }
-    const Status written =
-        writeSetFolder(encoded(folder_), imported->cursors, info, systemFileOps(), true);
-    reload();
-    remember(std::move(step));
-    if (!written) {
-        showError(lines(imported->report.summary()).join(u'\n') + u'\n' +
-                  QString::fromStdString(written.message()));
-        return false;
-    }
-    showReport(tr("Импорт"), imported->report.summary());
+    showReport(tr("Импорт"), imported.report.summary());
     setStatus(tr("Импортировано из «%1». Ctrl+Z — вернуть как было.").arg(source));
-    return !imported->cursors.empty();
+    const std::vector<RoleReport>& roles = imported.report.roles;
+    return std::any_of(roles.begin(), roles.end(),
+                       [](const RoleReport& role) { return role.problem.empty(); });
 }
 
 void SetWindow::build(BuildTarget target, const QString& out, bool force) {
-    reload();
-    if (!readProblem_.empty()) return showError(QString::fromStdString(readProblem_));
-    struct stat info {};
-    const std::filesystem::path path = encoded(out);
-    const bool existed = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    const Result<SetReport> built = buildSet(cursors(), loaded_.info, {path, target, force});
-    if (!built) {
-        const QString message = QString::fromStdString(built.message());
-        // A folder that was there: the refusal of what the editor did not make.
-        if (existed && !force)
-            return askNotOurs(message, [this, target, out] { build(target, out, true); });
-        return showError(message);
-    }
-    // What could not be read stays empty in what was built.
-    SetReport report = built.value();
-    for (const RoleReport& role : loaded_.report.roles)
-        if (!role.problem.empty()) report.roles.push_back(role);
-    showReport(target == BuildTarget::Xcursor ? tr("Тема Linux") : tr("Схема Windows"),
-               report.summary());
-    setStatus(tr("Собрано в «%1».").arg(out));
+    const SetOutcome built = buildFromSet(set_, {encoded(out), target, force});
+    refresh();
+    showOutcome(built, target == BuildTarget::Xcursor ? tr("Тема Linux") : tr("Схема Windows"), {},
+                [this, target, out] { build(target, out, true); });
+    if (built) setStatus(tr("Собрано в «%1».").arg(out));
 }
 
 void SetWindow::install(const QString& name, bool force) {
-    reload();
-    if (!readProblem_.empty()) return showError(QString::fromStdString(readProblem_));
     const std::string theme = name.toStdString();
-    if (const Text problem = themeNameProblem(theme); !problem.empty())
-        return showError(QString::fromStdString(problem.shown()));
     // The whole set or nothing, as on the command line.
-    const SetInstall result = installSet(
-        loaded_, ThemeInstall{iconsFolder_, theme, {}, cursorThemeInUse(iconsFolder_), force});
-    const QString message = QString::fromStdString(result.message.shown());
-    switch (result.outcome) {
+    const SetOutcome installed = installFromSet(set_, theme, iconsFolder_, force);
+    refresh();
+    showOutcome(installed, tr("Установка"), shown(themeSelectionHowTo(theme)),
+                [this, name] { install(name, true); });
+    if (installed) setStatus(tr("Установлено в тему «%1».").arg(name));
+}
+
+void SetWindow::showOutcome(const SetOutcome& outcome, const QString& title, const QString& after,
+                            std::function<void()> writeAnyway) {
+    switch (outcome.outcome) {
         case InstallOutcome::Installed:
-            break;
+            return showReport(title, outcome.report.summary(), after);
         case InstallOutcome::NotOurs:
-            return askNotOurs(message, [this, name] { install(name, true); });
-        case InstallOutcome::Failed: {
-            const QStringList summary = lines(result.report.summary());
-            return showError(summary.isEmpty() ? message : summary.join(u'\n') + u'\n' + message);
-        }
+            return askNotOurs(shown(outcome.message), std::move(writeAnyway));
+        case InstallOutcome::Failed:
+            break;
     }
-    showReport(tr("Установка"), result.report.summary(),
-               QString::fromStdString(themeSelectionHowTo(theme).shown()));
-    setStatus(tr("Установлено в тему «%1».").arg(name));
+    const QStringList summary = lines(outcome.report.summary());
+    const QString message = shown(outcome.message);
+    showError(summary.isEmpty() ? message : summary.join(u'\n') + u'\n' + message);
 }
 
 void SetWindow::chooseImport() {
@@ -644,7 +508,7 @@ void SetWindow::askInstallName() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(tr("Установить набор"));
     dialog->setLabelText(tr("Имя темы курсоров (в ~/.icons):"));
-    dialog->setTextValue(QString::fromStdString(themeNameOf(loaded_.info)));
+    dialog->setTextValue(QString::fromStdString(themeNameOf(set_.loaded().info)));
     dialog->setOkButtonText(tr("Установить"));
     dialog->setCancelButtonText(tr("Отмена"));
     dialog->setWindowModality(Qt::WindowModal);
@@ -669,6 +533,8 @@ void SetWindow::showError(const QString& message) {
         this,
         {.icon = QMessageBox::Warning, .text = message, .objectName = QStringLiteral("errorBox")});
 }
+
+void SetWindow::showError(const Text& message) { showError(shown(message)); }
 
 void SetWindow::askNotOurs(const QString& message, std::function<void()> write) {
     QMessageBox* box =

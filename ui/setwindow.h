@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +15,7 @@
 #include "core/roles.h"
 #include "core/status.h"
 #include "exchange/cursorset.h"
+#include "usecases/setfolder.h"
 
 class QAction;
 class QLabel;
@@ -25,12 +25,10 @@ class QPushButton;
 
 namespace curedit {
 
-// The file of a role in a set folder: its X11 name and ".cur", or ".ani" for an animated one.
+// roleFile of exchange/cursorset.h, for the window's paths.
 QString roleFilePath(const QString& folder, RoleId role, bool animated);
 
-// A set holds one file per role: once savedPath, folder/<X11 name>.cur or .ani, was written,
-// that role's file of the other extension goes. Any other path is left alone, and so is an
-// entry of the other name that is a folder. The failure to remove, else success.
+// SetFolder::keepOneFilePerRole once the main window saved savedPath.
 Status removeOtherRoleFile(const QString& folder, const QString& savedPath);
 
 // The window «Набор курсоров»: every role of the role table for one set folder, in the
@@ -57,7 +55,7 @@ class SetWindow : public QWidget {
     SetWindow(const QString& folder, QWidget* owner, std::filesystem::path iconsFolder = {});
 
     const QString& folder() const { return folder_; }
-    const CursorSet& cursors() const { return loaded_.cursors; }
+    const CursorSet& cursors() const { return set_.cursors(); }
     // The frame a role shows now, and whether a timer waits for the next frame of any.
     std::size_t shownFrame(RoleId role) const;
     bool animating() const { return timer_->isActive(); }
@@ -68,7 +66,7 @@ class SetWindow : public QWidget {
     QListWidgetItem* item(RoleId role) const;
     QPoint pictureAt(RoleId role) const;
     QListWidget* roleList() const { return roles_; }
-    bool canUndo() const { return !undo_.empty(); }
+    bool canUndo() const { return set_.canUndo(); }
 
     // The set as the folder holds it now.
     void reload();
@@ -102,14 +100,6 @@ class SetWindow : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    // A role's files as they were before a change: bytes of its .cur and of its .ani.
-    struct RoleFiles {
-        RoleId role;
-        std::optional<std::vector<std::uint8_t>> cur;
-        std::optional<std::vector<std::uint8_t>> ani;
-    };
-    using Step = std::vector<RoleFiles>;
-
     void retranslate();
     // Each tile's texts, picture and tooltip from the set read last.
     void refreshItems();
@@ -119,9 +109,11 @@ class SetWindow : public QWidget {
     void animate();
     std::optional<RoleId> currentRole() const;
     void editCurrent();
-    Result<RoleFiles> keep(RoleId role) const;
-    Status putBack(const RoleFiles& files) const;
-    void remember(Step step);
+    // Shows the set read anew, and the step Ctrl+Z would undo.
+    void refresh();
+    // What a build or an install did, each in its own words.
+    void showOutcome(const SetOutcome& outcome, const QString& title, const QString& after,
+                     std::function<void()> writeAnyway);
 
     void chooseImport();
     void chooseBuild(BuildTarget target);
@@ -129,15 +121,14 @@ class SetWindow : public QWidget {
     void showReport(const QString& title, const std::vector<Text>& lines,
                     const QString& after = {});
     void showError(const QString& message);
+    void showError(const Text& message);
     // Asks whether to write into what the editor did not make; yes runs write.
     void askNotOurs(const QString& message, std::function<void()> write);
     void setStatus(const QString& text);
 
     const QString folder_;
     const std::filesystem::path iconsFolder_;
-    LoadedSet loaded_;
-    std::string readProblem_;  // why the folder could not be read, else empty
-    std::vector<Step> undo_;
+    SetFolder set_;
 
     QLabel* folderLabel_;
     QListWidget* roles_;

@@ -116,10 +116,11 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
         // An animation, as keep writes it and nothing else.
         const Result<OpenedCursor> opened = decodeAnyCursor(cursorBytes.value(), cursor.string());
         if (!opened) return Result<KeptDrawing>::failure(opened.text());
-        if (!opened->exact)
-            return Result<KeptDrawing>::failure("«" + cursor.string() +
-                                                "» записан не так, как рисунки при выходе");
-        drawing = opened->cursor();
+        if (opened->converted)
+            return Result<KeptDrawing>::failure(
+                Text(CUREDIT_TEXT("Recovery", "«%1» записан не так, как рисунки при выходе"),
+                     {Text::verbatim(cursor.string())}));
+        drawing = opened->cursor;
     } else {
         return Result<KeptDrawing>::failure(still.text());
     }
@@ -128,7 +129,9 @@ Result<KeptDrawing> readPair(const fs::path& cursor, const fs::path& pathFile) {
     if (!pathBytes) return Result<KeptDrawing>::failure(pathBytes.text());
     const std::vector<std::uint8_t>& name = pathBytes.value();
     if (std::find(name.begin(), name.end(), 0) != name.end())
-        return Result<KeptDrawing>::failure("В файле «" + pathFile.string() + "» не имя файла");
+        return Result<KeptDrawing>::failure(
+            Text(CUREDIT_TEXT("Recovery", "В файле «%1» не имя файла"),
+                 {Text::verbatim(pathFile.string())}));
     return KeptDrawing{std::move(drawing), fs::path(std::string(name.begin(), name.end())), cursor,
                        Claim()};
 }

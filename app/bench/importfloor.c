@@ -23,7 +23,8 @@ static unsigned char* readAll(const char* path, ssize_t* size) {
     if (fd < 0 || fstat(fd, &info) != 0) return NULL;
     unsigned char* bytes = malloc((size_t)info.st_size + 1);
     *size = 0;
-    for (ssize_t got; bytes && (got = read(fd, bytes + *size, (size_t)info.st_size + 1 - *size)) > 0;)
+    for (ssize_t got;
+         bytes && (got = read(fd, bytes + *size, (size_t)info.st_size + 1 - *size)) > 0;)
         *size += got;
     close(fd);
     return bytes;

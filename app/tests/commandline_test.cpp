@@ -56,8 +56,9 @@ struct Describe {
     }
     std::string operator()(const SetCommand& c) const {
         const char* actions[] = {"import", "build", "install"};
-        return std::string("set ") + actions[static_cast<int>(c.action)] + " «" + c.source + "» «" +
-               c.target + "»" + (c.to == SetTarget::Windows ? " windows" : " xcursor") +
+        return std::string("set ") + actions[static_cast<int>(c.action)] + " set «" + c.set +
+               "» source «" + c.source + "» out «" + c.out + "» theme «" + c.theme + "»" +
+               (c.to == BuildTarget::Windows ? " windows" : " xcursor") +
                (c.force ? " forced" : "");
     }
     std::string operator()(const AnimateCommand& c) const {
@@ -197,19 +198,24 @@ INSTANTIATE_TEST_SUITE_P(
 
         Row{"SetImport",
             {"set", "import", "/usr/share/icons/Adwaita", "mine"},
-            SetCommand{SetAction::Import, "/usr/share/icons/Adwaita", "mine"}},
+            SetCommand{
+                .action = SetAction::Import, .set = "mine", .source = "/usr/share/icons/Adwaita"}},
         Row{"SetBuildToWindows",
             {"set", "build", "mine", "--to", "windows", "out"},
-            SetCommand{SetAction::Build, "mine", "out", SetTarget::Windows}},
+            SetCommand{.action = SetAction::Build,
+                       .set = "mine",
+                       .out = "out",
+                       .to = BuildTarget::Windows}},
         Row{"SetBuildToXcursorForced",
             {"set", "build", "--force", "mine", "out", "--to=xcursor"},
-            SetCommand{SetAction::Build, "mine", "out", SetTarget::Xcursor, true}},
+            SetCommand{.action = SetAction::Build, .set = "mine", .out = "out", .force = true}},
         Row{"SetInstallWithoutAName",
             {"set", "install", "mine"},
-            SetCommand{SetAction::Install, "mine", ""}},
+            SetCommand{.action = SetAction::Install, .set = "mine"}},
         Row{"SetInstallNamedForced",
             {"set", "install", "mine", "theme", "--force"},
-            SetCommand{SetAction::Install, "mine", "theme", SetTarget::Xcursor, true}},
+            SetCommand{
+                .action = SetAction::Install, .set = "mine", .theme = "theme", .force = true}},
         Row{"SetAlone", {"set"}, UsageError{"import, build или install"}},
         Row{"SetUnknownAction", {"set", "make", "a"}, UsageError{"«make»"}},
         Row{"AFileNamedSetByItsPath", {"./set"}, EditCommand{"./set"}},
@@ -264,6 +270,35 @@ INSTANTIATE_TEST_SUITE_P(
             {"convert", "a.cur", "b.cur", "--ms", "20"},
             UsageError{"«--ms»"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The drawings a command reads, which decide whether `curedit` hands it to the editor.
+struct InputsRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> inputs;
+};
+void PrintTo(const InputsRow& row, std::ostream* os) { *os << row.name; }
+
+class DrawingInputs : public ::testing::TestWithParam<InputsRow> {};
+
+TEST_P(DrawingInputs, AreTheFilesItReadsDrawingsFromInOrder) {
+    EXPECT_EQ(drawingInputs(parseCommandLine(GetParam().arguments)), GetParam().inputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrawingInputs,
+    ::testing::Values(
+        InputsRow{"Convert", {"convert", "a.bmp", "b.cur"}, {"a.bmp"}},
+        InputsRow{"IntoAFolder", {"convert", "a.cur", "b.gif", "-o", "out"}, {"a.cur", "b.gif"}},
+        InputsRow{"InstallTheme", {"install-theme", "a.jpg", "mine", "left_ptr"}, {"a.jpg"}},
+        InputsRow{"AnimateFramesNotItsOutput",
+                  {"animate", "out.ani", "1.cur", "2.bmp", "1.cur"},
+                  {"1.cur", "2.bmp", "1.cur"}},
+        // The window reads its file itself.
+        InputsRow{"TheEditor", {"a.bmp"}, {}}, InputsRow{"ASet", {"set", "import", "a", "b"}, {}},
+        InputsRow{"Help", {"convert", "a.bmp", "b.cur", "--help"}, {}},
+        InputsRow{"AUsageError", {"convert", "a.bmp"}, {}}),
+    [](const ::testing::TestParamInfo<InputsRow>& info) { return std::string(info.param.name); });
 
 // The synopsis of the man page as it reads once rendered: one line per ".br", each macro's
 // words joined as roff joins them (with spaces for one font, run together for alternating

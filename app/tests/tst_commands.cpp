@@ -16,6 +16,8 @@
 #include <QTest>
 #include <cerrno>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
@@ -199,10 +201,10 @@ class TestCommands : public QObject {
         Run run = runCuredit({QStringLiteral("convert"), input, png});
         QCOMPARE(run.status, 0);
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
-        const auto fromPng = curedit::importImage(png);
+        const auto fromPng = curedit::openDrawing(png);
         QVERIFY2(fromPng.ok(), fromPng.message().c_str());
-        QVERIFY(fromPng->exact);
-        QVERIFY(fromPng->document == original.value());
+        QVERIFY(fromPng->notice.empty());
+        QVERIFY(fromPng->drawing() == original.value());
 
         const QString xcursor = scratch.filePath(QStringLiteral("left_ptr"));
         run = runCuredit({QStringLiteral("convert"), input, xcursor, QStringLiteral("--to"),
@@ -342,6 +344,169 @@ class TestCommands : public QObject {
                  cursors + QStringLiteral("/xterm"));
     }
 
+    // A source that cannot be taken as a whole: exit 1, the reason on stderr, nothing on
+    // stdout and no set made.
+    void setImportRefusesAWholeSource_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("install.inf a folder")
+            << QStringLiteral("folder") << QStringLiteral("install.inf");
+        QTest::newRow("install.inf a FIFO")
+            << QStringLiteral("fifo") << QStringLiteral("install.inf");
+        QTest::newRow("install.inf over 64 KB")
+            << QStringLiteral("big") << QStringLiteral("install.inf");
+        QTest::newRow("cursors a link loop")
+            << QStringLiteral("loop") << QStringLiteral("по кругу");
+    }
+
+    void setImportRefusesAWholeSource() {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("source"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), source + QStringLiteral("/Arrow.cur")));
+        const QString inf = source + QStringLiteral("/install.inf");
+        if (kind == QLatin1String("folder")) QVERIFY(QDir().mkpath(inf));
+        if (kind == QLatin1String("fifo")) QCOMPARE(::mkfifo(QFile::encodeName(inf), 0600), 0);
+        if (kind == QLatin1String("big"))
+            QVERIFY(writeFile(
+                inf, "[Strings]\r\npointer = \"Arrow.cur\"\r\n" + QByteArray(70 * 1024, ';')));
+        if (kind == QLatin1String("loop"))
+            QVERIFY(QFile::link(QStringLiteral("cursors"), source + QStringLiteral("/cursors")));
+        const Run run = runCuredit({"set", "import", source, set}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QVERIFY(!QFileInfo::exists(set));
+    }
+
+    // A set's own index.theme keeps everything it says; only a missing name is added, the
+    // source's, also when the source is given with a trailing slash. Nothing taken from a
+    // source reaches the terminal or the set's files as a control character.
+    void setImportKeepsTheSetsIndexTheme() {
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("Theirs"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source + QStringLiteral("/cursors")));
+        QVERIFY(QDir().mkpath(set));
+        QVERIFY(
+            QFile::copy(fixture("valid/default.cur"), source + QStringLiteral("/cursors/default")));
+        // A FIFO at the first name gives way to the next.
+        QCOMPARE(::mkfifo(QFile::encodeName(source + QStringLiteral("/cursors/left_ptr")), 0600),
+                 0);
+        const QByteArray named = "[Icon Theme]\nName=Mine\nComment=Keep\n[X-Other]\nKey=1\n";
+        QVERIFY(writeFile(set + QStringLiteral("/index.theme"), named));
+        Run run = runCuredit({"set", "import", source + u'/', set}, home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("«Обычная стрелка»: из «cursors/default»")),
+                 qPrintable(run.out));
+        QCOMPARE(contents(set + QStringLiteral("/index.theme")), named);
+        QCOMPARE(contents(set + QStringLiteral("/left_ptr.cur")),
+                 contents(fixture("valid/default.cur")));
+
+        const QByteArray nameless = "[Icon Theme]\nInherits=hicolor\n[X-Other]\nName=x\n";
+        QVERIFY(writeFile(set + QStringLiteral("/index.theme"), nameless));
+        QVERIFY(writeFile(source + QStringLiteral("/index.theme"),
+                          "[Icon Theme]\nComment=\x1b]0;owned\x07\n"));
+        run = runCuredit({"set", "import", source + u'/', set}, home.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(contents(set + QStringLiteral("/index.theme")),
+                 QByteArray("[Icon Theme]\nName=Theirs\nInherits=hicolor\n[X-Other]\nName=x\n"));
+
+        QVERIFY(QFile::remove(set + QStringLiteral("/index.theme")));
+        QVERIFY(writeFile(source + QStringLiteral("/index.theme"),
+                          "[Icon Theme]\nName=\x1b[2J\x1b]0;owned\x07Wipe\nComment=a\rb\n"));
+        run = runCuredit({"set", "import", source, set}, home.path());
+        QCOMPARE(run.status, 0);
+        const QByteArray index = contents(set + QStringLiteral("/index.theme"));
+        QVERIFY2(!index.contains('\x1b') && !index.contains('\x07') && !index.contains('\r'),
+                 index.constData());
+        QVERIFY2(index.contains("Wipe"), index.constData());
+        QVERIFY(!run.out.contains(u'\x1b') && !run.err.contains(u'\x1b'));
+    }
+
+    // An import that cannot be done whole does nothing, and its summary claims nothing.
+    void setImportIsAllOrNothing() {
+        QTemporaryDir home;
+        const QString source = home.filePath(QStringLiteral("source"));
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(source));
+        QVERIFY(QDir().mkpath(set + QStringLiteral("/watch.ani")));
+        for (const char* name : {"left_ptr.cur", "question_arrow.cur", "watch.cur"})
+            QVERIFY(QFile::copy(fixture("valid/default.cur"), source + u'/' + QLatin1String(name)));
+        QVERIFY(QFile::copy(fixture("valid/all_kinds.cur"), set + QStringLiteral("/left_ptr.cur")));
+        Run run = runCuredit({"set", "import", source, set}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("watch.ani")), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QCOMPARE(contents(set + QStringLiteral("/left_ptr.cur")),
+                 contents(fixture("valid/all_kinds.cur")));
+        QVERIFY(!QFileInfo::exists(set + QStringLiteral("/question_arrow.cur")));
+        QVERIFY(!QFileInfo::exists(set + QStringLiteral("/index.theme")));
+    }
+
+    // Nothing inside OUT is followed: a cursors folder that became a link is refused, with or
+    // without --force, and the hint of --force comes only where it would help.
+    void setBuildNeverWritesThroughOut() {
+        QTemporaryDir home;
+        const QString set = home.filePath(QStringLiteral("set"));
+        const QString out = home.filePath(QStringLiteral("out"));
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(set));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), set + QStringLiteral("/left_ptr.cur")));
+        QVERIFY(writeFile(elsewhere + QStringLiteral("/left_ptr"), "theirs"));
+        QVERIFY(writeFile(elsewhere + QStringLiteral("/xterm"), "theirs too"));
+        const QStringList build{"set", "build", set, "--to", "xcursor", out};
+        QCOMPARE(runCuredit(build, home.path()).status, 0);
+        QVERIFY(QDir(out + QStringLiteral("/cursors")).removeRecursively());
+        QVERIFY(QFile::link(elsewhere, out + QStringLiteral("/cursors")));
+        for (const QStringList& command : {build, build + QStringList{QStringLiteral("--force")}}) {
+            const Run run = runCuredit(command, home.path());
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("символическая ссылка")), qPrintable(run.err));
+            QVERIFY2(!run.err.contains(QStringLiteral("--force")), qPrintable(run.err));
+            QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::System).size(), 2);
+            QCOMPARE(contents(elsewhere + QStringLiteral("/left_ptr")), QByteArray("theirs"));
+            QCOMPARE(contents(elsewhere + QStringLiteral("/xterm")), QByteArray("theirs too"));
+        }
+    }
+
+    // Builds into one new OUT at the same moment, and what a killed build left beside it:
+    // each build says done or why not, and OUT ends as one whole theme of ours.
+    void setBuildsAtOnceEndInOneWholeTheme() {
+        QTemporaryDir home;
+        const QString set = home.filePath(QStringLiteral("set"));
+        QVERIFY(QDir().mkpath(set));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), set + QStringLiteral("/left_ptr.cur")));
+        // A staging folder of a build killed long ago.
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".curedit-77777-1-0.tmp/cursors"))));
+        for (int round = 0; round < 5; ++round) {
+            const QString out = home.filePath(QStringLiteral("out%1").arg(round));
+            std::vector<std::unique_ptr<QProcess>> builds;
+            for (int i = 0; i < 3; ++i) {
+                builds.push_back(std::make_unique<QProcess>());
+                builds.back()->start(QStringLiteral(CUREDIT_EXECUTABLE),
+                                     {"set", "build", set, "--to", "xcursor", out});
+            }
+            for (const auto& build : builds) {
+                QVERIFY(build->waitForFinished(10000));
+                QVERIFY2(build->exitCode() == 0, build->readAllStandardError().constData());
+            }
+            QVERIFY(contents(out + QStringLiteral("/index.theme")).contains("X-Curedit=true"));
+            QCOMPARE(contents(out + QStringLiteral("/cursors/left_ptr")).left(4),
+                     QByteArray("Xcur"));
+            QCOMPARE(QFileInfo(out + QStringLiteral("/cursors/arrow")).symLinkTarget(),
+                     out + QStringLiteral("/cursors/left_ptr"));
+        }
+        const QStringList left = QDir(home.path())
+                                     .entryList({QStringLiteral(".curedit-*")},
+                                                QDir::AllEntries | QDir::Hidden | QDir::System);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
     void installTheme() {
         QTemporaryDir home;
         const QString input = fixture("valid/other_tool.cur");
@@ -389,7 +554,7 @@ class TestCommands : public QObject {
     // Converting and installing cursor files and PNG loads none of Qt's GUI libraries, so that
     // a conversion starts fast; only pictures that Qt's image formats read bring them in.
     void libraryLoads_data() {
-        QTest::addColumn<QStringList>("arguments");  // OUT, HOME, BMP: in the scratch folder
+        QTest::addColumn<QStringList>("arguments");  // OUT, ANI, BMP, HOME: in the scratch folder
         QTest::addColumn<bool>("gui");
 
         const QString cursor = fixture("valid/all_kinds.cur");
@@ -407,8 +572,15 @@ class TestCommands : public QObject {
             << QStringList{"convert", cursor, pngFixture(), "-o", "OUT"} << false;
         QTest::newRow("cursor to PNG")
             << QStringList{"convert", cursor, "OUT", "--to", "png"} << false;
+        QTest::newRow("animation of a cursor and a PNG")
+            << QStringList{"animate", "ANI", cursor, pngFixture()} << false;
         // The check sees a load where there is one.
         QTest::newRow("BMP, read by Qt") << QStringList{"convert", "BMP", "OUT"} << true;
+        // One image only Qt reads makes the whole command the editor's.
+        QTest::newRow("animation with a BMP frame")
+            << QStringList{"animate", "ANI", cursor, "BMP"} << true;
+        QTest::newRow("install-theme of a BMP")
+            << QStringList{"install-theme", "BMP", "mine", "left_ptr"} << true;
     }
 
     void libraryLoads() {
@@ -421,6 +593,7 @@ class TestCommands : public QObject {
         QVERIFY(picture.save(bmp, "BMP"));
         for (QString& argument : arguments) {
             if (argument == QLatin1String("OUT")) argument = scratch.filePath("out.cur");
+            if (argument == QLatin1String("ANI")) argument = scratch.filePath("out.ani");
             if (argument == QLatin1String("BMP")) argument = bmp;
         }
         const Run run = runCuredit(arguments, scratch.path(), {QStringLiteral("LD_DEBUG=files")});
@@ -637,8 +810,8 @@ class TestCommands : public QObject {
         const Result<OpenedCursor> opened = decodeAnyCursor(
             std::vector<std::uint8_t>(bytes.begin(), bytes.end()), out.toStdString());
         QVERIFY2(opened.ok(), opened.message().c_str());
-        QVERIFY(opened->exact);
-        const Cursor cursor = opened->cursor();
+        QVERIFY(!opened->converted);
+        const Cursor cursor = opened->cursor;
         QCOMPARE(cursor.frameCount(), std::size_t{4});
         const Result<Document> first = curedit::testing::loadCursorFile(
             QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());

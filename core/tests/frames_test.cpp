@@ -69,12 +69,29 @@ bool apply(Session& session, Op op) {
     return false;
 }
 
+// Whether the session says the operation can do anything, as the window's items ask.
+bool canApply(const Session& session, Op op) {
+    switch (op) {
+        case Op::AddCopy:
+        case Op::AddEmpty:
+            return session.canAddFrame();
+        case Op::Delete:
+            return session.canDeleteFrame();
+        case Op::Left:
+            return session.canMoveFrame(-1);
+        case Op::Right:
+            return session.canMoveFrame(1);
+    }
+    return false;
+}
+
 class FrameOps : public ::testing::TestWithParam<OpCase> {};
 
 TEST_P(FrameOps, ChangeTheFramesAsOneStepThatUndoesWithTheCurrentFrame) {
     const OpCase& t = GetParam();
     Session session = threeFrames(t.current);
     const Cursor before = session.cursor();
+    EXPECT_EQ(canApply(session, t.op), t.changes);
     ASSERT_EQ(apply(session, t.op), t.changes);
     EXPECT_EQ(marks(session), t.marks);
     EXPECT_EQ(session.currentFrame(), t.currentAfter);
@@ -111,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Frames, TheLastFrameIsNeverDeleted) {
     Session session;
+    EXPECT_FALSE(session.canDeleteFrame());
     EXPECT_FALSE(session.deleteFrame());
     EXPECT_EQ(session.cursor().frameCount(), 1u);
     EXPECT_FALSE(session.canUndo());
@@ -128,9 +146,49 @@ TEST(Frames, NewFramesTakeTheirTimeAndTheSharedHotspot) {
 TEST(Frames, NoMoreThanTheMostFrames) {
     Session session;
     for (std::size_t i = 1; i < kMaxFrames; ++i) ASSERT_TRUE(session.addFrame(NewFrame::Empty));
+    EXPECT_FALSE(session.canAddFrame());
     EXPECT_FALSE(session.addFrame(NewFrame::Copy));
     EXPECT_EQ(session.cursor().frameCount(), kMaxFrames);
 }
+
+TEST(Frames, NoMoveBeyondTheNeighbours) {
+    const Session session = threeFrames(1);
+    EXPECT_TRUE(session.canMoveFrame(-1));
+    EXPECT_TRUE(session.canMoveFrame(1));
+    for (const int offset : {0, -2, 2}) EXPECT_FALSE(session.canMoveFrame(offset)) << offset;
+}
+
+// The frame shown faintly beneath the current one: the one before it, round from the first
+// to the last; none for a single frame.
+struct BeneathCase {
+    const char* name;
+    std::size_t frames;
+    std::size_t current;
+    int beneath;  // its mark, -2 for none
+};
+void PrintTo(const BeneathCase& b, std::ostream* os) { *os << b.name; }
+
+class FramesBeneath : public ::testing::TestWithParam<BeneathCase> {};
+
+TEST_P(FramesBeneath, AreTheFrameBeforeRoundTheAnimation) {
+    const BeneathCase& b = GetParam();
+    Session session = b.frames == 1 ? Session() : threeFrames(b.current);
+    const Document* beneath = session.frameBeneath();
+    if (b.beneath == -2) {
+        EXPECT_EQ(beneath, nullptr);
+        return;
+    }
+    ASSERT_NE(beneath, nullptr);
+    EXPECT_EQ(*beneath, marked(b.beneath));
+    EXPECT_NE(beneath, &session.document());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FramesBeneath,
+                         ::testing::Values(BeneathCase{"OneFrameHasNone", 1, 0, -2},
+                                           BeneathCase{"TheFirstHasTheLast", 3, 0, 2},
+                                           BeneathCase{"TheMiddleHasTheFirst", 3, 1, 0},
+                                           BeneathCase{"TheLastHasTheMiddle", 3, 2, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Frames, GoingToAFrameIsNoStepAndEditsThatFrameAlone) {
     Session session = threeFrames(0);

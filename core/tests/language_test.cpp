@@ -59,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LanguageEmptyFirstEntry", E{{"LANGUAGE", ":ru"}, {"LANG", "en_US"}}, en}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
+// The choice made in the window wins over the system's, both ways.
+TEST(LanguageToSpeak, IsTheChosenOneElseTheSystems) {
+    const auto english = [](const char* name) {
+        return name == std::string("LANG") ? "en_US" : nullptr;
+    };
+    const auto russian = [](const char* name) {
+        return name == std::string("LANG") ? "ru_RU" : nullptr;
+    };
+    EXPECT_EQ(languageToSpeak(std::nullopt, english), en);
+    EXPECT_EQ(languageToSpeak(ru, english), ru);
+    EXPECT_EQ(languageToSpeak(std::nullopt, russian), ru);
+    EXPECT_EQ(languageToSpeak(en, russian), en);
+}
+
 TEST(LanguageCode, RoundTripsAndRefusesOthers) {
     for (const Language language : {Language::Russian, Language::English})
         EXPECT_EQ(languageFromCode(languageCode(language)), language);

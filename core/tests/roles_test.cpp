@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/cursorset.h"
 
@@ -26,13 +28,18 @@ TEST(RoleTable, RowsAreFoundByTheirIdAndX11Name) {
     EXPECT_EQ(findCursorRole(""), nullptr);
 }
 
+// The order in which a Windows cursor scheme lists its files, as Windows reads it.
 TEST(RoleTable, FollowsTheWindowsSchemeOneRowEach) {
+    const std::vector<std::string_view> windowsOrder{
+        "Arrow",   "Help",    "AppStarting", "Wait",   "Crosshair", "IBeam",
+        "NWPen",   "No",      "SizeNS",      "SizeWE", "SizeNWSE",  "SizeNESW",
+        "SizeAll", "UpArrow", "Hand",        "Pin",    "Person"};
+    EXPECT_EQ(std::vector<std::string_view>(kWindowsSchemeRoles.begin(), kWindowsSchemeRoles.end()),
+              windowsOrder);
     const auto& roles = cursorRoles();
-    ASSERT_EQ(roles.size(), kWindowsSchemeRoles.size());
-    for (std::size_t i = 0; i < roles.size(); ++i) {
-        EXPECT_EQ(roles[i].windowsName, kWindowsSchemeRoles[i]) << roles[i].x11Name;
-        EXPECT_EQ(findWindowsRole(kWindowsSchemeRoles[i]), &roles[i]);
-    }
+    ASSERT_EQ(roles.size(), windowsOrder.size());
+    for (std::size_t i = 0; i < roles.size(); ++i)
+        EXPECT_EQ(findWindowsRole(windowsOrder[i]), &roles[i]) << windowsOrder[i];
     EXPECT_EQ(findWindowsRole("arrow"), nullptr) << "scheme names are matched as written";
     EXPECT_EQ(findWindowsRole("left_ptr"), nullptr);
     // The busy pointers, which desktops tell apart, stay apart in a scheme.

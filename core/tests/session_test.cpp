@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -480,6 +481,175 @@ TEST(Gestures, AFarCornerPaintsTheSidesThatCrossTheDrawing) {
     EXPECT_EQ(session.document().cell(2, 31), CellKind::Black);
     EXPECT_EQ(session.document().cell(31, 31), CellKind::Transparent) << "the far corner's sides";
     EXPECT_EQ(session.document().cell(3, 3), CellKind::Transparent);
+}
+
+// Ctrl and the left button take the kind under the pointer, with any tool that paints.
+struct KindPickCase {
+    const char* name;
+    PointerButton button;
+    bool control;
+    Tool tool;
+    DrawingTool drawing;
+    bool takesKind;
+};
+void PrintTo(const KindPickCase& k, std::ostream* os) { *os << k.name; }
+
+class KindPicks : public ::testing::TestWithParam<KindPickCase> {};
+
+TEST_P(KindPicks, AreTheLeftButtonWithCtrlAndAToolThatPaints) {
+    const KindPickCase& k = GetParam();
+    EXPECT_EQ(Session::pressTakesKind(k.button, k.control, k.tool, k.drawing), k.takesKind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KindPicks,
+    ::testing::Values(
+        KindPickCase{"Pen", PointerButton::Left, true, Tool::Black, DrawingTool::Pen, true},
+        KindPickCase{"Shape", PointerButton::Left, true, Tool::Inverse, DrawingTool::Ellipse, true},
+        KindPickCase{"Fill", PointerButton::Left, true, Tool::Transparent, DrawingTool::Fill, true},
+        KindPickCase{"WithoutCtrlPaints", PointerButton::Left, false, Tool::Black, DrawingTool::Pen,
+                     false},
+        KindPickCase{"RightButtonPaints", PointerButton::Right, true, Tool::Black, DrawingTool::Pen,
+                     false},
+        KindPickCase{"MiddleButton", PointerButton::Middle, true, Tool::Black, DrawingTool::Pen,
+                     false},
+        KindPickCase{"HotspotToolPlacesTheHotspot", PointerButton::Left, true, Tool::Hotspot,
+                     DrawingTool::Pen, false},
+        KindPickCase{"SelectionSelects", PointerButton::Left, true, Tool::White,
+                     DrawingTool::Selection, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Session, TheToolOfACellIsThePalettesToolOfItsKindOnTheCurrentFrame) {
+    Session session;
+    Document kinds;
+    const Tool tools[] = {Tool::Black, Tool::White, Tool::Transparent, Tool::Inverse};
+    const CellKind cells[] = {CellKind::Black, CellKind::White, CellKind::Transparent,
+                              CellKind::Inverse};
+    for (int i = 0; i < 4; ++i) kinds.setCell(i, 3, cells[i]);
+    ASSERT_TRUE(session.change(kinds));
+    constexpr int kCell = 10;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(session.toolOfCellAt(i * kCell + 9.5, 3 * kCell, kCell),
+                  std::optional<Tool>(tools[i]))
+            << i;
+    EXPECT_EQ(session.toolOfCellAt(-0.5, 35, kCell), std::nullopt) << "left of the drawing";
+    EXPECT_EQ(session.toolOfCellAt(5, 32 * kCell, kCell), std::nullopt) << "below it";
+    // Another frame's cells are that frame's.
+    ASSERT_TRUE(session.addFrame(NewFrame::Empty));
+    EXPECT_EQ(session.toolOfCellAt(5, 35, kCell), std::optional<Tool>(Tool::Transparent));
+}
+
+// Space at the keyboard's cell: first at (2, 2), and for a gesture with two ends then at
+// (6, 4).
+struct KeyCase {
+    const char* name;
+    DrawingTool drawing;
+    Tool tool;
+    bool constrained;  // at the second Space
+    Session::GestureStep first;
+    std::optional<Session::GestureStep> second;  // none: the first ended it
+    std::vector<Cell> expected;                  // the cells that differ from the start
+    Hotspot hotspot;
+    std::optional<CellRect> selection;
+};
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.name; }
+
+class KeyPresses : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPresses, SetBothEndsOfAShapeAndPaintAtOnceOtherwise) {
+    const KeyCase& k = GetParam();
+    Session session;
+    ASSERT_TRUE(session.change(whiteDrawing()));
+    const Document before = session.document();
+    EXPECT_EQ(session.pressKey({2, 2}, k.tool, k.drawing, false), k.first);
+    EXPECT_EQ(session.strokeActive(), k.second.has_value());
+    if (k.second) {
+        EXPECT_EQ(session.pressKey({6, 4}, k.tool, k.drawing, k.constrained), *k.second);
+        EXPECT_FALSE(session.strokeActive());
+    }
+    EXPECT_EQ(sorted(changedCells(before, session.document())), sorted(k.expected));
+    EXPECT_EQ(session.document().hotspot(), k.hotspot);
+    EXPECT_EQ(session.selection(), k.selection);
+    if (session.document() == before) return;
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(session.document(), before) << "one step";
+}
+
+using Step = Session::GestureStep;
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyPresses,
+                         ::testing::Values(KeyCase{"PenPaintsAtOnce",
+                                                   DrawingTool::Pen,
+                                                   Tool::Black,
+                                                   false,
+                                                   Step::Recorded,
+                                                   std::nullopt,
+                                                   {{2, 2}},
+                                                   {0, 0},
+                                                   std::nullopt},
+                                           KeyCase{"PenOverItsOwnKindIsNoStep",
+                                                   DrawingTool::Pen,
+                                                   Tool::White,
+                                                   false,
+                                                   Step::Nothing,
+                                                   std::nullopt,
+                                                   {},
+                                                   {0, 0},
+                                                   std::nullopt},
+                                           KeyCase{"HotspotIsPlacedAtOnceWhateverTheDrawingTool",
+                                                   DrawingTool::Rectangle,
+                                                   Tool::Hotspot,
+                                                   false,
+                                                   Step::Recorded,
+                                                   std::nullopt,
+                                                   {},
+                                                   {2, 2},
+                                                   std::nullopt},
+                                           KeyCase{"RectangleTakesTwo",
+                                                   DrawingTool::Rectangle,
+                                                   Tool::Inverse,
+                                                   false,
+                                                   Step::Shown,
+                                                   Step::Recorded,
+                                                   {{2, 2},
+                                                    {3, 2},
+                                                    {4, 2},
+                                                    {5, 2},
+                                                    {6, 2},
+                                                    {2, 3},
+                                                    {6, 3},
+                                                    {2, 4},
+                                                    {3, 4},
+                                                    {4, 4},
+                                                    {5, 4},
+                                                    {6, 4}},
+                                                   {0, 0},
+                                                   std::nullopt},
+                                           KeyCase{"LineTakesTwoConstrainedAtTheEnd",
+                                                   DrawingTool::Line,
+                                                   Tool::Black,
+                                                   true,
+                                                   Step::Shown,
+                                                   Step::Recorded,
+                                                   {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}},
+                                                   {0, 0},
+                                                   std::nullopt},
+                                           KeyCase{"SelectionTakesTwoAndPaintsNothing",
+                                                   DrawingTool::Selection,
+                                                   Tool::Black,
+                                                   false,
+                                                   Step::Nothing,
+                                                   Step::Nothing,
+                                                   {},
+                                                   {0, 0},
+                                                   CellRect{2, 2, 5, 3}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(KeyPresses, FillFillsAtOnce) {
+    Session session;
+    EXPECT_EQ(session.pressKey({9, 9}, Tool::Black, DrawingTool::Fill, false), Step::Recorded);
+    EXPECT_FALSE(session.strokeActive());
+    EXPECT_EQ(changedCells(Document(), session.document()).size(), 1024u);
 }
 
 // What an exit keeps: only a modified drawing, and not again what is kept already.

@@ -29,22 +29,17 @@ TEST(Tools, EveryCellKindHasExactlyOneToolAndOnlyTheHotspotToolPaintsNoKind) {
         EXPECT_EQ(tool.kind.has_value(), tool.tool != Tool::Hotspot) << tool.caption;
 }
 
-TEST(Tools, KeysCaptionsAndControlNumbersAreUniqueAndTooltipsNameTheKey) {
+TEST(Tools, KeysAndCaptionsAreUniqueAndTooltipsNameTheKey) {
     std::set<std::string> keys, captions;
-    std::set<int> numbers;
     for (const ToolInfo& tool : kTools) {
         EXPECT_TRUE(keys.insert(tool.key).second) << tool.key;
         EXPECT_TRUE(captions.insert(tool.caption).second) << tool.caption;
-        EXPECT_TRUE(numbers.insert(tool.controlNumber).second) << tool.controlNumber;
         EXPECT_FALSE(std::string(tool.key).empty());
         // The tooltip tells the key that picks the tool, so it must be that key.
         EXPECT_NE(std::string(tool.tooltip).find(std::string("(клавиша ") + tool.key + ")"),
                   std::string::npos)
             << tool.tooltip;
     }
-    // The controls are numbered 1..n without a gap, as their names have always been.
-    EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(kTools.size()));
 }
 
 TEST(DrawingTools, RowsFollowTheEnumeratorsWithUniqueKeysCaptionsAndNames) {

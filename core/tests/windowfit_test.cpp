@@ -7,7 +7,7 @@
 
 namespace curedit {
 
-// PrintTo(const PixelRect&) comes with the canvas's tests.
+// PrintTo(const PixelRect&) comes with the pixels' tests.
 void PrintTo(const PixelRect& r, std::ostream* os);
 
 namespace windowfit {

@@ -77,15 +77,15 @@ void checkOpened(const Result<OpenedCursor>& opened, const std::vector<std::uint
         require(opened.message().size() > kRefusal.size(), "a refusal gives no reason");
         return;
     }
-    const Document& document = opened->document;
+    const Document& document = opened->drawing();
     const Hotspot hotspot = document.hotspot();
     require(Document::contains(hotspot.x, hotspot.y), "the hotspot lies outside the drawing");
-    require(opened->exact == opened->notice.empty(), "a notice goes with every inexact opening");
+    require(opened->converted == !opened->notice.empty(), "a notice goes with every conversion");
     require(opened.message().empty(), "success carries a message");
 
     const Result<Document> standard = decodeCursor(bytes, kName);
     require(standard.ok() || isCursorContainer(bytes), "opened bytes that are no container");
-    if (opened->exact)
+    if (!opened->converted)
         require(standard.ok() && standard.value() == document,
                 "an exact opening is not what the exact reader gives");
 
@@ -93,8 +93,8 @@ void checkOpened(const Result<OpenedCursor>& opened, const std::vector<std::uint
     const CursorBytes saved = encodeCursor(document);
     const Result<OpenedCursor> reopened =
         decodeAnyCursor(std::vector<std::uint8_t>(saved.begin(), saved.end()), kName);
-    require(reopened.ok() && reopened->exact, "the saved form does not open exactly");
-    require(reopened->document == document, "the saved form opens as another drawing");
+    require(reopened.ok() && !reopened->converted, "the saved form does not open exactly");
+    require(reopened->drawing() == document, "the saved form opens as another drawing");
 }
 
 }  // namespace
@@ -140,13 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> framed = asAnimationFrame(bytes);
     const Result<OpenedCursor> asFrame = decodeAnyCursor(framed, kName);
     checkOpened(asFrame, framed);
-    require(!asFrame.ok() || !asFrame->exact, "an animated cursor opened as an exact copy");
+    require(!asFrame.ok() || asFrame->converted, "an animated cursor opened as an exact copy");
     if (!decodeCursor(bytes, kName).ok()) {
         require(asFrame.ok() == opened.ok(), "a directory and its frame are judged differently");
-        require(!opened || asFrame->document == opened->document,
+        require(!opened || asFrame->drawing() == opened->drawing(),
                 "a directory and the same directory as a frame open differently");
     } else if (plainStandardCursor(bytes)) {
-        require(asFrame.ok() && asFrame->document == opened->document,
+        require(asFrame.ok() && asFrame->drawing() == opened->drawing(),
                 "the general reader disagrees with the exact reader");
     }
     return 0;

@@ -43,7 +43,7 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
     const fs::path path = fixture(std::string("animated/valid/") + t.file);
     const Result<OpenedCursor> opened = openCursorFile(path);
     ASSERT_TRUE(opened.ok()) << opened.message();
-    const Cursor cursor = opened->cursor();
+    const Cursor cursor = opened->cursor;
     ASSERT_EQ(cursor.frameCount(), t.frames.size());
     for (std::size_t i = 0; i < cursor.frameCount(); ++i) {
         EXPECT_EQ(frameNumber(cursor.frame(i).document), t.frames[i]) << "step " << i;
@@ -51,8 +51,7 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
         EXPECT_EQ(cursor.frame(i).document.hotspot(), t.hotspot) << "step " << i;
         EXPECT_EQ(cursor.frame(i).document.cell(3, 31), CellKind::White) << "step " << i;
     }
-    EXPECT_EQ(opened->document, cursor.frame(0).document);
-    EXPECT_EQ(opened->exact, t.exact);
+    EXPECT_EQ(opened->converted, !t.exact);
     EXPECT_EQ(opened->notice.shown(), t.notice);
     // An exact copy comes out of the writer byte for byte; any other writes and reads back
     // as the same frames.
@@ -62,8 +61,8 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
     }
     const Result<OpenedCursor> again = decodeAnyCursor(written, "again.ani");
     ASSERT_TRUE(again.ok()) << again.message();
-    EXPECT_TRUE(again->exact);
-    EXPECT_EQ(again->cursor(), cursor);
+    EXPECT_FALSE(again->converted);
+    EXPECT_EQ(again->cursor, cursor);
 }
 
 std::vector<int> alternating(int steps) {
@@ -104,14 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       "Анимированный курсор: 2 кадра, 2 шага; у кадров разные активные точки, у "
                       "всех взята точка первого кадра (6, 7)"},
-        AnimationCase{"mixed_sizes.ani",
-                      {0, 2},
-                      {6, 6},
-                      {5, 6},
-                      false,
-                      "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
-                      "на точку, увеличено до 32 × 32; у кадров разные активные точки, у всех "
-                      "взята точка первого кадра (6, 7)"},
+        AnimationCase{
+            "mixed_sizes.ani",
+            {0, 2},
+            {6, 6},
+            {5, 6},
+            false,
+            "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
+            "на точку, увеличено 16 × 16 → 32 × 32; у кадров разные активные точки, у всех "
+            "взята точка первого кадра (6, 7)"},
         AnimationCase{"rate_past_longest.ani",
                       {0, 1},
                       {600, 4},
@@ -205,8 +205,8 @@ TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStep) {
     }
     const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
     ASSERT_TRUE(opened.ok());
-    EXPECT_TRUE(opened->exact);
-    EXPECT_EQ(opened->cursor(), cursor);
+    EXPECT_FALSE(opened->converted);
+    EXPECT_EQ(opened->cursor, cursor);
 }
 
 }  // namespace

@@ -108,84 +108,96 @@ TEST(Convert, OneAlphaPixelMakesTheAlphaTheMask) {
     EXPECT_TRUE(allCells(convertImage(image), CellKind::Transparent));
 }
 
-// 64 x 64: cell (c, r) takes pixel (2c + 1, 2r + 1). Those pixels carry a pattern of three
-// kinds and every other pixel the opposite, so a neighbour taken instead shows.
-TEST(Convert, SixtyFourTakesTheCentrePixels) {
-    auto patternKind = [](int column, int row) {
-        return std::array{CellKind::Black, CellKind::White,
-                          CellKind::Transparent}[(column + 2 * row) % 3];
-    };
-    auto pixelFor = [](CellKind kind) {
-        return kind == CellKind::Black   ? kOpaqueBlack
-               : kind == CellKind::White ? kOpaqueWhite
-                                         : 0x00000000u;
-    };
-    SourceImage image = filled(64, 64, 0);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const CellKind kind = patternKind(x / 2, y / 2);
-            const bool centre = x % 2 == 1 && y % 2 == 1;
-            const CellKind opposite = kind == CellKind::Black ? CellKind::White : CellKind::Black;
-            image.pixels[static_cast<std::size_t>(y * 64 + x)] = pixelFor(centre ? kind : opposite);
-        }
-    const Document document = convertImage(image);
-    for (int row = 0; row < kCursorSize; ++row)
-        for (int column = 0; column < kCursorSize; ++column)
-            ASSERT_EQ(document.cell(column, row), patternKind(column, row))
-                << column << ", " << row;
-}
-
-// One black pixel in a white image, and the cells that must take it.
-struct SampleRow {
+// A uniform black image of any size: where its cells lie and where its hotspot goes. One scale
+// for both axes, up only by whole factors, centred; a cell at least half covered is black,
+// and the white outline round it is what keeps it visible on black.
+struct PlacementRow {
     const char* name;
     int width, height;
-    int x, y;
-    std::set<std::pair<int, int>> blackCells;
+    Hotspot source;
+    int left, top, right, bottom;  // the black cells, inclusive
+    Hotspot hotspot;
 };
-void PrintTo(const SampleRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const PlacementRow& row, std::ostream* os) { *os << row.name; }
 
-class Sampling : public ::testing::TestWithParam<SampleRow> {};
+class Placement : public ::testing::TestWithParam<PlacementRow> {};
 
-TEST_P(Sampling, CellsTakeThePixelUnderTheirCentre) {
-    const SampleRow& row = GetParam();
-    SourceImage image = filled(row.width, row.height, kOpaqueWhite);
-    image.pixels[static_cast<std::size_t>(row.y * row.width + row.x)] = kOpaqueBlack;
+TEST_P(Placement, OneScaleCentredNeverCut) {
+    const PlacementRow& row = GetParam();
+    SourceImage image = filled(row.width, row.height, kOpaqueBlack);
+    image.hotspot = row.source;
     const Document document = convertImage(image);
-    std::set<std::pair<int, int>> black;
     for (int r = 0; r < kCursorSize; ++r)
-        for (int c = 0; c < kCursorSize; ++c)
-            if (document.cell(c, r) == CellKind::Black)
-                black.insert({c, r});
-            else
-                EXPECT_EQ(document.cell(c, r), CellKind::White);
-    EXPECT_EQ(black, row.blackCells);
+        for (int c = 0; c < kCursorSize; ++c) {
+            const bool black = c >= row.left && c <= row.right && r >= row.top && r <= row.bottom;
+            const bool beside =
+                c >= row.left - 1 && c <= row.right + 1 && r >= row.top - 1 && r <= row.bottom + 1;
+            const CellKind expected = black    ? CellKind::Black
+                                      : beside ? CellKind::White
+                                               : CellKind::Transparent;
+            ASSERT_EQ(document.cell(c, r), expected) << c << ", " << r;
+        }
+    EXPECT_EQ(document.hotspot(), row.hotspot);
 }
 
-// Worked out by hand from floor((2i + 1) * extent / 64).
 INSTANTIATE_TEST_SUITE_P(
-    Convert, Sampling,
+    Convert, Placement,
     ::testing::Values(
-        SampleRow{"same_size_is_a_copy", 32, 32, 17, 3, {{17, 3}}},
-        // 48 wide: column 1 -> 9/4 -> 2, its neighbours 0 and 3; 16 high: rows 0 and 1 -> 0.
-        SampleRow{"wide_and_short", 48, 16, 2, 0, {{1, 0}, {1, 1}}},
-        // 100 wide: only column 31 (6300/64 = 98.4) takes 98; 7 high: rows 27..31 take 6.
-        SampleRow{"odd_sizes_last_pixels",
-                  100,
-                  7,
-                  98,
-                  6,
-                  {{31, 27}, {31, 28}, {31, 29}, {31, 30}, {31, 31}}},
-        // Column 99 lies under no cell centre.
-        SampleRow{"pixel_between_centres_is_lost", 100, 7, 99, 6, {}},
-        SampleRow{"one_pixel_fills_everything", 1, 1, 0, 0,
-                  [] {
-                      std::set<std::pair<int, int>> all;
-                      for (int r = 0; r < 32; ++r)
-                          for (int c = 0; c < 32; ++c) all.insert({c, r});
-                      return all;
-                  }()},
-        // 16 x 16: pixel (5, 0) lies under columns 10 and 11, rows 0 and 1.
-        SampleRow{"sixteen_doubles", 16, 16, 5, 0, {{10, 0}, {11, 0}, {10, 1}, {11, 1}}}),
+        // The hotspot takes the cell that holds its pixel's centre; on a boundary, the first.
+        PlacementRow{"sixteen_doubles", 16, 16, {15, 15}, 0, 0, 31, 31, {30, 30}},
+        PlacementRow{"twenty_four_stays_centred", 24, 24, {0, 0}, 4, 4, 27, 27, {4, 4}},
+        PlacementRow{"ten_triples", 10, 10, {3, 0}, 1, 1, 30, 30, {11, 2}},
+        PlacementRow{"one_pixel_fills_everything", 1, 1, {0, 0}, 0, 0, 31, 31, {15, 15}},
+        PlacementRow{"narrow_is_not_widened", 16, 32, {8, 16}, 8, 0, 23, 31, {16, 16}},
+        PlacementRow{"wide_is_not_heightened", 32, 8, {31, 7}, 0, 12, 31, 19, {31, 19}},
+        PlacementRow{"forty_eight_shrinks", 48, 48, {47, 0}, 0, 0, 31, 31, {31, 0}},
+        PlacementRow{"wide_shrinks_by_its_width", 64, 48, {10, 33}, 0, 4, 31, 27, {5, 20}},
+        // 50 * 32 / 94 = 17.02 rows: the 18th is covered by 2 %, so stays transparent.
+        PlacementRow{"squashed_never", 94, 50, {93, 49}, 0, 7, 31, 23, {31, 23}},
+        PlacementRow{"hotspot_past_the_image_is_its_last_pixel",
+                     40,
+                     40,
+                     {40, 65535},
+                     0,
+                     0,
+                     31,
+                     31,
+                     {31, 31}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cell's opacity is the share of its area the source covers, alpha weighted: 64 x 64, so
+// each cell is a 2 x 2 block.
+struct CoverageRow {
+    const char* name;
+    std::uint32_t topLeft, topRight, bottomLeft, bottomRight;  // every block alike
+    CellKind kind;
+};
+void PrintTo(const CoverageRow& row, std::ostream* os) { *os << row.name; }
+
+class Coverage : public ::testing::TestWithParam<CoverageRow> {};
+
+TEST_P(Coverage, IsTheShareOfTheCellCovered) {
+    const CoverageRow& row = GetParam();
+    SourceImage image = filled(64, 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.pixels[static_cast<std::size_t>(y * 64 + x)] =
+                y % 2 == 0 ? (x % 2 == 0 ? row.topLeft : row.topRight)
+                           : (x % 2 == 0 ? row.bottomLeft : row.bottomRight);
+    EXPECT_TRUE(allCells(convertImage(image), row.kind));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Convert, Coverage,
+    ::testing::Values(
+        CoverageRow{"half_covered_is_opaque", kOpaqueBlack, kOpaqueBlack, 0, 0, CellKind::Black},
+        CoverageRow{"a_quarter_is_not", kOpaqueBlack, 0, 0, 0, CellKind::Transparent},
+        // 4 * 64 = 256 of 4 * 255 = 1020: a quarter; 4 * 128 = 512: just over half.
+        CoverageRow{"translucent_quarter", 0x40000000, 0x40000000, 0x40000000, 0x40000000,
+                    CellKind::Transparent},
+        CoverageRow{"alpha_weighted_half", 0xFF000000, 0x01000000, 0, 0xFF000000, CellKind::Black},
+        CoverageRow{"colour_from_the_covering_pixels", kOpaqueWhite, 0x00000000, kOpaqueWhite,
+                    0x00000000, CellKind::White}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HotspotRow {
@@ -198,7 +210,7 @@ void PrintTo(const HotspotRow& row, std::ostream* os) { *os << row.name; }
 
 class HotspotScaling : public ::testing::TestWithParam<HotspotRow> {};
 
-TEST_P(HotspotScaling, ScalesThenClamps) {
+TEST_P(HotspotScaling, FollowsTheImage) {
     const HotspotRow& row = GetParam();
     SourceImage image = filled(row.width, row.height, 0);
     image.hotspot = row.source;
@@ -213,8 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HotspotRow{"last_pixel_of_64", 64, 64, {63, 63}, {31, 31}},
                       HotspotRow{"halved", 64, 64, {10, 33}, {5, 16}},
                       HotspotRow{"doubled", 16, 16, {15, 15}, {30, 30}},
-                      HotspotRow{"rounded_down", 48, 100, {47, 99}, {31, 31}},
-                      HotspotRow{"rounded_down_inside", 48, 100, {46, 50}, {30, 16}},
+                      // 48 x 100 is drawn as 16 x 32 cells from column 8.
+                      HotspotRow{"tall_last_pixel", 48, 100, {47, 99}, {23, 31}},
+                      HotspotRow{"tall_inside", 48, 100, {46, 50}, {22, 16}},
                       HotspotRow{"negative_clamped_to_0", 32, 32, {-4, -1}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -281,6 +281,9 @@ TEST_P(SameFiles, ComparesWhatTheLinksLeadTo) {
     const SameCase& row = GetParam();
     EXPECT_EQ(sameFile(at(row.a), at(row.b)), row.same);
     EXPECT_EQ(sameFile(at(row.b), at(row.a)), row.same);
+    const std::optional<FileId> a = fileId(at(row.a));
+    const std::optional<FileId> b = fileId(at(row.b));
+    EXPECT_EQ(a && b && *a == *b, row.same);
 }
 
 INSTANTIATE_TEST_SUITE_P(

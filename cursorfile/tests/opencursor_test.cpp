@@ -30,7 +30,21 @@ CellKind patternByAlpha(int column, int row) {
     const CellKind kind = pattern(column, row);
     return kind == CellKind::Inverse ? CellKind::Transparent : kind;
 }
+// Its first 31 × 29 cells as an image of that size: one cell a pixel, centred (a row down).
+CellKind patternByAlphaBelow(int column, int row) {
+    return column < 31 && row >= 1 && row <= 29 ? patternByAlpha(column, row - 1)
+                                                : CellKind::Transparent;
+}
 CellKind white(int, int) { return CellKind::White; }
+// A white image scaled to the cells left..right, top..bottom, centred, and the black outline the
+// conversion gives it, so that it shows on white too.
+template <int Left, int Top, int Right, int Bottom>
+CellKind outlinedWhite(int column, int row) {
+    if (column >= Left && column <= Right && row >= Top && row <= Bottom) return CellKind::White;
+    if (column >= Left - 1 && column <= Right + 1 && row >= Top - 1 && row <= Bottom + 1)
+        return CellKind::Black;
+    return CellKind::Transparent;
+}
 CellKind transparent(int, int) { return CellKind::Transparent; }
 
 ::testing::AssertionResult drawn(const Document& document, CellKind (*expected)(int, int)) {
@@ -59,10 +73,10 @@ TEST_P(Opens, AsTheRuleSays) {
     const Opening& o = GetParam();
     const Result<OpenedCursor> opened = openCursorFile(fixture(o.file));
     ASSERT_TRUE(opened.ok()) << opened.message();
-    EXPECT_TRUE(drawn(opened->document, o.picture));
-    EXPECT_EQ(opened->document.hotspot(), o.hotspot);
+    EXPECT_TRUE(drawn(opened->drawing(), o.picture));
+    EXPECT_EQ(opened->drawing().hotspot(), o.hotspot);
     EXPECT_EQ(opened->notice.shown(), o.notice);
-    EXPECT_EQ(opened->exact, std::string(o.notice).empty());
+    EXPECT_EQ(opened->converted, !std::string(o.notice).empty());
 }
 
 // What was opened saves as a standard cursor that opens again exactly, as the same drawing.
@@ -70,11 +84,11 @@ TEST_P(Opens, SavesAsAStandardCursor) {
     const Result<OpenedCursor> opened = openCursorFile(fixture(GetParam().file));
     ASSERT_TRUE(opened.ok()) << opened.message();
     const Result<OpenedCursor> again =
-        decodeAnyCursor(toVector(encodeCursor(opened->document)), "saved.cur");
+        decodeAnyCursor(toVector(encodeCursor(opened->drawing())), "saved.cur");
     ASSERT_TRUE(again.ok()) << again.message();
-    EXPECT_TRUE(again->exact);
+    EXPECT_FALSE(again->converted);
     EXPECT_EQ(again->notice.shown(), "");
-    EXPECT_EQ(again->document, opened->document);
+    EXPECT_EQ(again->drawing(), opened->drawing());
 }
 
 const std::vector<Opening> kOpenings{
@@ -124,7 +138,7 @@ const std::vector<Opening> kOpenings{
     {"import/valid/png_palette_64.cur",
      patternByAlpha,
      {31, 31},
-     "Изображение 64 × 64, 8 бит на точку, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "Изображение 64 × 64, 8 бит на точку, уменьшено 64 × 64 → 32 × 32, переведено в чёрно-белое"},
     {"import/valid/icon.ico",
      pattern,
      {0, 0},
@@ -138,7 +152,7 @@ const std::vector<Opening> kOpenings{
     {"import/valid/scaled_64_one_bit.cur",
      pattern,
      {20, 31},
-     "Изображение 64 × 64, 1 бит на точку, уменьшено до 32 × 32"},
+     "Изображение 64 × 64, 1 бит на точку, уменьшено 64 × 64 → 32 × 32"},
     // The choice among several images.
     {"import/valid/choice_one_bit_32.cur",
      pattern,
@@ -155,20 +169,20 @@ const std::vector<Opening> kOpenings{
      "В файле 3 изображения (16 × 16, 32 × 32); открыто 32 × 32, 8 бит, переведено в "
      "чёрно-белое"},
     {"import/valid/choice_smallest_at_least_32.cur",
-     white,
-     {3, 7},
+     outlinedWhite<0, 5, 31, 25>,
+     {3, 9},
      "В файле 5 изображений (128 × 128, 16 × 128, 40 × 40, 48 × 32, 64 × 64); открыто 48 × 32, "
-     "4 бита, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "4 бита, уменьшено 48 × 32 → 32 × 22, переведено в чёрно-белое, контур добавлен"},
     {"import/valid/choice_first_of_equal_area.cur",
-     white,
-     {2, 4},
-     "В файле 2 изображения (64 × 48, 48 × 64); открыто 64 × 48, 4 бита, уменьшено до 32 × 32, "
-     "переведено в чёрно-белое"},
+     outlinedWhite<0, 4, 31, 27>,
+     {2, 7},
+     "В файле 2 изображения (64 × 48, 48 × 64); открыто 64 × 48, 4 бита, уменьшено 64 × 48 → "
+     "32 × 24, переведено в чёрно-белое, контур добавлен"},
     {"import/valid/choice_largest_below_32.cur",
-     white,
-     {6, 9},
+     outlinedWhite<4, 4, 27, 27>,
+     {9, 11},
      "В файле 4 изображения (16 × 16, 24 × 24, 31 × 16, 20 × 20); открыто 24 × 24, 4 бита, "
-     "увеличено до 32 × 32, переведено в чёрно-белое"},
+     "переведено в чёрно-белое, контур добавлен"},
     {"import/valid/unreadable_passed_over.cur",
      pattern,
      {5, 7},
@@ -181,11 +195,11 @@ const std::vector<Opening> kOpenings{
      white,
      {10, 14},
      "В файле 70 изображений (16 × 16), просмотрены первые 64; открыто 16 × 16, 1 бит, "
-     "увеличено до 32 × 32"},
+     "увеличено 16 × 16 → 32 × 32"},
     {"import/valid/png_interlaced_16bit.cur",
-     patternByAlpha,
-     {2, 3},
-     "Изображение 67 × 65, 32 бита на точку, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     patternByAlphaBelow,
+     {5, 8},
+     "Изображение 31 × 29, 32 бита на точку, переведено в чёрно-белое"},
     // Only the image taken is decoded, and its data only as far as its rows reach.
     {"import/valid/png_rows_then_invalid.cur",
      patternByAlpha,
@@ -229,12 +243,12 @@ const std::vector<Opening> kOpenings{
      white,
      {31, 0},
      "Курсор Xcursor: в файле 3 изображения (24 × 24, 48 × 48, 64 × 64); открыто 48 × 48, 32 "
-     "бита, уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "бита, уменьшено 48 × 48 → 32 × 32, переведено в чёрно-белое"},
     {"import/valid/xcursor_nominal_32_of_40_pixels",
      white,
      {16, 16},
      "Курсор Xcursor: в файле 2 изображения (32 × 32, 40 × 40); открыто 40 × 40, 32 бита, "
-     "уменьшено до 32 × 32, переведено в чёрно-белое"},
+     "уменьшено 40 × 40 → 32 × 32, переведено в чёрно-белое"},
 };
 
 std::string rowName(std::string file) {
@@ -323,7 +337,7 @@ TEST(OpenCursor, NameDoesNotMatter) {
     const Result<OpenedCursor> asCursor = decodeAnyCursor(bytes, "arrow.cur");
     const Result<OpenedCursor> asText = decodeAnyCursor(bytes, "readme.txt");
     ASSERT_TRUE(asCursor.ok() && asText.ok());
-    EXPECT_EQ(asCursor->document, asText->document);
+    EXPECT_EQ(asCursor->drawing(), asText->drawing());
     EXPECT_EQ(asCursor->notice.shown(), asText->notice.shown());
 }
 
@@ -368,7 +382,7 @@ TEST(OpenCursorFile, ReadsUpToSixteenMebibytes) {
     fs::resize_file(path, kMaxOpenFileBytes);
     const Result<OpenedCursor> opened = openCursorFile(path);
     ASSERT_TRUE(opened.ok()) << opened.message();
-    EXPECT_TRUE(drawn(opened->document, pattern));
+    EXPECT_TRUE(drawn(opened->drawing(), pattern));
 
     fs::resize_file(path, kMaxOpenFileBytes + 1);
     const Result<OpenedCursor> refused = openCursorFile(path);

@@ -53,14 +53,15 @@ TEST_P(Bombs, AreDecidedWithinTheLimits) {
             return ::setrlimit(RLIMIT_CPU, &cpu) == 0;
         },
         [&] {
-            const Result<Imported> imported = importImage(QString::fromStdString(path.string()));
+            const Result<OpenedCursor> imported =
+                openDrawing(QString::fromStdString(path.string()));
             std::string out;
             if (imported) {
                 out = "opened\n" + imported->notice.shown() + "\n";
                 bool uniform = true;
                 for (int row = 0; row < kCursorSize; ++row)
                     for (int column = 0; column < kCursorSize; ++column)
-                        uniform = uniform && imported->document.cell(column, row) == b.everyCell;
+                        uniform = uniform && imported->drawing().cell(column, row) == b.everyCell;
                 out += uniform ? "uniform\n" : "not uniform\n";
             } else {
                 out = "refused\n" + imported.message() + "\n";
@@ -81,7 +82,7 @@ TEST_P(Bombs, AreDecidedWithinTheLimits) {
 // 63 entries share one damaged PNG: it is decoded once, and the last entry is taken.
 const std::string kSharedBadPngNotice = [] {
     std::string notice =
-        "В файле 64 изображения (1 × 1); открыто 1 × 1, 32 бита, увеличено до 32 × 32, "
+        "В файле 64 изображения (1 × 1); открыто 1 × 1, 32 бита, увеличено 1 × 1 → 32 × 32, "
         "переведено в чёрно-белое";
     for (int entry = 1; entry <= 63; ++entry)
         notice += "; изображение " + std::to_string(entry) + " пропущено: PNG повреждён";
@@ -119,11 +120,11 @@ const std::vector<Bomb> kBombs{
      "ни одно из 64 изображений не читается (изображение 1: PNG повреждён)"},
     // The first of 62 equal entries, the only one decoded.
     {"ico_62_bitmaps_256.ico", true, CellKind::White,
-     "В файле 62 изображения (256 × 256); открыто 256 × 256, 32 бита, уменьшено до 32 × 32, "
-     "переведено в чёрно-белое; у значка нет активной точки, она поставлена в (1, 1)"},
+     "В файле 62 изображения (256 × 256); открыто 256 × 256, 32 бита, уменьшено 256 × 256 → "
+     "32 × 32, переведено в чёрно-белое; у значка нет активной точки, она поставлена в (1, 1)"},
     {"xcursor_1024", true, CellKind::Black,
-     "Курсор Xcursor: изображение 1024 × 1024, 32 бита на точку, уменьшено до 32 × 32, "
-     "переведено в чёрно-белое"},
+     "Курсор Xcursor: изображение 1024 × 1024, 32 бита на точку, уменьшено 1024 × 1024 → "
+     "32 × 32, переведено в чёрно-белое"},
     // All of one nominal size: an animation of more frames than the editor keeps.
     {"xcursor_65536_images",
      false,
@@ -134,16 +135,16 @@ const std::vector<Bomb> kBombs{
      {},
      "JPEG из 20000 проходов — больше допустимых 100"},
     {"jpeg_progressive_100_empty_scans.jpg", true, CellKind::White,
-     "Изображение JPEG 4096 × 4096, 8 бит на точку, переведено в чёрно-белое; записи hotspot "
-     "нет, активная точка — клетка (1, 1)"},
+     "Изображение JPEG 4096 × 4096, 8 бит на точку, переведено в чёрно-белое; уменьшено 4096 × "
+     "4096 → 32 × 32; записи hotspot нет, активная точка — клетка (1, 1)"},
     {"jpeg_progressive_colour_4096.jpg",
      false,
      {},
      "JPEG 4096 × 4096 из нескольких проходов занял бы в памяти больше 48 МиБ"},
     // Read at half its size; flat grey at 128 is not dark.
     {"jpeg_baseline_4096.jpg", true, CellKind::White,
-     "Изображение JPEG 4096 × 4096, 8 бит на точку, переведено в чёрно-белое; записи hotspot "
-     "нет, активная точка — клетка (1, 1)"},
+     "Изображение JPEG 4096 × 4096, 8 бит на точку, переведено в чёрно-белое; уменьшено 4096 × "
+     "4096 → 32 × 32; записи hotspot нет, активная точка — клетка (1, 1)"},
     {"jpeg_claims_65500.jpg", false, {}, "изображение 65500 × 65500 больше допустимых 4096 × 4096"},
     {"gif_claims_4096.gif", true, CellKind::Black,
      "Записи hotspot нет, активная точка — клетка (1, 1)"},
@@ -182,11 +183,11 @@ TEST(EncodedJpeg, ProgressiveOpensReadScaled) {
     // 4:2:0: luma at full resolution, both chroma planes at half on each side; two bytes each.
     EXPECT_EQ(shape->coefficientBytes, 2u * 64 * (320 * 320 + 2 * 160 * 160));
 
-    const Result<Imported> imported = decodeImage(bytes, "halves.jpg");
+    const Result<OpenedCursor> imported = decodeDrawing(bytes, "halves.jpg");
     ASSERT_TRUE(imported.ok()) << imported.message();
     for (int row = 0; row < kCursorSize; ++row)
         for (int column = 0; column < kCursorSize; ++column)
-            ASSERT_EQ(imported->document.cell(column, row),
+            ASSERT_EQ(imported->drawing().cell(column, row),
                       column < 16 ? CellKind::Black : CellKind::White)
                 << column << ", " << row;
 }
@@ -210,7 +211,7 @@ TEST_P(EncodedGifs, CodesCoverEachPixelOnce) {
     EXPECT_EQ(first->width, g.width);
     EXPECT_EQ(first->height, g.height);
     EXPECT_EQ(first->codedPixels, std::uint64_t(g.width) * g.height);
-    const Result<Imported> imported = decodeImage(bytes, g.file);
+    const Result<OpenedCursor> imported = decodeDrawing(bytes, g.file);
     EXPECT_TRUE(imported.ok()) << imported.message();
 }
 

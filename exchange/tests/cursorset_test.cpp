@@ -16,6 +16,7 @@
 #include "cursorfile/opencursor.h"
 #include "cursorfile/tests/testsupport.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/scheme.h"
 
 // Last: Xlib, which it includes, defines macros named like our own types.
 #include <X11/Xcursor/Xcursor.h>
@@ -140,8 +141,8 @@ TEST(SetBuild, WindowsSchemeListsTheSeventeenFilesInOrderEachExact) {
     set.set(RoleId::Xterm, Cursor(decodeCursor(allKinds, "all_kinds.cur").value()));
     const auto report =
         buildSet(set, {"Моя схема", "", ""}, {dir / "scheme", BuildTarget::Windows});
-    ASSERT_TRUE(report) << report.message();
-    EXPECT_TRUE(report->missing.empty());
+    ASSERT_TRUE(report) << report.message.shown();
+    EXPECT_TRUE(report.report.missing.empty());
 
     const Inf inf = parse(utf16File(dir / "scheme" / "install.inf"));
     ASSERT_EQ(inf.sections.count("Version"), 1u);
@@ -175,12 +176,12 @@ TEST(SetBuild, WindowsSchemeListsTheSeventeenFilesInOrderEachExact) {
         const Cursor& expected = *set.find(static_cast<RoleId>(i));
         const auto opened = openCursorFile(dir / "scheme" / file);
         ASSERT_TRUE(opened) << opened.message();
-        EXPECT_EQ(opened->cursor(), expected) << file << " is not the cursor of role " << i;
+        EXPECT_EQ(opened->cursor, expected) << file << " is not the cursor of role " << i;
         if (expected.frameCount() > 1) {
             EXPECT_TRUE(file.ends_with(".ani")) << file;
         } else {
             EXPECT_TRUE(file.ends_with(".cur")) << file;
-            EXPECT_TRUE(opened->exact) << file;
+            EXPECT_FALSE(opened->converted) << file;
             EXPECT_EQ(readBytes(dir / "scheme" / file).size(), kCursorFileSize) << file;
         }
     }
@@ -192,14 +193,14 @@ TEST(SetBuild, EmptyRolesAreLeftOutOfTheSchemeAndNamed) {
     CursorSet set;
     set.set(RoleId::Watch, Cursor(randomDrawing(1)));
     const auto report = buildSet(set, {"s", "", ""}, {dir / "out", BuildTarget::Windows});
-    ASSERT_TRUE(report) << report.message();
-    EXPECT_EQ(report->missing.size(), 16u);
+    ASSERT_TRUE(report) << report.message.shown();
+    EXPECT_EQ(report.report.missing.size(), 16u);
     const Inf inf = parse(utf16File(dir / "out" / "install.inf"));
     const std::string line = expand(inf.sections.at("Scheme.Reg").at(0), inf);
     EXPECT_NE(line.find("\",,,%10%\\Cursors\\s\\Wait.cur,,,,,"), std::string::npos) << line;
     EXPECT_TRUE(fs::exists(dir / "out" / "Wait.cur"));
     EXPECT_FALSE(fs::exists(dir / "out" / "Arrow.cur"));
-    const auto summary = report->summary();
+    const auto summary = report.report.summary();
     ASSERT_FALSE(summary.empty());
     EXPECT_NE(summary.back().shown().find("«Обычная стрелка»"), std::string::npos);
 }
@@ -275,8 +276,6 @@ TEST(SetFolder, WritesAreOneBatchSyncedAtTheEnd) {
     fsyncs = 0;
     const CursorSet set = fullSet();
     ASSERT_TRUE(writeSetFolder(dir / "set", set, {"n", "", ""}, counting));
-    ASSERT_TRUE(buildSet(set, {}, {dir / "theme", BuildTarget::Xcursor}, counting));
-    ASSERT_TRUE(buildSet(set, {}, {dir / "scheme", BuildTarget::Windows}, counting));
     EXPECT_EQ(fsyncs, 0);
     EXPECT_EQ(readSetFolder(dir / "set")->cursors, set);
 
@@ -286,7 +285,6 @@ TEST(SetFolder, WritesAreOneBatchSyncedAtTheEnd) {
         return -1;
     };
     EXPECT_FALSE(writeSetFolder(dir / "other", set, {}, failing));
-    EXPECT_FALSE(buildSet(set, {}, {dir / "other-theme", BuildTarget::Xcursor}, failing));
 }
 
 TEST(SetFolder, ABadRoleFileIsReportedAndTheRestRead) {
@@ -308,103 +306,6 @@ TEST(SetFolder, ABadRoleFileIsReportedAndTheRestRead) {
     EXPECT_EQ(read->report.missing.size(), 13u);
 }
 
-// Every entry under folder, a file's bytes or a link's target: equal means untouched.
-std::map<std::string, std::string> entriesUnder(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    if (!fs::exists(folder)) return entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().lexically_relative(folder).string();
-        entries[name] = entry.is_symlink()     ? "link:" + fs::read_symlink(entry.path()).string()
-                        : entry.is_directory() ? "dir"
-                                               : readText(entry.path());
-    }
-    return entries;
-}
-
-// What the command line and the set window install: the report keeps the roles that could
-// not be read and the missing ones, and names the installed roles only once all are in.
-TEST(SetInstall, ReportsEachRoleByItsFileAndInstallsAllOrNothing) {
-    TempDir dir;
-    const fs::path folder = dir / "set";
-    fs::create_directories(folder);
-    // Every kind of cell: inverse ones too.
-    writeBytes(folder / "left_ptr.cur", readBytes(fixture("valid/all_kinds.cur")));
-    writeBytes(folder / "watch.cur", readBytes(fixture("valid/default.cur")));
-    writeText(folder / "xterm.cur", "");  // 0 bytes
-    const auto read = readSetFolder(folder);
-    ASSERT_TRUE(read) << read.message();
-    ASSERT_EQ(read->cursors.size(), 2u);
-    const fs::path icons = dir / "icons";
-    const ThemeInstall request{icons, "mine", {}, "Adwaita", false};
-
-    // A name taken by a folder: nothing is installed, and no role is said to be.
-    fs::create_directories(icons / "mine" / "cursors" / "wait");
-    writeText(icons / "mine" / "index.theme", "[Icon Theme]\nName=mine\nX-Curedit=true\n");
-    const auto before = entriesUnder(icons);
-    SetInstall result = installSet(read.value(), request);
-    EXPECT_EQ(result.outcome, InstallOutcome::Failed);
-    EXPECT_NE(result.message.shown().find((icons / "mine" / "cursors" / "wait").string()),
-              std::string::npos)
-        << result.message.shown();
-    EXPECT_EQ(entriesUnder(icons), before);
-    ASSERT_EQ(result.report.roles.size(), 1u);
-    EXPECT_EQ(result.report.roles[0].role, RoleId::Xterm);
-    EXPECT_FALSE(result.report.roles[0].problem.empty());
-    EXPECT_EQ(result.report.missing, read->report.missing);
-
-    fs::remove(icons / "mine" / "cursors" / "wait");
-    result = installSet(read.value(), request);
-    ASSERT_EQ(result.outcome, InstallOutcome::Installed) << result.message.shown();
-    EXPECT_TRUE(result.message.empty());
-    EXPECT_TRUE(result.report.failed());  // the role that could not be read
-    EXPECT_EQ(result.report.missing, read->report.missing);
-    // The unreadable role first, then the installed ones in the table's order.
-    ASSERT_EQ(result.report.roles.size(), 3u);
-    EXPECT_EQ(result.report.roles[0].role, RoleId::Xterm);
-    EXPECT_EQ(result.report.roles[1].role, RoleId::LeftPtr);
-    EXPECT_EQ(result.report.roles[2].role, RoleId::Watch);
-    for (const RoleReport& role : {result.report.roles[1], result.report.roles[2]}) {
-        EXPECT_TRUE(role.problem.empty());
-        EXPECT_NE(role.source.find(std::string(cursorRole(role.role).x11Name) + ".cur"),
-                  std::string::npos)
-            << role.source;
-    }
-    EXPECT_EQ(result.report.roles[1].notice.shown(), Text(kInverseCellsText).shown());
-    EXPECT_TRUE(result.report.roles[2].notice.empty());
-    EXPECT_EQ(readText(icons / "mine" / "cursors" / "left_ptr").substr(0, 4), "Xcur");
-    EXPECT_FALSE(fs::exists(icons / "mine" / "cursors" / "xterm"));
-}
-
-TEST(SetInstall, ASetWithoutACursorOrABadNameCreatesNothing) {
-    TempDir dir;
-    const fs::path folder = dir / "set";
-    fs::create_directories(folder);
-    writeText(folder / "xterm.cur", "");
-    const auto empty = readSetFolder(folder);
-    ASSERT_TRUE(empty) << empty.message();
-    writeBytes(folder / "left_ptr.cur", readBytes(fixture("valid/default.cur")));
-    const auto one = readSetFolder(folder);
-    ASSERT_TRUE(one) << one.message();
-    const fs::path icons = dir / "icons";
-
-    SetInstall result = installSet(empty.value(), {icons, "mine", {}, "Adwaita", false});
-    EXPECT_EQ(result.outcome, InstallOutcome::Installed);
-    EXPECT_EQ(result.report.missing.size(), cursorRoles().size() - 1);
-    EXPECT_EQ(result.report.roles.size(), 1u);  // only the role that could not be read
-    EXPECT_FALSE(fs::exists(icons));
-
-    result = installSet(one.value(), {icons, "a/b", {}, "Adwaita", false});
-    EXPECT_EQ(result.outcome, InstallOutcome::Failed);
-    EXPECT_EQ(result.message.shown(), themeNameProblem("a/b").shown());
-    EXPECT_FALSE(fs::exists(icons));
-}
-
-TEST(SetInstall, TheDefaultThemeIsTheSetsOwnNameWhenItCanBeOne) {
-    EXPECT_EQ(themeNameOf({"Bright_Arrows-2", "", ""}), "Bright_Arrows-2");
-    for (const char* unusable : {"", "a/b", "Two words", ".."})
-        EXPECT_EQ(themeNameOf({unusable, "", ""}), std::string(kDefaultThemeName)) << unusable;
-}
-
 TEST(SetImport, PlainFolderTakesX11AndWindowsNamesInAnyCaseAndReadsOnly) {
     TempDir dir;
     const fs::path source = dir / "plain";
@@ -418,9 +319,9 @@ TEST(SetImport, PlainFolderTakesX11AndWindowsNamesInAnyCaseAndReadsOnly) {
     EXPECT_EQ(testing::snapshot(source), before);
     ASSERT_EQ(imported->cursors.size(), 2u);
     EXPECT_EQ(imported->cursors.find(RoleId::LeftPtr)->frame(0).document,
-              openCursorFile(fixture("valid/all_kinds.cur"))->document);
+              openCursorFile(fixture("valid/all_kinds.cur"))->drawing());
     EXPECT_EQ(imported->cursors.find(RoleId::Xterm)->frame(0).document,
-              openCursorFile(fixture("valid/white_bottom_left.cur"))->document);
+              openCursorFile(fixture("valid/white_bottom_left.cur"))->drawing());
 }
 
 std::string scheme(const std::string& pathList, const std::string& strings) {
@@ -438,24 +339,24 @@ TEST(SetImport, AnAnimatedFileStaysAnimatedThroughSetSchemeAndTheme) {
     writeBytes(source / "wait.ANI", readBytes(ani));
     const auto expected = openCursorFile(ani);
     ASSERT_TRUE(expected) << expected.message();
-    ASSERT_GT(expected->cursor().frameCount(), 1u);
+    ASSERT_GT(expected->cursor.frameCount(), 1u);
 
     const auto imported = importSet(source);
     ASSERT_TRUE(imported) << imported.message();
     ASSERT_NE(imported->cursors.find(RoleId::Watch), nullptr);
-    EXPECT_EQ(*imported->cursors.find(RoleId::Watch), expected->cursor());
+    EXPECT_EQ(*imported->cursors.find(RoleId::Watch), expected->cursor);
     ASSERT_TRUE(writeSetFolder(dir / "set", imported->cursors, {}));
     EXPECT_TRUE(fs::exists(dir / "set" / "watch.ani"));
     EXPECT_EQ(readSetFolder(dir / "set")->cursors, imported->cursors);
 
     ASSERT_TRUE(buildSet(imported->cursors, {"a", "", ""}, {dir / "scheme", BuildTarget::Windows}));
-    EXPECT_EQ(openCursorFile(dir / "scheme" / "Wait.ani")->cursor(), expected->cursor());
+    EXPECT_EQ(openCursorFile(dir / "scheme" / "Wait.ani")->cursor, expected->cursor);
     ASSERT_TRUE(buildSet(imported->cursors, {}, {dir / "theme", BuildTarget::Xcursor}));
     const auto theme = openCursorFile(dir / "theme" / "cursors" / "watch");
     ASSERT_TRUE(theme) << theme.message();
-    EXPECT_EQ(theme->cursor().frameCount(), expected->cursor().frameCount());
-    for (std::size_t i = 0; i < theme->cursor().frameCount(); ++i)
-        EXPECT_EQ(theme->cursor().frame(i).ticks, expected->cursor().frame(i).ticks) << i;
+    EXPECT_EQ(theme->cursor.frameCount(), expected->cursor.frameCount());
+    for (std::size_t i = 0; i < theme->cursor.frameCount(); ++i)
+        EXPECT_EQ(theme->cursor.frame(i).ticks, expected->cursor.frame(i).ticks) << i;
 }
 
 TEST(SetImport, SchemePathsOutsideItsFolderAreNeverRead) {
@@ -534,7 +435,9 @@ TEST(SetBuild, AnOutTheEditorDidNotMakeIsRefusedUnlessForced) {
         const auto before = testing::snapshot(out);
         const auto refused = buildSet(set, {}, {out, target});
         ASSERT_FALSE(refused);
-        EXPECT_NE(refused.message().find("не curedit"), std::string::npos) << refused.message();
+        EXPECT_EQ(refused.outcome, InstallOutcome::NotOurs);
+        EXPECT_NE(refused.message.shown().find("не curedit"), std::string::npos)
+            << refused.message.shown();
         EXPECT_EQ(testing::snapshot(out), before) << "nothing written";
         ASSERT_TRUE(buildSet(set, {}, {out, target, true}));
         ASSERT_TRUE(buildSet(set, {}, {out, target})) << "what the editor made is written again";
@@ -565,8 +468,8 @@ TEST(SetBuild, AnOutTheEditorDidNotMakeIsRefusedUnlessForced) {
 }
 
 // A theme built again: each name is a link to its role's file once more, whatever an earlier
-// build's name had become; a link that already says so is left as it is.
-TEST(SetBuild, ARebuildPutsBackEveryOtherNameAndKeepsTheRightLinks) {
+// build's name had become, and what a link there led to is never written through.
+TEST(SetBuild, ARebuildPutsBackEveryOtherNameAndNeverWritesThroughALink) {
     TempDir dir;
     const CursorSet set = fullSet();
     const fs::path out = dir / "theme";
@@ -579,17 +482,18 @@ TEST(SetBuild, ARebuildPutsBackEveryOtherNameAndKeepsTheRightLinks) {
     fs::remove(cursors / "top_left_arrow");
     fs::remove(cursors / "wait");
     fs::create_symlink("../../elsewhere", cursors / "wait");
-    struct stat before {};
-    ASSERT_EQ(::lstat((cursors / "text").c_str(), &before), 0);
+    writeText(dir / "elsewhere", "theirs");
+    fs::remove(cursors / "xterm");
+    fs::create_symlink("../../elsewhere", cursors / "xterm");
 
     ASSERT_TRUE(buildSet(set, {}, {out, BuildTarget::Xcursor}));
     for (const char* alias : {"default", "arrow", "top_left_arrow"})
         EXPECT_EQ(fs::read_symlink(cursors / alias), "left_ptr") << alias;
     EXPECT_EQ(fs::read_symlink(cursors / "wait"), "watch");
-    struct stat after {};
-    ASSERT_EQ(::lstat((cursors / "text").c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "the right link stays";
     EXPECT_EQ(fs::read_symlink(cursors / "text"), "xterm");
+    EXPECT_FALSE(fs::is_symlink(cursors / "xterm"));
+    EXPECT_EQ(readText(cursors / "xterm").substr(0, 4), "Xcur");
+    EXPECT_EQ(readText(dir / "elsewhere"), "theirs");
 }
 
 // Every name of a cursors folder: files and links, by the file they lead to.
@@ -627,7 +531,7 @@ TEST(SetImport, AdwaitaImportedAndBuiltIsFoundByLibXcursorByEveryName) {
         const fs::path file = names.at(std::string(row.x11Name));
         const auto opened = openCursorFile(file);
         ASSERT_TRUE(opened) << opened.message();
-        EXPECT_EQ(cursor, opened->cursor()) << row.x11Name;
+        EXPECT_EQ(cursor, opened->cursor) << row.x11Name;
         for (const auto& [name, target] : names)
             if (target == file) expected[name] = cursor;
     }

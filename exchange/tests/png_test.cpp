@@ -1,5 +1,3 @@
-#include "exchange/png.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +16,7 @@
 #include "core/document.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/pngimage.h"
 #include "exchange/imageimport.h"
 
 namespace curedit {
@@ -27,12 +26,6 @@ namespace {
 constexpr CellKind kKindOfIndex[4] = {CellKind::Transparent, CellKind::Black, CellKind::White,
                                       CellKind::Inverse};
 
-int expectedIndex(CellKind kind) {
-    for (int index = 0; index < 4; ++index)
-        if (kKindOfIndex[index] == kind) return index;
-    return -1;
-}
-
 // Every kind in every row and column, neighbours differing, and the hotspot on an edge.
 Document allKinds() {
     Document document;
@@ -41,6 +34,12 @@ Document allKinds() {
             document.setCell(column, row, kKindOfIndex[(3 * column + row) % 4]);
     document.setHotspot({31, 7});
     return document;
+}
+
+// The drawing as the PNG writer writes it, read back by Qt.
+QImage exported(const Document& document, int scale) {
+    const std::vector<std::uint8_t> bytes = encodePngForm(document, {.scale = scale}, "").value();
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "png");
 }
 
 QByteArray readFile(const QString& path) {
@@ -71,68 +70,6 @@ std::optional<QByteArray> chunkData(const std::vector<Chunk>& chunks, const std:
     return std::nullopt;
 }
 
-class ExportPng : public ::testing::TestWithParam<int> {};
-
-TEST_P(ExportPng, WritesAnIndexedImageOfTheFourEntriesWithTheHotspotInCells) {
-    const int scale = GetParam();
-    QTemporaryDir dir;
-    const QString path = dir.filePath("drawing.png");
-    const Status written = writeCursorPng(path, allKinds(), scale);
-    ASSERT_TRUE(written.ok()) << written.message();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"drawing.png"});
-
-    const std::vector<Chunk> chunks = pngChunks(readFile(path));
-    const auto header = chunkData(chunks, "IHDR");
-    ASSERT_TRUE(header);
-    EXPECT_EQ(qFromBigEndian<quint32>(header->constData()), 32u * scale);
-    EXPECT_EQ(qFromBigEndian<quint32>(header->constData() + 4), 32u * scale);
-    EXPECT_EQ(header->at(9), 3) << "colour type: palette";
-    EXPECT_EQ(chunkData(chunks, "PLTE"), QByteArray::fromHex("000000"
-                                                             "000000"
-                                                             "ffffff"
-                                                             "00ff00"));
-    // Only the first entry is not opaque; a shorter tRNS leaves the rest opaque.
-    const auto alphas = chunkData(chunks, "tRNS");
-    ASSERT_TRUE(alphas && !alphas->isEmpty());
-    EXPECT_EQ(alphas->at(0), 0);
-    for (qsizetype i = 1; i < alphas->size(); ++i) EXPECT_EQ(uchar(alphas->at(i)), 255);
-    EXPECT_EQ(chunkData(chunks, "tEXt"), QByteArray("hotspot\0"
-                                                    "31,7",
-                                                    12));
-
-    const QImage read(path);
-    ASSERT_EQ(read.colorCount(), 4);
-    const Document drawing = allKinds();
-    for (int y = 0; y < read.height(); ++y)
-        for (int x = 0; x < read.width(); ++x)
-            ASSERT_EQ(read.pixelIndex(x, y), expectedIndex(drawing.cell(x / scale, y / scale)))
-                << "pixel (" << x << ", " << y << ")";
-}
-
-INSTANTIATE_TEST_SUITE_P(Png, ExportPng, ::testing::Values(1, 3),
-                         [](const auto& info) { return "scale_" + std::to_string(info.param); });
-
-TEST(ExportPngRefusals, ScaleOutsideTheRangeWritesNothing) {
-    QTemporaryDir dir;
-    for (const int scale : {0, kMaxPngScale + 1}) {
-        EXPECT_TRUE(cursorImage(allKinds(), scale).isNull()) << scale;
-        const Status written = writeCursorPng(dir.filePath("big.png"), allKinds(), scale);
-        EXPECT_FALSE(written.ok()) << scale;
-    }
-    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-}
-
-TEST(ExportPngRefusals, MissingFolderNamesTheFileAndLeavesNothing) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("missing/drawing.png");
-    const Status written = writeCursorPng(path, allKinds());
-    ASSERT_FALSE(written.ok());
-    EXPECT_EQ(
-        written.message().rfind("Не удалось сохранить файл «" + path.toStdString() + "»: ", 0), 0u)
-        << written.message();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
-}
-
 int colourType(const QString& path) {
     const auto header = chunkData(pngChunks(readFile(path)), "IHDR");
     return header ? header->at(9) : -1;
@@ -160,13 +97,6 @@ QImage asRgba(const QImage& image) { return image.convertToFormat(QImage::Format
 Document withHotspot(Document document, Hotspot hotspot) {
     document.setHotspot(hotspot);
     return document;
-}
-
-// The conversion rule's kind of one source pixel with no AND mask.
-CellKind ruleKind(QRgb pixel) {
-    if (qAlpha(pixel) < 128) return CellKind::Transparent;
-    const int luminance = 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel);
-    return luminance < 128000 ? CellKind::Black : CellKind::White;
 }
 
 ::testing::AssertionResult sameCells(const Document& actual,
@@ -205,19 +135,20 @@ TEST_P(RoundTrip, GivesBackEveryCellAndTheHotspotExactly) {
     const Resaving& r = GetParam();
     QTemporaryDir dir;
     QString path = dir.filePath("drawing.png");
-    ASSERT_TRUE(writeCursorPng(path, allKinds(), r.scale).ok());
+    ASSERT_TRUE(
+        writePngFile(QFile::encodeName(path).toStdString(), allKinds(), {.scale = r.scale}).ok());
     if (r.change) {
         path = dir.filePath("resaved.png");
         ASSERT_TRUE(save(r.change(QImage(dir.filePath("drawing.png"))), path, "png"));
     }
     ASSERT_EQ(colourType(path), r.savedColourType);
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_TRUE(imported->exact);
+    EXPECT_TRUE(imported->converted) << "a picture is no cursor file";
     EXPECT_EQ(imported->notice.shown(), "");
-    EXPECT_TRUE(imported->document == allKinds());
-    EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
+    EXPECT_TRUE(imported->drawing() == allKinds());
+    EXPECT_EQ(imported->drawing().hotspot(), (Hotspot{31, 7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Png, RoundTrip,
@@ -256,8 +187,7 @@ CellKind gradientCell(int column, int row) {
     return row < 16 ? CellKind::Black : CellKind::White;
 }
 
-// Black left of half the width, white right of it. With the width a multiple of 4, the centre
-// of column c lies in the black half exactly when c < 16.
+// Black left of half the width, white right of it.
 QImage halves(int width, int height, QImage::Format format) {
     QImage image(width, height, format);
     image.fill(Qt::white);
@@ -265,7 +195,11 @@ QImage halves(int width, int height, QImage::Format format) {
         for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(0, 0, 0));
     return image;
 }
-CellKind halvesCell(int column, int) { return column < 16 ? CellKind::Black : CellKind::White; }
+// Both are twice as wide as high: 32 × 16 cells, centred on rows 8..23.
+CellKind halvesCell(int column, int row) {
+    if (row < 8 || row > 23) return CellKind::Transparent;
+    return column < 16 ? CellKind::Black : CellKind::White;
+}
 
 class ForeignImage : public ::testing::TestWithParam<Foreign> {};
 
@@ -278,11 +212,11 @@ TEST_P(ForeignImage, GoesThroughTheConversionRuleWithANotice) {
     if (f.hotspotEntry) image.setText("hotspot", f.hotspotEntry);
     ASSERT_TRUE(save(image, path, f.format));
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
-    EXPECT_TRUE(sameCells(imported->document, f.expected));
-    EXPECT_EQ(imported->document.hotspot(), f.hotspot);
+    EXPECT_TRUE(imported->converted);
+    EXPECT_TRUE(sameCells(imported->drawing(), f.expected));
+    EXPECT_EQ(imported->drawing().hotspot(), f.hotspot);
     EXPECT_NE(imported->notice.shown().find(f.described), std::string::npos)
         << imported->notice.shown();
     EXPECT_NE(imported->notice.shown().find("переведено в чёрно-белое"), std::string::npos);
@@ -334,34 +268,36 @@ void PrintTo(const Spoiled& s, std::ostream* os) { *os << s.name; }
 class SpoiledPalette : public ::testing::TestWithParam<Spoiled> {};
 
 TEST_P(SpoiledPalette, GoesThroughTheRuleNotTheExactMap) {
-    QImage image = asRgba(cursorImage(allKinds(), 2));
+    QImage image = asRgba(exported(allKinds(), 2));
     GetParam().spoil(image);
     QTemporaryDir dir;
     const QString path = dir.filePath("spoiled.png");
     ASSERT_TRUE(save(image, path, "png"));
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
+    EXPECT_TRUE(imported->converted);
     EXPECT_NE(imported->notice.shown().find("Изображение PNG 64 × 64"), std::string::npos)
         << imported->notice.shown();
-    EXPECT_EQ(imported->document.hotspot(), (Hotspot{31, 7}));
-    // Cell (c, r) of a 64-pixel image takes pixel (2c + 1, 2r + 1); inverse green is light.
-    EXPECT_TRUE(sameCells(imported->document, [&](int column, int row) {
-        return ruleKind(image.pixel(2 * column + 1, 2 * row + 1));
+    EXPECT_EQ(imported->drawing().hotspot(), (Hotspot{31, 7}));
+    // Each cell is its 2 x 2 block, one pixel off changing nothing. Inverse green touches only
+    // white and transparent cells here: the tones split between green and white, so it is black.
+    EXPECT_TRUE(sameCells(imported->drawing(), [](int column, int row) {
+        const CellKind kind = allKinds().cell(column, row);
+        return kind == CellKind::Inverse ? CellKind::Black : kind;
     }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Png, SpoiledPalette,
     ::testing::Values(
-        // Cell (5, 5) is transparent; the white pixel is the one the rule samples.
+        // Cell (5, 5) is transparent; one white pixel covers only a quarter of it.
         Spoiled{"one_block_not_uniform",
                 [](QImage& image) { image.setPixel(11, 11, qRgba(255, 255, 255, 255)); }},
-        // Pixel (0, 0) is not sampled: only the exact map would have looked at it.
+        // Pixel (0, 0), translucent black, is a quarter of a black cell.
         Spoiled{"one_pixel_off_the_palette",
                 [](QImage& image) { image.setPixel(0, 0, qRgba(0, 0, 0, 200)); }},
-        // Cell (1, 0) is inverse; its pixel (2, 0) is not sampled.
+        // Cell (1, 0) is inverse; its pixel (2, 0) is a green the eye cannot tell apart.
         Spoiled{"inverse_green_one_step_off",
                 [](QImage& image) { image.setPixel(2, 0, qRgba(0, 254, 0, 255)); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -376,16 +312,16 @@ void PrintTo(const BadHotspot& b, std::ostream* os) { *os << b.name; }
 class BadHotspotEntry : public ::testing::TestWithParam<BadHotspot> {};
 
 TEST_P(BadHotspotEntry, KeepsTheCellsAndTakesTheTopLeftCellWithANotice) {
-    QImage image = withoutText(asRgba(cursorImage(allKinds())));
+    QImage image = withoutText(asRgba(exported(allKinds(), 1)));
     if (GetParam().entry) image.setText("hotspot", GetParam().entry);
     QTemporaryDir dir;
     const QString path = dir.filePath("drawing.png");
     ASSERT_TRUE(save(image, path, "png"));
 
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_FALSE(imported->exact);
-    EXPECT_TRUE(imported->document == withHotspot(allKinds(), {0, 0}));
+    EXPECT_TRUE(imported->converted);
+    EXPECT_TRUE(imported->drawing() == withHotspot(allKinds(), {0, 0}));
     EXPECT_NE(imported->notice.shown().find("hotspot"), std::string::npos)
         << imported->notice.shown();
     // Named as the readout names the top left cell.
@@ -461,7 +397,7 @@ TEST_P(ImportRefusal, NamesTheFileAndTheReason) {
     QTemporaryDir dir;
     const QString path = GetParam().make(dir);
     ASSERT_FALSE(path.isEmpty());
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_FALSE(imported.ok());
     EXPECT_EQ(imported.message().rfind(openFailure(path), 0), 0u) << imported.message();
     EXPECT_NE(imported.message().find(GetParam().reason), std::string::npos) << imported.message();
@@ -486,10 +422,89 @@ TEST(ImportCursorFile, TheCursorReadersGoFirstByTheBytes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("drawing.png");
     ASSERT_TRUE(writeCursorFile(QFile::encodeName(path).toStdString(), allKinds()).ok());
-    const Result<Imported> imported = importImage(path);
+    const Result<OpenedCursor> imported = openDrawing(path);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_TRUE(imported->exact);
-    EXPECT_TRUE(imported->document == allKinds());
+    EXPECT_FALSE(imported->converted);
+    EXPECT_TRUE(imported->drawing() == allKinds());
+}
+
+// The PNG import reads with libpng, without Qt's GUI library; Qt's reader is the reference
+// it must agree with, on files of every colour type and bit depth (data/parity/, written by
+// data/make_parity_fixtures.py).
+QString parityFolder() { return QString::fromUtf8(PNG_TEST_DATA "/parity"); }
+
+std::vector<std::string> parityFiles() {
+    std::vector<std::string> names;
+    for (const QString& name : QDir(parityFolder()).entryList({"*.png"}, QDir::Files))
+        names.push_back(name.chopped(4).toStdString());
+    return names;
+}
+
+// Fully transparent pixels are compared as 0: their colour is nowhere shown or used.
+std::uint32_t shown(std::uint32_t pixel) { return (pixel >> 24) == 0 ? 0 : pixel; }
+
+::testing::AssertionResult samePixels(const QImage& argb, const SourceImage& image) {
+    if (argb.width() != image.width || argb.height() != image.height)
+        return ::testing::AssertionFailure() << "size " << image.width << "x" << image.height
+                                             << ", Qt " << argb.width() << "x" << argb.height();
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const std::uint32_t qt = shown(argb.pixel(x, y));
+            const std::uint32_t ours = shown(image.pixels[std::size_t(y) * image.width + x]);
+            if (qt != ours)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << "): " << std::hex << ours << ", Qt " << qt;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+class PngParity : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PngParity, PixelsBitsAndHotspotEntryAsQtReadsThem) {
+    QFile file(parityFolder() + u'/' + QString::fromStdString(GetParam()) + ".png");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QImage qt = QImage::fromData(bytes, "png");
+    ASSERT_FALSE(qt.isNull());
+
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             static_cast<std::size_t>(bytes.size()));
+    ASSERT_TRUE(isPng(data));
+    const Result<Picture> ours = decodePngPicture(data, GetParam());
+    ASSERT_TRUE(ours.ok()) << ours.message();
+    EXPECT_EQ(ours->format, "PNG");
+    EXPECT_EQ(ours->image.bitsPerPixel, qt.bitPlaneCount());
+    EXPECT_TRUE(samePixels(qt.convertToFormat(QImage::Format_ARGB32), ours->image));
+    if (qt.textKeys().contains("hotspot")) {
+        ASSERT_TRUE(ours->hotspotEntry.has_value());
+        EXPECT_EQ(*ours->hotspotEntry, qt.text("hotspot").toStdString());
+    } else {
+        EXPECT_FALSE(ours->hotspotEntry.has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Png, PngParity, ::testing::ValuesIn(parityFiles()),
+                         [](const auto& info) { return info.param; });
+
+TEST(PngParityFixtures, EveryKindIsOnDisk) {
+    // An empty folder would pass the table above without testing anything.
+    EXPECT_EQ(parityFiles().size(), 32u);
+}
+
+// The whole import of one of them: the notice counts the bits as Qt does.
+TEST(PngImport, NoticeNamesTheBitsAndTheHotspotEntry) {
+    const Result<OpenedCursor> imported = openDrawing(parityFolder() + "/grey16.png");
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_TRUE(imported->converted);
+    EXPECT_EQ(imported->notice.shown(),
+              "Изображение PNG 37 × 23, 16 бит на точку, переведено в чёрно-белое; уменьшено "
+              "37 × 23 → 32 × 20; записи hotspot нет, активная точка — клетка (1, 1)");
+    const Result<OpenedCursor> withEntry = openDrawing(parityFolder() + "/hotspot_ztxt.png");
+    ASSERT_TRUE(withEntry.ok()) << withEntry.message();
+    EXPECT_EQ(withEntry->drawing().hotspot(), (Hotspot{7, 8}));
+    EXPECT_EQ(withEntry->notice.shown(),
+              "Изображение PNG 37 × 23, 8 бит на точку, переведено в чёрно-белое; уменьшено "
+              "37 × 23 → 32 × 20");
 }
 
 }  // namespace

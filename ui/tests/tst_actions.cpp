@@ -1,6 +1,6 @@
-// The action table against the real window: the menus it builds, the keys, «Клавиши», the
-// underlined letters, and every key working with the keyboard focus on any control, sent to
-// the focused widget as a person's key arrives.
+// The action table against the real window: the menus it builds, what each row does, the
+// keys, «Клавиши», the underlined letters, and every key working with the keyboard focus on
+// any control, sent to the focused widget as a person's key arrives.
 
 #include <QAccessible>
 #include <QAction>
@@ -16,8 +16,12 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/selection.h"
+#include "core/shapes.h"
 #include "core/tools.h"
+#include "core/transform.h"
 #include "ui/actions.h"
+#include "ui/clipboard.h"
 #include "ui/helptexts.h"
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
@@ -54,6 +58,199 @@ QString spokenText(QMessageBox* box) {
     return spoken ? spoken->text(QAccessible::Name) : QStringLiteral("(not accessible)");
 }
 
+// What a user can tell of the window and its session at one moment.
+struct Observed {
+    Cursor cursor;
+    std::size_t frame = 0;
+    std::optional<CellRect> selection;
+    bool stroke = false;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool needsKeeping = false;
+    CanvasView view;
+    bool allFramesMark = false;
+    bool onionSkinMark = false;
+    std::vector<std::uint32_t> canvas;
+    QStringList windows;  // each visible window but the main one: its class, name and title
+    std::optional<Patch> clipboard;
+    bool menuOpen = false;
+
+    const Document& document() const { return cursor.frame(frame).document; }
+};
+
+// The current frame's drawing in the start state (see arrangeStart).
+Document startDrawing() {
+    Document d;
+    d.setCell(3, 1, CellKind::Black);
+    d.setCell(5, 2, CellKind::White);
+    d.setCell(0, 0, CellKind::Inverse);
+    return d;
+}
+
+// The 2 x 2 black cells on the clipboard in the start state.
+Patch blackSquare() { return Patch{2, 2, std::vector<CellKind>(4, CellKind::Black)}; }
+
+// A row's action triggered from the start state: the window it opens, or what then holds of
+// the state after it and the start state. arrange, when there, runs first.
+struct Effect {
+    const char* objectName;
+    const char* opens = nullptr;  // in the class, name or title of a window shown anew
+    bool (*holds)(const Observed& start, const Observed& after) = nullptr;
+    void (*arrange)(MainWindow& form) = nullptr;
+};
+
+void trigger(MainWindow& form, const char* name) {
+    form.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+}
+
+// The current frame transformed by the function the row names.
+template <Document (*apply)(const Document&)>
+bool transformed(const Observed& start, const Observed& after) {
+    return after.document() == apply(start.document());
+}
+
+const Effect kEffects[] = {
+    {.objectName = "onn",
+     .holds = [](const Observed&, const Observed& after) { return after.view.grid; },
+     .arrange = [](MainWindow& form) { form.setGrid(false); }},
+    {.objectName = "off",
+     .holds = [](const Observed&, const Observed& after) { return !after.view.grid; }},
+    {.objectName = "openAction", .opens = "curedit::OpenDialog"},
+    {.objectName = "saveAction", .opens = "curedit::SaveDialog"},
+    {.objectName = "importPngAction", .opens = "Импорт из PNG"},
+    {.objectName = "exportPngAction", .opens = "Экспорт в PNG"},
+    {.objectName = "exportXcursorAction", .opens = "Экспорт в Xcursor"},
+    {.objectName = "installThemeAction", .opens = "curedit::ThemeDialog"},
+    {.objectName = "cursorSetAction", .opens = "Папка набора курсоров"},
+    {.objectName = "quitAction",
+     .holds = [](const Observed& start,
+                 const Observed& after) { return start.needsKeeping && !after.needsKeeping; }},
+    {.objectName = "undoAction",
+     .holds = [](const Observed& start,
+                 const Observed& after) { return after.cursor != start.cursor && after.canRedo; }},
+    {.objectName = "redoAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.document() != start.document() && !after.canRedo;
+         }},
+    {.objectName = "cutAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.clipboard == patchOf(start.document(), {0, 0, 32, 32}) &&
+                    after.document() == clear(start.document());
+         },
+     .arrange = [](MainWindow& form) { trigger(form, "selectAllAction"); }},
+    {.objectName = "copyAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.clipboard == patchOf(start.document(), {0, 0, 32, 32}) &&
+                    after.cursor == start.cursor;
+         },
+     .arrange = [](MainWindow& form) { trigger(form, "selectAllAction"); }},
+    {.objectName = "pasteAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.selection == CellRect{0, 0, 2, 2} &&
+                    after.document() == placed(start.document(), blackSquare(), {0, 0});
+         }},
+    {.objectName = "deleteAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.document() == clear(start.document()) && !after.selection;
+         },
+     .arrange = [](MainWindow& form) { trigger(form, "selectAllAction"); }},
+    {.objectName = "selectAllAction",
+     .holds =
+         [](const Observed&, const Observed& after) {
+             return after.selection == CellRect{0, 0, 32, 32};
+         }},
+    {.objectName = "mirrorLeftRightAction", .holds = transformed<mirrorLeftRight>},
+    {.objectName = "mirrorTopBottomAction", .holds = transformed<mirrorTopBottom>},
+    {.objectName = "rotateClockwiseAction", .holds = transformed<rotateClockwise>},
+    {.objectName = "rotateCounterClockwiseAction", .holds = transformed<rotateCounterClockwise>},
+    {.objectName = "shiftLeftAction", .holds = transformed<shiftLeft>},
+    {.objectName = "shiftRightAction", .holds = transformed<shiftRight>},
+    {.objectName = "shiftUpAction", .holds = transformed<shiftUp>},
+    {.objectName = "shiftDownAction", .holds = transformed<shiftDown>},
+    {.objectName = "swapBlackAndWhiteAction", .holds = transformed<swapBlackAndWhite>},
+    {.objectName = "clearAction", .holds = transformed<clear>},
+    {.objectName = "outlineAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.document() == outlined(start.document(), CellKind::White);
+         }},
+    {.objectName = "allFramesAction",
+     .holds = [](const Observed& start,
+                 const Observed& after) { return !start.allFramesMark && after.allFramesMark; }},
+    {.objectName = "addFrameCopyAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.cursor.frameCount() == 4 && after.frame == 2 &&
+                    after.document() == start.document();
+         }},
+    {.objectName = "addEmptyFrameAction",
+     .holds =
+         [](const Observed&, const Observed& after) {
+             return after.cursor.frameCount() == 4 && after.frame == 2 &&
+                    clear(after.document()) == after.document();
+         }},
+    {.objectName = "deleteFrameAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.cursor.frameCount() == 2 &&
+                    after.document() == start.cursor.frame(0).document;
+         }},
+    {.objectName = "moveFrameLeftAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.frame == 0 && after.cursor.frame(1) == start.cursor.frame(0) &&
+                    after.document() == start.document();
+         }},
+    {.objectName = "moveFrameRightAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.frame == 2 && after.cursor.frame(1) == start.cursor.frame(2) &&
+                    after.document() == start.document();
+         }},
+    {.objectName = "frameTimeAction", .opens = "frameTimeDialog"},
+    {.objectName = "previousFrameAction",
+     .holds = [](const Observed&, const Observed& after) { return after.frame == 0; }},
+    {.objectName = "nextFrameAction",
+     .holds = [](const Observed&, const Observed& after) { return after.frame == 2; }},
+    {.objectName = "previewAction", .opens = "previewWindow"},
+    {.objectName = "zoomInAction",
+     .holds = [](const Observed&, const Observed& after) { return after.view.cellSize == 11; }},
+    {.objectName = "zoomOutAction",
+     .holds = [](const Observed&, const Observed& after) { return after.view.cellSize == 9; }},
+    {.objectName = "onionSkinAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return after.onionSkinMark && after.canvas != start.canvas;
+         }},
+    {.objectName = "keysAction", .opens = "keysBox"},
+    {.objectName = "aboutAction", .opens = "aboutBox"},
+    // A rectangle set by the keyboard, its start at Space and its end one cell on.
+    {.objectName = "cancelShapeAction",
+     .holds = [](const Observed& start,
+                 const Observed& after) { return !after.stroke && after.cursor == start.cursor; },
+     .arrange =
+         [](MainWindow& form) {
+             form.setDrawingTool(DrawingTool::Rectangle);
+             QWidget* drawing = form.centralWidget();
+             QTest::keyClick(drawing, Qt::Key_Space);
+             QTest::keyClick(drawing, Qt::Key_Right);
+             QVERIFY(form.session().strokeActive());
+         }},
+    {.objectName = "dropSelectionAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return !after.selection && after.cursor == start.cursor;
+         },
+     .arrange = [](MainWindow& form) { trigger(form, "selectAllAction"); }},
+    {.objectName = "menuBarAction",
+     .holds = [](const Observed&, const Observed& after) { return after.menuOpen; }},
+};
+
 }  // namespace
 
 class TestActions : public QObject {
@@ -84,6 +281,50 @@ class TestActions : public QObject {
         QVERIFY(form->isEnabled());
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The state every row's effect is seen from: three frames, the middle one current and
+    // holding startDrawing, a step to redo, the grid on, cells of 10 pixels, blackSquare on
+    // the clipboard, and nothing kept of the drawing yet.
+    void arrangeStart() {
+        Document first, last, redone = startDrawing();
+        first.setCell(7, 7, CellKind::Black);
+        last.setCell(9, 9, CellKind::White);
+        redone.setCell(20, 20, CellKind::Black);
+        form->changeDocument(first);
+        trigger(*form, "addEmptyFrameAction");
+        form->changeDocument(startDrawing());
+        trigger(*form, "addEmptyFrameAction");
+        form->changeDocument(last);
+        form->goToFrame(1);
+        form->changeDocument(redone);
+        form->undo();
+        form->setCellSize(10);
+        copyToClipboard(blackSquare());
+        QCOMPARE(form->session().cursor().frameCount(), std::size_t{3});
+        QVERIFY(form->document() == startDrawing());
+    }
+    Observed observe() {
+        Observed seen;
+        const Session& session = form->session();
+        seen.cursor = session.cursor();
+        seen.frame = session.currentFrame();
+        seen.selection = session.selection();
+        seen.stroke = session.strokeActive();
+        seen.canUndo = session.canUndo();
+        seen.canRedo = session.canRedo();
+        seen.needsKeeping = session.needsKeeping();
+        seen.view = form->view();
+        seen.allFramesMark = actionNamed("allFramesAction")->isChecked();
+        seen.onionSkinMark = actionNamed("onionSkinAction")->isChecked();
+        seen.canvas = form->canvas().backbuf().pixels;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != form.get() && w->isVisible())
+                seen.windows << QStringLiteral("%1 %2 %3")
+                                    .arg(QString::fromLatin1(w->metaObject()->className()),
+                                         w->objectName(), w->windowTitle());
+        if (const Result<Pasted> pasted = pasteFromClipboard()) seen.clipboard = pasted->patch;
+        seen.menuOpen = form->menuBar()->activeAction() != nullptr;
+        return seen;
     }
     // Every control of the window that can take the keyboard focus, the one holding it at
     // start first. The cell-size scroll bar is among them whatever the style says: under some
@@ -125,7 +366,7 @@ class TestActions : public QObject {
                 if (!item->menu())
                     shown << (item->isSeparator() ? QStringLiteral("—")
                                                   : item->objectName() + u' ' + item->text());
-            for (const ActionInfo& row : kActions) {
+            for (const ActionInfo& row : actionTable()) {
                 if (row.menu != kMenus[m].menu) continue;
                 if (row.separatorBefore) expected << QStringLiteral("—");
                 expected << QString::fromLatin1(row.objectName) + u' ' +
@@ -135,13 +376,43 @@ class TestActions : public QObject {
         }
     }
 
+    // Each row triggered from one start state, and what it did observed: every row has its
+    // effect below, and every effect is a row's.
+    void everyRowDoesWhatItSays_data() {
+        QTest::addColumn<QString>("name");
+        for (const ActionInfo& row : actionTable())
+            QTest::newRow(row.objectName) << QString::fromLatin1(row.objectName);
+    }
+    void everyRowDoesWhatItSays() {
+        QFETCH(QString, name);
+        QCOMPARE(std::size(kEffects), actionTable().size());
+        const Effect* effect = nullptr;
+        for (const Effect& candidate : kEffects)
+            if (name == QLatin1String(candidate.objectName)) effect = &candidate;
+        QVERIFY2(effect, "the row has no effect in the test's list");
+        arrangeStart();
+        const Observed start = observe();
+        if (effect->arrange) effect->arrange(*form);
+        if (QTest::currentTestFailed()) return;
+        actionNamed(effect->objectName)->trigger();
+        const Observed after = observe();
+        if (!effect->opens) {
+            QVERIFY(effect->holds(start, after));
+            return;
+        }
+        QStringList opened = after.windows;
+        for (const QString& window : start.windows) opened.removeOne(window);
+        QVERIFY2(opened.filter(QString::fromUtf8(effect->opens)).size() == 1,
+                 qPrintable(opened.join(QStringLiteral("; "))));
+    }
+
     void everyRowIsOneActionWithTheRowsKeys() {
-        for (const ActionInfo& row : kActions) {
+        for (const ActionInfo& row : actionTable()) {
             const QList<QAction*> found =
                 form->findChildren<QAction*>(QString::fromLatin1(row.objectName));
             QVERIFY2(found.size() == 1, row.objectName);
             QCOMPARE(found.first()->shortcuts(), actionKeys(row));
-            QCOMPARE(found.first()->isCheckable(), row.checkable);
+            QCOMPARE(found.first()->isCheckable(), row.checked != nullptr);
         }
     }
 
@@ -152,7 +423,7 @@ class TestActions : public QObject {
         for (const QAction* action : form->findChildren<QAction*>())
             for (const QKeySequence& key : action->shortcuts()) bound << portable(key);
         QStringList listed;
-        for (const ActionInfo& row : kActions)
+        for (const ActionInfo& row : actionTable())
             for (const QKeySequence& key : actionKeys(row)) listed << portable(key);
         for (const ToolInfo& tool : kTools) listed << QString::fromUtf8(tool.key);
         for (const DrawingToolInfo& tool : kDrawingTools) listed << QString::fromUtf8(tool.key);
@@ -171,7 +442,7 @@ class TestActions : public QObject {
             return nullptr;
         };
         const ActionInfo* grouped = nullptr;
-        for (const ActionInfo& row : kActions) {
+        for (const ActionInfo& row : actionTable()) {
             const QList<QKeySequence> keys = actionKeys(row);
             QVERIFY2(keys.isEmpty() == (row.help == Help::None), row.objectName);
             if (row.help == Help::WithPrevious) {
@@ -204,7 +475,7 @@ class TestActions : public QObject {
         for (const MenuInfo& menu : kMenus) {
             titles << QString::fromUtf8(menu.title);
             QStringList items;
-            for (const ActionInfo& row : kActions)
+            for (const ActionInfo& row : actionTable())
                 if (row.menu == menu.menu) items << QString::fromUtf8(row.text);
             const QString problems = mnemonicProblems(items);
             QVERIFY2(problems.isEmpty(), qPrintable(problems));
@@ -233,7 +504,7 @@ class TestActions : public QObject {
     void everyKeyWorksWhereverTheFocusIs_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QKeySequence>("key");
-        for (const ActionInfo& row : kActions)
+        for (const ActionInfo& row : actionTable())
             for (const QKeySequence& key : actionKeys(row))
                 QTest::addRow("%s %s", row.objectName, qPrintable(portable(key)))
                     << QString::fromLatin1(row.objectName) << key;

@@ -306,7 +306,7 @@ class TestExits : public QObject {
             const Result<OpenedCursor> opened =
                 openCursorFile(std::filesystem::path(QFile::encodeName(saved).toStdString()));
             QVERIFY(opened.ok());
-            QVERIFY(opened->document == drawing);
+            QVERIFY(opened->drawing() == drawing);
         }
         if (status == kStillOpen) {
             QVERIFY(form->isVisible());

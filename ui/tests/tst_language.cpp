@@ -273,17 +273,6 @@ class TestLanguage : public QObject {
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
         QCOMPARE(window.menuBar()->actions().value(0)->text(), QStringLiteral("&Grid"));
     }
-
-    void theRememberedChoiceWinsOverTheSystem() {
-        const QByteArray saved = qgetenv("LANGUAGE");
-        qputenv("LANGUAGE", "en_US");
-        QCOMPARE(startLanguage(std::nullopt), Language::English);
-        QCOMPARE(startLanguage(Language::Russian), Language::Russian);
-        qputenv("LANGUAGE", "ru");
-        QCOMPARE(startLanguage(std::nullopt), Language::Russian);
-        QCOMPARE(startLanguage(Language::English), Language::English);
-        qputenv("LANGUAGE", saved);
-    }
 };
 
 QTEST_MAIN(TestLanguage)

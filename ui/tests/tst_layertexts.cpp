@@ -26,11 +26,11 @@
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/pngimage.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/cursorset.h"
 #include "exchange/imageimport.h"
-#include "exchange/png.h"
 #include "exchange/settings.h"
 #include "exchange/theme.h"
 #include "ui/qttranslations.h"
@@ -154,7 +154,7 @@ class TestLayerTexts : public QObject {
                      standard.message().c_str());
             return;
         }
-        const Result<Imported> opened = importImage(path);
+        const Result<OpenedCursor> opened = openDrawing(path);
         if (!opened) {
             QVERIFY2(outcome != static_cast<int>(Outcome::Opened), opened.message().c_str());
             checkEnglish(opened.message());
@@ -164,7 +164,7 @@ class TestLayerTexts : public QObject {
             return;
         }
         QVERIFY2(outcome != static_cast<int>(Outcome::Refused), "opened");
-        if (opened->exact) return;
+        if (opened->notice.empty()) return;
         const std::string notice = opened->notice.shown();
         checkEnglish(notice);
         QVERIFY2(notice[0] >= 'A' && notice[0] <= 'Z', notice.c_str());
@@ -178,15 +178,16 @@ class TestLayerTexts : public QObject {
         for (const fs::path& folder :
              {data / "valid", data / "animated" / "valid", data / "import" / "valid"})
             for (const auto& entry : fs::directory_iterator(folder))
-                if (const Result<Imported> opened =
-                        importImage(QString::fromStdString(entry.path().string()));
-                    opened && !opened->exact)
+                if (const Result<OpenedCursor> opened =
+                        openDrawing(QString::fromStdString(entry.path().string()));
+                    opened && !opened->notice.empty())
                     notices << QString::fromStdString(opened->notice.shown());
         const QString all = notices.join(u'\n');
         QVERIFY2(notices.size() >= 20, qPrintable(all));
         for (const char* clause :
              {"Animated cursor: ", "; frame ", "passed over: ", "The file holds ",
-              "Xcursor cursor: ", " bits per pixel", "turned black and white", "shrunk to 32 × 32"})
+              "Xcursor cursor: ", " bits per pixel", "turned black and white",
+              "shrunk 64 × 64 → 32 × 32", "enlarged 16 × 16 → 32 × 32", "outline added"})
             QVERIFY2(all.contains(QString::fromUtf8(clause)), clause);
     }
 
@@ -233,8 +234,7 @@ class TestLayerTexts : public QObject {
             writeCursorOrAnimation(dir() / "far.ani", Cursor({Frame{outside}, Frame{outside}}))
                 .message());
         checkEnglish(encodeXcursor(outside, "far").message());
-        checkEnglish(encodeCursorPng(Document(), 0, "zero.png").message());
-        checkEnglish(encodePngForm(Document(), kMaxPngScale + 1, 0, "large.png").message());
+        checkEnglish(encodePngForm(Document(), {.scale = kMaxPngScale + 1}, "large.png").message());
         checkEnglish(Text(kInverseCellsText).shown());
     }
 
@@ -251,15 +251,15 @@ class TestLayerTexts : public QObject {
         for (const Text& line : lines) checkEnglish(line.shown());
         QVERIFY(imported->report.failed());
 
-        const Result<SetReport> built =
+        const SetOutcome built =
             buildSet(imported->cursors, {}, {dir() / "built", BuildTarget::Xcursor});
-        QVERIFY2(built, built.message().c_str());
-        QVERIFY(!built->summary().empty());
-        for (const Text& line : built->summary()) checkEnglish(line.shown());
+        QVERIFY2(built, built.message.shown().c_str());
+        QVERIFY(!built.report.summary().empty());
+        for (const Text& line : built.report.summary()) checkEnglish(line.shown());
 
         writeFile(dir() / "plain", "x");
-        checkEnglish(
-            buildSet(imported->cursors, {}, {dir() / "plain", BuildTarget::Xcursor}).message());
+        checkEnglish(buildSet(imported->cursors, {}, {dir() / "plain", BuildTarget::Xcursor})
+                         .message.shown());
         checkEnglish(importSet(dir() / "no such set").message());
         checkEnglish(readSetFolder(dir() / "plain").message());
     }
@@ -284,14 +284,19 @@ class TestLayerTexts : public QObject {
         checkEnglish(settings.problem().toStdString());
     }
 
+    // The formats a command line message lists.
+    void formatNames() {
+        QCOMPARE(formatNamesText().shown(), std::string("cur, ani, png or xcursor"));
+    }
+
     // A message is a text until shown: made while the editor spoke English, it is Russian when
     // shown after the switch, and the other way round; the Russian is today's, to the byte.
     void shownInTheLanguageOfTheMoment() {
         const std::string missing = (dir() / "nothing.cur").string();
-        const Result<Imported> english = importImage(QString::fromStdString(missing));
+        const Result<OpenedCursor> english = openDrawing(QString::fromStdString(missing));
         QVERIFY(!english);
         useLanguage(Language::Russian);
-        const Result<Imported> russian = importImage(QString::fromStdString(missing));
+        const Result<OpenedCursor> russian = openDrawing(QString::fromStdString(missing));
         const std::string expected = "Не удалось открыть файл «" + missing + "»: нет такого файла";
         QCOMPARE(english.message(), expected);
         QCOMPARE(russian.message(), expected);
@@ -313,9 +318,9 @@ class TestLayerTexts : public QObject {
 
         std::vector<Text> made;
         for (const char* file : {"import/valid/icon.ico", "animated/valid/mixed_sizes.ani"}) {
-            const Result<Imported> opened =
-                importImage(QString::fromStdString((data / file).string()));
-            QVERIFY2(opened && !opened->exact, file);
+            const Result<OpenedCursor> opened =
+                openDrawing(QString::fromStdString((data / file).string()));
+            QVERIFY2(opened && opened->converted, file);
             made.push_back(opened->notice);
         }
         const Result<LoadedSet> imported = importSet(source);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -35,6 +34,7 @@
 #include "ui/folderdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/opendialog.h"
+#include "ui/palette.h"
 #include "ui/previewwindow.h"
 #include "ui/savedialog.h"
 #include "ui/tests/uitestsupport.h"
@@ -138,10 +138,10 @@ class TestMainWindow : public QObject {
     }
 
     // Tools by the number their controls carry: "Label<n>", "Picture1_<n - 1>".
-    int controlNumber() { return toolInfo(form->tool())->controlNumber; }
+    int controlNumber() { return Palette::controlNumber(form->tool()); }
     static Tool toolNumbered(int number) {
         for (const ToolInfo& info : kTools)
-            if (info.controlNumber == number) return info.tool;
+            if (Palette::controlNumber(info.tool) == number) return info.tool;
         qFatal("no tool numbered %d", number);
     }
 
@@ -204,12 +204,15 @@ class TestMainWindow : public QObject {
         if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
             QCOMPARE(dpr(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
         QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
-        QCOMPARE(client()->size(), QSize(1018, 736));
+        // Its size is windowfit's (tst_windowfit); the client area lies under the menu bar.
         QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)),
                  QPoint(0, form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height()));
         // It may be resized, down to the size where every control is still whole.
-        QVERIFY(form->maximumSize().width() > 1018 && form->maximumSize().height() > 736);
-        QVERIFY(client()->minimumSize().width() < 1018 && client()->minimumSize().height() < 736);
+        const QSize first = client()->size();
+        QVERIFY(form->maximumSize().width() > first.width() &&
+                form->maximumSize().height() > first.height());
+        QVERIFY(client()->minimumSize().width() < first.width() &&
+                client()->minimumSize().height() < first.height());
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
         // Centred on the screen when first shown, the title bar on the screen.
@@ -230,54 +233,6 @@ class TestMainWindow : public QObject {
         QVERIFY(flags & Qt::WindowCloseButtonHint);
     }
 
-    void menus() {
-        // Menu, item, shortcut: "Сетка" first and as it was, then «Файл» and «Правка».
-        const QList<QAction*> menus = form->menuBar()->actions();
-        QVERIFY(menus.size() >= 3);
-        QCOMPARE(menus[0]->text(), QStringLiteral("&Сетка"));
-        QCOMPARE(menus[1]->text(), QStringLiteral("&Файл"));
-        QCOMPARE(menus[2]->text(), QStringLiteral("&Правка"));
-        QCOMPARE(menus.size(), 6);
-        QCOMPARE(menus[3]->text(), QStringLiteral("&Кадры"));
-        QCOMPARE(menus[4]->text(), QStringLiteral("В&ид"));
-        QCOMPARE(menus[5]->text(), QStringLiteral("Спр&авка"));
-        auto items = [](QAction* menu) {
-            QStringList texts;
-            for (QAction* a : menu->menu()->actions()) {
-                if (a->isSeparator()) continue;
-                QStringList keys;
-                for (const QKeySequence& k : a->shortcuts()) keys << k.toString();
-                texts << a->text() + (keys.isEmpty() ? QString() : " " + keys.join(","));
-            }
-            return texts;
-        };
-        QCOMPARE(items(menus[0]), (QStringList{"&Включить", "В&ыключить"}));
-        QCOMPARE(child<QAction>("onn")->text(), QStringLiteral("&Включить"));
-        QCOMPARE(
-            items(menus[1]),
-            (QStringList{"&Открыть… Ctrl+O", "&Сохранить… Ctrl+S", "&Недавние файлы",
-                         "&Импорт из PNG…", "&Экспорт в PNG…", "Экспорт в &Xcursor…",
-                         "&Установить в тему курсоров…", "Набор &курсоров…", "В&ыход Ctrl+Q"}));
-        QCOMPARE(
-            items(menus[2]),
-            (QStringList{"&Отменить Ctrl+Z", "&Повторить Ctrl+Y,Ctrl+Shift+Z", "В&ырезать Ctrl+X",
-                         "&Копировать Ctrl+C", "Встав&ить Ctrl+V", "&Удалить Del",
-                         "Выделить вс&ё Ctrl+A", "Отразить слева &направо Ctrl+H",
-                         "Отразить сверху &вниз Ctrl+Shift+H", "Повернуть по &часовой стрелке",
-                         "Повернуть п&ротив часовой стрелки", "Сдвинуть в&лево Ctrl+Shift+Left",
-                         "Сдвинуть впр&аво Ctrl+Shift+Right", "Сдвинуть вв&ерх Ctrl+Shift+Up",
-                         "Сдвинуть вни&з Ctrl+Shift+Down", "Поменять чёрный и &белый", "Очи&стить",
-                         "Обвес&ти Ctrl+Shift+O", "Ко все&м кадрам"}));
-        QCOMPARE(items(menus[3]),
-                 (QStringList{"Добавить &копию кадра Ctrl+Shift+N", "Добавить &пустой кадр",
-                              "&Удалить кадр", "Сдвинуть кадр в&лево", "Сдвинуть кадр впр&аво",
-                              "&Время кадра…", "К пре&дыдущему кадру PgUp",
-                              "К сл&едующему кадру PgDown"}));
-        QCOMPARE(items(menus[4]), (QStringList{"&Просмотр Ctrl+P", "&Крупнее Ctrl++,Ctrl+=",
-                                               "&Мельче Ctrl+-", "Пре&дыдущий кадр", "&Язык"}));
-        QCOMPARE(items(menus[5]), (QStringList{"&Клавиши", "&О программе"}));
-    }
-
     void everyControlHasATooltip() {
         for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Picture1_0",
                                  "Picture1_1", "Picture1_2", "Picture1_3", "Picture1_4", "HScroll1",
@@ -292,10 +247,10 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("spoken");
         for (const ToolInfo& tool : kTools) {
             const QString caption = QString::fromUtf8(tool.caption);
-            QTest::addRow("Label%d", tool.controlNumber)
-                << QStringLiteral("Label%1").arg(tool.controlNumber) << caption;
-            QTest::addRow("Picture1_%d", tool.controlNumber - 1)
-                << QStringLiteral("Picture1_%1").arg(tool.controlNumber - 1) << caption;
+            const int number = Palette::controlNumber(tool.tool);
+            QTest::addRow("Label%d", number) << QStringLiteral("Label%1").arg(number) << caption;
+            QTest::addRow("Picture1_%d", number - 1)
+                << QStringLiteral("Picture1_%1").arg(number - 1) << caption;
         }
         QTest::newRow("canvas") << "client"
                                 << "Рисунок";

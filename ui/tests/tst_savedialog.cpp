@@ -178,7 +178,7 @@ void TestSaveDialog::nameCheck_data() {
 void TestSaveDialog::nameCheck() {
     QFETCH(QString, name);
     QFETCH(bool, accepted);
-    const QString problem = SaveDialog::nameProblem(name);
+    const QString problem = SaveDialog::nameProblem(name, QStringLiteral(".cur"));
     QCOMPARE(problem.isEmpty(), accepted);
     if (accepted) {
         // The folder really holds such a file.

@@ -45,7 +45,7 @@ std::filesystem::path encoded(const QString& path) {
 // The cursor in a file, as the cursor readers take it.
 Cursor cursorIn(const QString& path) {
     const auto opened = openCursorFile(encoded(path));
-    return opened ? opened->cursor() : Cursor();
+    return opened ? opened->cursor : Cursor();
 }
 
 bool copyInto(const QString& from, const QString& to) {
@@ -466,6 +466,24 @@ class TestSetWindow : public QObject {
         answer(question, QMessageBox::Yes);
         QVERIFY(visibleBox("setReport"));
         QVERIFY(QFileInfo(foreign + QStringLiteral("/cursors/left_ptr")).isFile());
+    }
+
+    // Where writing anyway would change nothing, nothing asks it: a link inside the output
+    // is refused as an error, and what it leads to stays as it was.
+    void aLinkInsideTheOutputIsAnErrorNotAQuestion() {
+        const QString out = scratch->filePath(QStringLiteral("out"));
+        const QString elsewhere = scratch->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(writeBytes(out + QStringLiteral("/index.theme"), "[Icon Theme]\nX-Curedit=true\n"));
+        QVERIFY(QFile::link(elsewhere, out + QStringLiteral("/cursors")));
+        window()->build(BuildTarget::Xcursor, out);
+        QVERIFY(!visibleBox("notOursBox"));
+        QMessageBox* error = visibleBox("errorBox");
+        QVERIFY(error);
+        QVERIFY2(error->text().contains(out + QStringLiteral("/cursors")),
+                 qPrintable(error->text()));
+        QVERIFY(QDir(elsewhere).isEmpty());
     }
 
     void installsTheSetAsATheme() {

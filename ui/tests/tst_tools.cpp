@@ -544,8 +544,10 @@ class TestTools : public QObject {
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form->session().selection(),
                  (std::optional<CellRect>(CellRect{0, 0, kCursorSize, kCursorSize})));
+        // 64 x 48 is drawn as 32 x 24 cells, centred: rows 4..27.
         QCOMPARE(form->document().cell(16, 12), CellKind::Black);
-        QCOMPARE(form->document().cell(1, 1), CellKind::White);
+        QCOMPARE(form->document().cell(1, 5), CellKind::White);
+        QCOMPARE(form->document().cell(1, 1), CellKind::Transparent);
         QMessageBox* notice = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("noticeBox") && w->isVisible())

@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QFile>
 #include <functional>
 #include <string>
 
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/pngimage.h"
 #include "cursorfile/tests/faults.h"
 #include "cursorfile/tests/testsupport.h"
 #include "cursorfile/xcursorwriter.h"
-#include "exchange/png.h"
 #include "exchange/theme.h"
 #include "usecases/recovery.h"
 
@@ -87,7 +86,7 @@ const std::vector<Writer>& writers() {
         {"png", [](const fs::path& dir) { earlierFile(dir / "x.png"); },
          [](const fs::path& dir, const Document& d, const FileOps& ops) {
              // Enlarged, so that the file is well past every fault's budget.
-             return writeCursorPng(QFile::decodeName((dir / "x.png").c_str()), d, 8, ops);
+             return writePngFile(dir / "x.png", d, {.scale = 8}, ops);
          },
          [](const fs::path& dir, const std::string& reason) {
              return saveFailure(dir / "x.png", reason);

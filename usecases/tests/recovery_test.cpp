@@ -188,12 +188,12 @@ TEST_F(Recovery, RestoresBothFormsAsAnotherWriterMadeThem) {
     for (const char* name : {"valid/all_kinds.cur", "animated/valid/one_rate.ani"}) {
         const Bytes bytes = readBytes(fixture(name));
         const Result<OpenedCursor> expected = decodeAnyCursor(bytes, name);
-        ASSERT_TRUE(expected.ok() && expected->exact) << name;
+        ASSERT_TRUE(expected.ok() && !expected->converted) << name;
         writeBytes(in("unsaved-1.cur"), bytes);
         writeBytes(in("unsaved-1.path"), {});
         const recovery::Found found = recovery::newest();
         ASSERT_TRUE(found.drawing) << name << ": " << found.notice.shown();
-        EXPECT_EQ(found.drawing->cursor, expected->cursor()) << name;
+        EXPECT_EQ(found.drawing->cursor, expected->cursor) << name;
         EXPECT_EQ(found.drawing->filePath, fs::path()) << name;
     }
 }

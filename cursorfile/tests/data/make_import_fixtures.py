@@ -361,9 +361,10 @@ def valid_files():
              bitmap_of(pattern, 32, 32, 4)],
             offsets=[None, None, 5000, None, None, None]),
         "seventy_entries.cur": seventy_entries(),
-        # Odd sides: passes of every width, the last ones narrower than the first.
+        # Odd sides: passes of every width, the last ones narrower than the first; below 32, so
+        # that every pixel is a cell.
         "png_interlaced_16bit.cur": directory(
-            [png_grey_alpha_16_interlaced(scaled(pattern, 67, 65), 67, 65)]),
+            [png_grey_alpha_16_interlaced(pattern, 31, 29)]),
         # Image data goes on after the last row, and is invalid there: it must not be read.
         "png_rows_then_invalid.cur": directory([png_rgba(pattern, 32, 32, rows_then_invalid)]),
         # Only the image the rule takes is decoded: the broken one at 64 x 64 is never touched,

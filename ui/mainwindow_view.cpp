@@ -1,0 +1,191 @@
+// The main window's view: the one path of a change to the screen, the cell size, the grid,
+// the frame beneath, the readout, the preview and the help, the language, and the window's
+// size and place on the screen.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "core/windowfit.h"
+#include "ui/canvaswidget.h"
+#include "ui/framestrip.h"
+#include "ui/helptexts.h"
+#include "ui/mainwindow.h"
+#include "ui/messages.h"
+#include "ui/previewwindow.h"
+
+namespace curedit {
+
+void MainWindow::refreshDocument() {
+    refreshCanvas();
+    refreshSelection();
+    refreshTitle();
+    updateActions();
+    frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
+    if (preview_) preview_->setCursor(session_.cursor());
+}
+
+void MainWindow::refreshTitle() {
+    setWindowTitle(QString::fromStdString(session_.windowTitle()));
+    setWindowModified(session_.isModified());
+}
+
+void MainWindow::refreshCanvas() {
+    const Document* under = onionSkin_ ? session_.frameBeneath() : nullptr;
+    // The canvas says what it recomposed; an unchanged picture costs nothing more.
+    const PixelRect changed = canvas_.frame(document(), view_, under);
+    if (!changed.empty()) client_->canvasChanged(changed);
+}
+
+void MainWindow::refreshStroke() {
+    // While a stroke runs, the canvas, the frames and the preview follow each cell; the title
+    // and the history wait for its end.
+    refreshCanvas();
+    frameStrip_->setCursor(session_.cursor(), session_.currentFrame());
+    if (preview_) preview_->setCursor(session_.cursor());
+}
+
+void MainWindow::refreshSelection() {
+    const std::optional<CellRect>& selection = session_.selection();
+    if (!selection) return client_->setSelectionOutline(std::nullopt);
+    const int s = view_.cellSize;
+    const PixelRect cells = PixelRect{selection->column * s, selection->row * s,
+                                      selection->width * s, selection->height * s}
+                                .intersected({0, 0, kCursorSize * s, kCursorSize * s});
+    client_->setSelectionOutline(cells.empty() ? std::nullopt : std::optional<PixelRect>(cells));
+}
+
+void MainWindow::refreshCellCursor() {
+    const int s = view_.cellSize;
+    client_->setCellCursor(PixelRect{keyCell_.column * s, keyCell_.row * s, s, s});
+}
+
+void MainWindow::showReadout(QPointF position) {
+    setReadout(
+        QString::fromStdString(readoutText(cellAt(position.x(), position.y(), view_.cellSize))));
+}
+
+void MainWindow::setReadout(const QString& text) {
+    readout_->setText(text);
+    // A screen reader hears the cell itself; off the drawing, what the readout is for.
+    readout_->setAccessibleDescription(text.isEmpty() ? readout_->toolTip() : text);
+}
+
+void MainWindow::setGrid(bool on) {
+    view_.grid = on;
+    // Both marks, so that choosing the checked item keeps it checked.
+    updateActions();
+    refreshCanvas();
+}
+
+void MainWindow::setCellSize(int size) {
+    size = std::clamp(size, CanvasView::kMinCellSize, largestCellSize_);
+    view_.cellSize = size;
+    if (cellSizeBar_->value() != size) cellSizeBar_->setValue(size);
+    cellSizeText_->setText(QString::number(size));
+    refreshCanvas();
+    refreshSelection();
+    refreshCellCursor();
+}
+
+void MainWindow::showOnionSkin(bool on) {
+    onionSkin_ = on;
+    refreshCanvas();
+    updateActions();
+}
+
+void MainWindow::showPreview() {
+    if (!preview_) {
+        preview_ = new PreviewWindow(this);
+        preview_->setObjectName(QStringLiteral("previewWindow"));
+        preview_->setCursor(session_.cursor());
+    }
+    // Shown and raised, not activated: the keyboard stays with the drawing, and on X11 without
+    // a window manager two windows asking for the focus would hand it back and forth.
+    preview_->show();
+    preview_->raise();
+}
+
+void MainWindow::showKeys() {
+    showMessage(this, {.title = tr("Клавиши"),
+                       .text = shortcutsText(),
+                       .objectName = QStringLiteral("keysBox"),
+                       .format = Qt::RichText,
+                       .standing = Standing::Modeless});
+}
+
+void MainWindow::showAbout() {
+    showMessage(this, {.title = tr("О программе"),
+                       .text = aboutText(),
+                       .objectName = QStringLiteral("aboutBox"),
+                       .format = Qt::RichText,
+                       .standing = Standing::Modeless});
+}
+
+void MainWindow::openMenuBar() { menuBar()->setActiveAction(menuBar()->actions().constFirst()); }
+
+void MainWindow::chooseLanguage(Language language) {
+    settings_.rememberLanguage(language);
+    if (language != currentLanguage()) useLanguage(language);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        fitToScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::fitToScreen() {
+    const QRect available = screen()->availableGeometry();
+    // The frame is known only once the window system has put it around the window; until
+    // then it counts as nothing, and moveEvent fits again when it comes.
+    frameAround_ = frameGeometry().size() - size();
+    const QSize aroundClient = size() - client_->size();  // the menu bar
+    const QSize room = available.size() - frameAround_ - aroundClient;
+    const windowfit::Extent client = windowfit::firstClient({room.width(), room.height()});
+    fittedClient_ = QSize(client.width, client.height);
+    resize(fittedClient_ + aroundClient);
+    // Centred, but never with the title bar above the top of the screen.
+    QRect frame(QPoint(0, 0), size() + frameAround_);
+    frame.moveCenter(available.center());
+    frame.moveTop(std::max(frame.top(), available.top()));
+    frame.moveLeft(std::max(frame.left(), available.left()));
+    move(frame.topLeft());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (placed_ && !resizedByUser_ && frameGeometry().size() - size() != frameAround_)
+        fitToScreen();
+}
+
+void MainWindow::layoutClient() {
+    const windowfit::Extent client{client_->width(), client_->height()};
+    if (placed_ && client_->size() != fittedClient_) resizedByUser_ = true;
+    for (const auto& [control, designed] : std::as_const(designedColumn_)) {
+        if (!control) continue;
+        const PixelRect placed = windowfit::placeInColumn(
+            {designed.x(), designed.y(), designed.width(), designed.height()}, client);
+        control->setGeometry(placed.x, placed.y, placed.width, placed.height);
+    }
+    const int largest = windowfit::largestCellSize(client);
+    if (largest == largestCellSize_) return;
+    // Cells at the largest size follow it as the window grows; a size chosen smaller stays.
+    const bool atLargest = view_.cellSize == largestCellSize_;
+    largestCellSize_ = largest;
+    canvas_.setShown(kCursorSize * largest);
+    {
+        const QSignalBlocker quiet(cellSizeBar_);
+        cellSizeBar_->setRange(CanvasView::kMinCellSize, largest);
+    }
+    // What lay beyond a smaller square is bare window now.
+    client_->update();
+    setCellSize(atLargest ? largest : view_.cellSize);
+}
+
+}  // namespace curedit

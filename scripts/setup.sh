@@ -18,6 +18,9 @@ packages=(
     # The desktops' cursor theme settings, tested in a scratch session.
     dbus dbus-daemon dconf-gsettings-backend libglib2.0-bin gsettings-desktop-schemas
     cinnamon-desktop-data mate-settings-daemon-common xfconf libkf5config-bin x11-xserver-utils
+    # Windows' setup API and user32, for what a built scheme becomes there, and the compiler
+    # of the Windows probe that asks them.
+    wine wine64 gcc-mingw-w64-x86-64
 )
 
 missing=()

@@ -1094,7 +1094,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::fitToScreen() {
     const QRect available = usableArea(screen());
     // The frame is known only once the window system has put it around the window; until
-    // then it counts as nothing, and moveEvent fits again when it comes.
+    // then it counts as nothing, and refitToFrame fits again when it comes.
     frameAround_ = frameGeometry().size() - size();
     const QSize aroundClient = size() - client_->size();  // the menu bar
     const QSize room = available.size() - frameAround_ - aroundClient;

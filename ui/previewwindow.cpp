@@ -236,8 +236,8 @@ Bitmap tryOnBackground(qreal dpr, const QFont& font) {
 TryOnWidget::TryOnWidget(QWidget* parent)
     : QWidget(parent),
       area_(tryOnBackground(devicePixelRatioF(), font())),
-      // A Wayland client cannot hide the pointer and follow it without lagging behind; its
-      // compositor draws a pointer of the client's own image.
+      // A Wayland compositor draws the pointer from an image the client gives it: the truest
+      // try-on, where a drawing painted in the area would trail the pointer by a frame.
       drawingIsPointer_(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     setMouseTracking(true);  // the drawing follows the pointer without a button held
     setAttribute(Qt::WA_OpaquePaintEvent);

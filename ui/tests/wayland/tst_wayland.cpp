@@ -5,21 +5,23 @@
 // another client. What the compositor is told is read from the client's own protocol log
 // (WAYLAND_DEBUG), which main() sends to a scratch file.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,8 +36,48 @@ using namespace curedit::testing;
 
 namespace {
 
-// The protocol log, written by libwayland to the process's standard error.
-int protocolLog = -1;
+// The protocol log: libwayland writes it to the process's standard error, which main()
+// sends through a pipe; its lines are kept here and every other line goes on to the real
+// standard error (Qt's warnings, a sanitizer's report).
+QMutex logged;
+QByteArray protocolLog;
+int realStderr = -1;
+std::thread logReader;
+
+void startProtocolLog() {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+    realStderr = ::dup(STDERR_FILENO);
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    ::close(pipeEnds[1]);
+    logReader = std::thread([in = pipeEnds[0]] {
+        QByteArray pending;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;) {
+            pending.append(buffer, n);
+            for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+                const QByteArray line = pending.left(end + 1);
+                pending.remove(0, end + 1);
+                if (line.startsWith('[')) {  // "[time]  -> object@id.request(...)"
+                    const QMutexLocker lock(&logged);
+                    protocolLog += line;
+                } else {
+                    [[maybe_unused]] const ssize_t written =
+                        ::write(realStderr, line.constData(), static_cast<size_t>(line.size()));
+                }
+            }
+        }
+        ::close(in);
+    });
+    qputenv("WAYLAND_DEBUG", "client");
+}
+
+// Standard error is the real one again, and the pipe's last line read.
+void stopProtocolLog() {
+    if (realStderr < 0) return;
+    ::dup2(realStderr, STDERR_FILENO);  // the pipe's only writing end goes
+    logReader.join();
+}
 
 // The room Weston's own panel takes at the top of the output.
 constexpr int kWestonPanel = 32;
@@ -55,14 +97,17 @@ struct Toplevels {
 };
 
 Toplevels toplevelsTold() {
-    QFile file(QStringLiteral("/proc/self/fd/%1").arg(protocolLog));
+    QByteArray log;
+    {
+        const QMutexLocker lock(&logged);
+        log = protocolLog;
+    }
     Toplevels told;
-    if (!file.open(QIODevice::ReadOnly)) return told;
     static const QRegularExpression title(
         QStringLiteral(R"re(-> (xdg_toplevel@\d+)\.set_title\("(.*)"\))re"));
     static const QRegularExpression parent(
         QStringLiteral(R"re(-> (xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+)\))re"));
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray& line : log.split('\n')) {
         const QString text = QString::fromUtf8(line);
         if (const auto m = title.match(text); m.hasMatch())
             told.titles[m.captured(1)] = m.captured(2);
@@ -121,7 +166,7 @@ class TestWayland : public QObject {
   private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
-        QVERIFY(protocolLog >= 0);
+        QVERIFY(realStderr >= 0);
     }
     void init() { QVERIFY(programSettings.isValid()); }
     void cleanup() {
@@ -158,6 +203,7 @@ class TestWayland : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(
             toplevelsTold().parented(dialog->windowTitle(), window->windowTitle()), 5000);
         QVERIFY(fitsOutput(dialog));
+        dialog->close();
     }
 
     void previewOpensTransientWithTheDrawingAsPointer() {
@@ -233,15 +279,17 @@ class TestWayland : public QObject {
 };
 
 int main(int argc, char* argv[]) {
-    // libwayland logs every request and event to standard error; a scratch file takes it.
-    if (std::FILE* log = std::tmpfile()) {
-        protocolLog = ::dup(fileno(log));
-        ::dup2(fileno(log), STDERR_FILENO);
-        qputenv("WAYLAND_DEBUG", "client");
+    startProtocolLog();
+    int status = 1;
+    {
+        QApplication app(argc, argv);
+        // Read as the connection opens; the other clients run here keep quiet.
+        qunsetenv("WAYLAND_DEBUG");
+        TestWayland test;
+        status = QTest::qExec(&test, argc, argv);
     }
-    QApplication app(argc, argv);
-    TestWayland test;
-    return QTest::qExec(&test, argc, argv);
+    stopProtocolLog();
+    return status;
 }
 
 #include "tst_wayland.moc"

@@ -58,6 +58,12 @@ weston "${backend[@]}" --use-pixman --width=1280 --height=720 --socket="$socket"
 pids+=($!)
 appears "$runtime/$socket" || { cat "$runtime/weston.log"; exit 1; }
 
+# Under the sanitizers, addresses and undefined behaviour are checked here, leaks not: Qt's
+# Wayland platform keeps objects (a copy given to its clipboard among them) until exit, held
+# from a plugin unloaded by then, so no suppression can tell them from the program's. The same
+# windows' leaks are checked on the offscreen platform by the other tests.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+
 export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland
 unset QT_QPA_PLATFORMTHEME
 status=0

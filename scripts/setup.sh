@@ -10,6 +10,7 @@ packages=(
     qt6-l10n-tools qt6-tools-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
+    weston qt6-wayland wl-clipboard
     clang libclang-rt-14-dev clang-format
     libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme dmz-cursor-theme
     dpkg-dev file lintian appstream

@@ -2011,6 +2011,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <source>Примерка: наведите указатель, щелчок оставляет отметку</source>
         <translation>Try it on: point here, a click leaves a mark</translation>
     </message>
+    <message>
+        <source>Указатель здесь сам рисунок. Инверсные точки указатель Wayland не показывает: они нарисованы под ним, как в таблице.</source>
+        <translation>Here the pointer is the drawing itself. A Wayland pointer cannot show inverse pixels: they are drawn beneath it, as in the table.</translation>
+    </message>
 </context>
 <context>
     <name>curedit::RecentFilesMenu</name>

@@ -269,6 +269,8 @@ class MainWindow : public QMainWindow {
     // The first size where the screen has room for it, else as large as it has room for;
     // centred on the screen.
     void fitToScreen();
+    // Fits again once the window system's frame differs from the one fitToScreen counted.
+    void refitToFrame();
     // Places the column's controls and sizes the canvas for the client area's size.
     void layoutClient();
 

@@ -15,6 +15,7 @@
 #include "ui/helptexts.h"
 #include "ui/mainwindow.h"
 #include "ui/messages.h"
+#include "ui/ownedwindow.h"
 #include "ui/previewwindow.h"
 
 namespace curedit {
@@ -136,14 +137,18 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         fitToScreen();
+        // A frame that Qt draws itself (Wayland's) is known only once the window is shown,
+        // and no move follows it there.
+        QMetaObject::invokeMethod(
+            this, [this] { refitToFrame(); }, Qt::QueuedConnection);
     }
     QMainWindow::showEvent(event);
 }
 
 void MainWindow::fitToScreen() {
-    const QRect available = screen()->availableGeometry();
+    const QRect available = usableArea(screen());
     // The frame is known only once the window system has put it around the window; until
-    // then it counts as nothing, and moveEvent fits again when it comes.
+    // then it counts as nothing, and refitToFrame fits again when it comes.
     frameAround_ = frameGeometry().size() - size();
     const QSize aroundClient = size() - client_->size();  // the menu bar
     const QSize room = available.size() - frameAround_ - aroundClient;
@@ -160,6 +165,10 @@ void MainWindow::fitToScreen() {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    refitToFrame();
+}
+
+void MainWindow::refitToFrame() {
     if (placed_ && !resizedByUser_ && frameGeometry().size() - size() != frameAround_)
         fitToScreen();
 }

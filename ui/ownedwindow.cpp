@@ -1,6 +1,7 @@
 #include "ui/ownedwindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -8,11 +9,19 @@
 
 namespace curedit {
 
+QRect usableArea(const QScreen* screen) {
+    const QRect available = screen->availableGeometry();
+    if (available != screen->geometry() ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return available;
+    return available.adjusted(0, kUntoldPanels, 0, 0);
+}
+
 void placeOver(QWidget* window, const QWidget* owner) {
     const QWidget* ownerWindow = owner->window();
     const QRect over = ownerWindow->frameGeometry();
     QScreen* screen = ownerWindow->screen();
-    const QRect available = screen ? screen->availableGeometry() : over;
+    const QRect available = screen ? usableArea(screen) : over;
     QRect placed(QPoint(0, 0), window->frameGeometry().size());
     placed.moveCenter(over.center());
     placed.moveRight(std::min(placed.right(), available.right()));

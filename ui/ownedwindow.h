@@ -3,10 +3,21 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScreen;
+
 namespace curedit {
 
+// How much a Wayland desktop's panels may take of a screen: its compositor never tells a
+// client, so Qt offers the whole screen. GNOME's and Weston's top bars take 32 logical pixels,
+// Plasma's panel 44.
+inline constexpr int kUntoldPanels = 48;
+
+// The part of screen that a window may take: what the window system leaves free of panels;
+// under Wayland, which does not say, the screen less kUntoldPanels.
+QRect usableArea(const QScreen* screen);
+
 // Moves a top-level window so that it is centred over owner's window, and whole on the
-// owner's screen.
+// owner's screen. Under Wayland the compositor places it and this does nothing.
 void placeOver(QWidget* window, const QWidget* owner);
 
 // A dialog window that the window which opened it, its owner, waits for: the owner is

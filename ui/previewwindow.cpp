@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -12,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+
+#include "ui/ownedwindow.h"
 
 namespace curedit {
 
@@ -231,7 +234,11 @@ Bitmap tryOnBackground(qreal dpr, const QFont& font) {
 }  // namespace
 
 TryOnWidget::TryOnWidget(QWidget* parent)
-    : QWidget(parent), area_(tryOnBackground(devicePixelRatioF(), font())) {
+    : QWidget(parent),
+      area_(tryOnBackground(devicePixelRatioF(), font())),
+      // A Wayland compositor draws the pointer from an image the client gives it: the truest
+      // try-on, where a drawing painted in the area would trail the pointer by a frame.
+      drawingIsPointer_(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     setMouseTracking(true);  // the drawing follows the pointer without a button held
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -246,7 +253,45 @@ QSize TryOnWidget::sizeHint() const {
 }
 
 void TryOnWidget::setDocument(const Document& document) {
-    updateDamaged(area_.setDocument(document));
+    document_ = document;
+    updateDamaged(area_.setDocument(drawnPart(document)));
+    if (drawingIsPointer_ && testAttribute(Qt::WA_SetCursor)) setCursor(pointer());
+}
+
+void TryOnWidget::setDrawingIsPointer(bool pointer) {
+    if (pointer == drawingIsPointer_) return;
+    drawingIsPointer_ = pointer;
+    pointerLeft();
+    setDocument(document_);
+}
+
+Document TryOnWidget::drawnPart(const Document& document) const {
+    if (!drawingIsPointer_) return document;
+    Document inverse;
+    inverse.setHotspot(document.hotspot());
+    for (int y = 0; y < kCursorSize; ++y)
+        for (int x = 0; x < kCursorSize; ++x)
+            if (document.cell(x, y) == CellKind::Inverse) inverse.setCell(x, y, CellKind::Inverse);
+    return inverse;
+}
+
+QCursor TryOnWidget::pointer() const {
+    if (!drawingIsPointer_) return QCursor(Qt::BlankCursor);
+    // One cell to one device pixel, as in the area.
+    QImage image(kCursorSize, kCursorSize, QImage::Format_ARGB32);
+    for (int y = 0; y < kCursorSize; ++y)
+        for (int x = 0; x < kCursorSize; ++x) {
+            const CellKind kind = document_.cell(x, y);
+            image.setPixel(x, y,
+                           kind == CellKind::Black   ? 0xFF000000u
+                           : kind == CellKind::White ? 0xFFFFFFFFu
+                                                     : 0u);
+        }
+    const qreal dpr = devicePixelRatioF();
+    image.setDevicePixelRatio(dpr);
+    const Hotspot hot = document_.hotspot();
+    return QCursor(QPixmap::fromImage(image), static_cast<int>(hot.x / dpr),
+                   static_cast<int>(hot.y / dpr));
 }
 
 void TryOnWidget::paintEvent(QPaintEvent* event) {
@@ -274,7 +319,7 @@ std::optional<QPoint> TryOnWidget::pointerAt(QPointF scenePosition) {
         pointerLeft();
         return std::nullopt;
     }
-    if (!testAttribute(Qt::WA_SetCursor)) setCursor(Qt::BlankCursor);
+    if (!testAttribute(Qt::WA_SetCursor)) setCursor(pointer());
     updateDamaged(area_.moveTo(pixel->x(), pixel->y()));
     return pixel;
 }
@@ -331,6 +376,11 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Wind
     tryOn_ = new TryOnWidget(this);
     tryOn_->setObjectName(QStringLiteral("tryOn"));
     column->addWidget(tryOn_);
+    inverseNote_ = new QLabel(this);
+    inverseNote_->setObjectName(QStringLiteral("inverseNote"));
+    inverseNote_->setWordWrap(true);
+    inverseNote_->setVisible(tryOn_->drawingIsPointer());
+    column->addWidget(inverseNote_);
     if (mainWindow) mainWindow->installEventFilter(this);
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
@@ -342,6 +392,9 @@ void PreviewWindow::retranslate() {
     setWindowTitle(tr("Просмотр"));
     actualSize_->setText(tr("В натуральную величину"));
     tryOnCaption_->setText(tr("Примерка: наведите указатель, щелчок оставляет отметку"));
+    inverseNote_->setText(
+        tr("Указатель здесь сам рисунок. Инверсные точки указатель Wayland "
+           "не показывает: они нарисованы под ним, как в таблице."));
 }
 
 void PreviewWindow::changeEvent(QEvent* event) {
@@ -384,8 +437,7 @@ void PreviewWindow::setVisible(bool visible) {
         // window's decorations stand in for its own.
         const QRect mainFrame = mainWindow->frameGeometry();
         const QSize decorations = mainFrame.size() - mainWindow->geometry().size();
-        move(previewPlacement(mainFrame, size() + decorations,
-                              mainWindow->screen()->availableGeometry()));
+        move(previewPlacement(mainFrame, size() + decorations, usableArea(mainWindow->screen())));
     }
     QWidget::setVisible(visible);
     // Shown, it plays; hidden, nothing wakes for it.

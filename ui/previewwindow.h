@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
@@ -61,6 +62,9 @@ class PreviewTable : public QWidget {
 // The try-on area: the backgrounds side by side, where the drawing follows the pointer at
 // actual size (one cell to one device pixel) in place of the system pointer, and a click
 // leaves a mark on the clicked pixel. Outside the area the system pointer is back at once.
+// Where the compositor draws the pointer (Wayland), the drawing is the pointer itself: its
+// black and white cells; inverse cells, which such a pointer cannot show, are drawn in the
+// area under it as the preview draws them.
 class TryOnWidget : public QWidget {
   public:
     static constexpr int kStripWidth = 96;  // device pixels of one background
@@ -70,6 +74,13 @@ class TryOnWidget : public QWidget {
 
     void setDocument(const Document& document);
     const TryOnArea& area() const { return area_; }
+
+    // Whether the drawing is the pointer, as under Wayland, rather than drawn in the area.
+    bool drawingIsPointer() const { return drawingIsPointer_; }
+    void setDrawingIsPointer(bool pointer);
+    // The pointer over the area: the drawing's black and white cells where the drawing is
+    // the pointer, else none.
+    QCursor pointer() const;
 
     QSize sizeHint() const override;
 
@@ -90,8 +101,12 @@ class TryOnWidget : public QWidget {
     std::optional<QPoint> pointerAt(QPointF scenePosition);
     void pointerLeft();
     void updateDamaged(const Damage& damage);
+    // What the area draws of document: all of it, or its inverse cells only.
+    Document drawnPart(const Document& document) const;
 
     TryOnArea area_;
+    Document document_;
+    bool drawingIsPointer_;
 };
 
 // The window «Просмотр»: the table and the try-on area, showing the cursor it is given; an
@@ -126,6 +141,7 @@ class PreviewWindow : public QWidget {
 
     QLabel* actualSize_;
     QLabel* tryOnCaption_;
+    QLabel* inverseNote_;  // shown where the drawing is the pointer
 
     // Shows the frame due now and, while it plays, waits for the next.
     void showDueFrame();

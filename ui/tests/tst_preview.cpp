@@ -2,6 +2,7 @@
 // and pictures are in device pixels, so the same tests hold at any scale factor (CTest runs
 // them at 1, 2 and 1.5).
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QtTest>
@@ -304,6 +305,52 @@ class TestPreview : public QObject {
         moveTo(table(), QPoint(3, 3));
         QVERIFY(!systemPointerHidden());
         const QString differences = areaDifferences(pixels(tryOn()), background, {});
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    }
+
+    void whereTheDrawingIsThePointerOnlyItsInverseCellsAreDrawnUnderIt() {
+        // Here the drawing is drawn in the area, and nothing says otherwise.
+        QVERIFY(!tryOn()->drawingIsPointer());
+        QVERIFY(!curedit::testing::control<QLabel>(preview, "inverseNote")->isVisible());
+
+        tryOn()->setDrawingIsPointer(true);
+        Document document = hotspotOnly({4, 6});
+        document.setCell(5, 6, CellKind::White);
+        document.setCell(6, 6, CellKind::Inverse);
+        preview->setDocument(document);
+        const Bitmap& background = tryOn()->area().background();
+        const QPoint at(40, 50);
+        moveTo(tryOn(), at);
+
+        // The pointer is the black and white cells, one to a device pixel.
+        QVERIFY(tryOn()->testAttribute(Qt::WA_SetCursor));
+        QCOMPARE(tryOn()->cursor().shape(), Qt::BitmapCursor);
+        const QImage image =
+            tryOn()->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb want = QPoint(x, y) == QPoint(4, 6)   ? kBlack
+                                  : QPoint(x, y) == QPoint(5, 6) ? 0xFFFFFFFFu
+                                                                 : 0u;
+                QVERIFY2(image.pixel(x, y) == want,
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            }
+        // The inverse cell alone is drawn, as the preview draws it: the background inverted.
+        const QPoint inverse = at + QPoint(2, 0);
+        QString differences = areaDifferences(
+            pixels(tryOn()), background,
+            {{inverse, 0xFF000000u | (background.at(inverse.x(), inverse.y()) ^ 0xFFFFFFu)}});
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
+
+        // A change while it is over the area is the pointer at once.
+        document.setCell(0, 0, CellKind::Black);
+        preview->setDocument(document);
+        QCOMPARE(tryOn()->cursor().pixmap().toImage().pixel(0, 0), kBlack);
+
+        moveTo(table(), QPoint(3, 3));
+        QVERIFY(!tryOn()->testAttribute(Qt::WA_SetCursor));
+        differences = areaDifferences(pixels(tryOn()), background, {});
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 

@@ -30,12 +30,11 @@ namespace fs = std::filesystem;
 // The editor's program: where the package installs it, relative to this one, or beside this
 // one in the build tree.
 fs::path editorProgram() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) return {};
+    const fs::path self = linkTarget("/proc/self/exe");
+    if (self.empty()) return {};
     for (const fs::path& candidate :
          {self.parent_path() / CUREDIT_EDITOR_FROM_BINDIR, self.parent_path() / "curedit-editor"})
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (isExecutableFile(candidate)) return candidate;
     return {};
 }
 

@@ -474,6 +474,12 @@ bool sameFile(const fs::path& a, const fs::path& b) {
     return first && first == fileId(b);
 }
 
+bool isExecutableFile(const fs::path& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
 FileError folderWriteError(const fs::path& folder) {
     struct stat info {};
     const char* name = folder.empty() ? "." : folder.c_str();

@@ -276,6 +276,9 @@ struct FileId {
 };
 std::optional<FileId> fileId(const std::filesystem::path& path);
 
+// Whether path is, after its links, a regular file this process may run.
+bool isExecutableFile(const std::filesystem::path& path);
+
 // Why this process may not make and remove names in folder (after links), else nothing.
 FileError folderWriteError(const std::filesystem::path& folder);
 inline bool isWritableFolder(const std::filesystem::path& folder) {

@@ -205,9 +205,7 @@ std::filesystem::path findProgram(std::string_view name, std::string_view search
         const std::string_view folder = searchPath.substr(0, colon);
         if (!folder.empty() && folder.front() == '/') {
             std::filesystem::path program = std::filesystem::path(folder) / name;
-            if (entryKind(program, Links::Follow) == EntryKind::File &&
-                ::access(program.c_str(), X_OK) == 0)
-                return program;
+            if (isExecutableFile(program)) return program;
         }
         if (colon == std::string_view::npos) return {};
         searchPath.remove_prefix(colon + 1);

@@ -1,11 +1,6 @@
 #include "exchange/theme.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,9 +11,8 @@
 
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/process.h"
 #include "exchange/themetext.h"
-
-extern char** environ;
 
 namespace curedit {
 
@@ -31,46 +25,10 @@ constexpr std::string_view kFallbackTheme = "Adwaita";
 // What gsettings prints for GNOME's cursor theme, or empty when it is not on PATH, fails or
 // takes longer than a second.
 std::string askGnomeCursorTheme() {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    char program[] = "gsettings", get[] = "get", schema[] = "org.gnome.desktop.interface",
-         key[] = "cursor-theme";
-    char* arguments[] = {program, get, schema, key, nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-        ::close(fds[0]);
-        return {};
-    }
-
-    std::string output;
-    bool finished = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (output.size() < 4096) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd readable{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[512];
-        const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) {
-            finished = got == 0;
-            break;
-        }
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fds[0]);
-    if (!finished) ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? output : std::string();
+    const ProgramRun run =
+        runProgram({"gsettings", "get", "org.gnome.desktop.interface", "cursor-theme"},
+                   {.timeout = std::chrono::seconds(1), .maxOutput = 4096, .environment = {}});
+    return run.succeeded() ? run.output : std::string();
 }
 
 // A theme name as other programs spell them may hold more than ours do; this only keeps out

@@ -300,6 +300,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SameCase{"loop", "loop a", "loop a", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Only a regular file with a permission to run it, through links; never a folder or a FIFO.
+TEST_F(Entries, ExecutableFilesAreRegularFilesThatMayRun) {
+    const fs::path program = at("program");
+    writeBytes(program, {'#', '!'});
+    fs::permissions(program, fs::perms::owner_all);
+    fs::create_symlink("program", at("program link"));
+    EXPECT_TRUE(isExecutableFile(program));
+    EXPECT_TRUE(isExecutableFile(at("program link")));
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(isExecutableFile(program));
+    for (const char* name : {"folder", "folder link", "fifo", "dangling", "loop a", "missing"})
+        EXPECT_FALSE(isExecutableFile(at(name))) << name;
+    EXPECT_FALSE(isExecutableFile(""));
+    fs::remove(at("program link"));
+    fs::remove(program);
+}
+
 TEST_F(Entries, LinkTargetIsWhatTheLinkSays) {
     EXPECT_EQ(linkTarget(at("link to link")), "link");
     EXPECT_EQ(linkTarget(at("dangling")), "missing");

@@ -111,6 +111,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    OwnedWindow::deleteOwnedBy(this);
     for (const QPointer<QMessageBox>& box : std::as_const(errorBoxes_)) delete box.data();
 }
 

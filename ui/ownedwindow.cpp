@@ -1,5 +1,6 @@
 #include "ui/ownedwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -49,6 +50,16 @@ OwnedWindow::OwnedWindow(QWidget* owner)
 }
 
 OwnedWindow::~OwnedWindow() { releaseOwner(); }
+
+void OwnedWindow::deleteOwnedBy(const QWidget* owner) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QList<QPointer<OwnedWindow>> owned;
+    for (QWidget* window : windows)
+        if (auto* dialog = qobject_cast<OwnedWindow*>(window); dialog && dialog->owner() == owner)
+            owned.append(dialog);
+    // A dialog opened from one of these goes with it (going).
+    for (const QPointer<OwnedWindow>& dialog : std::as_const(owned)) delete dialog.data();
+}
 
 void OwnedWindow::releaseOwner() {
     if (released_) return;

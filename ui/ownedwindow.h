@@ -32,6 +32,10 @@ class OwnedWindow : public QWidget {
   public:
     ~OwnedWindow() override;
 
+    // Deletes at once every dialog that owner opened, with those opened from them: for an
+    // owner's destructor, so that none goes later and tells an owner half destroyed.
+    static void deleteOwnedBy(const QWidget* owner);
+
   signals:
     // Sent once, as the dialog goes and before its owner is enabled again. It may come from
     // the base destructor: a receiver must not call into the dialog.

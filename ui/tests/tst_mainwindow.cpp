@@ -1120,6 +1120,16 @@ class TestMainWindow : public QObject {
         QVERIFY(!dialog->parentWidget());
     }
 
+    // The window's dialogs go with it at once, before its own parts do: a dialog closing later
+    // would tell a window half destroyed that it went.
+    void dialogsGoWithTheWindowAtOnce() {
+        QTest::mouseClick(child<QPushButton>("Command1"), Qt::LeftButton);
+        const QPointer<SaveDialog> dialog = curedit::testing::openWindow<SaveDialog>();
+        QVERIFY(dialog);
+        form.reset();
+        QVERIFY(dialog.isNull());
+    }
+
     void openButtonDisablesAndShowsTheOpenDialog() {
         QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
         QVERIFY(!form->isEnabled());

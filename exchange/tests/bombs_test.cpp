@@ -23,8 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's shadow memory and quarantine are no part of what the program itself takes.
-constexpr long kMaxResidentKilobytes = 250 * 1000;
+// The sanitizer's shadow memory and quarantine are no part of what the program itself takes:
+// the quarantine alone keeps up to 256 MiB of freed memory, which a file of many images that
+// each fail to decode fills.
+constexpr long kMaxResidentKilobytes = 450 * 1000;
 #else
 constexpr long kMaxResidentKilobytes = 100 * 1000;
 #endif

@@ -122,25 +122,25 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
     }
     // The size first, so that the bytes are allocated once and written in one pass.
     const std::size_t frames = cursor.frameCount();
-    std::size_t words = kFileHeaderWords + 3 * frames * kTableEntryWords;
-    for (int n = 1; n <= 3; ++n)
-        words += frames *
-                 (kImageHeaderWords + static_cast<std::size_t>(kCursorSize * n * kCursorSize * n));
-    std::vector<std::uint8_t> bytes(4 * words);
+    const auto chunkBytes = [](int n) {
+        return 4 *
+               (kImageHeaderWords + static_cast<std::size_t>(kCursorSize * n * kCursorSize * n));
+    };
+    const std::size_t tableEnd = 4 * (kFileHeaderWords + 3 * frames * kTableEntryWords);
+    std::vector<std::uint8_t> bytes(tableEnd +
+                                    frames * (chunkBytes(1) + chunkBytes(2) + chunkBytes(3)));
     WordWriter out{bytes.data()};
     out.put(kMagic);
     out.put(4 * kFileHeaderWords);
     out.put(kFileVersion);
     out.put(static_cast<std::uint32_t>(3 * frames));
     // All frames at 32 first, then at 64, then at 96.
-    std::size_t position = 4 * (kFileHeaderWords + 3 * frames * kTableEntryWords);
+    std::size_t position = tableEnd;
     for (int n = 1; n <= 3; ++n)
-        for (std::size_t f = 0; f < frames; ++f) {
+        for (std::size_t f = 0; f < frames; ++f, position += chunkBytes(n)) {
             out.put(kImageType);
             out.put(static_cast<std::uint32_t>(kCursorSize * n));
             out.put(static_cast<std::uint32_t>(position));
-            position += 4 * (kImageHeaderWords +
-                             static_cast<std::size_t>(kCursorSize * n * kCursorSize * n));
         }
     const bool animated = frames > 1;
     for (int n = 1; n <= 3; ++n)

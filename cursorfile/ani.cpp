@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/painting.h"
 #include "cursorfile/bytes.h"
@@ -60,6 +61,13 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
+
+// FNV-1a, 64 bits: frames differ in a few bytes anywhere, and every byte counts.
+std::uint64_t hashOf(ByteView bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3;
+    return hash;
 }
 
 // Writes the size of the chunk whose size field is at `at`, from there to the end of out.
@@ -163,24 +171,38 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     return parts;
 }
 
-std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
-    // Frames alike are stored once, in the order first shown.
-    std::vector<const Document*> stored;
+std::vector<std::uint8_t> encodeAnimation(std::span<const ByteView> steps,
+                                          std::span<const std::uint32_t> ticks) {
+    // Frames alike are stored once, in the order first shown: found by a hash of their bytes,
+    // compared in full only when the hash is the same.
+    std::vector<ByteView> stored;
     std::vector<std::uint32_t> sequence;
-    for (const Frame& frame : cursor.frames()) {
-        const auto same = std::find_if(stored.begin(), stored.end(),
-                                       [&](const Document* d) { return *d == frame.document; });
-        sequence.push_back(static_cast<std::uint32_t>(same - stored.begin()));
-        if (same == stored.end()) stored.push_back(&frame.document);
+    std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
+    for (const ByteView step : steps) {
+        const std::uint64_t hash = hashOf(step);
+        const auto [from, to] = byHash.equal_range(hash);
+        const auto same = std::find_if(from, to, [&](const auto& entry) {
+            return std::equal(step.begin(), step.end(), stored[entry.second].begin(),
+                              stored[entry.second].end());
+        });
+        if (same != to) {
+            sequence.push_back(same->second);
+            continue;
+        }
+        sequence.push_back(static_cast<std::uint32_t>(stored.size()));
+        byHash.emplace(hash, static_cast<std::uint32_t>(stored.size()));
+        stored.push_back(step);
     }
-    const bool withSequence = stored.size() < cursor.frameCount();
-    const std::uint32_t first = cursor.frame(0).ticks;
-    const bool sameTimes = std::all_of(cursor.frames().begin(), cursor.frames().end(),
-                                       [&](const Frame& f) { return f.ticks == first; });
-    const auto steps = static_cast<std::uint32_t>(cursor.frameCount());
+    const bool withSequence = stored.size() < steps.size();
+    const std::uint32_t first = ticks.front();
+    const bool sameTimes =
+        std::all_of(ticks.begin(), ticks.end(), [&](std::uint32_t t) { return t == first; });
+    const auto stepCount = static_cast<std::uint32_t>(steps.size());
 
     std::vector<std::uint8_t> out;
-    out.reserve(kRiffHeaderSize + 128 + stored.size() * (kChunkHeaderSize + kCursorFileSize));
+    out.reserve(kRiffHeaderSize + kChunkHeaderSize + kHeaderSize +
+                2 * (kChunkHeaderSize + 4 * steps.size()) + kChunkHeaderSize + kListTypeSize +
+                stored.size() * (kChunkHeaderSize + kCursorFileSize));
     putTag(out, "RIFF");
     put32(out, 0);  // the size, once known
     putTag(out, "ACON");
@@ -189,7 +211,7 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
     put32(out, kHeaderSize);
     put32(out, kHeaderSize);                                     // the header's own size
     put32(out, static_cast<std::uint32_t>(stored.size()));       // frames
-    put32(out, steps);                                           // steps
+    put32(out, stepCount);                                       // steps
     put32(out, kCursorSize);                                     // width
     put32(out, kCursorSize);                                     // height
     put32(out, 1);                                               // bits a pixel
@@ -199,21 +221,20 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
 
     if (withSequence) {
         putTag(out, "seq ");
-        put32(out, 4 * steps);
+        put32(out, 4 * stepCount);
         for (std::uint32_t step : sequence) put32(out, step);
     }
     if (!sameTimes) {
         putTag(out, "rate");
-        put32(out, 4 * steps);
-        for (const Frame& frame : cursor.frames()) put32(out, frame.ticks);
+        put32(out, 4 * stepCount);
+        for (std::uint32_t t : ticks) put32(out, t);
     }
 
     putTag(out, "LIST");
     const std::size_t listSize = out.size();
     put32(out, 0);
     putTag(out, "fram");
-    for (const Document* document : stored) {
-        const CursorBytes icon = encodeCursor(*document);
+    for (const ByteView icon : stored) {
         putTag(out, "icon");
         put32(out, static_cast<std::uint32_t>(icon.size()));  // even: no pad byte
         out.insert(out.end(), icon.begin(), icon.end());
@@ -221,6 +242,20 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
     closeChunk(out, listSize);
     closeChunk(out, 4);
     return out;
+}
+
+std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
+    // Each frame packed once; from there on a frame is its bytes.
+    std::vector<CursorBytes> packed;
+    packed.reserve(cursor.frameCount());
+    std::vector<ByteView> steps;
+    std::vector<std::uint32_t> ticks;
+    for (const Frame& frame : cursor.frames()) {
+        packed.push_back(encodeCursor(frame.document));
+        steps.push_back(packed.back());
+        ticks.push_back(frame.ticks);
+    }
+    return encodeAnimation(steps, ticks);
 }
 
 Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& cursor,

@@ -52,6 +52,11 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes);
 // "LIST" "fram" with one "icon" chunk a frame, each the exact 326-byte cursor of the frame.
 // Every hotspot must be within 0..255 (encodeCursor's condition).
 std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor);
+// The same bytes from the steps already packed: each step's frame as encodeCursor's bytes,
+// and its time (as many times as steps, at least one). Frames alike are found by their bytes;
+// each frame stored is a copy of them.
+std::vector<std::uint8_t> encodeAnimation(std::span<const std::span<const std::uint8_t>> steps,
+                                          std::span<const std::uint32_t> ticks);
 
 // Saves a cursor as the editor does: one frame as the exact 326-byte cursor file
 // (writeCursorFile), more as encodeAnimation's bytes; written with writeFileAtomically, a

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "core/cellkind.h"
+
 namespace curedit::layout {
 
 // Where everything lies in the one layout the editor writes and reads exactly: a Windows
@@ -47,5 +49,16 @@ inline constexpr std::size_t kXorMask = 70;
 inline constexpr std::size_t kAndMask = 198;
 
 inline constexpr std::size_t kFileSize = 326;
+
+// A cell kind's value is its AND bit plus twice its XOR bit, so that a row packs into and
+// unpacks from the masks by shifts alone.
+inline constexpr int kAndShift = 0;
+inline constexpr int kXorShift = 1;
+static_assert([] {
+    for (const CellKindInfo& info : kCellKinds)
+        if (static_cast<int>(info.kind) != (info.andBit << kAndShift | info.xorBit << kXorShift))
+            return false;
+    return true;
+}());
 
 }  // namespace curedit::layout

@@ -230,6 +230,9 @@ Taking openAnimated(ByteView bytes) {
     std::vector<OpenedCursor> frames;
     std::vector<Text> converted;  // what happened to each frame that was converted
     std::size_t convertedCount = 0;
+    // Whether every frame is its drawing's own 326 bytes, so that the file might be written
+    // as it is; decided frame by frame as they are read.
+    bool framesAsWritten = true;
     DirectoryDecoder decoder;  // one budget for all the frames
     for (std::size_t i = 0; i < parts->frames.size(); ++i) {
         Taking frame = openFrame(parts->frames[i], decoder);
@@ -241,6 +244,12 @@ Taking openAnimated(ByteView bytes) {
         if (frame->converted && ++convertedCount <= 3)
             converted.push_back(
                 Text(CUREDIT_TEXT("OpenCursor", "кадр %1: %2"), {number, frame->notice}));
+        if (framesAsWritten) {
+            const CursorBytes again = encodeCursor(frame->drawing());
+            framesAsWritten =
+                !frame->converted && std::equal(again.begin(), again.end(),
+                                                parts->frames[i].begin(), parts->frames[i].end());
+        }
         frames.push_back(std::move(frame).value());
     }
 
@@ -255,9 +264,15 @@ Taking openAnimated(ByteView bytes) {
         steps.push_back(std::move(frame));
     }
     OpenedCursor opened{Cursor(std::move(steps)), false, {}};
-    // Exact only where saving it again gives the very same bytes.
-    const std::vector<std::uint8_t> again = encodeAnimation(opened.cursor);
-    opened.converted = !std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
+    // Exact only where saving it again gives the very same bytes: its frames as they are
+    // (each one's own bytes, all with the hotspot every frame takes), in the same file.
+    opened.converted = !framesAsWritten || hotspotsDiffer || hotspot != first;
+    if (!opened.converted) {
+        std::vector<ByteView> packed;
+        for (const std::uint32_t step : parts->steps) packed.push_back(parts->frames[step]);
+        const std::vector<std::uint8_t> again = encodeAnimation(packed, parts->ticks);
+        opened.converted = !std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
+    }
     if (!opened.converted) return opened;
 
     std::vector<Text> said;

@@ -81,13 +81,14 @@ Result<Document> decodeCursor(const std::vector<std::uint8_t>& bytes, const std:
     Document document;
     // Masks run bottom row first, 4 bytes a row, leftmost column in bit 7.
     for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {
-        const int row = kCursorSize - 1 - fileRow;
+        CellKind* cells = document.rowCells(kCursorSize - 1 - fileRow);
         for (int column = 0; column < kCursorSize; ++column) {
             const std::size_t byte = layout::kMaskRowBytes * fileRow + column / 8;
             const int bit = 7 - column % 8;
             const int xorBit = (bytes[layout::kXorMask + byte] >> bit) & 1;
             const int andBit = (bytes[bytes.size() - layout::kMaskBytes + byte] >> bit) & 1;
-            document.setCell(column, row, cellKindForBits(andBit, xorBit));
+            cells[column] =
+                static_cast<CellKind>(andBit << layout::kAndShift | xorBit << layout::kXorShift);
         }
     }
     // High bytes at 11 and 13 are not read: the low byte alone is the hotspot. A value past

@@ -16,19 +16,20 @@ void put32(CursorBytes& bytes, std::size_t offset, std::uint32_t value) {
     put16(bytes, offset + 2, value >> 16);
 }
 
-// One mask, 32 rows of 4 bytes, bottom row first, leftmost column in bit 7; bitOf gives a
-// cell's bit of this mask.
-template <class BitOf>
-void putMask(CursorBytes& bytes, std::size_t offset, const Document& document, BitOf bitOf) {
+// One mask, 32 rows of 4 bytes, bottom row first, leftmost column in bit 7: bit `shift` of
+// each cell's kind (layout.h). Eight cells at a time: their bits gathered from the eight bytes
+// into the top byte by one multiplication, the leftmost cell's into bit 7.
+void putMask(CursorBytes& bytes, std::size_t offset, const Document& document, int shift) {
     for (int fileRow = 0; fileRow < kCursorSize; ++fileRow) {
-        const int row = kCursorSize - 1 - fileRow;
+        const CellKind* cells = document.rowCells(kCursorSize - 1 - fileRow);
         for (int byteInRow = 0; byteInRow < 4; ++byteInRow) {
-            std::uint8_t value = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                if (bitOf(cellKindInfo(document.cell(8 * byteInRow + bit, row))) != 0)
-                    value |= static_cast<std::uint8_t>(0x80 >> bit);
-            }
-            bytes[offset + layout::kMaskRowBytes * fileRow + byteInRow] = value;
+            std::uint64_t eight = 0;
+            for (int i = 0; i < 8; ++i)
+                eight |= std::uint64_t{static_cast<std::uint8_t>(cells[8 * byteInRow + i])}
+                         << (8 * i);
+            const std::uint64_t bits = (eight >> shift) & 0x0101010101010101;
+            bytes[offset + layout::kMaskRowBytes * fileRow + byteInRow] =
+                static_cast<std::uint8_t>((bits * 0x8040201008040201) >> 56);
         }
     }
 }
@@ -74,8 +75,8 @@ CursorBytes encodeCursor(const Document& document) {
     // Palette: entry 0 black, entry 1 white, each blue, green, red, reserved.
     put32(bytes, kPalette, 0x00000000);
     put32(bytes, kPalette + 4, 0x00FFFFFF);
-    putMask(bytes, kXorMask, document, [](const CellKindInfo& info) { return info.xorBit; });
-    putMask(bytes, kAndMask, document, [](const CellKindInfo& info) { return info.andBit; });
+    putMask(bytes, kXorMask, document, kXorShift);
+    putMask(bytes, kAndMask, document, kAndShift);
     return bytes;
 }
 

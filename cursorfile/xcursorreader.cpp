@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "cursorfile/bytes.h"
+#include "cursorfile/libxcursor.h"
 
 namespace curedit {
 
@@ -155,10 +156,12 @@ Result<SourceImage> decodeXcursorImage(std::span<const std::uint8_t> bytes,
     const auto chunk = bytes.begin() + static_cast<std::ptrdiff_t>(entry.position);
     single.insert(single.end(), chunk, chunk + static_cast<std::ptrdiff_t>(chunkSize));
 
+    const Result<LibXcursor>& library = libXcursor();
+    if (!library) return Result<SourceImage>::failure(library.text());
     MemoryFile memory{single};
     XcursorFile file{&memory, readMemory, writeNothing, seekMemory};
-    const std::unique_ptr<XcursorImages, decltype(&XcursorImagesDestroy)> loaded(
-        XcursorXcFileLoadAllImages(&file), XcursorImagesDestroy);
+    const std::unique_ptr<XcursorImages, void (*)(XcursorImages*)> loaded(
+        library->loadAllImages(&file), library->destroyImages);
     if (!loaded || loaded->nimage != 1)
         return Result<SourceImage>::failure(
             damaged(CUREDIT_TEXT("XcursorReader", "libXcursor не смогла его прочитать")));

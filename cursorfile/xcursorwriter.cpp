@@ -1,20 +1,13 @@
 #include "cursorfile/xcursorwriter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "core/painting.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
-
-// Last: Xlib, which it includes, defines macros named like our own types.
-#include <X11/Xcursor/Xcursor.h>
-#undef Status
-#undef Bool
-#undef None
 
 namespace curedit {
 
@@ -36,34 +29,47 @@ std::uint32_t pixelOf(const Document& document, int column, int row) {
     return kXcursorTransparent;  // unreachable: every kind is handled above
 }
 
-// An Xcursor file in memory, for libXcursor to write into: the file then reaches the disk
-// the one way every file of the editor does.
-struct MemoryFile {
-    std::vector<unsigned char> bytes;
-    std::size_t position = 0;
+// One row of cells at scale n: 32·n pixels, each cell's pixel n times.
+void putLine(const Document& document, int row, int n, std::uint32_t* line) {
+    for (int column = 0; column < kCursorSize; ++column)
+        std::fill_n(line + column * n, n, pixelOf(document, column, row));
+}
 
-    static int write(XcursorFile* file, unsigned char* data, int length) {
-        auto* self = static_cast<MemoryFile*>(file->closure);
-        const auto size = static_cast<std::size_t>(length);
-        if (self->bytes.size() < self->position + size) self->bytes.resize(self->position + size);
-        std::copy(data, data + size, self->bytes.begin() + static_cast<long>(self->position));
-        self->position += size;
-        return length;
-    }
-    static int seek(XcursorFile* file, long offset, int whence) {
-        auto* self = static_cast<MemoryFile*>(file->closure);
-        const long base = whence == SEEK_CUR   ? static_cast<long>(self->position)
-                          : whence == SEEK_END ? static_cast<long>(self->bytes.size())
-                                               : 0;
-        if (base + offset < 0) return -1;
-        self->position = static_cast<std::size_t>(base + offset);
-        return 0;
-    }
-    static int read(XcursorFile*, unsigned char*, int) { return -1; }
-};
+// The Xcursor file's layout, as libXcursor writes it with no comments: a header (magic,
+// header size, version, table entries), a table entry an image (type, nominal size,
+// position), then each image's chunk: a header (its size, type, nominal size, version,
+// width, height, hotspot x and y, delay) and its pixels, all little-endian 32-bit words.
+constexpr std::uint32_t kMagic = 0x72756358;  // "Xcur"
+constexpr std::uint32_t kFileHeaderWords = 4;
+constexpr std::uint32_t kFileVersion = 0x10000;
+constexpr std::uint32_t kTableEntryWords = 3;
+constexpr std::uint32_t kImageType = 0xfffd0002;
+constexpr std::uint32_t kImageHeaderWords = 9;
+constexpr std::uint32_t kImageVersion = 1;
 
-struct ImagesDeleter {
-    void operator()(XcursorImages* images) const { XcursorImagesDestroy(images); }
+// Words written in order into bytes prepared for them, little-endian whatever the host.
+struct WordWriter {
+    std::uint8_t* at;
+    void put(std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            *at++ = static_cast<std::uint8_t>(value >> shift);
+    }
+    // The picture at scale n, row by row from the top: each row of cells once, then copied.
+    void putPixels(const Document& document, int n) {
+        const auto side = static_cast<std::size_t>(kCursorSize * n);
+        std::array<std::uint32_t, 3 * kCursorSize> line;
+        for (int row = 0; row < kCursorSize; ++row) {
+            putLine(document, row, n, line.data());
+            const std::uint8_t* first = at;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(at, line.data(), 4 * side);
+                at += 4 * side;
+            } else {
+                for (std::size_t i = 0; i < side; ++i) put(line[i]);
+            }
+            for (int copy = 1; copy < n; ++copy, at += 4 * side) std::memcpy(at, first, 4 * side);
+        }
+    }
 };
 
 }  // namespace
@@ -77,10 +83,12 @@ std::array<XcursorPicture, 3> xcursorPictures(const Document& document) {
         picture.xhot = document.hotspot().x * n;
         picture.yhot = document.hotspot().y * n;
         picture.pixels.resize(static_cast<std::size_t>(picture.side * picture.side));
-        for (int y = 0; y < picture.side; ++y)
-            for (int x = 0; x < picture.side; ++x)
-                picture.pixels[static_cast<std::size_t>(y * picture.side + x)] =
-                    pixelOf(document, x / n, y / n);
+        for (int row = 0; row < kCursorSize; ++row) {
+            const auto line = picture.pixels.begin() + row * n * picture.side;
+            putLine(document, row, n, &*line);
+            for (int copy = 1; copy < n; ++copy)
+                std::copy_n(line, picture.side, line + copy * picture.side);
+        }
     }
     return pictures;
 }
@@ -112,45 +120,45 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
                                           "должна быть внутри изображения"),
                              {Text::verbatim(positionText(hotspot.x, hotspot.y))})));
     }
-    std::vector<std::array<XcursorPicture, 3>> frames;
-    for (const Frame& frame : cursor.frames()) {
-        // One hotspot for all: a frame that holds another takes the first one's.
-        Document drawing = frame.document;
-        drawing.setHotspot(hotspot);
-        frames.push_back(xcursorPictures(drawing));
-    }
-    const bool animated = cursor.frameCount() > 1;
-    std::unique_ptr<XcursorImages, ImagesDeleter> images(
-        XcursorImagesCreate(static_cast<int>(3 * frames.size())));
-    if (!images)
-        return Bytes::failure(
-            fileFailure(FileAction::Save, name, errnoReason(ENOMEM, FileAction::Save)));
-    for (std::size_t size = 0; size < 3; ++size)
-        for (std::size_t f = 0; f < frames.size(); ++f) {
-            const XcursorPicture& picture = frames[f][size];
-            XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
-            if (!image)
-                return Bytes::failure(
-                    fileFailure(FileAction::Save, name, errnoReason(ENOMEM, FileAction::Save)));
-            // Owned by images from here on.
-            images->images[images->nimage++] = image;
-            image->size = static_cast<XcursorDim>(picture.nominalSize);
-            image->xhot = static_cast<XcursorDim>(picture.xhot);
-            image->yhot = static_cast<XcursorDim>(picture.yhot);
-            image->delay =
-                animated ? static_cast<XcursorUInt>(msFromTicks(cursor.frame(f).ticks)) : 0;
-            std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
+    // The size first, so that the bytes are allocated once and written in one pass.
+    const std::size_t frames = cursor.frameCount();
+    const auto chunkBytes = [](int n) {
+        return 4 *
+               (kImageHeaderWords + static_cast<std::size_t>(kCursorSize * n * kCursorSize * n));
+    };
+    const std::size_t tableEnd = 4 * (kFileHeaderWords + 3 * frames * kTableEntryWords);
+    std::vector<std::uint8_t> bytes(tableEnd +
+                                    frames * (chunkBytes(1) + chunkBytes(2) + chunkBytes(3)));
+    WordWriter out{bytes.data()};
+    out.put(kMagic);
+    out.put(4 * kFileHeaderWords);
+    out.put(kFileVersion);
+    out.put(static_cast<std::uint32_t>(3 * frames));
+    // All frames at 32 first, then at 64, then at 96.
+    std::size_t position = tableEnd;
+    for (int n = 1; n <= 3; ++n)
+        for (std::size_t f = 0; f < frames; ++f, position += chunkBytes(n)) {
+            out.put(kImageType);
+            out.put(static_cast<std::uint32_t>(kCursorSize * n));
+            out.put(static_cast<std::uint32_t>(position));
         }
-
-    MemoryFile memory;
-    XcursorFile file{&memory, &MemoryFile::read, &MemoryFile::write, &MemoryFile::seek};
-    // libXcursor's own writer, into memory: no comments, just the images.
-    std::unique_ptr<XcursorComments, decltype(&XcursorCommentsDestroy)> comments(
-        XcursorCommentsCreate(0), &XcursorCommentsDestroy);
-    if (!comments || !XcursorXcFileSave(&file, comments.get(), images.get()))
-        return Bytes::failure(
-            fileFailure(FileAction::Save, name, errnoReason(EIO, FileAction::Save)));
-    return std::move(memory.bytes);
+    const bool animated = frames > 1;
+    for (int n = 1; n <= 3; ++n)
+        for (std::size_t f = 0; f < frames; ++f) {
+            const Frame& frame = cursor.frame(f);
+            out.put(4 * kImageHeaderWords);
+            out.put(kImageType);
+            out.put(static_cast<std::uint32_t>(kCursorSize * n));
+            out.put(kImageVersion);
+            out.put(static_cast<std::uint32_t>(kCursorSize * n));
+            out.put(static_cast<std::uint32_t>(kCursorSize * n));
+            // One hotspot for all: a frame that holds another takes the first one's.
+            out.put(static_cast<std::uint32_t>(hotspot.x * n));
+            out.put(static_cast<std::uint32_t>(hotspot.y * n));
+            out.put(animated ? static_cast<std::uint32_t>(msFromTicks(frame.ticks)) : 0);
+            out.putPixels(frame.document, n);
+        }
+    return bytes;
 }
 
 Status writeXcursorFile(const fs::path& path, const Document& document, const FileOps& ops) {

@@ -66,7 +66,7 @@ for size in 16 32 48 64 128 256; do
         grep -q "PNG image data, $size x $size," || fail "the ${size}x${size} icon has another size"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 libpng16-16 libc6; do
+for package in qt6-qpa-plugins qt6-translations-l10n libxcursor1 libqt6widgets6 libpng16-16 libc6; do
     grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 grep -qx 'Exec=curedit %f' "$work/usr/share/applications/$id.desktop" ||

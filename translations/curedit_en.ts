@@ -1085,6 +1085,13 @@ command line.
     </message>
 </context>
 <context>
+    <name>LibXcursor</name>
+    <message>
+        <source>файлы Xcursor читает библиотека %1, а её не удалось загрузить (%2)</source>
+        <translation>Xcursor files are read by the library %1, which could not be loaded (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>ОК</source>

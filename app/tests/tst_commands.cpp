@@ -76,9 +76,10 @@ QByteArray contents(const QString& path) {
 // A PNG written by a small script of the image import's tests, not by this program.
 QString pngFixture() { return QStringLiteral(EXCHANGE_TEST_DATA "/parity/rgba8.png"); }
 
-// The Qt libraries the dynamic loader opened, from its LD_DEBUG=files report on stderr.
-QStringList qtLibrariesLoaded(const QString& report) {
-    static const QRegularExpression opened(QStringLiteral("file=(libQt6\\w+)\\.so"));
+// The libraries the dynamic loader opened, by name without ".so", from its LD_DEBUG=files
+// report on stderr.
+QStringList librariesLoaded(const QString& report) {
+    static const QRegularExpression opened(QStringLiteral("file=(lib[\\w+-]+)\\.so"));
     QStringList names;
     for (auto match = opened.globalMatch(report); match.hasNext();) {
         const QString name = match.next().captured(1);
@@ -591,39 +592,49 @@ class TestCommands : public QObject {
 
     // Converting and installing cursor files and PNG loads none of Qt's GUI libraries, so that
     // a conversion starts fast; only pictures that Qt's image formats read bring them in.
+    // libXcursor (and the X libraries it pulls in) is loaded only to read an Xcursor file:
+    // they are written here.
     void libraryLoads_data() {
         QTest::addColumn<QStringList>("arguments");  // OUT, ANI, BMP, HOME: in the scratch folder
         QTest::addColumn<bool>("gui");
+        QTest::addColumn<bool>("xcursor");
 
         const QString cursor = fixture("valid/all_kinds.cur");
-        QTest::newRow("cursor to cursor") << QStringList{"convert", cursor, "OUT"} << false;
+        QTest::newRow("cursor to cursor")
+            << QStringList{"convert", cursor, "OUT"} << false << false;
         QTest::newRow("animated cursor to Xcursor")
             << QStringList{"convert", fixture("import/valid/animated.ani"), "OUT", "--to",
                            "xcursor"}
-            << false;
-        QTest::newRow("PNG to cursor") << QStringList{"convert", pngFixture(), "OUT"} << false;
-        QTest::newRow("cursor to standard output") << QStringList{"convert", cursor, "-"} << false;
+            << false << false;
+        QTest::newRow("Xcursor to cursor")
+            << QStringList{"convert", fixture("import/valid/xcursor_nominal_32"), "OUT"} << false
+            << true;
+        QTest::newRow("PNG to cursor")
+            << QStringList{"convert", pngFixture(), "OUT"} << false << false;
+        QTest::newRow("cursor to standard output")
+            << QStringList{"convert", cursor, "-"} << false << false;
         QTest::newRow("install-theme of a PNG")
-            << QStringList{"install-theme", pngFixture(), "mine", "left_ptr"} << false;
-        QTest::newRow("help") << QStringList{"--help"} << false;
+            << QStringList{"install-theme", pngFixture(), "mine", "left_ptr"} << false << false;
+        QTest::newRow("help") << QStringList{"--help"} << false << false;
         QTest::newRow("cursors and PNG into a folder")
-            << QStringList{"convert", cursor, pngFixture(), "-o", "OUT"} << false;
+            << QStringList{"convert", cursor, pngFixture(), "-o", "OUT"} << false << false;
         QTest::newRow("cursor to PNG")
-            << QStringList{"convert", cursor, "OUT", "--to", "png"} << false;
+            << QStringList{"convert", cursor, "OUT", "--to", "png"} << false << false;
         QTest::newRow("animation of a cursor and a PNG")
-            << QStringList{"animate", "ANI", cursor, pngFixture()} << false;
+            << QStringList{"animate", "ANI", cursor, pngFixture()} << false << false;
         // The check sees a load where there is one.
-        QTest::newRow("BMP, read by Qt") << QStringList{"convert", "BMP", "OUT"} << true;
+        QTest::newRow("BMP, read by Qt") << QStringList{"convert", "BMP", "OUT"} << true << false;
         // One image only Qt reads makes the whole command the editor's.
         QTest::newRow("animation with a BMP frame")
-            << QStringList{"animate", "ANI", cursor, "BMP"} << true;
+            << QStringList{"animate", "ANI", cursor, "BMP"} << true << false;
         QTest::newRow("install-theme of a BMP")
-            << QStringList{"install-theme", "BMP", "mine", "left_ptr"} << true;
+            << QStringList{"install-theme", "BMP", "mine", "left_ptr"} << true << false;
     }
 
     void libraryLoads() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, gui);
+        QFETCH(bool, xcursor);
         QTemporaryDir scratch;
         const QString bmp = scratch.filePath(QStringLiteral("picture.bmp"));
         QImage picture(40, 20, QImage::Format_RGB32);
@@ -636,11 +647,17 @@ class TestCommands : public QObject {
         }
         const Run run = runCuredit(arguments, scratch.path(), {QStringLiteral("LD_DEBUG=files")});
         QCOMPARE(run.status, 0);
-        const QStringList loaded = qtLibrariesLoaded(run.err);
-        const bool guiLoaded = loaded.contains(QStringLiteral("libQt6Gui")) ||
-                               loaded.contains(QStringLiteral("libQt6Widgets"));
-        QVERIFY2(guiLoaded == gui, qPrintable(loaded.join(u' ')));
-        if (!gui) QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(u' ')));
+        const QStringList loaded = librariesLoaded(run.err);
+        const QStringList qt = loaded.filter(QRegularExpression(QStringLiteral("^libQt6")));
+        const bool guiLoaded = qt.contains(QStringLiteral("libQt6Gui")) ||
+                               qt.contains(QStringLiteral("libQt6Widgets"));
+        QVERIFY2(guiLoaded == gui, qPrintable(qt.join(u' ')));
+        if (!gui) QVERIFY2(qt.isEmpty(), qPrintable(qt.join(u' ')));
+        QVERIFY2(loaded.contains(QStringLiteral("libXcursor")) == xcursor,
+                 qPrintable(loaded.join(u' ')));
+        // Qt's GUI libraries bring X11 in of their own.
+        if (!xcursor && !gui)
+            QVERIFY2(!loaded.contains(QStringLiteral("libX11")), qPrintable(loaded.join(u' ')));
     }
 
     // curedit does on its own what the editor's program does with Qt: the same files.

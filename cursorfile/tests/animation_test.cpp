@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cursorfile/ani.h"
+#include "cursorfile/layout.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/tests/testsupport.h"
 
@@ -207,6 +209,40 @@ TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStep) {
     ASSERT_TRUE(opened.ok());
     EXPECT_FALSE(opened->converted);
     EXPECT_EQ(opened->cursor, cursor);
+}
+
+// Frames that differ in one cell, wherever it lies, are each stored; the same again is not.
+TEST(AnimationWriter, TellsApartFramesThatDifferInOneCellAnywhere) {
+    std::vector<Frame> frames{{Document(), 6}};
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{0, 31},
+                                      std::pair{31, 31}, std::pair{17, 9}}) {
+        Document one;
+        one.setCell(column, row, CellKind::White);
+        frames.push_back({one, 6});
+    }
+    frames.push_back(frames[3]);
+    const std::vector<std::uint8_t> bytes = encodeAnimation(Cursor(frames));
+    const Result<AnimationParts> parts = readAnimation(bytes);
+    ASSERT_TRUE(parts.ok()) << parts.message();
+    EXPECT_EQ(parts->frames.size(), 6u);
+    EXPECT_EQ(parts->steps, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 3}));
+}
+
+// A frame whose header fields another tool wrote differently opens as the same drawing, but
+// the file is then no longer what the editor would write.
+TEST(AnimationWriter, AFrameInAnotherLayoutMakesTheFileConverted) {
+    Document a, b;
+    b.setCell(4, 4, CellKind::Inverse);
+    std::vector<std::uint8_t> bytes = encodeAnimation(Cursor(std::vector<Frame>{{a, 6}, {b, 6}}));
+    const Result<AnimationParts> parts = readAnimation(bytes);
+    ASSERT_TRUE(parts.ok());
+    // The second frame's colours-used field: 2 where the editor writes 0.
+    const auto at = static_cast<std::size_t>(parts->frames[1].data() - bytes.data());
+    bytes[at + layout::kColoursUsed] = 2;
+    const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    EXPECT_TRUE(opened->converted);
+    EXPECT_EQ(opened->cursor, Cursor(std::vector<Frame>{{a, 6}, {b, 6}}));
 }
 
 }  // namespace

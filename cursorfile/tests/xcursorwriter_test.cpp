@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cursorfile/tests/testsupport.h"
 
@@ -193,6 +195,94 @@ TEST(XcursorExport, AStillCursorKeepsDelayZero) {
     ASSERT_TRUE(still.ok() && asCursor.ok());
     EXPECT_EQ(still.value(), asCursor.value());
 }
+
+// libXcursor's own writer, into memory, given the images xcursorPictures makes of each frame
+// (with the first frame's hotspot) in the order the file holds them: what ours must write.
+struct LibXcursorMemory {
+    std::vector<std::uint8_t> bytes;
+    std::size_t position = 0;
+
+    static int write(XcursorFile* file, unsigned char* data, int length) {
+        auto* self = static_cast<LibXcursorMemory*>(file->closure);
+        const auto size = static_cast<std::size_t>(length);
+        if (self->bytes.size() < self->position + size) self->bytes.resize(self->position + size);
+        std::copy(data, data + size, self->bytes.begin() + static_cast<long>(self->position));
+        self->position += size;
+        return length;
+    }
+    static int seek(XcursorFile* file, long offset, int whence) {
+        auto* self = static_cast<LibXcursorMemory*>(file->closure);
+        const long base = whence == SEEK_CUR   ? static_cast<long>(self->position)
+                          : whence == SEEK_END ? static_cast<long>(self->bytes.size())
+                                               : 0;
+        self->position = static_cast<std::size_t>(base + offset);
+        return 0;
+    }
+    static int read(XcursorFile*, unsigned char*, int) { return -1; }
+};
+
+std::vector<std::uint8_t> libXcursorBytes(const Cursor& cursor) {
+    const Hotspot hotspot = cursor.frame(0).document.hotspot();
+    const auto count = static_cast<int>(cursor.frameCount());
+    std::unique_ptr<XcursorImages, ImagesDeleter> images(XcursorImagesCreate(3 * count));
+    for (int n = 1; n <= 3; ++n)
+        for (const Frame& frame : cursor.frames()) {
+            Document drawing = frame.document;
+            drawing.setHotspot(hotspot);
+            const XcursorPicture picture = xcursorPictures(drawing)[n - 1];
+            XcursorImage* image = XcursorImageCreate(picture.side, picture.side);
+            images->images[images->nimage++] = image;
+            image->size = static_cast<XcursorDim>(picture.nominalSize);
+            image->xhot = static_cast<XcursorDim>(picture.xhot);
+            image->yhot = static_cast<XcursorDim>(picture.yhot);
+            image->delay = count > 1 ? static_cast<XcursorUInt>(msFromTicks(frame.ticks)) : 0;
+            std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
+        }
+    LibXcursorMemory memory;
+    XcursorFile file{&memory, &LibXcursorMemory::read, &LibXcursorMemory::write,
+                     &LibXcursorMemory::seek};
+    std::unique_ptr<XcursorComments, decltype(&XcursorCommentsDestroy)> comments(
+        XcursorCommentsCreate(0), &XcursorCommentsDestroy);
+    EXPECT_TRUE(XcursorXcFileSave(&file, comments.get(), images.get()));
+    return memory.bytes;
+}
+
+struct SameBytesCase {
+    const char* name;
+    Cursor cursor;
+};
+
+void PrintTo(const SameBytesCase& row, std::ostream* out) { *out << row.name; }
+
+class XcursorBytes : public ::testing::TestWithParam<SameBytesCase> {};
+
+TEST_P(XcursorBytes, AreLibXcursorsOwn) {
+    const auto ours = encodeXcursor(GetParam().cursor, "x");
+    ASSERT_TRUE(ours.ok()) << ours.message();
+    const std::vector<std::uint8_t> theirs = libXcursorBytes(GetParam().cursor);
+    ASSERT_EQ(ours->size(), theirs.size());
+    const auto differ = std::mismatch(ours->begin(), ours->end(), theirs.begin());
+    EXPECT_TRUE(differ.first == ours->end())
+        << "first difference at byte " << (differ.first - ours->begin());
+}
+
+Cursor framesOf(unsigned count, std::uint32_t firstTicks) {
+    std::vector<Frame> frames;
+    for (unsigned i = 0; i < count; ++i)
+        frames.push_back(
+            Frame{randomDocument(20 + i, {static_cast<int>(i % 32), 7}), firstTicks + i % 5});
+    return Cursor(frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursors, XcursorBytes,
+    ::testing::Values(SameBytesCase{"Still", Cursor(randomDocument(7, {5, 17}))},
+                      SameBytesCase{"StillHotspotBottomRight",
+                                    Cursor(filled(CellKind::Inverse, {31, 31}))},
+                      SameBytesCase{"ThreeFramesOwnHotspots", framesOf(3, 1)},
+                      SameBytesCase{"MostFramesLongestTimes",
+                                    framesOf(kMaxFrames, ticksFromMs(kMaxFrameMs) - 4)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HasInverseCells, FindsOneInverseCellAnywhere) {
     EXPECT_FALSE(hasInverseCells(Document()));

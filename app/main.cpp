@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,6 +57,8 @@ std::vector<char*> handedArguments;
 
 // Cursor files and PNG images; any other image is the editor's to read.
 Result<OpenedCursor> readWithoutQt(const std::string& path) {
+    if (std::optional<Result<OpenedCursor>> xcursor = openXcursorFile(path))
+        return std::move(*xcursor);
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.message());
     if (isCursorContainer(bytes.value())) return decodeAnyCursor(bytes.value(), path);

@@ -43,7 +43,9 @@ struct CursorRole {
 // The one role table, in the order of a Windows cursor scheme (kWindowsSchemeRoles), which
 // is also the order the role lists show: row i has the id of value i and the Windows name
 // kWindowsSchemeRoles[i]. No name, X11 or alias, occurs twice. The aliases include every
-// name the Adwaita theme gives the same file as the X11 name, its hash names included.
+// name the Adwaita theme gives the same file as the X11 name, its hash names included, and
+// the names other themes commonly give a role's picture (whats_this, half-busy, split_v,
+// n-resize, …), so that a desktop asking for any of them finds the role.
 const std::vector<CursorRole>& cursorRoles();
 
 // The row of that id.

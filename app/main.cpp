@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ bool onlyQtReads(const std::string& path) {
 
 // Cursor files and PNG images, the only drawings left to this program.
 Result<OpenedCursor> readWithoutQt(const std::string& path) {
+    if (std::optional<Result<OpenedCursor>> xcursor = openXcursorFile(path))
+        return std::move(*xcursor);
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.text());
     if (isPng(bytes.value())) return importPng(bytes.value(), path);

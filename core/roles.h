@@ -14,16 +14,19 @@ namespace curedit {
 // the role lists show: ROLE(id, X11 name, Windows scheme name, Russian caption, aliases...).
 // The enum, the role table and kWindowsSchemeRoles are all made from it, so they cannot part.
 // No name, X11 or alias, occurs twice. The aliases include every name the Adwaita theme gives
-// the same file as the X11 name, its hash names included.
+// the same file as the X11 name, its hash names included, and the names other themes commonly
+// give a role's picture (whats_this, half-busy, split_v, n-resize, …), so that a desktop asking
+// for any of them finds the role.
 #define CUREDIT_CURSOR_ROLES(ROLE)                                                                \
     ROLE(LeftPtr, "left_ptr", "Arrow", CUREDIT_TRANSLATE_NOOP("Roles", "Обычная стрелка"),        \
          "default", "arrow", "top_left_arrow")                                                    \
     ROLE(QuestionArrow, "question_arrow", "Help", CUREDIT_TRANSLATE_NOOP("Roles", "Справка"),     \
-         "help", "left_ptr_help", "5c6cd98b3f3ebcb1f9c7f1c204630408",                             \
+         "help", "left_ptr_help", "whats_this", "5c6cd98b3f3ebcb1f9c7f1c204630408",               \
          "d9ce0ab605698f320427677b458ad60b")                                                      \
     ROLE(LeftPtrWatch, "left_ptr_watch", "AppStarting",                                           \
-         CUREDIT_TRANSLATE_NOOP("Roles", "Стрелка с ожиданием"), "progress",                      \
-         "08e8e1c95fe2fc01f976f1e063a24ccd", "3ecb610c1bf2410f44200f48c40d3599")                  \
+         CUREDIT_TRANSLATE_NOOP("Roles", "Стрелка с ожиданием"), "progress", "half-busy",         \
+         "08e8e1c95fe2fc01f976f1e063a24ccd", "3ecb610c1bf2410f44200f48c40d3599",                  \
+         "00000000000000020006000e7e9ffc3f")                                                      \
     ROLE(Watch, "watch", "Wait", CUREDIT_TRANSLATE_NOOP("Roles", "Ожидание"), "wait")             \
     ROLE(Crosshair, "crosshair", "Crosshair", CUREDIT_TRANSLATE_NOOP("Roles", "Перекрестие"),     \
          "cross", "tcross", "cross_reverse", "diamond_cross")                                     \
@@ -33,12 +36,12 @@ namespace curedit {
          "not-allowed", "forbidden", "03b6e0fcb3499374a867c041f52298f0")                          \
     ROLE(SbVDoubleArrow, "sb_v_double_arrow", "SizeNS",                                           \
          CUREDIT_TRANSLATE_NOOP("Roles", "Размер по вертикали"), "ns-resize", "v_double_arrow",   \
-         "row-resize", "double_arrow", "size_ver", "2870a09082c103050810ffdffffe0204",            \
-         "00008160000006810000408080010102")                                                      \
+         "row-resize", "split_v", "n-resize", "s-resize", "double_arrow", "size_ver",             \
+         "2870a09082c103050810ffdffffe0204", "00008160000006810000408080010102")                  \
     ROLE(SbHDoubleArrow, "sb_h_double_arrow", "SizeWE",                                           \
          CUREDIT_TRANSLATE_NOOP("Roles", "Размер по горизонтали"), "ew-resize", "h_double_arrow", \
-         "col-resize", "size_hor", "14fef782d02440884392942c11205230",                            \
-         "028006030e0e7ebffc7f7070c0600140")                                                      \
+         "col-resize", "split_h", "e-resize", "w-resize", "size_hor",                             \
+         "14fef782d02440884392942c11205230", "028006030e0e7ebffc7f7070c0600140")                  \
     ROLE(BdDoubleArrow, "bd_double_arrow", "SizeNWSE",                                            \
          CUREDIT_TRANSLATE_NOOP("Roles", "Размер по диагонали: слева сверху — справа снизу"),     \
          "nwse-resize", "size_fdiag", "c7088f0f3e6c8088236ef8e1e3e70000")                         \
@@ -48,7 +51,8 @@ namespace curedit {
     ROLE(Fleur, "fleur", "SizeAll", CUREDIT_TRANSLATE_NOOP("Roles", "Перемещение"), "move",       \
          "all-scroll", "size_all")                                                                \
     ROLE(SbUpArrow, "sb_up_arrow", "UpArrow",                                                     \
-         CUREDIT_TRANSLATE_NOOP("Roles", "Альтернативный выбор"), "up_arrow", "center_ptr")       \
+         CUREDIT_TRANSLATE_NOOP("Roles", "Альтернативный выбор"), "up_arrow", "up-arrow",         \
+         "center_ptr")                                                                            \
     ROLE(Hand2, "hand2", "Hand", CUREDIT_TRANSLATE_NOOP("Roles", "Ссылка (рука)"), "pointer",     \
          "hand1", "pointing_hand", "hand", "9d800788f1b08800ae810202380a0822",                    \
          "e29285e634086352946a0e7090d73106")                                                      \

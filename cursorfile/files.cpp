@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -191,44 +192,100 @@ FileOps systemFileOps() {
     };
 }
 
-Result<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uintmax_t maxBytes,
-                                                Links links) {
-    using Bytes = std::vector<std::uint8_t>;
+namespace {
+
+// A regular file opened for reading, after the checks readFileBytes promises, and its size; the
+// refusal's reason otherwise.
+struct OpenedForReading {
+    int fd = -1;
+    std::uintmax_t size = 0;
+};
+Result<OpenedForReading> openForReading(const fs::path& path, std::uintmax_t maxBytes,
+                                        Links links) {
+    using Opened = Result<OpenedForReading>;
     const std::string name = path.string();
-    auto refuse = [&](Text reason) {
-        return Result<Bytes>::failure(fileFailure(FileAction::Open, name, std::move(reason)));
-    };
     if (name.empty() || name.find('\0') != std::string::npos)
-        return refuse(CUREDIT_TEXT("Files", "недопустимое имя файла"));
+        return Opened::failure(CUREDIT_TEXT("Files", "недопустимое имя файла"));
 
     // Looked at before opening: opening a FIFO could wait for a writer for ever, and a huge
     // file is refused without reading it.
     const bool follow = links == Links::Follow;
     struct stat info {};
     if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
-        return refuse(errnoReason(errno, FileAction::Open));
-    if (S_ISDIR(info.st_mode)) return refuse(CUREDIT_TEXT("Files", "это каталог"));
-    if (!S_ISREG(info.st_mode)) return refuse(kNotARegularFile);
+        return Opened::failure(errnoReason(errno, FileAction::Open));
+    if (S_ISDIR(info.st_mode)) return Opened::failure(CUREDIT_TEXT("Files", "это каталог"));
+    if (!S_ISREG(info.st_mode)) return Opened::failure(kNotARegularFile);
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return refuse(Text(CUREDIT_TEXT("Files", "файл слишком велик (%1)"),
-                           {bytesText(static_cast<std::uintmax_t>(info.st_size))}));
+        return Opened::failure(Text(CUREDIT_TEXT("Files", "файл слишком велик (%1)"),
+                                    {bytesText(static_cast<std::uintmax_t>(info.st_size))}));
 
     const int fd = ::open(path.c_str(),
                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) return refuse(errnoReason(errno, FileAction::Open));
+    if (fd < 0) return Opened::failure(errnoReason(errno, FileAction::Open));
     // The path may have been replaced since stat; judge what was actually opened.
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return refuse(kNotARegularFile);
+        return Opened::failure(kNotARegularFile);
     }
+    return OpenedForReading{fd, static_cast<std::uintmax_t>(info.st_size)};
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> readFileBytes(const fs::path& path, std::uintmax_t maxBytes,
+                                                Links links) {
+    using Bytes = std::vector<std::uint8_t>;
+    auto refuse = [&](Text reason) {
+        return Result<Bytes>::failure(
+            fileFailure(FileAction::Open, path.string(), std::move(reason)));
+    };
+    const Result<OpenedForReading> opened = openForReading(path, maxBytes, links);
+    if (!opened) return refuse(opened.text());
     Bytes bytes;
-    const bool read = readUpTo(fd, static_cast<std::size_t>(maxBytes),
-                               static_cast<std::size_t>(info.st_size), bytes);
+    const bool read = readUpTo(opened->fd, static_cast<std::size_t>(maxBytes),
+                               static_cast<std::size_t>(opened->size), bytes);
     const int readError = errno;
-    ::close(fd);
+    ::close(opened->fd);
     if (!read) return refuse(errnoReason(readError, FileAction::Open));
     if (bytes.size() > maxBytes) return refuse(CUREDIT_TEXT("Files", "файл слишком велик"));
     return bytes;
+}
+
+Result<FilePieces> FilePieces::open(const fs::path& path, Links links) {
+    const Result<OpenedForReading> opened =
+        openForReading(path, std::numeric_limits<std::uintmax_t>::max(), links);
+    if (!opened)
+        return Result<FilePieces>::failure(
+            fileFailure(FileAction::Open, path.string(), opened.text()));
+    return FilePieces(opened->fd, opened->size);
+}
+
+FilePieces::FilePieces(FilePieces&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+FilePieces& FilePieces::operator=(FilePieces&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+FilePieces::~FilePieces() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FilePieces::read(std::uint64_t offset, std::span<std::uint8_t> into) const {
+    std::size_t filled = 0;
+    while (filled < into.size()) {
+        const ssize_t got = ::pread(fd_, into.data() + filled, into.size() - filled,
+                                    static_cast<off_t>(offset + filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
 bool isTemporaryName(std::string_view name) {

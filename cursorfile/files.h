@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -130,6 +131,29 @@ enum class Links {
 Result<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path,
                                                 std::uintmax_t maxBytes,
                                                 Links links = Links::Follow);
+
+// A regular file opened for reading pieces of it where a format's table says they lie, so that
+// a file of any size costs only what is read of it. Opened with readFileBytes's checks, size
+// aside; the size is the one the open file has.
+class FilePieces {
+  public:
+    static Result<FilePieces> open(const std::filesystem::path& path, Links links = Links::Follow);
+    FilePieces(FilePieces&& other) noexcept;
+    FilePieces& operator=(FilePieces&& other) noexcept;
+    FilePieces(const FilePieces&) = delete;
+    FilePieces& operator=(const FilePieces&) = delete;
+    ~FilePieces();
+
+    std::uint64_t size() const { return size_; }
+    // Fills into with the bytes from offset; false when the file does not hold them all (it
+    // shrank) or cannot be read.
+    bool read(std::uint64_t offset, std::span<std::uint8_t> into) const;
+
+  private:
+    FilePieces(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
 
 // ---- Temporary names ----------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "cursorfile/opencursor.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -305,9 +306,9 @@ Taking openAnimated(ByteView bytes) {
     return opened;
 }
 
-// Every image's header is read; only the one taken is decoded.
-Taking openXcursor(ByteView bytes) {
-    const Result<std::vector<XcursorEntry>> entries = readXcursorTable(bytes);
+// Every image's header is read; only the ones taken are decoded, within one budget.
+Taking openXcursor(const XcursorSource& source) {
+    const Result<std::vector<XcursorEntry>> entries = readXcursorTable(source);
     if (!entries) return Taking::failure(entries.text());
     Contents contents;
     contents.xcursor = true;
@@ -318,27 +319,35 @@ Taking openXcursor(ByteView bytes) {
         if (!nominal32 && entries.value()[i].nominalSize == kCursorSize) nominal32 = i;
     }
     const std::size_t chosen = nominal32.value_or(chooseImage(contents.readable));
-    const Result<SourceImage> image = decodeXcursorImage(bytes, entries.value()[chosen]);
-    if (!image) return Taking::failure(image.text());
-    OpenedCursor opened = convertTaken(contents, image.value(), false, true);
 
     // An animation holds its frames as several images of one nominal size, in the order shown,
-    // whatever their pixel sizes, each with its delay in milliseconds at byte 32 of its chunk
-    // header.
+    // whatever their pixel sizes, each with its delay in milliseconds.
     const XcursorEntry& first = entries.value()[chosen];
     std::vector<const XcursorEntry*> frames;
+    std::uint64_t pixelBytes = 0;
     for (const XcursorEntry& entry : entries.value())
-        if (entry.nominalSize == first.nominalSize) frames.push_back(&entry);
+        if (entry.nominalSize == first.nominalSize) {
+            frames.push_back(&entry);
+            pixelBytes += std::uint64_t{4} * static_cast<std::uint64_t>(entry.shape.width) *
+                          static_cast<std::uint64_t>(entry.shape.height);
+        }
     if (frames.size() > kMaxFrames)
         return Taking::failure(Text(
             CUREDIT_TEXT("OpenCursor", "в курсоре Xcursor %1 кадров, а открыть можно не больше %2"),
             {Text::number(static_cast<std::int64_t>(frames.size())),
              Text::number(static_cast<std::int64_t>(kMaxFrames))}));
+    // The file's size is not a limit; what is decoded is, as for every other container.
+    if (pixelBytes > kMaxFileDecodingBytes)
+        return Taking::failure(DirectoryDecoder().exhaustedText());
+
+    const Result<SourceImage> image = decodeXcursorImage(source, first);
+    if (!image) return Taking::failure(image.text());
+    OpenedCursor opened = convertTaken(contents, image.value(), false, true);
     if (frames.size() < 2) return opened;
     std::vector<SourceImage> images;
     std::vector<Frame> animation;
     for (const XcursorEntry* entry : frames) {
-        Result<SourceImage> frameImage = decodeXcursorImage(bytes, *entry);
+        Result<SourceImage> frameImage = decodeXcursorImage(source, *entry);
         if (!frameImage) return Taking::failure(frameImage.text());
         images.push_back(std::move(frameImage).value());
     }
@@ -348,9 +357,8 @@ Taking openXcursor(ByteView bytes) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Frame frame{conversion.documents[i]};
         frame.document.setHotspot(hotspot);
-        const std::size_t at = frames[i]->position + 32;
-        const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
-        frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
+        frame.ticks =
+            ticksFromMs(static_cast<int>(std::min<std::uint32_t>(frames[i]->delayMs, 1u << 30)));
         animation.push_back(std::move(frame));
     }
     opened.cursor = Cursor(std::move(animation));
@@ -386,13 +394,28 @@ Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
 
     DirectoryDecoder decoder;
     Taking taken = isAnimatedCursor(bytes) ? openAnimated(bytes)
-                   : isXcursor(bytes)      ? openXcursor(bytes)
+                   : isXcursor(bytes)      ? openXcursor(xcursorInMemory(bytes))
                                            : openDirectory(bytes, true, decoder);
     if (!taken) return Opened::failure(fileFailure(FileAction::Open, name, taken.text()));
     return std::move(taken).value();
 }
 
+std::optional<Result<OpenedCursor>> openXcursorFile(const std::filesystem::path& path) {
+    const Result<FilePieces> file = FilePieces::open(path);
+    std::array<std::uint8_t, 4> magic{};
+    if (!file || !file->read(0, magic) || !isXcursor(magic)) return std::nullopt;
+    const FilePieces& pieces = file.value();
+    Taking taken =
+        openXcursor({pieces.size(), [&pieces](std::uint64_t offset, std::span<std::uint8_t> into) {
+                         return pieces.read(offset, into);
+                     }});
+    if (!taken) return Opened::failure(fileFailure(FileAction::Open, path.string(), taken.text()));
+    return std::move(taken).value();
+}
+
 Result<OpenedCursor> openCursorFile(const std::filesystem::path& path) {
+    if (std::optional<Result<OpenedCursor>> xcursor = openXcursorFile(path))
+        return std::move(*xcursor);
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
     if (!bytes) return Opened::failure(bytes.text());
     return decodeAnyCursor(bytes.value(), path.string());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@
 namespace curedit {
 
 // Files larger than this are refused by their size alone, without being read: multi-size
-// cursors of today run to a few hundred KiB.
+// cursors of today run to a few hundred KiB. An Xcursor file is never read whole
+// (openXcursorFile), so this does not bound it.
 inline constexpr std::uintmax_t kMaxOpenFileBytes = 16 * 1024 * 1024;
 
 // A cursor as opened from a file, and what the opening says of it: what every reader and the
@@ -55,7 +57,13 @@ bool isCursorContainer(const std::vector<std::uint8_t>& bytes);
 Result<OpenedCursor> decodeAnyCursor(const std::vector<std::uint8_t>& bytes,
                                      const std::string& name);
 
-// readFileBytes with kMaxOpenFileBytes, then decodeAnyCursor.
+// An Xcursor file opened where it lies, whatever its size: only its table, its images'
+// headers and the images taken are read, so a theme's large busy cursor opens like any other.
+// nullopt when the file cannot be opened or does not begin as an Xcursor file: reading it
+// whole says why, or what else it is.
+std::optional<Result<OpenedCursor>> openXcursorFile(const std::filesystem::path& path);
+
+// openXcursorFile, else readFileBytes with kMaxOpenFileBytes and decodeAnyCursor.
 Result<OpenedCursor> openCursorFile(const std::filesystem::path& path);
 
 }  // namespace curedit

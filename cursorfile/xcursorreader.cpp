@@ -4,6 +4,7 @@
 #include <X11/Xcursor/Xcursor.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -32,41 +33,48 @@ Text damaged(Text detail) {
     return Text(CUREDIT_TEXT("XcursorReader", "файл Xcursor повреждён: %1"), {std::move(detail)});
 }
 
+// The bytes from offset, when the source holds them all.
+bool readPiece(const XcursorSource& source, std::uint64_t offset, std::span<std::uint8_t> into) {
+    return offset <= source.size && into.size() <= source.size - offset &&
+           source.read(offset, into);
+}
+
 // Why libXcursor must not be given these bytes, or an empty text when every chunk it will read
 // is sound; the images found are added to entries.
-Text whyNotSound(ByteView bytes, std::vector<XcursorEntry>& entries) {
-    if (!holds(bytes, 0, kFileHeaderSize))
-        return CUREDIT_TEXT("XcursorReader", "файл Xcursor обрезан");
-    if (read32(bytes, 4) != kFileHeaderSize)
+Text whyNotSound(const XcursorSource& source, std::vector<XcursorEntry>& entries) {
+    std::array<std::uint8_t, kFileHeaderSize> header{};
+    if (!readPiece(source, 0, header)) return CUREDIT_TEXT("XcursorReader", "файл Xcursor обрезан");
+    if (read32(header, 4) != kFileHeaderSize)
         return damaged(
             Text(CUREDIT_COUNTED_TEXT("XcursorReader",
                                       "заголовок %n байт|заголовок %n байт|заголовок %n байт"),
-                 read32(bytes, 4)));
-    const std::uint32_t tableEntries = read32(bytes, 12);
+                 read32(header, 4)));
+    const std::uint32_t tableEntries = read32(header, 12);
     if (tableEntries > kMaxXcursorTableEntries)
         return damaged(Text(CUREDIT_TEXT("XcursorReader", "в оглавлении %1 записей"),
                             {Text::number(tableEntries)}));
-    if (!holds(bytes, kFileHeaderSize, std::uint64_t{tableEntries} * kTableEntrySize))
+    std::vector<std::uint8_t> table(std::size_t{tableEntries} * kTableEntrySize);
+    if (!readPiece(source, kFileHeaderSize, table))
         return damaged(CUREDIT_TEXT("XcursorReader", "оглавление за пределами файла"));
 
     std::uint64_t pixelBytes = 0;
     std::size_t imageCount = 0;
+    std::array<std::uint8_t, kImageHeaderSize> chunk{};
     for (std::size_t i = 0; i < tableEntries; ++i) {
-        const std::size_t entry = kFileHeaderSize + kTableEntrySize * i;
-        if (read32(bytes, entry) != kImageType) continue;  // comments are not read
+        const std::size_t entry = kTableEntrySize * i;
+        if (read32(table, entry) != kImageType) continue;  // comments are not read
         ++imageCount;
-        const std::uint32_t position = read32(bytes, entry + 8);
-        if (!holds(bytes, position, kImageHeaderSize))
+        const std::uint32_t position = read32(table, entry + 8);
+        if (!readPiece(source, position, chunk))
             return damaged(Text(CUREDIT_TEXT("XcursorReader", "изображение %1 за пределами файла"),
                                 {Text::number(static_cast<std::int64_t>(imageCount))}));
-        if (read32(bytes, position) != kImageHeaderSize ||
-            read32(bytes, position + 4) != kImageType ||
-            read32(bytes, position + 8) != read32(bytes, entry + 4))
+        if (read32(chunk, 0) != kImageHeaderSize || read32(chunk, 4) != kImageType ||
+            read32(chunk, 8) != read32(table, entry + 4))
             return damaged(
                 Text(CUREDIT_TEXT("XcursorReader", "изображение %1 не совпадает с оглавлением"),
                      {Text::number(static_cast<std::int64_t>(imageCount))}));
-        const std::uint32_t width = read32(bytes, position + 16);
-        const std::uint32_t height = read32(bytes, position + 20);
+        const std::uint32_t width = read32(chunk, 16);
+        const std::uint32_t height = read32(chunk, 20);
         if (width == 0 || height == 0)
             return damaged(Text(CUREDIT_TEXT("XcursorReader", "изображение %1 пустое"),
                                 {Text::number(static_cast<std::int64_t>(imageCount))}));
@@ -76,20 +84,21 @@ Text whyNotSound(ByteView bytes, std::vector<XcursorEntry>& entries) {
                              "изображение %1 файла Xcursor размером %2 × %3 больше %4 × %4"),
                 {Text::number(static_cast<std::int64_t>(imageCount)), Text::number(width),
                  Text::number(height), Text::number(kMaxXcursorImageEdge)});
-        if (read32(bytes, position + 24) >= width || read32(bytes, position + 28) >= height)
+        if (read32(chunk, 24) > width || read32(chunk, 28) > height)
             return damaged(Text(CUREDIT_TEXT("XcursorReader", "активная точка вне изображения %1"),
                                 {Text::number(static_cast<std::int64_t>(imageCount))}));
         const std::uint64_t size = std::uint64_t{width} * height * 4;
-        if (!holds(bytes, std::uint64_t{position} + kImageHeaderSize, size))
+        if (std::uint64_t{position} + kImageHeaderSize + size > source.size)
             return damaged(Text(CUREDIT_TEXT("XcursorReader", "изображение %1 обрезано"),
                                 {Text::number(static_cast<std::int64_t>(imageCount))}));
         pixelBytes += size;
-        if (pixelBytes > bytes.size())
+        if (pixelBytes > source.size)
             return damaged(
                 CUREDIT_TEXT("XcursorReader", "изображения накладываются друг на друга"));
         entries.push_back({{static_cast<int>(width), static_cast<int>(height), 32},
-                           static_cast<int>(read32(bytes, entry + 4)),
-                           position});
+                           static_cast<int>(read32(table, entry + 4)),
+                           position,
+                           read32(chunk, 32)});
     }
     if (imageCount == 0) return CUREDIT_TEXT("XcursorReader", "в файле нет ни одного изображения");
     return Text();
@@ -132,29 +141,43 @@ int seekMemory(XcursorFile* file, long offset, int whence) {
 
 bool isXcursor(std::span<const std::uint8_t> bytes) { return hasTag(bytes, 0, "Xcur"); }
 
-Result<std::vector<XcursorEntry>> readXcursorTable(std::span<const std::uint8_t> bytes) {
-    if (!isXcursor(bytes))
+XcursorSource xcursorInMemory(std::span<const std::uint8_t> bytes) {
+    return {bytes.size(), [bytes](std::uint64_t offset, std::span<std::uint8_t> into) {
+                if (!holds(bytes, offset, into.size())) return false;
+                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), into.size(),
+                            into.begin());
+                return true;
+            }};
+}
+
+Result<std::vector<XcursorEntry>> readXcursorTable(const XcursorSource& source) {
+    std::array<std::uint8_t, 4> magic{};
+    if (!readPiece(source, 0, magic) || !isXcursor(magic))
         return Entries::failure(CUREDIT_TEXT("XcursorReader", "это не файл Xcursor"));
     std::vector<XcursorEntry> entries;
-    if (Text why = whyNotSound(bytes, entries); !why.empty())
+    if (Text why = whyNotSound(source, entries); !why.empty())
         return Entries::failure(std::move(why));
     return entries;
 }
 
-Result<SourceImage> decodeXcursorImage(std::span<const std::uint8_t> bytes,
-                                       const XcursorEntry& entry) {
+Result<SourceImage> decodeXcursorImage(const XcursorSource& source, const XcursorEntry& entry) {
     // libXcursor is given a file of this one image: the header, one table entry, the chunk.
     const std::size_t chunkSize =
         kImageHeaderSize + std::size_t{4} * static_cast<std::size_t>(entry.shape.width) *
                                static_cast<std::size_t>(entry.shape.height);
-    std::vector<std::uint8_t> single(bytes.begin(), bytes.begin() + 8);  // magic, header size
-    for (const std::uint32_t value : {std::uint32_t{0x10000}, std::uint32_t{1}, kImageType,
-                                      static_cast<std::uint32_t>(entry.nominalSize),
-                                      std::uint32_t{kFileHeaderSize + kTableEntrySize}})
+    std::vector<std::uint8_t> single;
+    for (const std::uint32_t value :
+         {std::uint32_t{0x72756358} /* "Xcur" */, std::uint32_t{kFileHeaderSize},
+          std::uint32_t{0x10000}, std::uint32_t{1}, kImageType,
+          static_cast<std::uint32_t>(entry.nominalSize),
+          std::uint32_t{kFileHeaderSize + kTableEntrySize}})
         for (int shift = 0; shift < 32; shift += 8)
             single.push_back(static_cast<std::uint8_t>(value >> shift));
-    const auto chunk = bytes.begin() + static_cast<std::ptrdiff_t>(entry.position);
-    single.insert(single.end(), chunk, chunk + static_cast<std::ptrdiff_t>(chunkSize));
+    single.resize(single.size() + chunkSize);
+    if (!readPiece(source, entry.position,
+                   std::span(single).subspan(kFileHeaderSize + kTableEntrySize)))
+        return Result<SourceImage>::failure(
+            damaged(CUREDIT_TEXT("XcursorReader", "libXcursor не смогла его прочитать")));
 
     const Result<LibXcursor>& library = libXcursor();
     if (!library) return Result<SourceImage>::failure(library.text());

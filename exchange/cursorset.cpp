@@ -323,7 +323,8 @@ SetOutcome buildSet(const CursorSet& set, const SetInfo& info, const BuildReques
         written.name = (out.has_filename() ? out : out.parent_path()).filename().string();
     InstallResult made;
     if (xcursor) {
-        if (written.inherits.empty()) written.inherits = "Adwaita";
+        // Only a cursor theme: an icon theme the source named (hicolor) has no cursors to give.
+        written.inherits = inheritedCursorThemes(written.inherits, cursorThemeFolders());
         made = writeTheme(set, out, written, request.force, true, ops);
         for (const auto& [role, cursor] : set.cursors()) {
             RoleReport done{role, std::string(cursorRole(role).x11Name), {}, {}};

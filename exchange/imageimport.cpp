@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "cursorfile/files.h"
 #include "cursorfile/formats.h"
@@ -155,8 +156,10 @@ Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes,
 }
 
 Result<OpenedCursor> openDrawing(const QString& path) {
-    const Result<std::vector<std::uint8_t>> bytes =
-        readFileBytes(QFile::encodeName(path).toStdString(), kMaxOpenFileBytes);
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (std::optional<Result<OpenedCursor>> xcursor = openXcursorFile(name))
+        return std::move(*xcursor);
+    const Result<std::vector<std::uint8_t>> bytes = readFileBytes(name, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.text());
     return decodeDrawing(bytes.value(), path.toStdString());
 }

@@ -304,6 +304,63 @@ fs::path defaultIconsFolder() {
     return {};
 }
 
+std::vector<fs::path> cursorThemeFolders() {
+    const fs::path home = defaultIconsFolder().parent_path();
+    std::vector<fs::path> folders;
+    if (const char* path = std::getenv("XCURSOR_PATH"); path && *path) {
+        std::string_view rest = path;
+        while (!rest.empty()) {
+            const std::string_view folder = rest.substr(0, rest.find(':'));
+            rest.remove_prefix(std::min(rest.size(), folder.size() + 1));
+            if (folder.starts_with('~') && !home.empty())
+                folders.push_back(fs::path(home) += folder.substr(1));
+            else if (folder.starts_with('/'))
+                folders.emplace_back(folder);
+        }
+        return folders;
+    }
+    if (!home.empty()) folders = {home / ".local/share/icons", home / ".icons"};
+    folders.emplace_back("/usr/share/icons");
+    folders.emplace_back("/usr/share/pixmaps");
+    return folders;
+}
+
+Text themeNameTakenElsewhere(std::string_view name, const fs::path& icons) {
+    const std::vector<fs::path> folders = cursorThemeFolders();
+    // icons may not be made yet: then its path alone says which it is.
+    const auto isIcons = [&](const fs::path& folder) {
+        return folder.lexically_normal() == icons.lexically_normal() || sameFile(folder, icons);
+    };
+    // A folder libXcursor does not look in stands in for no theme.
+    if (std::none_of(folders.begin(), folders.end(), isIcons)) return {};
+    for (const fs::path& folder : folders) {
+        if (isIcons(folder)) continue;
+        if (entryKind(folder / name, Links::Follow) == EntryKind::Folder)
+            return Text(CUREDIT_TEXT("Theme",
+                                     "Тема «%1» уже есть в папке «%2»: тема с тем же именем "
+                                     "заменила бы её во всех программах."),
+                        {Text::verbatim(std::string(name)), Text::verbatim(folder.string())});
+    }
+    return {};
+}
+
+std::string inheritedCursorThemes(std::string_view inherits, const std::vector<fs::path>& folders) {
+    std::string kept;
+    while (!inherits.empty()) {
+        const std::size_t comma = std::min(inherits.find(','), inherits.size());
+        const std::string_view theme = trimmed(inherits.substr(0, comma));
+        inherits.remove_prefix(std::min(inherits.size(), comma + 1));
+        if (!usableThemeName(theme)) continue;
+        const bool cursors = std::any_of(folders.begin(), folders.end(), [&](const fs::path& f) {
+            return entryKind(f / theme / "cursors", Links::Follow) == EntryKind::Folder;
+        });
+        if (!cursors) continue;
+        if (!kept.empty()) kept += ',';
+        kept.append(theme);
+    }
+    return kept;
+}
+
 std::string themeFromGsettings(std::string_view output) {
     std::string_view value = trimmed(output);
     if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
@@ -446,6 +503,9 @@ InstallResult installRoles(const CursorSet& set, const ThemeInstall& request, co
     // A relative folder would put the theme wherever the program happens to run.
     if (request.icons.empty() || !request.icons.is_absolute()) return failed(kNoHomeText);
     const fs::path theme = request.icons / request.name;
+    if (!request.force)
+        if (Text taken = themeNameTakenElsewhere(request.name, request.icons); !taken.empty())
+            return {InstallOutcome::NotOurs, std::move(taken)};
     InstallResult result =
         writeTheme(set, theme, {request.name, {}, inheritedTheme(request.themeInUse, request.name)},
                    request.force, false, ops);

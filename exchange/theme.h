@@ -51,6 +51,21 @@ inline constexpr TextKey kNoHomeText =
                  "Не найдена домашняя папка: переменная HOME не задана, и в списке пользователей "
                  "её нет. Тема не установлена.");
 
+// The folders libXcursor looks for cursor themes in, in its order: those of XCURSOR_PATH when
+// it is set (a leading "~" the home folder), else ~/.local/share/icons, ~/.icons,
+// /usr/share/icons and /usr/share/pixmaps.
+std::vector<std::filesystem::path> cursorThemeFolders();
+
+// Empty when icons is no folder of cursorThemeFolders() or no other of them holds a theme
+// called name; else the sentence why a theme of that name in icons must not be made unasked:
+// it would stand in for that theme (the system's Adwaita, say) in every program of the user.
+Text themeNameTakenElsewhere(std::string_view name, const std::filesystem::path& icons);
+
+// The themes of an Inherits value (comma-separated) that are cursor themes, those with a
+// cursors/ folder in one of folders, in order and joined by commas; empty when none is.
+std::string inheritedCursorThemes(std::string_view inherits,
+                                  const std::vector<std::filesystem::path>& folders);
+
 // The cursor theme the desktop uses now, or empty when nothing says: the XCURSOR_THEME
 // variable, else GNOME's setting (asked of gsettings, when it is on PATH, for at most a
 // second), else the Inherits of icons/default/index.theme.
@@ -94,7 +109,8 @@ struct InstallResult {
 //   link is refused, and a name that is a link is replaced by a rename, never written through,
 //   so nothing outside icons/NAME changes.
 // - A theme folder without X-Curedit=true (read without following a link) gives NotOurs
-//   unless forced; when forced, an index.theme it has is left as it is.
+//   unless forced; when forced, an index.theme it has is left as it is. So does a name that
+//   another folder of cursorThemeFolders() has a theme of (themeNameTakenElsewhere).
 // - All or nothing: a new theme is prepared whole beside and renamed into place; in a theme
 //   that exists, everything is prepared and checked first (a name taken by a folder or a
 //   special file is refused), and a failure part-way puts back what was there. An install

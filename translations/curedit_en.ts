@@ -1599,6 +1599,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <source>Папка «%1» уже есть, и её создал не curedit.</source>
         <translation>Folder “%1” already exists and was not made by curedit.</translation>
     </message>
+    <message>
+        <source>Тема «%1» уже есть в папке «%2»: тема с тем же именем заменила бы её во всех программах.</source>
+        <translation>The theme “%1” already exists in the folder “%2”: a theme of the same name would replace it in every program.</translation>
+    </message>
 </context>
 <context>
     <name>Tools</name>

@@ -88,6 +88,42 @@ TEST(RoleTable, CoversEveryNameAdwaitaGivesARolesFile) {
     EXPECT_GE(rolesFound, 15) << "Adwaita's cursors were not where they were looked for";
 }
 
+// The names other themes commonly give a role's picture, and the role each finds.
+struct CommonName {
+    const char* name;
+    RoleId role;
+};
+class CommonNames : public ::testing::TestWithParam<CommonName> {};
+
+TEST_P(CommonNames, FindTheirRole) {
+    const CursorRole& role = cursorRole(GetParam().role);
+    EXPECT_NE(std::find(role.aliases.begin(), role.aliases.end(), GetParam().name),
+              role.aliases.end())
+        << role.x11Name << " lacks " << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RoleTable, CommonNames,
+                         ::testing::Values(CommonName{"whats_this", RoleId::QuestionArrow},
+                                           CommonName{"half-busy", RoleId::LeftPtrWatch},
+                                           CommonName{"00000000000000020006000e7e9ffc3f",
+                                                      RoleId::LeftPtrWatch},
+                                           CommonName{"split_v", RoleId::SbVDoubleArrow},
+                                           CommonName{"n-resize", RoleId::SbVDoubleArrow},
+                                           CommonName{"s-resize", RoleId::SbVDoubleArrow},
+                                           CommonName{"row-resize", RoleId::SbVDoubleArrow},
+                                           CommonName{"split_h", RoleId::SbHDoubleArrow},
+                                           CommonName{"e-resize", RoleId::SbHDoubleArrow},
+                                           CommonName{"w-resize", RoleId::SbHDoubleArrow},
+                                           CommonName{"col-resize", RoleId::SbHDoubleArrow},
+                                           CommonName{"all-scroll", RoleId::Fleur},
+                                           CommonName{"up-arrow", RoleId::SbUpArrow}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
 TEST(CursorSet, HoldsOneCursorARoleInTheTablesOrder) {
     CursorSet set;
     EXPECT_TRUE(set.empty());

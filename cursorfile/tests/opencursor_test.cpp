@@ -1,9 +1,13 @@
 #include "cursorfile/opencursor.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/directory.h"
@@ -46,6 +50,14 @@ CellKind outlinedWhite(int column, int row) {
     return CellKind::Transparent;
 }
 CellKind transparent(int, int) { return CellKind::Transparent; }
+// A black image as tall as the drawing over the columns Left..Right, and the white outline
+// beside it that the conversion gives it.
+template <int Left, int Right>
+CellKind outlinedBlackColumns(int column, int) {
+    if (column >= Left && column <= Right) return CellKind::Black;
+    if (column == Left - 1 || column == Right + 1) return CellKind::White;
+    return CellKind::Transparent;
+}
 
 ::testing::AssertionResult drawn(const Document& document, CellKind (*expected)(int, int)) {
     for (int row = 0; row < kCursorSize; ++row)
@@ -249,6 +261,16 @@ const std::vector<Opening> kOpenings{
      {16, 16},
      "Курсор Xcursor: в файле 2 изображения (32 × 32, 40 × 40); открыто 40 × 40, 32 бита, "
      "уменьшено 40 × 40 → 32 × 32, переведено в чёрно-белое"},
+    {"import/valid/xcursor_hotspot_on_edge",
+     patternByAlpha,
+     {31, 31},
+     "Курсор Xcursor: изображение 32 × 32, 32 бита на точку, переведено в чёрно-белое; активная "
+     "точка (33, 33) лежит вне изображения и перенесена в (32, 32)"},
+    {"import/valid/xcursor_frames_of_two_sizes",
+     outlinedBlackColumns<5, 25>,
+     {15, 15},
+     "Курсор Xcursor: в файле 4 изображения (33 × 49, 24 × 24, 32 × 49); открыто 33 × 49, 32 "
+     "бита, уменьшено 33 × 49 → 22 × 32, переведено в чёрно-белое, контур добавлен"},
 };
 
 std::string rowName(std::string file) {
@@ -416,6 +438,113 @@ TEST(SharedImages, AllFramesShareOneBudget) {
     EXPECT_NE(opened.message().find("на изображения файла ушло бы больше 160 МиБ"),
               std::string::npos)
         << opened.message();
+}
+
+// Every frame of the nominal size taken is kept, in order, whatever its pixel size.
+TEST(OpenCursor, XcursorFramesOfDifferentPixelSizesAreAllKept) {
+    const Result<OpenedCursor> opened =
+        openCursorFile(fixture("import/valid/xcursor_frames_of_two_sizes"));
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    ASSERT_EQ(opened->cursor.frameCount(), 3u);
+    const CellKind middles[] = {CellKind::Black, CellKind::White, CellKind::Black};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(opened->cursor.frame(i).document.cell(16, 16), middles[i]) << "frame " << i;
+        EXPECT_EQ(opened->cursor.frame(i).ticks, ticksFromMs(40 + 10 * static_cast<int>(i)));
+    }
+}
+
+// An Xcursor file written here, on its own terms: its images listed in order, each of a
+// nominal size, edge × edge pixels and a hotspot at (0, 0). The pixels of images of nominal
+// size 32 are opaque black; the others' are left as a hole of zero bytes, so that a file of
+// hundreds of megabytes costs the disk nothing.
+struct XcursorImages {
+    int nominalSize;
+    int edge;
+    int count;
+};
+void writeXcursor(const fs::path& path, const std::vector<XcursorImages>& runs) {
+    std::vector<std::pair<int, int>> images;  // nominal size, edge
+    for (const XcursorImages& run : runs)
+        for (int i = 0; i < run.count; ++i) images.emplace_back(run.nominalSize, run.edge);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto put = [&](std::uint32_t value) {
+        const char bytes[] = {static_cast<char>(value), static_cast<char>(value >> 8),
+                              static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+        out.write(bytes, 4);
+    };
+    constexpr std::uint32_t kImage = 0xfffd0002;
+    out.write("Xcur", 4);
+    put(16);
+    put(0x10000);
+    put(static_cast<std::uint32_t>(images.size()));
+    std::uint64_t position = 16 + 12 * images.size();
+    for (const auto& [nominal, edge] : images) {
+        put(kImage);
+        put(static_cast<std::uint32_t>(nominal));
+        put(static_cast<std::uint32_t>(position));
+        position += 36 + 4ull * static_cast<std::uint64_t>(edge) * static_cast<std::uint64_t>(edge);
+    }
+    for (const auto& [nominal, edge] : images) {
+        for (const std::uint32_t field :
+             {36u, kImage, static_cast<std::uint32_t>(nominal), 1u,
+              static_cast<std::uint32_t>(edge), static_cast<std::uint32_t>(edge), 0u, 0u, 40u})
+            put(field);
+        const auto pixels = static_cast<std::streamoff>(edge) * edge;
+        if (nominal == kCursorSize)
+            for (std::streamoff i = 0; i < pixels; ++i) put(0xff000000);
+        else
+            out.seekp(4 * pixels, std::ios::cur);
+    }
+    out.close();
+    fs::resize_file(path, position);
+}
+
+// A theme's busy cursor of many large frames besides its small ones: the file's size is no
+// limit, only what is decoded is, and the file is not read whole.
+struct LargeXcursor {
+    const char* name;
+    XcursorImages large;
+};
+void PrintTo(const LargeXcursor& l, std::ostream* os) { *os << l.name; }
+class LargeXcursors : public ::testing::TestWithParam<LargeXcursor> {};
+
+TEST_P(LargeXcursors, OpenTheirSmallFramesWithinTheMemoryOfAnImport) {
+    TempDir dir;
+    const fs::path path = dir / "wait";
+    writeXcursor(path, {{kCursorSize, 32, 8}, GetParam().large});
+    ASSERT_GT(fs::file_size(path), kMaxOpenFileBytes);
+    const auto outcome = testing::runInChild(
+        [] { return true; },
+        [&] {
+            const Result<OpenedCursor> opened = openCursorFile(path);
+            rusage usage{};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return (opened
+                        ? std::to_string(opened->cursor.frameCount()) +
+                              (opened->drawing().cell(5, 5) == CellKind::Black ? " black" : " not")
+                        : opened.message()) +
+                   "\n" + std::to_string(usage.ru_maxrss);
+        });
+    ASSERT_TRUE(outcome.has_value()) << "the child failed";
+    const std::size_t line = outcome->find('\n');
+    EXPECT_EQ(outcome->substr(0, line), "8 black");
+    EXPECT_LE(std::stol(outcome->substr(line + 1)), 100 * 1000) << "kilobytes resident";
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenCursor, LargeXcursors,
+                         ::testing::Values(LargeXcursor{"thirty_three_megabytes", {256, 256, 130}},
+                                           LargeXcursor{"two_hundred_megabytes", {1024, 1024, 50}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The frames taken are held to what every container may decode.
+TEST(OpenCursor, XcursorFramesPastTheDecodingBudgetAreRefused) {
+    TempDir dir;
+    const fs::path path = dir / "wait";
+    writeXcursor(path, {{kCursorSize, 1024, 41}});
+    const Result<OpenedCursor> opened = openCursorFile(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.message(), "Не удалось открыть файл «" + path.string() +
+                                    "»: на изображения файла ушло бы больше 160 МиБ");
 }
 
 TEST(OpenCursorFile, PassesOnTheFileSystemsReason) {

@@ -234,6 +234,90 @@ TEST(InstallIntoTheme, AnAnimationPlaysInAnyRole) {
               "left_ptr: 100ms@3 500ms@3;watch: 100ms@3 500ms@3;");
 }
 
+// XCURSOR_PATH set for the life of one test.
+class CursorPath {
+  public:
+    explicit CursorPath(const std::string& path) { ::setenv("XCURSOR_PATH", path.c_str(), 1); }
+    ~CursorPath() { ::unsetenv("XCURSOR_PATH"); }
+    CursorPath(const CursorPath&) = delete;
+    CursorPath& operator=(const CursorPath&) = delete;
+};
+
+// A theme name that another folder libXcursor looks in already has: a theme of that name
+// would stand in for it, so only --force writes it.
+struct TakenNameCase {
+    const char* name;
+    const char* theme;       // the name installed
+    bool iconsInCursorPath;  // the install goes into a folder libXcursor looks in
+    bool force;
+    const char* outcome;  // "installed", or the start of the refusal
+};
+void PrintTo(const TakenNameCase& c, std::ostream* os) { *os << c.name; }
+class TakenThemeName : public ::testing::TestWithParam<TakenNameCase> {};
+
+TEST_P(TakenThemeName, IsRefusedUnlessForced) {
+    const TakenNameCase& c = GetParam();
+    Scratch scratch;
+    fs::create_directories(scratch / "system" / "Adwaita" / "cursors");
+    fs::create_directories(scratch / "system" / "hicolor");
+    const fs::path icons = scratch / "user";  // not made yet
+    const CursorPath path((c.iconsInCursorPath ? icons.string() + ":" : std::string()) +
+                          (scratch / "system").string());
+    const auto before = snapshot(scratch.path());
+    ThemeInstall install = request(icons, "xterm", c.theme);
+    install.force = c.force;
+    const std::string outcome = outcomeText(installIntoTheme(roleDrawing(0), install));
+    EXPECT_EQ(outcome.substr(0, std::string(c.outcome).size()), c.outcome) << outcome;
+    if (outcome != "installed") {
+        EXPECT_EQ(snapshot(scratch.path()), before);
+    }
+    CursorSet set;
+    set.set(RoleId::Xterm, Cursor(roleDrawing(0)));
+    EXPECT_EQ(outcomeText(installSetIntoTheme(set, install)), outcome) << "a set alike";
+}
+
+const std::string kAdwaitaTaken = "not ours: Тема «Adwaita» уже есть в папке «";
+INSTANTIATE_TEST_SUITE_P(
+    Themes, TakenThemeName,
+    ::testing::Values(TakenNameCase{"a_cursor_theme_of_the_system", "Adwaita", true, false,
+                                    kAdwaitaTaken.c_str()},
+                      TakenNameCase{"an_icon_theme_of_the_system", "hicolor", true, false,
+                                    "not ours: Тема «hicolor» уже есть в папке «"},
+                      TakenNameCase{"forced", "Adwaita", true, true, "installed"},
+                      TakenNameCase{"a_name_nobody_has", "mine", true, false, "installed"},
+                      TakenNameCase{"into_a_folder_libxcursor_does_not_look_in", "Adwaita", false,
+                                    false, "installed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only cursor themes are inherited: those with a cursors/ folder in some folder looked in.
+TEST(InheritedCursorThemes, KeepOnlyThemesWithCursors) {
+    Scratch scratch;
+    fs::create_directories(scratch / "one" / "Adwaita" / "cursors");
+    fs::create_directories(scratch / "two" / "DMZ-White" / "cursors");
+    fs::create_directories(scratch / "two" / "hicolor" / "48x48");
+    const std::vector<fs::path> folders{scratch / "one", scratch / "two"};
+    EXPECT_EQ(inheritedCursorThemes("hicolor", folders), "");
+    EXPECT_EQ(inheritedCursorThemes("", folders), "");
+    EXPECT_EQ(inheritedCursorThemes("Adwaita", folders), "Adwaita");
+    EXPECT_EQ(inheritedCursorThemes(" hicolor , DMZ-White,Adwaita,gone", folders),
+              "DMZ-White,Adwaita");
+    EXPECT_EQ(inheritedCursorThemes("../one/Adwaita", folders), "") << "a path is no theme";
+}
+
+TEST(CursorThemeFolders, FollowXcursorPathElseLibXcursorsOrder) {
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    {
+        const CursorPath path("~/mine:/opt/icons::relative");
+        EXPECT_EQ(cursorThemeFolders(),
+                  (std::vector<fs::path>{fs::path(home) / "mine", "/opt/icons"}));
+    }
+    EXPECT_EQ(
+        cursorThemeFolders(),
+        (std::vector<fs::path>{fs::path(home) / ".local/share/icons", fs::path(home) / ".icons",
+                               "/usr/share/icons", "/usr/share/pixmaps"}));
+}
+
 TEST(InstallIntoTheme, WritesTheFileRelativeLinksAndTheIndexOnly) {
     Scratch scratch;
     ASSERT_EQ(outcomeText(installIntoTheme(roleDrawing(0), request(scratch / "icons", "xterm"))),

@@ -270,11 +270,11 @@ XCURSOR_COMMENT = 0xFFFE0001
 XCURSOR_KINDS = {BLACK: 0x80404040, WHITE: 0x80414141, TRANSPARENT: 0x7F000000, INVERSE: 0}
 
 
-def xcursor_image(picture, width, height, hotx, hoty, nominal):
+def xcursor_image(picture, width, height, hotx, hoty, nominal, delay=50):
     pixels = b"".join(struct.pack("<I", XCURSOR_KINDS[picture(x, y)])
                       for y in range(height) for x in range(width))
     return (nominal, struct.pack("<9I", 36, XCURSOR_IMAGE, nominal, 1, width, height, hotx, hoty,
-                                 50) + pixels)
+                                 delay) + pixels)
 
 
 def xcursor(chunks, *, header=16, toc=None):
@@ -391,6 +391,15 @@ def valid_files():
         "xcursor_nominal_32_of_40_pixels": xcursor(
             [xcursor_image(decoy, 32, 32, 0, 0, 24),
              xcursor_image(uniform(WHITE), 40, 40, 20, 20, 32)]),
+        # libXcursor takes a hotspot on the right and bottom edges, x = width and y = height.
+        "xcursor_hotspot_on_edge": xcursor([xcursor_image(pattern, 32, 32, 32, 32, 32)]),
+        # An animation whose frames differ in pixel size at one nominal size, as real themes
+        # have them (one 32 x 49 frame among 33 x 49 ones): every frame is kept, in order.
+        "xcursor_frames_of_two_sizes": xcursor(
+            [xcursor_image(uniform(BLACK), 33, 49, 16, 24, 32, 40),
+             xcursor_image(decoy, 24, 24, 0, 0, 24),
+             xcursor_image(uniform(WHITE), 32, 49, 16, 24, 32, 50),
+             xcursor_image(uniform(BLACK), 33, 49, 16, 24, 32, 60)]),
     }
 
 
@@ -436,7 +445,7 @@ def invalid_files():
                                                      0, 0, 50))]),
         "xcursor_size_not_in_table": xcursor([x_image],
                                              toc=lambda t: [(t[0][0], 48, t[0][2])]),
-        "xcursor_hotspot_outside": xcursor([xcursor_image(pattern, 32, 32, 32, 0, 32)]),
+        "xcursor_hotspot_outside": xcursor([xcursor_image(pattern, 32, 32, 33, 0, 32)]),
         # Five table entries for one image: more pixels than the file holds.
         "xcursor_shared_chunk": xcursor([x_image], toc=lambda t: t * 5),
         # An animation of more frames than the editor keeps.

@@ -294,6 +294,46 @@ constexpr CommandGroup kGroups[] = {
                   "set: неизвестная команда «%1»: нужна import, build, install или apply")},
 };
 
+// How many letters must be put in, taken out or changed to make a into b.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// What to say of a first word that names no command but is followed by more words than the
+// editor takes, when it cannot be a file's name either (no '/', no '.'): the command it was
+// meant to be, when one is a slip away.
+std::optional<ParsedCommand> unknownCommand(const std::vector<std::string>& arguments) {
+    const std::string& word = arguments[0];
+    if (arguments.size() < 2 || word.find_first_of("/.") != std::string::npos || word[0] == '-')
+        return std::nullopt;
+    std::string_view nearest;
+    std::size_t distance = 3;  // two slips at most
+    const auto consider = [&](std::string_view name) {
+        if (const std::size_t d = editDistance(word, name); d < distance) {
+            distance = d;
+            nearest = name;
+        }
+    };
+    for (const CommandRow& row : kCommands)
+        if (row.group.empty() && !row.word.empty()) consider(row.word);
+    for (const CommandGroup& group : kGroups) consider(group.word);
+    if (nearest.empty())
+        return usageError(CUREDIT_TEXT("CommandLine", "неизвестная команда «%1»"), {asIs(word)});
+    return usageError(CUREDIT_TEXT("CommandLine", "неизвестная команда «%1»; может быть, «%2»?"),
+                      {asIs(word), asIs(std::string(nearest))});
+}
+
 // The first row of that name, or null.
 const CommandRow* commandNamed(std::string_view group, std::string_view word) {
     for (const CommandRow& row : kCommands)
@@ -319,6 +359,9 @@ ParsedCommand parseCommandLine(const std::vector<std::string>& arguments) {
         if (const CommandRow* named = commandNamed("", arguments[0])) {
             command = named;
             next = 1;
+        } else if (std::none_of(kGroups, std::end(kGroups),
+                                [&](const CommandGroup& g) { return g.word == arguments[0]; })) {
+            if (std::optional<ParsedCommand> unknown = unknownCommand(arguments)) return *unknown;
         }
         for (const CommandGroup& group : kGroups) {
             if (arguments[0] != group.word) continue;

@@ -75,9 +75,10 @@ QtMessageHandler qtHandler = nullptr;
 
 void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        const Text noDisplay(CUREDIT_TEXT("EditorProgram",
-                                          "не найден дисплей, окну редактора негде открыться. "
-                                          "Команды convert и install-theme работают и без него."));
+        const Text noDisplay(
+            CUREDIT_TEXT("EditorProgram",
+                         "не найден дисплей, окну редактора негде открыться. "
+                         "Команды convert, animate, set и install-theme работают и без него."));
         std::fprintf(stderr, "curedit: %s\n", noDisplay.shown().c_str());
         std::_Exit(1);
     }

@@ -39,8 +39,10 @@ int runCommand(const ParsedCommand& command, const FrontEnd& frontEnd) {
             [](const HelpCommand&) { return print(usageText()); },
             [](const VersionCommand&) { return print("curedit " CUREDIT_VERSION "\n"); },
             [](const UsageError& error) {
-                std::fprintf(stderr, "curedit: %s\n\n%s", error.message.c_str(),
-                             usageText().c_str());
+                // The error and where to read more: the whole usage would bury the error.
+                std::fprintf(
+                    stderr, "curedit: %s\n%s\n", error.message.c_str(),
+                    Text(CUREDIT_TEXT("CommandLine", "Подробнее: curedit --help")).shown().c_str());
                 return 2;
             },
             [&](const ConvertCommand& convert) {

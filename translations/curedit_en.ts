@@ -540,6 +540,18 @@ command line.
         <source>set: неизвестная команда «%1»: нужна import, build, install или apply</source>
         <translation>set: unknown command “%1”: needs import, build, install or apply</translation>
     </message>
+    <message>
+        <source>неизвестная команда «%1»</source>
+        <translation>unknown command “%1”</translation>
+    </message>
+    <message>
+        <source>неизвестная команда «%1»; может быть, «%2»?</source>
+        <translation>unknown command “%1”; did you mean “%2”?</translation>
+    </message>
+    <message>
+        <source>Подробнее: curedit --help</source>
+        <translation>More: curedit --help</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -860,8 +872,8 @@ command line.
 <context>
     <name>EditorProgram</name>
     <message>
-        <source>не найден дисплей, окну редактора негде открыться. Команды convert и install-theme работают и без него.</source>
-        <translation>no display found: the editor’s window has nowhere to open. The commands convert and install-theme work without one.</translation>
+        <source>не найден дисплей, окну редактора негде открыться. Команды convert, animate, set и install-theme работают и без него.</source>
+        <translation>no display found: the editor’s window has nowhere to open. The commands convert, animate, set and install-theme work without one.</translation>
     </message>
 </context>
 <context>

@@ -149,11 +149,19 @@ class TestCommands : public QObject {
                                  << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                         << "«--bogus»";
-        QTest::newRow("usage of convert") << QStringList{"convert", "a.cur"} << 2 << ""
-                                          << "Использование:";
+        // A usage error is the error and where to read more, not the whole usage.
+        QTest::newRow("usage of convert")
+            << QStringList{"convert", "a.cur"} << 2 << ""
+            << "curedit: convert: нужны ВХОД и ВЫХОД\nПодробнее: curedit --help\n";
         QTest::newRow("usage of install-theme")
             << QStringList{"install-theme", "a.cur", "mine"} << 2 << ""
-            << "Использование:";
+            << "install-theme: нужны ВХОД, ТЕМА и РОЛЬ\nПодробнее: curedit --help\n";
+        QTest::newRow("a command mistyped")
+            << QStringList{"conver", "a.cur", "b.cur"} << 2 << ""
+            << "неизвестная команда «conver»; может быть, «convert»?";
+        QTest::newRow("no command of that name")
+            << QStringList{"frobnicate", "a.cur", "b.cur"} << 2 << ""
+            << "неизвестная команда «frobnicate»\n";
     }
 
     void withoutAWindow() {
@@ -165,6 +173,7 @@ class TestCommands : public QObject {
         QCOMPARE(run.status, status);
         QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.contains(out), qPrintable(run.out));
         QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("Использование:")), qPrintable(run.err));
     }
 
     void convertWritesTheSameDrawing_data() {

@@ -315,7 +315,7 @@ void TryOnWidget::updateDamaged(const Damage& damage) {
     for (const PixelRect& r : damage) update(logicalRect({r.x, r.y, r.width, r.height}, dpr));
 }
 
-PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
+PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Dialog) {
     setObjectName(QStringLiteral("previewWindow"));
 
     auto* column = new QVBoxLayout(this);

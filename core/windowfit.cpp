@@ -8,18 +8,20 @@ namespace curedit::windowfit {
 namespace {
 
 // The column top to bottom in the first size: runs that keep their height (the palette,
-// the cell-size bar and its box, the readout) and runs between them that may give theirs up.
+// the cell-size bar and its box, the readout, the frame strip) and runs between them that may
+// give theirs up.
 struct Run {
     int end;  // the run covers [previous end, end)
     bool keeps;
 };
 constexpr Run kRuns[] = {
-    {417, true},   // the palette and its frame
-    {432, false},  //
-    {452, true},   // the cell-size bar and its box
-    {664, false},  // the three buttons and the gaps between them
-    {697, true},   // the readout
-    {kDesignHeight, false},
+    {417, true},            // the palette and its frame
+    {432, false},           //
+    {452, true},            // the cell-size bar and its box
+    {664, false},           // the three buttons and the gaps between them
+    {697, true},            // the readout and the drawing tools
+    {698, false},           //
+    {kDesignHeight, true},  // the frame strip, whose frames are drawn at actual size
 };
 
 constexpr int kept() {

@@ -39,8 +39,8 @@ Extent firstClient(Extent room);
 // Where a control placed at designed (in the first size's client area) goes in a client area
 // of another size: the column keeps to the right edge; where the area is lower than the
 // first size, the gaps and the buttons below the palette give up height (down to a part of
-// it) while the palette, the cell-size bar and the readout keep theirs. Higher areas leave
-// the column where it is.
+// it) while the palette, the cell-size bar, the readout and the frame strip keep theirs. Higher
+// areas leave the column where it is.
 PixelRect placeInColumn(const PixelRect& designed, Extent client);
 
 }  // namespace windowfit

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-dejavu-core
     qt6-l10n-tools qt6-tools-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick openbox x11-utils
     weston qt6-wayland wl-clipboard
     clang libclang-rt-14-dev clang-format
     libpng-dev zlib1g-dev libxcursor-dev adwaita-icon-theme dmz-cursor-theme

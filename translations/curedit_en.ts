@@ -1109,6 +1109,14 @@ command line.
         <source>ОК</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Скрыть подробности</source>
+        <translation>Hide details</translation>
+    </message>
+    <message>
+        <source>Подробнее</source>
+        <translation>Details</translation>
+    </message>
 </context>
 <context>
     <name>OpenCursor</name>
@@ -2254,6 +2262,38 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>%1, кадров: %2</source>
         <translation>%1, frames: %2</translation>
+    </message>
+    <message>
+        <source>не взят</source>
+        <translation>not taken</translation>
+    </message>
+    <message>
+        <source>точно</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>преобразован</source>
+        <translation>converted</translation>
+    </message>
+    <message>
+        <source>«%1»: в «%2», %3</source>
+        <translation>“%1”: to “%2”, %3</translation>
+    </message>
+    <message>
+        <source>«%1»: из «%2», %3</source>
+        <translation>“%1”: from “%2”, %3</translation>
+    </message>
+    <message>
+        <source>Ролей без курсора: %1</source>
+        <translation>Roles without a cursor: %1</translation>
+    </message>
+    <message>
+        <source>Не взято файлов: %1</source>
+        <translation>Files not taken: %1</translation>
+    </message>
+    <message>
+        <source>… и ещё %1 — см. «Подробнее»</source>
+        <translation>… and %1 more: see “Details”</translation>
     </message>
 </context>
 <context>

@@ -239,7 +239,7 @@ std::span<const ActionInfo> actionTable() {
          .objectName = "previewAction",
          .keys = {"Ctrl+P"},
          .help = Help::Own,
-         .run = [](W& w) { w.showPreview(); }},
+         .run = [](W& w) { w.togglePreview(); }},
         {.menu = Menu::View,
          .text = QT_TRANSLATE_NOOP("Actions", "&Крупнее"),
          .objectName = "zoomInAction",

@@ -259,8 +259,8 @@ class MainWindow : public QMainWindow {
     void setReadout(const QString& text);
     // «Предыдущий кадр»: the frame beneath, faintly, or not.
     void showOnionSkin(bool on);
-    // «Просмотр»: the preview window, made once, raised when it is already open.
-    void showPreview();
+    // «Просмотр»: the preview window, made once, shown or, when it is open, closed.
+    void togglePreview();
     void showKeys();
     void showAbout();
     void openMenuBar();
@@ -269,8 +269,11 @@ class MainWindow : public QMainWindow {
     // The first size where the screen has room for it, else as large as it has room for;
     // centred on the screen.
     void fitToScreen();
-    // Fits again once the window system's frame differs from the one fitToScreen counted.
-    void refitToFrame();
+    // Fits once more while the frame around the window differs from the one fitted with,
+    // unless the user has resized the window since.
+    void fitAgainIfFramed();
+    // The frame the window system puts around the window, nothing until it has.
+    QSize frameAround() const;
     // Places the column's controls and sizes the canvas for the client area's size.
     void layoutClient();
 

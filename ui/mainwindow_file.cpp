@@ -100,6 +100,12 @@ void MainWindow::showSaveDialog() {
         // goes on.
         if (saved && thenQuit) endProgram(0);
     });
+    // A name typed as a picture's: the drawing exported as one, as «Экспорт в PNG» at 1 × 1.
+    connect(dialog, &SaveDialog::exportRequested, this, [this, dialog](const QString& path) {
+        const Status written = exportPngFile(path, document(), 1);
+        if (!written) showError(written);
+        dialog->saveFinished(written);
+    });
     // A dialog that goes unsaved leaves the editor open.
     connect(dialog, &OwnedWindow::going, this, [this] { quitAfterSave_ = false; });
     // A folder chosen there stays the place to save, even if this save is cancelled.

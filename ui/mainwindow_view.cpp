@@ -6,8 +6,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "core/windowfit.h"
 #include "ui/canvaswidget.h"
@@ -98,11 +102,18 @@ void MainWindow::showOnionSkin(bool on) {
     updateActions();
 }
 
-void MainWindow::showPreview() {
+void MainWindow::togglePreview() {
+    if (preview_ && preview_->isVisible()) {
+        preview_->close();
+        return;
+    }
     if (!preview_) {
         preview_ = new PreviewWindow(this);
         preview_->setObjectName(QStringLiteral("previewWindow"));
         preview_->setCursor(session_.cursor());
+        // A tool window goes as a dialog does.
+        auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), preview_);
+        connect(closeKey, &QShortcut::activated, preview_, &QWidget::close);
     }
     // Shown and raised, not activated: the keyboard stays with the drawing, and on X11 without
     // a window manager two windows asking for the focus would hand it back and forth.
@@ -133,23 +144,50 @@ void MainWindow::chooseLanguage(Language language) {
     if (language != currentLanguage()) useLanguage(language);
 }
 
+namespace {
+
+// Tells the main window of each exposure of its native window: on X11 a reparenting window
+// manager has put its frame around the window by the first one, without a move to say so.
+class ExposureWatch : public QObject {
+  public:
+    ExposureWatch(QWindow* window, std::function<void()> exposed)
+        : QObject(window), exposed_(std::move(exposed)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose) exposed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> exposed_;
+};
+
+}  // namespace
+
 void MainWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         fitToScreen();
-        // A frame that Qt draws itself (Wayland's) is known only once the window is shown,
-        // and no move follows it there.
-        QMetaObject::invokeMethod(
-            this, [this] { refitToFrame(); }, Qt::QueuedConnection);
+        new ExposureWatch(windowHandle(), [this] { fitAgainIfFramed(); });
     }
     QMainWindow::showEvent(event);
+}
+
+QSize MainWindow::frameAround() const {
+    // The native window's margins, asked afresh: the widget's copy of them follows only
+    // moves.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
 void MainWindow::fitToScreen() {
     const QRect available = usableArea(screen());
     // The frame is known only once the window system has put it around the window; until
-    // then it counts as nothing, and refitToFrame fits again when it comes.
-    frameAround_ = frameGeometry().size() - size();
+    // then it counts as nothing, and the window fits again when it comes.
+    frameAround_ = frameAround();
     const QSize aroundClient = size() - client_->size();  // the menu bar
     const QSize room = available.size() - frameAround_ - aroundClient;
     const windowfit::Extent client = windowfit::firstClient({room.width(), room.height()});
@@ -160,17 +198,19 @@ void MainWindow::fitToScreen() {
     frame.moveCenter(available.center());
     frame.moveTop(std::max(frame.top(), available.top()));
     frame.moveLeft(std::max(frame.left(), available.left()));
+    // A top-level widget's position is its frame's.
     move(frame.topLeft());
+}
+
+void MainWindow::fitAgainIfFramed() {
+    if (placed_ && !resizedByUser_ && !isMaximized() && !isFullScreen() &&
+        frameAround() != frameAround_)
+        fitToScreen();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    refitToFrame();
-}
-
-void MainWindow::refitToFrame() {
-    if (placed_ && !resizedByUser_ && frameGeometry().size() - size() != frameAround_)
-        fitToScreen();
+    fitAgainIfFramed();
 }
 
 void MainWindow::layoutClient() {

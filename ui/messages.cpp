@@ -2,9 +2,31 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace curedit {
+
+namespace {
+
+// The details and the box's own button that shows them, named as this program names it.
+void showDetailsBehindButton(QMessageBox* box, const QString& details) {
+    box->setDetailedText(details);
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) != QMessageBox::ActionRole) continue;
+        const auto label = [box, button] {
+            const bool open =
+                box->findChild<QTextEdit*>() && box->findChild<QTextEdit*>()->isVisible();
+            button->setText(open ? QCoreApplication::translate("Messages", "Скрыть подробности")
+                                 : QCoreApplication::translate("Messages", "Подробнее"));
+        };
+        label();
+        // After the box's own relabelling, which comes later in the same click.
+        QObject::connect(button, &QAbstractButton::clicked, box, label, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
 
 QMessageBox* showMessage(QWidget* owner, const Message& message) {
     const bool child = message.standing != Standing::OwnWindow;
@@ -15,6 +37,7 @@ QMessageBox* showMessage(QWidget* owner, const Message& message) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(message.format);
     box->setWindowIcon(owner->windowIcon());
+    if (!message.details.isEmpty()) showDetailsBehindButton(box, message.details);
     QList<QAbstractButton*> buttons;
     for (const MessageButton& button : message.buttons) {
         QAbstractButton* made = nullptr;

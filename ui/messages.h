@@ -35,6 +35,7 @@ struct Message {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title{};  // empty: the owner's title
     QString text{};
+    QString details{};     // behind «Подробнее»; empty: none
     QString objectName{};  // tests find the box by it
     // Plain unless asked: a file's name must never be read as markup.
     Qt::TextFormat format = Qt::PlainText;

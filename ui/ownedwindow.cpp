@@ -33,7 +33,7 @@ void placeOver(QWidget* window, const QWidget* owner) {
 }
 
 OwnedWindow::OwnedWindow(QWidget* owner)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner) {
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner) {
     setAttribute(Qt::WA_DeleteOnClose);
     if (!owner_) return;
     owner_->setEnabled(false);

@@ -360,7 +360,7 @@ void TryOnWidget::updateDamaged(const Damage& damage) {
     for (const PixelRect& r : damage) update(logicalRect({r.x, r.y, r.width, r.height}, dpr));
 }
 
-PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
+PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Dialog) {
     setObjectName(QStringLiteral("previewWindow"));
 
     auto* column = new QVBoxLayout(this);

@@ -124,21 +124,37 @@ bool SaveDialog::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QString SaveDialog::fileName() const {
+    const std::string typed = name().toStdString();
+    // A picture's name asks for the picture; the save's own extension is not doubled.
+    if (formatOfPath(typed) == formatByName("png")) return name();
+    return QString::fromStdString(std::string(withoutSavedExtension(typed))) + extension_;
+}
+
 void SaveDialog::accept() {
-    const QString problem = nameProblem(name(), extension_);
+    const QString file = fileName();
+    const QString extension = file.mid(file.lastIndexOf(u'.'));
+    const QString problem = nameProblem(file.left(file.size() - extension.size()), extension);
     if (!problem.isEmpty()) {
         showMessage(this, {.icon = QMessageBox::Warning,
                            .text = problem,
                            .objectName = QStringLiteral("nameErrorBox")});
         return;
     }
-    const QString path = QDir(folder_).filePath(name() + extension_);
+    const QString path = QDir(folder_).filePath(file);
     // A folder of that name is not offered for replacing: the save then fails and says so.
     if (const QFileInfo existing(path); existing.exists() && !existing.isDir()) {
         askToReplace(path);
         return;
     }
-    emit saveRequested(path);
+    request(path);
+}
+
+void SaveDialog::request(const QString& path) {
+    if (formatOfPath(path.toStdString()) == formatByName("png"))
+        emit exportRequested(path);
+    else
+        emit saveRequested(path);
 }
 
 void SaveDialog::askToReplace(const QString& path) {
@@ -147,7 +163,7 @@ void SaveDialog::askToReplace(const QString& path) {
                  .text = tr("Файл «%1» уже существует. Заменить?").arg(QFileInfo(path).fileName()),
                  .objectName = QStringLiteral("replaceQuestion"),
                  .buttons = {{tr("Заменить"), QMessageBox::AcceptRole, QMessageBox::NoButton,
-                              [this, path] { emit saveRequested(path); }},
+                              [this, path] { request(path); }},
                              {tr("Отмена"), QMessageBox::RejectRole, QMessageBox::NoButton,
                               [this] { nameEdit_->setFocus(); }}},
                  .defaultButton = 0,

@@ -29,8 +29,11 @@ class SaveDialog : public OwnedWindow {
 
     // The folder the file goes into, as shown in Text2.
     QString folder() const { return folder_; }
-    // The name as typed, without the extension.
+    // The name as typed.
     QString name() const;
+    // The file «Принять» asks for in folder(): the name and extension(), unless the name ends
+    // in it already (in any case) or in ".png", which asks for the drawing as a picture.
+    QString fileName() const;
 
     // The owner's answer to saveRequested: on success the dialog closes; on failure it stays
     // open with the name as typed, and the owner tells the user why.
@@ -45,9 +48,11 @@ class SaveDialog : public OwnedWindow {
     static bool isForbiddenInName(QChar c);
 
   signals:
-    // «Принять» with an acceptable name: path is folder()/name() + extension(). When that file
-    // exists the user has already agreed to replace it.
+    // «Принять» with an acceptable name: path is folder()/fileName(). When that file exists
+    // the user has already agreed to replace it. Answered by saveFinished.
     void saveRequested(const QString& path);
+    // The same for a name ending in ".png": the drawing is to be exported as a PNG picture.
+    void exportRequested(const QString& path);
     // The folder chooser changed folder().
     void folderChanged(const QString& folder);
 
@@ -60,6 +65,8 @@ class SaveDialog : public OwnedWindow {
     void setFolder(const QString& folder);
     // Asks whether the existing file at path may be replaced; «Заменить» goes on to save.
     void askToReplace(const QString& path);
+    // Asks the owner for the save or the export of path.
+    void request(const QString& path);
 
     QString folder_;
     QString extension_;

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -119,7 +121,7 @@ Status removeOtherRoleFile(const QString& folder, const QString& savedPath) {
 }
 
 SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::path iconsFolder)
-    : QWidget(owner, Qt::Window),
+    : QWidget(owner, Qt::Dialog),
       folder_(QDir(folder).absolutePath()),
       iconsFolder_(iconsFolder.empty() ? defaultIconsFolder() : std::move(iconsFolder)),
       set_(encoded(folder_)) {
@@ -185,6 +187,9 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
             [this] { chooseBuild(BuildTarget::Windows); });
     connect(install_, &QPushButton::clicked, this, &SetWindow::askInstallName);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    // A tool window goes as a dialog does.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 
     // Enter and Delete act on the role list's current tile; Ctrl+Z anywhere in the window.
     editAction_ = new QAction(this);
@@ -437,7 +442,7 @@ bool SetWindow::importFrom(const QString& source) {
         showError(imported.message);
         return false;
     }
-    showReport(tr("Импорт"), imported.report.summary());
+    showReport(tr("Импорт"), imported.report);
     setStatus(tr("Импортировано из «%1». Ctrl+Z — вернуть как было.").arg(source));
     const std::vector<RoleReport>& roles = imported.report.roles;
     return std::any_of(roles.begin(), roles.end(),
@@ -466,7 +471,7 @@ void SetWindow::showOutcome(const SetOutcome& outcome, const QString& title, con
                             std::function<void()> writeAnyway) {
     switch (outcome.outcome) {
         case InstallOutcome::Installed:
-            return showReport(title, outcome.report.summary(), after);
+            return showReport(title, outcome.report, after);
         case InstallOutcome::NotOurs:
             return askNotOurs(shown(outcome.message), std::move(writeAnyway));
         case InstallOutcome::Failed:
@@ -517,14 +522,41 @@ void SetWindow::askInstallName() {
     dialog->open();
 }
 
-void SetWindow::showReport(const QString& title, const std::vector<Text>& summary,
-                           const QString& after) {
-    QString text = lines(summary).join(u'\n');
-    if (text.isEmpty()) text = tr("В наборе нет ни одного курсора.");
+QStringList SetWindow::briefReport(const SetReport& report) {
+    QStringList result;
+    for (const RoleReport& role : report.roles) {
+        const QString source = QFileInfo(QString::fromStdString(role.source)).fileName();
+        const QString how = !role.problem.empty() ? tr("не взят")
+                            : role.notice.empty() ? tr("точно")
+                                                  : tr("преобразован");
+        result << (report.built ? tr("«%1»: в «%2», %3") : tr("«%1»: из «%2», %3"))
+                      .arg(caption(role.role), source, how);
+    }
+    if (!report.missing.empty()) result << tr("Ролей без курсора: %1").arg(report.missing.size());
+    if (!report.refused.empty()) result << tr("Не взято файлов: %1").arg(report.refused.size());
+    return result;
+}
+
+void SetWindow::showReport(const QString& title, const SetReport& report, const QString& after) {
+    QStringList brief = briefReport(report);
+    if (brief.isEmpty()) brief << tr("В наборе нет ни одного курсора.");
+    // As many lines as the screen has room for beside the title, the buttons and the details.
+    const QScreen* shownOn = screen();
+    const int room = shownOn ? shownOn->availableGeometry().height() : 720;
+    const int lineHeight = fontMetrics().lineSpacing();
+    const qsizetype most = std::max(
+        3, (room - 300 - (after.isEmpty() ? 0 : 5 * lineHeight)) / std::max(1, lineHeight));
+    if (brief.size() > most) {
+        const qsizetype hidden = brief.size() - (most - 1);
+        brief.resize(most - 1);
+        brief << tr("… и ещё %1 — см. «Подробнее»").arg(hidden);
+    }
+    QString text = brief.join(u'\n');
     if (!after.isEmpty()) text += QStringLiteral("\n\n") + after;
     showMessage(this, {.icon = QMessageBox::Information,
                        .title = title,
                        .text = text,
+                       .details = lines(report.summary()).join(u'\n'),
                        .objectName = QStringLiteral("setReport")});
 }
 

@@ -85,6 +85,11 @@ class SetWindow : public QWidget {
 
     void setVisible(bool visible) override;
 
+    // The report box's lines: a role each (its caption, the file's name, «точно»,
+    // «преобразован» or «не взят»), then how many roles had no file and how many files were
+    // refused.
+    static QStringList briefReport(const SetReport& report);
+
   signals:
     // Edit the role's file, path, in the main window; exists is false for an empty role,
     // whose new drawing is to be saved there.
@@ -118,8 +123,9 @@ class SetWindow : public QWidget {
     void chooseImport();
     void chooseBuild(BuildTarget target);
     void askInstallName();
-    void showReport(const QString& title, const std::vector<Text>& lines,
-                    const QString& after = {});
+    // What an import, build or install did: one line a role, the whole summary behind
+    // «Подробнее», never taller than the screen.
+    void showReport(const QString& title, const SetReport& report, const QString& after = {});
     void showError(const QString& message);
     void showError(const Text& message);
     // Asks whether to write into what the editor did not make; yes runs write.

@@ -76,11 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The column as the window places it in the first size, top to bottom: the palette's frame,
-// a name and a box, the cell-size bar and its box, the three buttons, the readout.
+// a name and a box, the cell-size bar and its box, the three buttons, the readout, the frame
+// strip.
 const std::vector<PixelRect> kColumn = {
-    {752, 8, 257, 409},  {760, 40, 161, 33},  {928, 336, 73, 73},
-    {752, 432, 225, 17}, {976, 432, 33, 19},  {752, 456, 257, 57},
-    {752, 520, 257, 57}, {752, 600, 257, 57}, {896, 664, 97, 33},
+    {752, 8, 257, 409}, {760, 40, 161, 33},  {928, 336, 73, 73},  {752, 432, 225, 17},
+    {976, 432, 33, 19}, {752, 456, 257, 57}, {752, 520, 257, 57}, {752, 600, 257, 57},
+    {896, 664, 97, 33}, {752, 698, 257, 38},
 };
 
 TEST(PlaceInColumn, KeepsEveryControlWhereTheFirstSizeHasIt) {
@@ -100,19 +101,19 @@ TEST(PlaceInColumn, ALowerAreaKeepsEveryControlWholeApartAndInside) {
         const Extent client{954, height};
         std::vector<PixelRect> placed;
         for (const PixelRect& r : kColumn) placed.push_back(placeInColumn(r, client));
-        // The palette, a name, a box, the bar and the readout keep their height.
-        for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 8u})
+        // The palette, a name, a box, the bar, the readout and the strip keep their height.
+        for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 8u, 9u})
             EXPECT_EQ(placed[i].height, kColumn[i].height) << height << " control " << i;
         for (std::size_t i : {5u, 6u, 7u}) {  // the buttons give some up, never all
             EXPECT_LE(placed[i].height, kColumn[i].height);
             EXPECT_GE(placed[i].height, 25) << height;
         }
         // Top to bottom as before, none overlapping the next below it, the last inside.
-        for (std::size_t i : {3u, 5u, 6u, 7u, 8u}) {
+        for (std::size_t i : {3u, 5u, 6u, 7u, 8u, 9u}) {
             const PixelRect& above = placed[i == 3 ? 0 : i == 5 ? 4 : i - 1];
             EXPECT_LE(above.y + above.height, placed[i].y) << height << " control " << i;
         }
-        EXPECT_LE(placed[8].y + placed[8].height, height);
+        EXPECT_LE(placed[9].y + placed[9].height, height);
         EXPECT_EQ(placed[0].x, 752 - 1018 + 954);
     }
 }

@@ -60,6 +60,8 @@ class TestSaveDialog : public QObject {
     void nameCheck();
     void acceptAsksToSaveIntoTheFolder_data();
     void acceptAsksToSaveIntoTheFolder();
+    void aPicturesNameAsksForAnExport_data();
+    void aPicturesNameAsksForAnExport();
     void saveFinishedClosesOnSuccessOnly();
     void pastedNameThatCannotBeSavedIsRefused_data();
     void pastedNameThatCannotBeSavedIsRefused();
@@ -199,6 +201,35 @@ void TestSaveDialog::acceptAsksToSaveIntoTheFolder_data() {
     QTest::newRow("forbidden keys dropped") << "a?b:c" << false << "abc.cur";
     QTest::newRow("empty name") << "\b" << false << ".cur";
     QTest::newRow("dots only") << ".." << false << "...cur";
+    QTest::newRow("the extension typed too") << "arrow.cur" << false << "arrow.cur";
+    QTest::newRow("the extension typed in capitals") << "arrow.CUR" << true << "arrow.cur";
+    QTest::newRow("the animation's extension") << "arrow.ani" << false << "arrow.cur";
+    QTest::newRow("another extension") << "arrow.txt" << false << "arrow.txt.cur";
+}
+
+void TestSaveDialog::aPicturesNameAsksForAnExport_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("png") << "arrow.png";
+    QTest::newRow("capitals") << "ARROW.PNG";
+    QTest::newRow("only the extension") << ".png";
+}
+
+void TestSaveDialog::aPicturesNameAsksForAnExport() {
+    QFETCH(QString, typed);
+    QSignalSpy exports(dialog_.data(), &SaveDialog::exportRequested);
+    typeText(text1(), typed);
+    QTest::keyClick(text1(), Qt::Key_Return);
+    QCOMPARE(saves_->size(), 0);
+    QCOMPARE(exports.size(), 1);
+    QCOMPARE(exports.first().first().toString(), saveFolder_ + u'/' + typed);
+    // An existing picture is replaced only when the user agrees, as a cursor is.
+    QVERIFY(writeBytes(saveFolder_ + u'/' + typed, "old"));
+    QTest::keyClick(text1(), Qt::Key_Return);
+    QCOMPARE(exports.size(), 1);
+    QMessageBox* question = replaceQuestion(dialog_);
+    QVERIFY(question);
+    QTest::mouseClick(question->buttons().constFirst(), Qt::LeftButton);
+    QCOMPARE(exports.size(), 2);
 }
 
 void TestSaveDialog::acceptAsksToSaveIntoTheFolder() {

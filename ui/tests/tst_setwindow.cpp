@@ -15,10 +15,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "core/preview.h"
+#include "core/roles.h"
 #include "cursorfile/opencursor.h"
 #include "ui/folderdialog.h"
 #include "ui/framestrip.h"
@@ -405,9 +407,15 @@ class TestSetWindow : public QObject {
         QVERIFY(window()->importFrom(source));
         QMessageBox* report = visibleBox("setReport");
         QVERIFY(report);
-        QVERIFY2(report->text().contains(QStringLiteral("Hand.cur")), qPrintable(report->text()));
-        QVERIFY2(report->text().contains(QStringLiteral("Нет курсора для ролей")),
+        // A line a role taken, the count of the others; their names behind «Подробнее».
+        const QStringList shown = report->text().split(u'\n');
+        QVERIFY2(shown.contains(QStringLiteral("«Ссылка (рука)»: из «Hand.cur», точно")),
                  qPrintable(report->text()));
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown.last().startsWith(QStringLiteral("Ролей без курсора: 15")),
+                 qPrintable(report->text()));
+        QVERIFY2(report->detailedText().contains(QStringLiteral("Нет курсора для ролей")),
+                 qPrintable(report->detailedText()));
         report->close();
         QCOMPARE(fileBytes(roleFile(RoleId::Hand2, false)), fileBytes(kDefault));
         QCOMPARE(fileBytes(roleFile(RoleId::LeftPtr, false)), fileBytes(kDefault));
@@ -422,6 +430,69 @@ class TestSetWindow : public QObject {
         QVERIFY(visibleBox("errorBox"));
     }
 
+    // A role a line, «точно» or «преобразован», the whole summary behind «Подробнее», and
+    // on a screen too low for every line, the rest counted there (run also on a screen of
+    // 640 x 360 logical pixels).
+    void theReportIsALineARoleAndNeverTallerThanTheScreen() {
+        const QString source = scratch->filePath(QStringLiteral("every"));
+        QVERIFY(QDir().mkpath(source));
+        for (const CursorRole& role : cursorRoles())
+            QVERIFY(copyInto(kDefault, source + u'/' + QLatin1String(role.x11Name) + ".cur"));
+        QVERIFY(window()->importFrom(source));
+        QMessageBox* report = visibleBox("setReport");
+        QVERIFY(report);
+        const QStringList shown = report->text().split(u'\n');
+        const qsizetype roles = std::ssize(cursorRoles());
+        const int available = report->screen()->availableGeometry().height();
+        if (shown.size() < roles) {
+            QVERIFY2(shown.last().startsWith(
+                         QStringLiteral("… и ещё %1 ").arg(roles - shown.size() + 1)),
+                     qPrintable(report->text()));
+        } else {
+            QCOMPARE(shown.size(), roles);
+        }
+        for (qsizetype i = 0; i < std::min(shown.size(), roles) - 1; ++i)
+            QVERIFY2(shown[i].startsWith(u'«') && shown[i].endsWith(QStringLiteral(", точно")),
+                     qPrintable(shown[i]));
+        QVERIFY2(report->frameGeometry().height() <= available,
+                 qPrintable(QString::number(report->frameGeometry().height())));
+        QCOMPARE(report->detailedText().split(u'\n').size(), roles);
+
+        QAbstractButton* details = nullptr;
+        for (QAbstractButton* button : report->buttons())
+            if (button->text() == QStringLiteral("Подробнее")) details = button;
+        QVERIFY(details);
+        details->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(details->text(), QStringLiteral("Скрыть подробности"));
+        QVERIFY(report->frameGeometry().height() <= available);
+        details->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(details->text(), QStringLiteral("Подробнее"));
+    }
+
+    // The tool windows go on Escape, as dialogs do; Ctrl+P shows the preview and hides it.
+    void escapeClosesTheToolWindowsAndCtrlPTogglesThePreview() {
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        keyOnList(Qt::Key_Escape);
+        QTRY_VERIFY(!window());  // closed, and gone with it
+
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        auto* preview = form->findChild<QWidget*>(QStringLiteral("previewWindow"));
+        QVERIFY(preview && preview->isVisible());
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!preview->isVisible());
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(preview->isVisible());
+        // As a click on it makes it the active window; the preview itself never asks to be.
+        QApplication::setActiveWindow(preview);
+        QTest::keyClick(preview, Qt::Key_Escape);
+        QVERIFY(!preview->isVisible());
+    }
+
     void buildsALinuxThemeAndAWindowsScheme() {
         QVERIFY(clickButton(window(), "setBuildXcursor"));
         auto* chooser = window()->findChild<QFileDialog*>(QStringLiteral("buildDialog"));
@@ -432,8 +503,10 @@ class TestSetWindow : public QObject {
         window()->build(BuildTarget::Xcursor, theme);
         QMessageBox* report = visibleBox("setReport");
         QVERIFY(report);
-        QVERIFY2(report->text().contains(QStringLiteral("Нет курсора для ролей")),
+        QVERIFY2(report->text().contains(QStringLiteral("Ролей без курсора:")),
                  qPrintable(report->text()));
+        QVERIFY2(report->detailedText().contains(QStringLiteral("Нет курсора для ролей")),
+                 qPrintable(report->detailedText()));
         report->close();
         QVERIFY(QFileInfo(theme + QStringLiteral("/cursors/left_ptr")).isFile());
         QVERIFY(QFileInfo(theme + QStringLiteral("/cursors/watch")).isFile());

@@ -2212,10 +2212,6 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <translation>Install</translation>
     </message>
     <message>
-        <source>Установлено в тему «%1».</source>
-        <translation>Installed in the theme “%1”.</translation>
-    </message>
-    <message>
         <source>Откуда взять курсоры</source>
         <translation>Where to Take Cursors From</translation>
     </message>
@@ -2294,6 +2290,38 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>… и ещё %1 — см. «Подробнее»</source>
         <translation>… and %1 more: see “Details”</translation>
+    </message>
+    <message>
+        <source>Применить…</source>
+        <translation>Apply…</translation>
+    </message>
+    <message>
+        <source>Сделать установленную тему курсоров темой рабочего стола</source>
+        <translation>Make an installed cursor theme the desktop&apos;s</translation>
+    </message>
+    <message>
+        <source>Вернуть прежний</source>
+        <translation>Restore previous</translation>
+    </message>
+    <message>
+        <source>Вернуть тему курсоров, что была до «Применить»</source>
+        <translation>Put back the cursor theme from before “Apply”</translation>
+    </message>
+    <message>
+        <source>Установлено в тему «%1». «Применить…» сделает её темой рабочего стола.</source>
+        <translation>Installed into the theme “%1”. “Apply…” makes it the desktop&apos;s.</translation>
+    </message>
+    <message>
+        <source>Применить тему курсоров</source>
+        <translation>Apply a cursor theme</translation>
+    </message>
+    <message>
+        <source>Имя установленной темы курсоров:</source>
+        <translation>Name of the installed cursor theme:</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,7 @@
 #include "ui/messages.h"
 #include "ui/openrule.h"
 #include "ui/ownedwindow.h"
+#include "usecases/desktopapply.h"
 #include "usecases/sets.h"
 
 namespace curedit {
@@ -176,9 +177,14 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
     buildWindows_->setObjectName(QStringLiteral("setBuildWindows"));
     install_ = new QPushButton(this);
     install_->setObjectName(QStringLiteral("setInstall"));
+    apply_ = new QPushButton(this);
+    apply_->setObjectName(QStringLiteral("setApply"));
+    undoApply_ = new QPushButton(this);
+    undoApply_->setObjectName(QStringLiteral("setUndoApply"));
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("setClose"));
-    for (QPushButton* button : {import_, buildXcursor_, buildWindows_, install_, close_})
+    for (QPushButton* button :
+         {import_, buildXcursor_, buildWindows_, install_, apply_, undoApply_, close_})
         button->setAutoDefault(false);
     connect(import_, &QPushButton::clicked, this, &SetWindow::chooseImport);
     connect(buildXcursor_, &QPushButton::clicked, this,
@@ -186,6 +192,9 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
     connect(buildWindows_, &QPushButton::clicked, this,
             [this] { chooseBuild(BuildTarget::Windows); });
     connect(install_, &QPushButton::clicked, this, &SetWindow::askInstallName);
+    connect(apply_, &QPushButton::clicked, this, &SetWindow::askApplyName);
+    connect(undoApply_, &QPushButton::clicked, this, &SetWindow::undoApply);
+    undoApply_->setEnabled(desktopCursorThemeRemembered());
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
     // A tool window goes as a dialog does.
     auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -218,7 +227,8 @@ SetWindow::SetWindow(const QString& folder, QWidget* owner, std::filesystem::pat
     roles_->addAction(undoAction_);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {import_, buildXcursor_, buildWindows_, install_})
+    for (QPushButton* button :
+         {import_, buildXcursor_, buildWindows_, install_, apply_, undoApply_})
         buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -257,6 +267,10 @@ void SetWindow::retranslate() {
     buildWindows_->setToolTip(tr("Собрать из набора схему курсоров Windows с install.inf"));
     install_->setText(tr("Установить…"));
     install_->setToolTip(tr("Установить набор как тему курсоров в ~/.icons"));
+    apply_->setText(tr("Применить…"));
+    apply_->setToolTip(tr("Сделать установленную тему курсоров темой рабочего стола"));
+    undoApply_->setText(tr("Вернуть прежний"));
+    undoApply_->setToolTip(tr("Вернуть тему курсоров, что была до «Применить»"));
     close_->setText(tr("Закрыть"));
     editAction_->setText(tr("Изменить в редакторе"));
     deleteAction_->setText(tr("Убрать курсор роли"));
@@ -464,7 +478,40 @@ void SetWindow::install(const QString& name, bool force) {
     refresh();
     showOutcome(installed, tr("Установка"), shown(themeSelectionHowTo(theme)),
                 [this, name] { install(name, true); });
-    if (installed) setStatus(tr("Установлено в тему «%1».").arg(name));
+    if (!installed) return;
+    installed_ = name;
+    setStatus(
+        tr("Установлено в тему «%1». «Применить…» сделает её темой рабочего стола.").arg(name));
+}
+
+void SetWindow::applyTheme(const QString& name) {
+    const Result<Text> applied = applyDesktopCursorTheme(name.toStdString());
+    undoApply_->setEnabled(desktopCursorThemeRemembered());
+    if (!applied) return showError(applied.text());
+    setStatus(shown(applied.value()));
+}
+
+void SetWindow::undoApply() {
+    const Result<Text> undone = undoDesktopCursorTheme();
+    undoApply_->setEnabled(desktopCursorThemeRemembered());
+    if (!undone) return showError(undone.text());
+    setStatus(shown(undone.value()));
+}
+
+void SetWindow::askApplyName() {
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("applyNameDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(tr("Применить тему курсоров"));
+    dialog->setLabelText(tr("Имя установленной темы курсоров:"));
+    dialog->setTextValue(installed_.isEmpty()
+                             ? QString::fromStdString(themeNameOf(set_.loaded().info))
+                             : installed_);
+    dialog->setOkButtonText(tr("Применить"));
+    dialog->setCancelButtonText(tr("Отмена"));
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QInputDialog::textValueSelected, this, &SetWindow::applyTheme);
+    dialog->open();
 }
 
 void SetWindow::showOutcome(const SetOutcome& outcome, const QString& title, const QString& after,

@@ -82,6 +82,10 @@ class SetWindow : public QWidget {
     void build(BuildTarget target, const QString& out, bool force = false);
     // «Установить…» once the theme's name is given.
     void install(const QString& name, bool force = false);
+    // «Применить…» once the theme's name is given: the desktop's cursor theme made name.
+    void applyTheme(const QString& name);
+    // «Вернуть прежний»: the desktop's settings from before the last «Применить».
+    void undoApply();
 
     void setVisible(bool visible) override;
 
@@ -123,6 +127,7 @@ class SetWindow : public QWidget {
     void chooseImport();
     void chooseBuild(BuildTarget target);
     void askInstallName();
+    void askApplyName();
     // What an import, build or install did: one line a role, the whole summary behind
     // «Подробнее», never taller than the screen.
     void showReport(const QString& title, const SetReport& report, const QString& after = {});
@@ -143,6 +148,9 @@ class SetWindow : public QWidget {
     QPushButton* buildXcursor_;
     QPushButton* buildWindows_;
     QPushButton* install_;
+    QPushButton* apply_;
+    QPushButton* undoApply_;
+    QString installed_;  // the theme installed last, which «Применить…» proposes
     QPushButton* close_;
     QAction* undoAction_;
     QAction* editAction_;

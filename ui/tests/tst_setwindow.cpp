@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -588,6 +589,54 @@ class TestSetWindow : public QObject {
         installer->install(QStringLiteral("../out"));
         QVERIFY(visibleBox("errorBox"));
         QVERIFY(!QFileInfo::exists(scratch->filePath(QStringLiteral("out"))));
+    }
+
+    // «Применить…» makes the theme just installed the desktop's, «Вернуть прежний» takes it
+    // back; in a scratch home where no desktop's program is on PATH, only the X11 default
+    // theme is there to set. A theme not installed is refused and changes nothing.
+    void appliesTheInstalledThemeAndTakesItBack() {
+        const QString home = scratch->filePath(QStringLiteral("home"));
+        const QString icons = home + QStringLiteral("/.icons");
+        QVERIFY(QDir().mkpath(scratch->filePath(QStringLiteral("bin"))));
+        const QList<QPair<const char*, QString>> environment{
+            {"HOME", home},
+            {"PATH", scratch->filePath(QStringLiteral("bin"))},
+            {"XDG_STATE_HOME", scratch->filePath(QStringLiteral("state"))},
+            {"XDG_CONFIG_HOME", scratch->filePath(QStringLiteral("config"))},
+            {"XCURSOR_PATH", icons}};
+        QList<QPair<const char*, QByteArray>> before;
+        for (const auto& [name, value] : environment) {
+            before.append({name, qgetenv(name)});
+            qputenv(name, QFile::encodeName(value));
+        }
+        const auto restore = qScopeGuard([&] {
+            for (const auto& [name, value] : before) qputenv(name, value);
+        });
+        const QString chosen = icons + QStringLiteral("/default/index.theme");
+
+        delete window();
+        auto* installer = new SetWindow(set, form.get(), encoded(icons));
+        installer->show();
+        auto* undo = installer->findChild<QPushButton*>(QStringLiteral("setUndoApply"));
+        QVERIFY(undo && !undo->isEnabled());
+        installer->applyTheme(QStringLiteral("nope"));
+        QVERIFY(visibleBox("errorBox"));
+        visibleBox("errorBox")->close();
+        QVERIFY(!QFileInfo::exists(chosen));
+
+        installer->install(QStringLiteral("mine"));
+        QVERIFY(visibleBox("setReport"));
+        visibleBox("setReport")->close();
+        QVERIFY(clickButton(installer, "setApply"));
+        auto* name = installer->findChild<QInputDialog*>(QStringLiteral("applyNameDialog"));
+        QVERIFY(name && name->isVisible());
+        QCOMPARE(name->textValue(), QStringLiteral("mine"));  // the theme installed last
+        name->accept();
+        QVERIFY(fileBytes(chosen).contains("Inherits=mine"));
+        QVERIFY(undo->isEnabled());
+        QVERIFY(clickButton(installer, "setUndoApply"));
+        QVERIFY(!QFileInfo::exists(chosen));
+        QVERIFY(!undo->isEnabled());
     }
 
     // A fault at the busy pointer, the second role, after the arrow would have been put in

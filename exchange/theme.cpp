@@ -11,6 +11,7 @@
 
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
+#include "exchange/ini.h"
 #include "exchange/process.h"
 #include "exchange/themetext.h"
 
@@ -263,23 +264,11 @@ std::string indexThemeText(const SetInfo& info, std::string_view extraLines) {
 }
 
 SetInfo parseIndexTheme(std::string_view text) {
-    SetInfo info;
-    bool inSection = false;
-    for (const std::string_view line : trimmedLines(text)) {
-        if (!line.empty() && line.front() == '[') {
-            inSection = line == "[Icon Theme]";
-            continue;
-        }
-        if (!inSection) continue;
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = trimmed(line.substr(0, equals));
-        const std::string value = printableText(trimmed(line.substr(equals + 1)));
-        if (key == "Name") info.name = value;
-        if (key == "Comment") info.comment = value;
-        if (key == "Inherits") info.inherits = value;
-    }
-    return info;
+    const auto value = [text](std::string_view key) {
+        const std::optional<std::string_view> found = iniValue(text, "Icon Theme", key);
+        return found ? printableText(*found) : std::string();
+    };
+    return {value("Name"), value("Comment"), value("Inherits")};
 }
 
 Text themeNameProblem(std::string_view name) {
@@ -370,12 +359,11 @@ std::string themeFromGsettings(std::string_view output) {
 }
 
 std::string themeFromIndexTheme(std::string_view text) {
-    for (const std::string_view line : trimmedLines(text)) {
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos || trimmed(line.substr(0, equals)) != "Inherits")
-            continue;
-        const std::string_view value = line.substr(equals + 1);
-        return std::string(trimmed(value.substr(0, value.find(','))));
+    // The first Inherits, in whatever section: the file is the user's.
+    IniReader reader(text);
+    while (const std::optional<IniLine> line = reader.next()) {
+        if (line->kind != IniLine::Kind::Entry || line->key != "Inherits") continue;
+        return std::string(trimmed(line->value.substr(0, line->value.find(','))));
     }
     return {};
 }

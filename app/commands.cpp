@@ -1,7 +1,6 @@
 #include "app/commands.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -61,14 +60,11 @@ std::string firstFrameOnly(std::size_t frames) {
 // The whole file to standard output, for a pipe; a short write (a closed pipe, a full disk)
 // is a failure.
 Status writeToStandardOutput(const std::vector<std::uint8_t>& bytes) {
-    errno = 0;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-                         std::fflush(stdout) == 0;
-    if (written) return Status::success();
-    const int error = errno != 0 ? errno : EIO;
+    const FileError error = writeStandardOutput(bytes.data(), bytes.size());
+    if (!error) return Status::success();
     return Status::failure(
         Text(CUREDIT_TEXT("Commands", "Не удалось записать в стандартный вывод: %1"),
-             {errnoReason(error, FileAction::Save)}));
+             {error.reason(FileAction::Save)}));
 }
 
 Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cursor,

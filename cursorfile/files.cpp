@@ -576,6 +576,16 @@ Status removeEntry(const fs::path& path) {
 
 void removeEmptyFolder(const fs::path& folder) { ::rmdir(folder.c_str()); }
 
+FileError writeStandardOutput(const std::uint8_t* data, std::size_t size) {
+    errno = 0;
+    const bool written = std::fwrite(data, 1, size, stdout) == size && std::fflush(stdout) == 0;
+    return FileError::fromErrno(written ? 0 : errno != 0 ? errno : EIO);
+}
+
+FileError renameThrough(const FileOps& ops, const fs::path& from, const fs::path& to) {
+    return FileError::fromErrno(ops.rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
+}
+
 FileError renameEntry(const fs::path& from, const fs::path& to) {
     return FileError::fromErrno(::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
 }

@@ -322,6 +322,14 @@ Status removeEntry(const std::filesystem::path& path);
 // Removes the empty folder path; one already gone, or not empty, is left and no failure.
 void removeEmptyFolder(const std::filesystem::path& folder);
 
+// Writes all of data to standard output and flushes it; a short write (a closed pipe, a full
+// disk) is a failure.
+FileError writeStandardOutput(const std::uint8_t* data, std::size_t size);
+
+// The rename of ops (the fault injection's or the system's), from over to.
+FileError renameThrough(const FileOps& ops, const std::filesystem::path& from,
+                        const std::filesystem::path& to);
+
 // Renames the entry from to to, replacing what to names (never following either). One gone
 // already is missing().
 FileError renameEntry(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -228,8 +227,8 @@ Text updateFolder(const fs::path& folder, const std::vector<fs::path>& inside,
                     message = removed.text();
                     break;
                 }
-            } else if (ops.rename(entry.staged.c_str(), entry.path.c_str()) != 0) {
-                message = entryFailure(entry, FileError::fromErrno(errno));
+            } else if (const FileError error = renameThrough(ops, entry.staged, entry.path)) {
+                message = entryFailure(entry, error);
                 break;
             }
             entry.placed = true;

@@ -1061,6 +1061,21 @@ command line.
         <source>изображение %1 заняло бы в памяти больше %2 МиБ</source>
         <translation>the image of %1 would take more than %2 MiB of memory</translation>
     </message>
+    <message numerus="yes">
+        <source>Анимация GIF из %n кадра|Анимация GIF из %n кадров|Анимация GIF из %n кадров</source>
+        <translation>
+            <numerusform>GIF animation of %n frame</numerusform>
+            <numerusform>GIF animation of %n frames</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>в GIF %1 кадров, а открыть можно не больше %2</source>
+        <translation>the GIF has %1 frames, and at most %2 can be opened</translation>
+    </message>
 </context>
 <context>
     <name>Jpeg</name>
@@ -1261,6 +1276,17 @@ command line.
     <message>
         <source>%1; %2</source>
         <translation>%1; %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Рисунок %1 × %2 разрезан на %n кадр|Рисунок %1 × %2 разрезан на %n кадра|Рисунок %1 × %2 разрезан на %n кадров</source>
+        <translation>
+            <numerusform>Picture %1 × %2 cut into %n frame</numerusform>
+            <numerusform>Picture %1 × %2 cut into %n frames</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
     </message>
 </context>
 <context>

@@ -55,11 +55,11 @@ std::vector<char*> handedArguments;
 }
 
 // Cursor files and PNG images; any other image is the editor's to read.
-Result<OpenedCursor> readWithoutQt(const std::string& path) {
+Result<OpenedCursor> readWithoutQt(const std::string& path, PictureFrames frames) {
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.message());
     if (isCursorContainer(bytes.value())) return decodeAnyCursor(bytes.value(), path);
-    if (isPng(bytes.value())) return importPng(bytes.value(), path);
+    if (isPng(bytes.value())) return importPng(bytes.value(), path, frames);
     handToEditor();
 }
 

@@ -549,10 +549,6 @@ command line.
         <translation>only the first of %1 frames was written: .ani and xcursor keep an animation</translation>
     </message>
     <message>
-        <source>кадров больше %1: столько анимированный курсор редактора не держит</source>
-        <translation>more than %1 frames: the editor’s animated cursor holds no more</translation>
-    </message>
-    <message>
         <source>у кадров разные активные точки, у всех взята точка первого кадра %1</source>
         <translation>the frames have different hotspots; all take the first frame’s, %1</translation>
     </message>
@@ -979,6 +975,17 @@ command line.
     <message>
         <source>%1 или %2</source>
         <translation>%1 or %2</translation>
+    </message>
+</context>
+<context>
+    <name>Frames</name>
+    <message>
+        <source>кадров больше %1: столько анимированный курсор редактора не держит</source>
+        <translation>more than %1 frames: the editor’s animated cursor holds no more</translation>
+    </message>
+    <message>
+        <source>не указано ни одного рисунка</source>
+        <translation>no picture was given</translation>
     </message>
 </context>
 <context>

@@ -251,6 +251,14 @@
         <source>Набор &amp;курсоров…</source>
         <translation>&amp;Cursor Set…</translation>
     </message>
+    <message>
+        <source>Экспорт ка&amp;дров в PNG…</source>
+        <translation>Export &amp;Frames to PNG…</translation>
+    </message>
+    <message>
+        <source>Кадры из &amp;рисунков…</source>
+        <translation>Frames from P&amp;ictures…</translation>
+    </message>
 </context>
 <context>
     <name>AnimatedCursor</name>
@@ -1966,6 +1974,30 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Папка набора курсоров</source>
         <translation>Cursor Set Folder</translation>
+    </message>
+    <message>
+        <source>В «%1» записан кадр %2 из %3. Все кадры записывает «Экспорт кадров в PNG…».</source>
+        <translation>Frame %2 of %3 was written to “%1”. “Export Frames to PNG…” writes every frame.</translation>
+    </message>
+    <message>
+        <source>Кадры из рисунков</source>
+        <translation>Frames from Pictures</translation>
+    </message>
+    <message>
+        <source>Курсоры (*.cur *.ani)</source>
+        <translation>Cursors (*.cur *.ani)</translation>
+    </message>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>Экспорт кадров в PNG</source>
+        <translation>Export Frames to PNG</translation>
+    </message>
+    <message>
+        <source>Записано кадров: %1, от «%2» до «%3».</source>
+        <translation>Frames written: %1, from “%2” to “%3”.</translation>
     </message>
 </context>
 <context>

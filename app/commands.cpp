@@ -15,6 +15,7 @@
 #include "exchange/cursorset.h"
 #include "exchange/theme.h"
 #include "usecases/desktopapply.h"
+#include "usecases/frames.h"
 #include "usecases/sets.h"
 
 namespace curedit {
@@ -40,7 +41,7 @@ void tell(std::string_view notice) {
 
 // The cursor of IN, every frame of an animation; what a conversion did goes to stderr.
 Result<Cursor> readCursor(const std::string& path, const DrawingReader& read) {
-    const Result<OpenedCursor> opened = read(path);
+    const Result<OpenedCursor> opened = read(path, PictureFrames::One);
     if (!opened) return Result<Cursor>::failure(opened.message());
     tell(opened->notice.shown());
     return opened->cursor;
@@ -157,6 +158,16 @@ struct BatchItem {
     Result<OpenedCursor> opened;
 };
 
+std::string sameNameRefusal(const std::string& first, const std::string& second,
+                            const std::string& folder, const std::string& name) {
+    return Text(CUREDIT_TEXT("Commands",
+                             "«%1» и «%2» дали бы в папке «%3» файлы одного имени «%4»: ничего "
+                             "не записано."),
+                {Text::verbatim(first), Text::verbatim(second), Text::verbatim(folder),
+                 Text::verbatim(name)})
+        .shown();
+}
+
 void tellAbout(const std::string& input, std::string_view text) {
     if (!text.empty())
         std::fprintf(stderr, "curedit: %s: %.*s\n", input.c_str(), static_cast<int>(text.size()),
@@ -174,19 +185,34 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     for (const std::string& input : command.inputs) {
         const auto [taken, added] = inputOfName.emplace(baseName(input), &input);
         if (!added)
-            return refuse(Text(CUREDIT_TEXT("Commands",
-                                            "«%1» и «%2» дали бы в папке «%3» файлы одного "
-                                            "имени «%4»: ничего не записано."),
-                               {Text::verbatim(*taken->second), Text::verbatim(input),
-                                Text::verbatim(command.folder), Text::verbatim(taken->first)})
-                              .shown());
+            return refuse(sameNameRefusal(*taken->second, input, command.folder, taken->first));
     }
 
     // Every input is read first, and nothing is said yet: what each input says is said with
     // its result, in order, once the files are written.
     std::vector<BatchItem> items;
     items.reserve(command.inputs.size());
-    for (const std::string& input : command.inputs) items.push_back({input, read(input)});
+    for (const std::string& input : command.inputs)
+        items.push_back({input, read(input, PictureFrames::One)});
+    const auto formatOf = [&command](const Cursor& cursor) {
+        return command.format.value_or(cursor.frameCount() > 1 ? ConvertFormat::Ani
+                                                               : ConvertFormat::Cur);
+    };
+    // The files an input becomes in the folder: one, or a numbered PNG a frame of an animation.
+    const auto outputNames = [&formatOf](const std::string& input, const Cursor& cursor) {
+        const ConvertFormat format = formatOf(cursor);
+        if (format == ConvertFormat::Png && cursor.frameCount() > 1)
+            return numberedPngNames(baseName(input), cursor.frameCount());
+        return std::vector<std::string>{baseName(input) + extensionOf(format)};
+    };
+    // The numbered files of one input may take the name of another's, known once read.
+    std::map<std::string, const std::string*> inputOfOutput;
+    for (const BatchItem& item : items) {
+        if (!item.opened) continue;
+        for (const std::string& name : outputNames(item.input, item.opened->cursor))
+            if (const auto [taken, added] = inputOfOutput.emplace(name, &item.input); !added)
+                return refuse(sameNameRefusal(*taken->second, item.input, command.folder, name));
+    }
     // Every input, as the file it is after links: no output may be any of them.
     std::set<FileId> inputFiles;
     for (const std::string& input : command.inputs)
@@ -229,8 +255,8 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     // time: each write waits on the disk for most of its time, not on this program. A few
     // dozen at a time, so that the bytes held stay few whatever the number of inputs.
     struct Job {
-        fs::path output;
-        std::vector<std::uint8_t> bytes;
+        std::vector<fs::path> outputs;
+        std::vector<std::vector<std::uint8_t>> bytes;  // of each output
         Status saved = Status::success();
         std::vector<std::string> notices;  // after it is written
     };
@@ -242,27 +268,33 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
             job.saved = Status::failure(item.opened.message());
             return;
         }
-        const Cursor cursor = item.opened->cursor;
+        const Cursor& cursor = item.opened->cursor;
+        const ConvertFormat format = formatOf(cursor);
+        for (const std::string& name : outputNames(item.input, cursor))
+            job.outputs.push_back(folder / name);
+        for (std::size_t index = 0; index < job.outputs.size(); ++index) {
+            const fs::path& output = job.outputs[index];
+            if (isAnInput(output)) {
+                job.saved = Status::failure(Text(
+                    CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
+                    {Text::verbatim(output.string())}));
+                return;
+            }
+            // An animation into PNG is a file a frame: each is a still cursor of its frame.
+            Result<std::vector<std::uint8_t>> bytes =
+                job.outputs.size() > 1 ? encode(format, Cursor(cursor.frame(index).document),
+                                                output.string(), encodePng)
+                                       : encode(format, cursor, output.string(), encodePng);
+            if (!bytes) {
+                job.saved = bytes.status();
+                return;
+            }
+            job.bytes.push_back(std::move(bytes.value()));
+        }
         const std::size_t frames = cursor.frameCount();
-        const ConvertFormat format =
-            command.format.value_or(frames > 1 ? ConvertFormat::Ani : ConvertFormat::Cur);
-        job.output = folder / (baseName(item.input) + extensionOf(format));
-        if (isAnInput(job.output)) {
-            job.saved = Status::failure(
-                Text(CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
-                     {Text::verbatim(job.output.string())}));
-            return;
-        }
-        Result<std::vector<std::uint8_t>> bytes =
-            encode(format, cursor, job.output.string(), encodePng);
-        if (!bytes) {
-            job.saved = bytes.status();
-            return;
-        }
-        job.bytes = std::move(bytes.value());
         if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
             job.notices.push_back(Text(kInverseCellsText).shown());
-        if ((format == ConvertFormat::Cur || format == ConvertFormat::Png) && frames > 1)
+        if (format == ConvertFormat::Cur && frames > 1)
             job.notices.push_back(firstFrameOnly(frames));
     };
     constexpr std::size_t kChunk = 64;
@@ -271,10 +303,10 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
         for (std::size_t i = start; i < end; ++i) prepare(i);
         forEachAtOnce(start, end, 8, [&](std::size_t i) {
             Job& job = jobs[i];
-            if (job.saved)
-                job.saved =
-                    writeFileAtomically(job.output, job.bytes.data(), job.bytes.size(), ops);
-            std::vector<std::uint8_t>().swap(job.bytes);
+            for (std::size_t index = 0; job.saved && index < job.outputs.size(); ++index)
+                job.saved = writeFileAtomically(job.outputs[index], job.bytes[index].data(),
+                                                job.bytes[index].size(), ops);
+            std::vector<std::vector<std::uint8_t>>().swap(job.bytes);
         });
     }
 
@@ -287,9 +319,11 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
             ++failed;
             continue;
         }
-        const fs::path landed = savedPath(job.output);
-        written.push_back(landed);
-        syncAlso(landed.parent_path());
+        for (const fs::path& output : job.outputs) {
+            const fs::path landed = savedPath(output);
+            written.push_back(landed);
+            syncAlso(landed.parent_path());
+        }
         for (const std::string& notice : job.notices) tellAbout(items[i].input, notice);
     }
     // One sync for the whole batch; until it is done no file counts as saved.
@@ -309,36 +343,22 @@ int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
                 Text(CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
                      {Text::verbatim(command.output)})
                     .shown());
-    std::vector<Frame> frames;
-    for (const std::string& path : command.frames) {
-        const Result<Cursor> cursor = readCursor(path, read);
-        if (!cursor) return refuse(cursor.message());
-        for (Frame frame : cursor->frames()) {
-            if (command.ms != 0) frame.ticks = ticksFromMs(command.ms);
-            frames.push_back(std::move(frame));
-        }
-        if (frames.size() > kMaxFrames)
-            return refuse(
-                Text(CUREDIT_TEXT("Commands",
-                                  "кадров больше %1: столько анимированный курсор редактора не "
-                                  "держит"),
-                     {Text::number(static_cast<std::int64_t>(kMaxFrames))})
-                    .shown());
-    }
-    // One hotspot for the whole cursor: the first frame's.
-    const Hotspot hotspot = frames.front().document.hotspot();
-    bool moved = false;
-    for (Frame& frame : frames) {
-        moved = moved || frame.document.hotspot() != hotspot;
-        frame.document.setHotspot(hotspot);
-    }
-    if (moved)
+    FrameGathering how;
+    how.ms = command.ms;
+    const Result<GatheredFrames> gathered = gatherFrames(
+        command.frames,
+        [&read](const std::string& path) { return read(path, PictureFrames::Strip); }, how);
+    if (!gathered) return refuse(gathered.message());
+    for (const Text& notice : gathered->notices) tell(notice.shown());
+    if (gathered->hotspotsMoved) {
+        const Hotspot hotspot = gathered->frames.front().document.hotspot();
         tell(Text(CUREDIT_TEXT("Commands",
                                "у кадров разные активные точки, у всех взята точка первого "
                                "кадра %1"),
                   {Text::verbatim(positionText(hotspot.x, hotspot.y))})
                  .shown());
-    const std::vector<std::uint8_t> bytes = animationBytes(Cursor(std::move(frames)));
+    }
+    const std::vector<std::uint8_t> bytes = animationBytes(Cursor(gathered->frames));
     Status written = command.output == kStandardOutput
                          ? writeToStandardOutput(bytes)
                          : writeFileAtomically(command.output, bytes.data(), bytes.size());

@@ -142,8 +142,8 @@ int runEditor(char* programName, const std::string& file, Language language) {
 }
 
 // Cursor files and every image Qt's image formats read, through the import rule.
-Result<OpenedCursor> importDrawing(const std::string& path) {
-    return openDrawing(QFile::decodeName(path.c_str()));
+Result<OpenedCursor> importDrawing(const std::string& path, PictureFrames frames) {
+    return openDrawing(QFile::decodeName(path.c_str()), frames);
 }
 
 Result<std::vector<std::uint8_t>> encodePng(const Document& drawing, const std::string& name) {

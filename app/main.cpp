@@ -62,12 +62,12 @@ bool onlyQtReads(const std::string& path) {
 }
 
 // Cursor files and PNG images, the only drawings left to this program.
-Result<OpenedCursor> readWithoutQt(const std::string& path) {
+Result<OpenedCursor> readWithoutQt(const std::string& path, PictureFrames frames) {
     if (std::optional<Result<OpenedCursor>> xcursor = openXcursorFile(path))
         return std::move(*xcursor);
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.text());
-    if (isPng(bytes.value())) return importPng(bytes.value(), path);
+    if (isPng(bytes.value())) return importPng(bytes.value(), path, frames);
     return decodeAnyCursor(bytes.value(), path);
 }
 

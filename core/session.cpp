@@ -123,6 +123,21 @@ bool Session::addFrame(NewFrame from) {
     return true;
 }
 
+bool Session::insertFrames(std::vector<Frame> frames) {
+    finishStroke();
+    dropSelection();
+    if (frames.empty() || cursor_.frameCount() + frames.size() > kMaxFrames) return false;
+    history_.record(Step::ofCursor(StepKind::Frames, cursor_, currentFrame_));
+    const Hotspot hotspot = document().hotspot();
+    const std::size_t first = currentFrame_ + 1;
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+        frames[index].document.setHotspot(hotspot);
+        cursor_.insertFrame(first + index, std::move(frames[index]));
+    }
+    currentFrame_ = first;
+    return true;
+}
+
 bool Session::deleteFrame() {
     finishStroke();
     dropSelection();

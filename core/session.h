@@ -84,6 +84,10 @@ class Session {
     // kMaxFrames. The last frame is never deleted; after a delete the frame before it is
     // current, or the new first one. Each step holds the one frame it concerns.
     bool addFrame(NewFrame from);
+    // Puts frames in after the current one as one step (StepKind::Frames), each taking the
+    // cursor's hotspot; the first of them becomes current. Nothing when there are none or when
+    // there would be more than kMaxFrames.
+    bool insertFrames(std::vector<Frame> frames);
     bool deleteFrame();
     // Moves the current frame one place back (offset -1) or on (+1); it stays current.
     bool moveFrame(int offset);

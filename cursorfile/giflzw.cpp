@@ -8,7 +8,7 @@ namespace curedit {
 
 namespace {
 
-using Image = Result<GifFirstImage>;
+using Images = Result<GifImages>;
 
 constexpr std::size_t kHeaderSize = 6;            // "GIF89a"
 constexpr std::size_t kScreenDescriptorSize = 7;  // width, height, flags, background, aspect
@@ -99,22 +99,29 @@ bool isGif(std::span<const std::uint8_t> bytes) {
                                            std::memcmp(bytes.data(), "GIF89a", 6) == 0);
 }
 
-Result<GifFirstImage> readGifFirstImage(std::span<const std::uint8_t> bytes) {
-    if (!isGif(bytes)) return Image::failure(CUREDIT_TEXT("Gif", "это не GIF"));
+Result<GifImages> readGifImages(std::span<const std::uint8_t> bytes) {
+    if (!isGif(bytes)) return Images::failure(CUREDIT_TEXT("Gif", "это не GIF"));
     if (bytes.size() < kHeaderSize + kScreenDescriptorSize)
-        return Image::failure(CUREDIT_TEXT("Gif", "GIF повреждён"));
+        return Images::failure(CUREDIT_TEXT("Gif", "GIF повреждён"));
+    // The data sub-blocks from at, to the zero length that ends them.
+    const auto skipSubBlocks = [&bytes](std::size_t at) {
+        while (at < bytes.size() && bytes[at] != 0) at += 1 + std::size_t{bytes[at]};
+        return at + 1;
+    };
+    GifImages gif;
+    gif.screenWidth = bytes[kHeaderSize] | bytes[kHeaderSize + 1] << 8;
+    gif.screenHeight = bytes[kHeaderSize + 2] | bytes[kHeaderSize + 3] << 8;
+    std::vector<GifImage>& images = gif.images;
     std::size_t at = kHeaderSize + kScreenDescriptorSize + colourTableBytes(bytes[kHeaderSize + 4]);
     while (at < bytes.size()) {
         const std::uint8_t introducer = bytes[at++];
         if (introducer == kTrailer) break;
         if (introducer == kExtension) {
-            ++at;  // the label
-            while (at < bytes.size() && bytes[at] != 0) at += 1 + std::size_t{bytes[at]};
-            ++at;  // the zero length that ends the sub-blocks
+            at = skipSubBlocks(at + 1);  // past the label
             continue;
         }
         if (introducer != kImageSeparator || at + kImageDescriptorSize > bytes.size()) break;
-        GifFirstImage image;
+        GifImage image;
         image.width = bytes[at + 4] | bytes[at + 5] << 8;
         image.height = bytes[at + 6] | bytes[at + 7] << 8;
         at += kImageDescriptorSize + colourTableBytes(bytes[at + 8]);
@@ -122,9 +129,17 @@ Result<GifFirstImage> readGifFirstImage(std::span<const std::uint8_t> bytes) {
         const int minimumCodeSize = bytes[at++];
         if (minimumCodeSize < 2 || minimumCodeSize > kMaxCodeBits - 1) break;
         image.codedPixels = countCodedPixels(bytes, at, minimumCodeSize);
-        return image;
+        images.push_back(image);
+        at = skipSubBlocks(at);
     }
-    return Image::failure(CUREDIT_TEXT("Gif", "GIF повреждён"));
+    if (images.empty()) return Images::failure(CUREDIT_TEXT("Gif", "GIF повреждён"));
+    return gif;
+}
+
+Result<GifImage> readGifFirstImage(std::span<const std::uint8_t> bytes) {
+    const Images gif = readGifImages(bytes);
+    if (!gif) return Result<GifImage>::failure(gif.text());
+    return gif->images.front();
 }
 
 }  // namespace curedit

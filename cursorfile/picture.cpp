@@ -167,4 +167,39 @@ OpenedCursor importPicture(const Picture& picture) {
     return imported;
 }
 
+OpenedCursor importPictureFrames(const Picture& picture, PictureFrames frames) {
+    const SourceImage& image = picture.image;
+    const int side = image.height;
+    const int count = side > 0 && image.width % side == 0 ? image.width / side : 0;
+    if (frames == PictureFrames::One || count < 2 || static_cast<std::size_t>(count) > kMaxFrames)
+        return importPicture(picture);
+    const auto row = [&picture](int y) {
+        return picture.rows ? picture.rows(y)
+                            : &picture.image.pixels[static_cast<std::size_t>(y) *
+                                                    static_cast<std::size_t>(picture.image.width)];
+    };
+    std::vector<Frame> cut;
+    Text firstNotice;
+    for (int index = 0; index < count; ++index) {
+        Picture square;
+        square.format = picture.format;
+        square.image.width = side;
+        square.image.height = side;
+        square.image.bitsPerPixel = image.bitsPerPixel;
+        square.rows = [&row, index, side](int y) { return row(y) + index * side; };
+        square.hotspotEntry = picture.hotspotEntry;
+        OpenedCursor imported = importPicture(square);
+        if (index == 0) firstNotice = imported.notice;
+        cut.push_back(imported.cursor.frame(0));
+    }
+    const Text strip(CUREDIT_COUNTED_TEXT("Picture",
+                                          "Рисунок %1 × %2 разрезан на %n кадр|"
+                                          "Рисунок %1 × %2 разрезан на %n кадра|"
+                                          "Рисунок %1 × %2 разрезан на %n кадров"),
+                     count, {Text::number(image.width), Text::number(image.height)});
+    return {Cursor(std::move(cut)), true,
+            firstNotice.empty() ? strip
+                                : Text(CUREDIT_TEXT("Picture", "%1. %2"), {strip, firstNotice})};
+}
+
 }  // namespace curedit

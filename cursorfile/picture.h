@@ -66,4 +66,13 @@ struct Picture {
 // refuses, it is (0, 0) and the notice says so.
 OpenedCursor importPicture(const Picture& picture);
 
+// How a picture becomes frames: as one drawing, or as a horizontal strip of square frames.
+enum class PictureFrames { One, Strip };
+
+// With Strip, an image n times as wide as it is high (n from 2 to kMaxFrames) is n frames, the
+// squares from the left, each by importPicture's rule with the picture's hotspot entry; the
+// notice says how it was cut, then what the first frame's says. Any other picture, and every
+// picture with One, is importPicture's.
+OpenedCursor importPictureFrames(const Picture& picture, PictureFrames frames);
+
 }  // namespace curedit

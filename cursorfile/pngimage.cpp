@@ -114,10 +114,11 @@ Status writePngFile(const std::filesystem::path& path, const Document& document,
     return writeFileAtomically(path, bytes->data(), bytes->size(), ops);
 }
 
-Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name) {
+Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name,
+                               PictureFrames frames) {
     Result<Picture> picture = decodePngPicture(bytes, name);
     if (!picture) return Result<OpenedCursor>::failure(picture.text());
-    return importPicture(picture.value());
+    return importPictureFrames(picture.value(), frames);
 }
 
 }  // namespace curedit

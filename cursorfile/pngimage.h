@@ -51,7 +51,8 @@ Result<std::vector<std::uint8_t>> encodePngForm(const Document& document, const 
 Status writePngFile(const std::filesystem::path& path, const Document& document,
                     const PngForm& form, const FileOps& ops = systemFileOps());
 
-// decodePngPicture, then importPicture.
-Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name);
+// decodePngPicture, then importPictureFrames.
+Result<OpenedCursor> importPng(std::span<const std::uint8_t> bytes, const std::string& name,
+                               PictureFrames frames = PictureFrames::One);
 
 }  // namespace curedit

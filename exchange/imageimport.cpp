@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "cursorfile/directory.h"
 #include "cursorfile/files.h"
 #include "cursorfile/formats.h"
 #include "cursorfile/giflzw.h"
 #include "cursorfile/jpegmarkers.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/picture.h"
+#include "cursorfile/pngimage.h"
 
 namespace curedit {
 
@@ -45,7 +47,50 @@ class ArgbRows {
     int stripTop_ = 0;
 };
 
-Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+// The picture of an image as Qt read it, its rows converted as they are asked for.
+Picture pictureOf(const QImage& image, ArgbRows& rows, const QString& formatName) {
+    Picture picture;
+    picture.format = formatName.toStdString();
+    picture.image.width = image.width();
+    picture.image.height = image.height();
+    picture.image.bitsPerPixel = image.bitPlaneCount();
+    picture.rows = [&rows](int y) { return rows.row(y); };
+    const QString key = QString::fromLatin1(kHotspotTextKey);
+    if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
+    return picture;
+}
+
+// The frames of an animated GIF, each by importPicture's rule, with its delay; a delay of 0
+// (which browsers show as about 100 ms) is the default time.
+template <class Failure>
+Result<OpenedCursor> decodeGifFrames(QImageReader& reader, std::size_t count,
+                                     const QString& formatName, const Failure& failure) {
+    std::vector<Frame> frames;
+    Text firstNotice;
+    for (std::size_t index = 0; index < count; ++index) {
+        const QImage image = reader.read();
+        if (image.isNull()) return failure(CUREDIT_TEXT("ImageImport", "изображение повреждено"));
+        const int delay = reader.nextImageDelay();
+        ArgbRows rows(image);
+        OpenedCursor imported = importPicture(pictureOf(image, rows, formatName));
+        if (index == 0) firstNotice = imported.notice;
+        Frame frame = imported.cursor.frame(0);
+        frame.ticks = delay > 0 ? ticksFromMs(delay) : kDefaultFrameTicks;
+        frames.push_back(std::move(frame));
+    }
+    const Text animation(CUREDIT_COUNTED_TEXT("ImageImport",
+                                              "Анимация GIF из %n кадра|"
+                                              "Анимация GIF из %n кадров|"
+                                              "Анимация GIF из %n кадров"),
+                         static_cast<std::int64_t>(count));
+    return OpenedCursor{Cursor(std::move(frames)), true,
+                        firstNotice.empty() ? animation
+                                            : Text(CUREDIT_TEXT("ImageImport", "%1. %2"),
+                                                   {animation, firstNotice})};
+}
+
+Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                  PictureFrames frames) {
     auto failure = [&name](Text reason) {
         return Result<OpenedCursor>::failure(
             fileFailure(FileAction::Open, name, std::move(reason)));
@@ -55,6 +100,8 @@ Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const 
     // reader of Qt's sees them: to give the size, Qt's readers already go through everything
     // before the first pixel (a PNG's text chunks included).
     std::optional<JpegShape> jpeg;
+    std::size_t gifFrames = 1;
+    std::optional<QSize> gifScreen;
     if (isJpeg(bytes)) {
         const Result<JpegShape> shape = readJpegShape(bytes);
         if (!shape) return failure(CUREDIT_TEXT("ImageImport", "изображение повреждено"));
@@ -76,13 +123,23 @@ Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const 
                  Text::number(kMaxImportJpegCoefficientBytes / kMebibyte)}));
         jpeg = shape.value();
     } else if (isGif(bytes)) {
-        // Qt expands every code of the first image, even past its last pixel; an encoder's
-        // codes cover the image once, twice is as far as any is let run.
-        const Result<GifFirstImage> first = readGifFirstImage(bytes);
-        if (first && first->codedPixels >
-                         2 * std::uint64_t(first->width) * first->height + kGifCodeSlackPixels)
-            return failure(
-                CUREDIT_TEXT("ImageImport", "сжатые данные изображения длиннее его строк"));
+        // Qt expands every code of each image, even past its last pixel; an encoder's codes
+        // cover an image once, twice is as far as any is let run.
+        if (const Result<GifImages> gif = readGifImages(bytes)) {
+            for (const GifImage& image : gif->images)
+                if (image.codedPixels >
+                    2 * std::uint64_t(image.width) * image.height + kGifCodeSlackPixels)
+                    return failure(
+                        CUREDIT_TEXT("ImageImport", "сжатые данные изображения длиннее его строк"));
+            gifFrames = gif->images.size();
+            // Qt names the first image's size, but shows every image on the whole screen.
+            gifScreen = QSize(gif->screenWidth, gif->screenHeight);
+            if (gifFrames > kMaxFrames)
+                return failure(Text(
+                    CUREDIT_TEXT("ImageImport", "в GIF %1 кадров, а открыть можно не больше %2"),
+                    {Text::number(static_cast<std::int64_t>(gifFrames)),
+                     Text::number(static_cast<std::int64_t>(kMaxFrames))}));
+        }
     }
 
     QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -95,7 +152,7 @@ Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const 
     const QString formatName = QString::fromLatin1(reader.format()).toUpper();
 
     // Everything about the size is judged from the header, before a pixel is decoded.
-    const QSize size = reader.size();
+    const QSize size = gifScreen ? gifScreen->expandedTo(reader.size()) : reader.size();
     if (!size.isValid() || size.isEmpty())
         return failure(CUREDIT_TEXT("ImageImport", "заголовок изображения не называет его размер"));
     const Text sizeText =
@@ -127,41 +184,43 @@ Result<OpenedCursor> decodeWithQt(const std::vector<std::uint8_t>& bytes, const 
         if (readSize != size) reader.setScaledSize(readSize);
     }
 
+    // Every frame of an animated GIF is decoded onto the whole screen the file declares:
+    // the frames together are held to the budget of one file's images.
+    if (gifFrames > 1 &&
+        gifFrames * static_cast<std::uint64_t>(decodedBytes) > kMaxFileDecodingBytes)
+        return failure(DirectoryDecoder().exhaustedText());
+    if (gifFrames > 1) return decodeGifFrames(reader, gifFrames, formatName, failure);
+
     const QImage image = reader.read();
-    if (image.isNull() || image.size() != readSize)
+    // A GIF's image is the screen, where Qt's allocation limit holds it.
+    if (image.isNull() || (!gifScreen && image.size() != readSize))
         return failure(CUREDIT_TEXT("ImageImport", "изображение повреждено"));
 
     ArgbRows rows(image);
-    Picture picture;
-    picture.format = formatName.toStdString();
-    picture.image.width = image.width();
-    picture.image.height = image.height();
-    picture.image.bitsPerPixel = image.bitPlaneCount();
-    picture.rows = [&rows](int y) { return rows.row(y); };
+    Picture picture = pictureOf(image, rows, formatName);
     if (readSize != size) {
         picture.declaredWidth = size.width();
         picture.declaredHeight = size.height();
     }
-    const QString key = QString::fromLatin1(kHotspotTextKey);
-    if (image.textKeys().contains(key)) picture.hotspotEntry = image.text(key).toStdString();
-    return importPicture(picture);
+    return importPictureFrames(picture, frames);
 }
 
 }  // namespace
 
-Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes,
-                                   const std::string& name) {
+Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                   PictureFrames frames) {
+    if (frames == PictureFrames::Strip && isPng(bytes)) return importPng(bytes, name, frames);
     if (const FileFormat* format = formatOfBytes(bytes)) return format->decode(bytes, name);
-    return decodeWithQt(bytes, name);
+    return decodeWithQt(bytes, name, frames);
 }
 
-Result<OpenedCursor> openDrawing(const QString& path) {
+Result<OpenedCursor> openDrawing(const QString& path, PictureFrames frames) {
     const std::string name = QFile::encodeName(path).toStdString();
     if (std::optional<Result<OpenedCursor>> xcursor = openXcursorFile(name))
         return std::move(*xcursor);
     const Result<std::vector<std::uint8_t>> bytes = readFileBytes(name, kMaxOpenFileBytes);
     if (!bytes) return Result<OpenedCursor>::failure(bytes.text());
-    return decodeDrawing(bytes.value(), path.toStdString());
+    return decodeDrawing(bytes.value(), path.toStdString(), frames);
 }
 
 }  // namespace curedit

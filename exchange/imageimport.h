@@ -29,15 +29,20 @@ inline constexpr std::int64_t kMaxImportUnscaledBytes = 16 * 1024 * 1024;
 // Refused with "Не удалось открыть файл «name»: reason": bytes no reader recognises, images
 // whose size the header does not give, wider or higher than kMaxImportSide, or taking more than
 // kMaxImportDecodedBytes once decoded, JPEGs of more than kMaxImportJpegScans scans or more
-// than kMaxImportJpegCoefficientBytes of coefficients, GIFs whose first image's codes stand
-// for more than twice its pixels, and images that fail to decode. PNGs are read by libpng
+// than kMaxImportJpegCoefficientBytes of coefficients, GIFs any of whose images' codes stand
+// for more than twice its pixels, and images that fail to decode.
+// A GIF of several images is an animation: every image a frame with its delay, at most
+// kMaxFrames of them, all of them decoded onto the screen the file declares taking at most
+// kMaxFileDecodingBytes (cursorfile/directory.h) together. frames is importPictureFrames' for
+// any other picture. PNGs are read by libpng
 // (cursorfile/pngdecode.h), only as far as their rows. The conversion reads the decoded rows once
 // each, so no copy of a large image is made.
-Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes, const std::string& name);
+Result<OpenedCursor> decodeDrawing(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                   PictureFrames frames = PictureFrames::One);
 
 // The one rule of opening a file, for «Открыть», «Импорт из PNG», a drop, the set window and
 // the editor's command line: readFileBytes with the cursor readers' kMaxOpenFileBytes (so
 // folders, devices and larger files are refused unread), then decodeDrawing.
-Result<OpenedCursor> openDrawing(const QString& path);
+Result<OpenedCursor> openDrawing(const QString& path, PictureFrames frames = PictureFrames::One);
 
 }  // namespace curedit

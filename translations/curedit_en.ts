@@ -251,6 +251,14 @@
         <source>Набор &amp;курсоров…</source>
         <translation>&amp;Cursor Set…</translation>
     </message>
+    <message>
+        <source>Экспорт ка&amp;дров в PNG…</source>
+        <translation>Export &amp;Frames to PNG…</translation>
+    </message>
+    <message>
+        <source>Кадры из &amp;рисунков…</source>
+        <translation>Frames from P&amp;ictures…</translation>
+    </message>
 </context>
 <context>
     <name>AnimatedCursor</name>
@@ -570,10 +578,6 @@ command line.
     <message>
         <source>записан только первый кадр из %1: анимацию хранят .ani и xcursor</source>
         <translation>only the first of %1 frames was written: .ani and xcursor keep an animation</translation>
-    </message>
-    <message>
-        <source>кадров больше %1: столько анимированный курсор редактора не держит</source>
-        <translation>more than %1 frames: the editor’s animated cursor holds no more</translation>
     </message>
     <message>
         <source>у кадров разные активные точки, у всех взята точка первого кадра %1</source>
@@ -1005,6 +1009,17 @@ command line.
     </message>
 </context>
 <context>
+    <name>Frames</name>
+    <message>
+        <source>кадров больше %1: столько анимированный курсор редактора не держит</source>
+        <translation>more than %1 frames: the editor’s animated cursor holds no more</translation>
+    </message>
+    <message>
+        <source>не указано ни одного рисунка</source>
+        <translation>no picture was given</translation>
+    </message>
+</context>
+<context>
     <name>Gif</name>
     <message>
         <source>это не GIF</source>
@@ -1083,6 +1098,21 @@ command line.
     <message>
         <source>изображение %1 заняло бы в памяти больше %2 МиБ</source>
         <translation>the image of %1 would take more than %2 MiB of memory</translation>
+    </message>
+    <message numerus="yes">
+        <source>Анимация GIF из %n кадра|Анимация GIF из %n кадров|Анимация GIF из %n кадров</source>
+        <translation>
+            <numerusform>GIF animation of %n frame</numerusform>
+            <numerusform>GIF animation of %n frames</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>в GIF %1 кадров, а открыть можно не больше %2</source>
+        <translation>the GIF has %1 frames, and at most %2 can be opened</translation>
     </message>
 </context>
 <context>
@@ -1299,6 +1329,17 @@ command line.
     <message>
         <source>%1; %2</source>
         <translation>%1; %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Рисунок %1 × %2 разрезан на %n кадр|Рисунок %1 × %2 разрезан на %n кадра|Рисунок %1 × %2 разрезан на %n кадров</source>
+        <translation>
+            <numerusform>Picture %1 × %2 cut into %n frame</numerusform>
+            <numerusform>Picture %1 × %2 cut into %n frames</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
     </message>
 </context>
 <context>
@@ -1975,6 +2016,30 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Папка набора курсоров</source>
         <translation>Cursor Set Folder</translation>
+    </message>
+    <message>
+        <source>В «%1» записан кадр %2 из %3. Все кадры записывает «Экспорт кадров в PNG…».</source>
+        <translation>Frame %2 of %3 was written to “%1”. “Export Frames to PNG…” writes every frame.</translation>
+    </message>
+    <message>
+        <source>Кадры из рисунков</source>
+        <translation>Frames from Pictures</translation>
+    </message>
+    <message>
+        <source>Курсоры (*.cur *.ani)</source>
+        <translation>Cursors (*.cur *.ani)</translation>
+    </message>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>Экспорт кадров в PNG</source>
+        <translation>Export Frames to PNG</translation>
+    </message>
+    <message>
+        <source>Записано кадров: %1, от «%2» до «%3».</source>
+        <translation>Frames written: %1, from “%2” to “%3”.</translation>
     </message>
 </context>
 <context>

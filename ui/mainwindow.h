@@ -104,6 +104,14 @@ class MainWindow : public QMainWindow {
     bool importImageFile(const QString& path);
     // «Экспорт в Xcursor…» once a file is chosen, with the notice about inverse cells.
     Status exportXcursorFile(const QString& path);
+    // «Кадры из рисунков…» once files are chosen: their frames (gatherFrames, a strip cut
+    // into square frames) after the current one, as one step, with the drawing's hotspot.
+    // What the files' reading said is shown as a notice, a refusal in a message that leaves
+    // the drawing alone. Returns whether frames were put in.
+    bool insertFramesFrom(const QStringList& paths);
+    // «Экспорт кадров в PNG…» once a file is chosen: every frame at that scale, numbered after
+    // the chosen name, beside it; a notice names the files written.
+    Status exportFramesPngFiles(const QString& path, int scale);
 
     // The start of the editor without FILE: the newest drawing kept over an exit comes back,
     // with a notice, as one step of the history.
@@ -242,6 +250,12 @@ class MainWindow : public QMainWindow {
     void stepFrame(int offset);
     // «Время кадра…»: a dialog that asks for the current frame's time.
     void showFrameTimeDialog();
+
+    // mainwindow_pictures.cpp: frames from pictures and to them.
+    // «Кадры из рисунков…»: files chosen, then insertFramesFrom.
+    void importFramesFromPictures();
+    // «Экспорт кадров в PNG…»: a file name chosen, then every frame as a numbered PNG beside it.
+    void exportFramesPng();
 
     // mainwindow_view.cpp: what the window shows, and where.
     // The one path of a change to the screen: canvas, title, actions, views.

@@ -8,8 +8,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <cstdio>
 #include <utility>
@@ -154,17 +152,17 @@ void MainWindow::exportPng() {
                    {tr("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
     dialog->setDefaultSuffix(QStringLiteral("png"));
     // The enlarged copy: each cell n x n pixels, same palette.
-    auto* scale = new QComboBox(dialog);
-    scale->setObjectName(QStringLiteral("pngScale"));
-    for (int n : {1, 2, 3, 4, 8}) scale->addItem(tr("%1 × %1 точек на клетку").arg(n), n);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(tr("Размер:"), dialog), row, 0);
-        grid->addWidget(scale, row, 1);
-    }
+    QComboBox* scale = addPngScaleChoice(dialog);
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
         const Status written = exportPngFile(path, document(), scale->currentData().toInt());
-        if (!written) showError(written);
+        if (!written) return showError(written);
+        // A PNG holds one frame: the one it was.
+        if (const std::size_t frames = session_.cursor().frameCount(); frames > 1)
+            showNotice(tr("В «%1» записан кадр %2 из %3. Все кадры записывает «Экспорт кадров в "
+                          "PNG…».")
+                           .arg(QFileInfo(path).fileName())
+                           .arg(session_.currentFrame() + 1)
+                           .arg(frames));
     });
     dialog->open();
 }

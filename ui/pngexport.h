@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QComboBox;
+class QFileDialog;
+
 #include "core/document.h"
 #include "core/status.h"
 #include "cursorfile/pngimage.h"
@@ -15,5 +18,9 @@ PngResolution screenPngResolution();
 // «Экспорт в PNG»: writePngFile of the drawing, each cell scale x scale pixels, at the
 // screen's resolution.
 Status exportPngFile(const QString& path, const Document& document, int scale);
+
+// The choice of the enlarged copy, each cell n x n pixels, put under the fields of an export's
+// file dialog; its current data is the scale.
+QComboBox* addPngScaleChoice(QFileDialog* dialog);
 
 }  // namespace curedit

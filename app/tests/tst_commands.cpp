@@ -21,6 +21,7 @@
 
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/opencursor.h"
+#include "cursorfile/pngimage.h"
 #include "cursorfile/tests/loadcursor.h"
 #include "exchange/imageimport.h"
 
@@ -911,38 +912,117 @@ class TestCommands : public QObject {
         QCOMPARE(contents(out), bytes);
     }
 
+    // Frames from pictures and to them: a GIF's frames and delays kept, a strip of square
+    // frames cut apart, an animation into a folder as one numbered PNG a frame.
+    void picturesBecomeFramesAndFramesPictures() {
+        using namespace curedit;
+        QTemporaryDir scratch;
+        const auto cursorOf = [](const QString& path) {
+            const QByteArray bytes = contents(path);
+            return decodeAnyCursor(std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                   path.toStdString());
+        };
+        const QString frames = QStringLiteral(EXCHANGE_TEST_DATA "/frames/");
+
+        const QString fromGif = scratch.filePath(QStringLiteral("gif.ani"));
+        const Run gif = runCuredit({"convert", frames + "animated_3_frames.gif", fromGif});
+        QCOMPARE(gif.status, 0);
+        const Result<OpenedCursor> animation = cursorOf(fromGif);
+        QVERIFY2(animation.ok(), animation.message().c_str());
+        QCOMPARE(animation->cursor.frameCount(), std::size_t{3});
+        const std::uint32_t ticks[] = {3, 12, kDefaultFrameTicks};  // 50 ms, 200 ms, none given
+        for (std::size_t n = 0; n < 3; ++n) {
+            const Frame& frame = animation->cursor.frame(n);
+            QCOMPARE(frame.ticks, ticks[n]);
+            const int edge = 8 * static_cast<int>(n + 1);
+            QCOMPARE(frame.document.cell(edge - 1, 16), CellKind::Black);
+            QCOMPARE(frame.document.cell(edge % kCursorSize, 16),
+                     edge == kCursorSize ? CellKind::Black : CellKind::White);
+        }
+
+        const QString fromPictures = scratch.filePath(QStringLiteral("pictures.ani"));
+        const Run animate =
+            runCuredit({"animate", fromPictures, frames + "strip_4_frames.png", pngFixture()});
+        QCOMPARE(animate.status, 0);
+        QVERIFY2(animate.err.contains(QStringLiteral("Рисунок 128 × 32 разрезан на 4 кадра")),
+                 qPrintable(animate.err));
+        const Result<OpenedCursor> gathered = cursorOf(fromPictures);
+        QVERIFY2(gathered.ok(), gathered.message().c_str());
+        QCOMPARE(gathered->cursor.frameCount(), std::size_t{5});
+        for (const Frame& frame : gathered->cursor.frames())
+            QCOMPARE(frame.document.hotspot(), (Hotspot{5, 7}));
+        QCOMPARE(gathered->cursor.frame(1).document.cell(0, 15), CellKind::Black);
+        QCOMPARE(gathered->cursor.frame(1).document.cell(0, 16), CellKind::White);
+
+        const QString folder = scratch.filePath(QStringLiteral("frames"));
+        const Run exported =
+            runCuredit({"convert", fromGif, fromPictures, "--to", "png", "-o", folder});
+        QCOMPARE(exported.status, 0);
+        QVERIFY2(!exported.err.contains(QStringLiteral("первый кадр")), qPrintable(exported.err));
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files),
+            (QStringList{"gif-1.png", "gif-2.png", "gif-3.png", "pictures-1.png", "pictures-2.png",
+                         "pictures-3.png", "pictures-4.png", "pictures-5.png"}));
+        for (std::size_t n = 0; n < 5; ++n) {
+            const QString path = QStringLiteral("%1/pictures-%2.png").arg(folder).arg(n + 1);
+            const QByteArray bytes = contents(path);
+            const Result<OpenedCursor> png = importPng(
+                std::vector<std::uint8_t>(bytes.begin(), bytes.end()), path.toStdString());
+            QVERIFY2(png.ok(), png.message().c_str());
+            QVERIFY(png->drawing() == gathered->cursor.frame(n).document);
+        }
+
+        // A numbered file of one input would be another input's file: nothing is written.
+        const QString clash = scratch.filePath(QStringLiteral("gif-2.cur"));
+        QVERIFY(QFile::copy(fixture("valid/default.cur"), clash));
+        const QString refusedFolder = scratch.filePath(QStringLiteral("refused"));
+        const Run refused =
+            runCuredit({"convert", fromGif, clash, "--to", "png", "-o", refusedFolder});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("«gif-2.png»: ничего не записано")),
+                 qPrintable(refused.err));
+        QVERIFY(!QFileInfo::exists(refusedFolder));
+    }
+
     // Many inputs into a folder: each file the same bytes as its own single conversion, under
-    // the input's base name, the format's extension and, without --to, .ani for an animation.
+    // the input's base name, the format's extension and, without --to, .ani for an animation;
+    // an animation into PNG is a numbered file a frame, the first as a single conversion
+    // writes it.
     void batchWritesWhatSingleConversionsWrite_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QStringList>("expected");  // the outputs of the inputs, in order
         QTest::addColumn<bool>("withBmp");          // an image only the editor's program reads
+        QTest::addColumn<QStringList>("more");      // the other frames' numbered files
 
         QTest::newRow("each by its own")
             << QStringList() << QStringList{"all_kinds.cur", "rgba8.cur", "seq_mixed_rates.ani"}
-            << false;
+            << false << QStringList();
         QTest::newRow("to cur") << QStringList{"--to", "cur"}
                                 << QStringList{"all_kinds.cur", "rgba8.cur", "seq_mixed_rates.cur"}
-                                << false;
+                                << false << QStringList();
         QTest::newRow("to ani") << QStringList{"--to=ani"}
                                 << QStringList{"all_kinds.ani", "rgba8.ani", "seq_mixed_rates.ani"}
-                                << false;
+                                << false << QStringList();
         QTest::newRow("to png") << QStringList{"--to", "png"}
-                                << QStringList{"all_kinds.png", "rgba8.png", "seq_mixed_rates.png"}
-                                << false;
+                                << QStringList{"all_kinds.png", "rgba8.png",
+                                               "seq_mixed_rates-1.png"}
+                                << false
+                                << QStringList{"seq_mixed_rates-2.png", "seq_mixed_rates-3.png",
+                                               "seq_mixed_rates-4.png", "seq_mixed_rates-5.png"};
         QTest::newRow("to xcursor")
             << QStringList{"--to", "xcursor"}
-            << QStringList{"all_kinds", "rgba8", "seq_mixed_rates"} << false;
+            << QStringList{"all_kinds", "rgba8", "seq_mixed_rates"} << false << QStringList();
         QTest::newRow("with a BMP, by the editor's program")
             << QStringList()
             << QStringList{"all_kinds.cur", "rgba8.cur", "seq_mixed_rates.ani", "picture.cur"}
-            << true;
+            << true << QStringList();
     }
 
     void batchWritesWhatSingleConversionsWrite() {
         QFETCH(QStringList, options);
         QFETCH(QStringList, expected);
         QFETCH(bool, withBmp);
+        QFETCH(QStringList, more);
         QTemporaryDir scratch;
         QStringList inputs{fixture("valid/all_kinds.cur"), pngFixture(),
                            fixture("animated/valid/seq_mixed_rates.ani")};
@@ -960,7 +1040,7 @@ class TestCommands : public QObject {
         QVERIFY(batch.out.isEmpty());
         QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         found.sort();
-        QStringList sorted = expected;
+        QStringList sorted = expected + more;
         sorted.sort();
         QCOMPARE(found, sorted);  // no temporary file left
 
@@ -974,7 +1054,9 @@ class TestCommands : public QObject {
             QVERIFY(!contents(single).isEmpty());
             QVERIFY2(contents(folder + u'/' + expected[i]) == contents(single),
                      qPrintable(expected[i]));
-            // What single told, the batch tells with the input's name in front.
+            // What single told, the batch tells with the input's name in front; but the batch
+            // wrote every frame.
+            if (expected[i].endsWith(QStringLiteral("-1.png"))) continue;
             for (const QString& line : run.err.split(u'\n', Qt::SkipEmptyParts)) {
                 QString named = line;
                 named.insert(QStringLiteral("curedit: ").size(), inputs[i] + QStringLiteral(": "));

@@ -41,7 +41,7 @@ Session threeFrames(std::size_t current) {
     return session;
 }
 
-enum class Op { AddCopy, AddEmpty, Delete, Left, Right };
+enum class Op { AddCopy, AddEmpty, InsertTwo, Delete, Left, Right };
 
 struct OpCase {
     const char* name;
@@ -59,6 +59,8 @@ bool apply(Session& session, Op op) {
             return session.addFrame(NewFrame::Copy);
         case Op::AddEmpty:
             return session.addFrame(NewFrame::Empty);
+        case Op::InsertTwo:
+            return session.insertFrames({Frame{marked(5)}, Frame{marked(6)}});
         case Op::Delete:
             return session.deleteFrame();
         case Op::Left:
@@ -74,6 +76,7 @@ bool canApply(const Session& session, Op op) {
     switch (op) {
         case Op::AddCopy:
         case Op::AddEmpty:
+        case Op::InsertTwo:
             return session.canAddFrame();
         case Op::Delete:
             return session.canDeleteFrame();
@@ -117,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OpCase{"CopyGoesAfterTheCurrent", 0, Op::AddCopy, true, {0, 0, 1, 2}, 1},
                       OpCase{"CopyOfTheLast", 2, Op::AddCopy, true, {0, 1, 2, 2}, 3},
                       OpCase{"EmptyGoesAfterTheCurrent", 1, Op::AddEmpty, true, {0, 1, -1, 2}, 2},
+                      OpCase{
+                          "InsertedGoAfterTheCurrent", 1, Op::InsertTwo, true, {0, 1, 5, 6, 2}, 2},
                       OpCase{"DeleteShowsTheOneBefore", 1, Op::Delete, true, {0, 2}, 0},
                       OpCase{"DeleteOfTheFirstShowsTheNewFirst", 0, Op::Delete, true, {1, 2}, 0},
                       OpCase{"DeleteOfTheLastShowsTheOneBefore", 2, Op::Delete, true, {0, 1}, 1},
@@ -149,6 +154,19 @@ TEST(Frames, NoMoreThanTheMostFrames) {
     EXPECT_FALSE(session.canAddFrame());
     EXPECT_FALSE(session.addFrame(NewFrame::Copy));
     EXPECT_EQ(session.cursor().frameCount(), kMaxFrames);
+}
+
+TEST(Frames, InsertedFramesTakeTheSharedHotspotAndFitTheMost) {
+    Session session = threeFrames(0);
+    Document other = marked(7);
+    other.setHotspot({30, 30});
+    ASSERT_TRUE(session.insertFrames({Frame{other, 40}}));
+    EXPECT_EQ(session.document().hotspot(), session.cursor().frame(0).document.hotspot());
+    EXPECT_EQ(session.cursor().frame(1).ticks, 40u);
+    EXPECT_FALSE(session.insertFrames({}));
+    EXPECT_FALSE(session.insertFrames(std::vector<Frame>(kMaxFrames - 3, Frame{})));
+    EXPECT_EQ(session.cursor().frameCount(), 4u);
+    EXPECT_TRUE(session.insertFrames(std::vector<Frame>(kMaxFrames - 4, Frame{})));
 }
 
 TEST(Frames, NoMoveBeyondTheNeighbours) {

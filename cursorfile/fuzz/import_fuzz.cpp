@@ -107,7 +107,7 @@ void checkImageLimits(const std::vector<std::uint8_t>& bytes) {
         require(jpeg->scans > 1 || jpeg->coefficientBytes == 0,
                 "coefficients kept for a JPEG of one scan");
     }
-    if (const Result<GifFirstImage> gif = readGifFirstImage(bytes))
+    if (const Result<GifImage> gif = readGifFirstImage(bytes))
         require(gif->width >= 0 && gif->height >= 0, "a GIF image of negative size");
     if (readPngHeader(bytes)) {
         const Result<SourceImage> png = decodePng(bytes, 256);

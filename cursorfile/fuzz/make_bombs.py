@@ -259,10 +259,22 @@ def gif_claim(side):
     return out + b"\x3b"
 
 
-def gif_codes_past_image(side, repeats):
+# One image of 1 x 1 at the top left: LZW minimum code size 2, one sub-block, end.
+GIF_TINY_IMAGE = b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x02\x02\x44\x01\x00"
+
+
+def gif_frames(side, count):
+    """An animated GIF of side x side of count tiny images: each frame, as a decoder shows
+    it, is the whole screen."""
+    out = b"GIF89a" + struct.pack("<HHBBB", side, side, 0x80, 0, 0) + bytes(6)
+    return out + GIF_TINY_IMAGE * count + b"\x3b"
+
+
+def gif_codes_past_image(side, repeats, tiny_images_before=0):
     """A GIF of side x side whose codes stand for far more pixels than it has: strings one
     pixel longer each until the table is full, then the longest, 3839 pixels, again and again
-    in 12 bits. A decoder expands every code, however far past the last pixel."""
+    in 12 bits. A decoder expands every code, however far past the last pixel. Tiny images
+    before it make it a later frame of an animation."""
     clear, end = 256, 257
     codes = [(clear, 9), (0, 9)]
     next_code, width = 258, 9
@@ -285,6 +297,7 @@ def gif_codes_past_image(side, repeats):
     blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255]
                       for i in range(0, len(data), 255))
     out = b"GIF89a" + struct.pack("<HHBBB", side, side, 0xF7, 0, 0) + bytes(3 * 256)
+    out += GIF_TINY_IMAGE * tiny_images_before
     out += b"\x2c" + struct.pack("<HHHHB", 0, 0, side, side, 0)
     return out + b"\x08" + blocks + b"\x00\x3b"
 
@@ -317,6 +330,12 @@ def bombs():
         "jpeg_progressive_colour_4096.jpg": jpeg_progressive_colour(4096, 2),
         "gif_claims_4096.gif": gif_claim(4096),
         "gif_codes_past_image.gif": gif_codes_past_image(64, 200000),
+        "gif_codes_past_third_image.gif": gif_codes_past_image(64, 200000, 2),
+        "gif_300_frames.gif": gif_frames(1, 300),
+        # Within the budget of one file's images, and past it.
+        "gif_2_frames_of_4096.gif": gif_frames(4096, 2),
+        "gif_40_frames_of_1024.gif": gif_frames(1024, 40),
+        "gif_256_frames_of_1024.gif": gif_frames(1024, 256),
         "bmp_claims_4096.bmp": bmp_claim(4096),
     }
 

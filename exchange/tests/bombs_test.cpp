@@ -151,6 +151,15 @@ const std::vector<Bomb> kBombs{
     {"gif_claims_4096.gif", true, CellKind::Black,
      "Записи hotspot нет, активная точка — клетка (1, 1)"},
     {"gif_codes_past_image.gif", false, {}, "сжатые данные изображения длиннее его строк"},
+    // Every image of an animation is held to the same bound, the frames to the editor's
+    // number, and all their screens to the budget of one file's images.
+    {"gif_codes_past_third_image.gif", false, {}, "сжатые данные изображения длиннее его строк"},
+    {"gif_300_frames.gif", false, {}, "в GIF 300 кадров, а открыть можно не больше 256"},
+    {"gif_2_frames_of_4096.gif", true, CellKind::Black,
+     "Анимация GIF из 2 кадров. Записи hotspot нет, активная точка — клетка (1, 1)"},
+    {"gif_40_frames_of_1024.gif", true, CellKind::Black,
+     "Анимация GIF из 40 кадров. Записи hotspot нет, активная точка — клетка (1, 1)"},
+    {"gif_256_frames_of_1024.gif", false, {}, "на изображения файла ушло бы больше 160 МиБ"},
     {"bmp_claims_4096.bmp", false, {}, "изображение повреждено"},
 };
 
@@ -208,7 +217,7 @@ TEST_P(EncodedGifs, CodesCoverEachPixelOnce) {
     const EncodedGif& g = GetParam();
     const std::vector<std::uint8_t> bytes =
         testing::readBytes(fs::path(PNG_TEST_DATA) / GetParam().file);
-    const Result<GifFirstImage> first = readGifFirstImage(bytes);
+    const Result<GifImage> first = readGifFirstImage(bytes);
     ASSERT_TRUE(first.ok()) << first.message();
     EXPECT_EQ(first->width, g.width);
     EXPECT_EQ(first->height, g.height);

@@ -507,6 +507,85 @@ TEST(PngImport, NoticeNamesTheBitsAndTheHotspotEntry) {
               "37 × 23 → 32 × 20");
 }
 
+// Pictures that hold frames (data/make_gif_fixtures.py): an animated GIF, whatever is asked,
+// and a strip of square frames when asked for frames.
+struct PictureFramesCase {
+    const char* name;
+    const char* file;  // under data/frames/
+    PictureFrames asked;
+    std::vector<std::uint32_t> ticks;  // of each frame
+    bool blackColumns;                 // frame n is black in its first 8 (n + 1) columns, else rows
+    Hotspot hotspot;
+    const char* notice;
+};
+void PrintTo(const PictureFramesCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFramesImport : public ::testing::TestWithParam<PictureFramesCase> {};
+
+TEST_P(PictureFramesImport, GivesEveryFrameWithItsTime) {
+    const PictureFramesCase& c = GetParam();
+    const Result<OpenedCursor> imported =
+        openDrawing(QStringLiteral(PNG_TEST_DATA "/frames/") + c.file, c.asked);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_TRUE(imported->converted);
+    EXPECT_EQ(imported->notice.shown(), c.notice);
+    const Cursor& cursor = imported->cursor;
+    ASSERT_EQ(cursor.frameCount(), c.ticks.size());
+    for (std::size_t n = 0; n < cursor.frameCount(); ++n) {
+        const Frame& frame = cursor.frame(n);
+        EXPECT_EQ(frame.ticks, c.ticks[n]) << "frame " << n;
+        EXPECT_EQ(frame.document.hotspot(), c.hotspot) << "frame " << n;
+        const int edge = 8 * static_cast<int>(n + 1);
+        for (int row = 0; row < kCursorSize; ++row)
+            for (int column = 0; column < kCursorSize; ++column)
+                ASSERT_EQ(frame.document.cell(column, row), (c.blackColumns ? column : row) < edge
+                                                                ? CellKind::Black
+                                                                : CellKind::White)
+                    << "frame " << n << " at " << column << ", " << row;
+    }
+}
+
+// 50 ms and 200 ms in 1/60 s; a GIF frame without a delay is shown for the default time.
+const std::vector<std::uint32_t> kGifTicks{3, 12, kDefaultFrameTicks};
+// Black and white only: the cells map back exactly, and only the hotspot is missing.
+constexpr char kGifNotice[] =
+    "Анимация GIF из 3 кадров. Записи hotspot нет, активная точка — клетка (1, 1)";
+
+INSTANTIATE_TEST_SUITE_P(Import, PictureFramesImport,
+                         ::testing::Values(PictureFramesCase{"gif_opened",
+                                                             "animated_3_frames.gif",
+                                                             PictureFrames::One,
+                                                             kGifTicks,
+                                                             true,
+                                                             {0, 0},
+                                                             kGifNotice},
+                                           PictureFramesCase{"gif_as_frames",
+                                                             "animated_3_frames.gif",
+                                                             PictureFrames::Strip,
+                                                             kGifTicks,
+                                                             true,
+                                                             {0, 0},
+                                                             kGifNotice},
+                                           PictureFramesCase{
+                                               "strip_as_frames",
+                                               "strip_4_frames.png",
+                                               PictureFrames::Strip,
+                                               std::vector<std::uint32_t>(4, kDefaultFrameTicks),
+                                               false,
+                                               {5, 7},
+                                               "Рисунок 128 × 32 разрезан на 4 кадра"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Opened, not asked for frames, a strip is one picture like any other.
+TEST(PictureFramesImport, AStripOpenedIsOneDrawing) {
+    const Result<OpenedCursor> imported =
+        openDrawing(QStringLiteral(PNG_TEST_DATA "/frames/strip_4_frames.png"));
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_EQ(imported->cursor.frameCount(), 1u);
+    EXPECT_EQ(imported->notice.shown().rfind("Изображение PNG 128 × 32", 0), 0u)
+        << imported->notice.shown();
+}
+
 }  // namespace
 }  // namespace curedit
 

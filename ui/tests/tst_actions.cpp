@@ -118,7 +118,11 @@ const Effect kEffects[] = {
     {.objectName = "openAction", .opens = "curedit::OpenDialog"},
     {.objectName = "saveAction", .opens = "curedit::SaveDialog"},
     {.objectName = "importPngAction", .opens = "Импорт из PNG"},
+    {.objectName = "framesFromPicturesAction", .opens = "Кадры из рисунков"},
     {.objectName = "exportPngAction", .opens = "Экспорт в PNG"},
+    {.objectName = "exportFramesPngAction",
+     .opens = "Экспорт кадров в PNG",
+     .arrange = [](MainWindow& form) { trigger(form, "addFrameCopyAction"); }},
     {.objectName = "exportXcursorAction", .opens = "Экспорт в Xcursor"},
     {.objectName = "installThemeAction", .opens = "curedit::ThemeDialog"},
     {.objectName = "cursorSetAction", .opens = "Папка набора курсоров"},
@@ -617,6 +621,8 @@ class TestActions : public QObject {
 
     // The focused control keeps the keys that are not the window's.
     void theFocusedControlKeepsItsOwnKeys() {
+        // Whatever the rows before left it at.
+        form->setCellSize(12);
         auto* size = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
         size->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), size);

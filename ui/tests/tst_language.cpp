@@ -85,7 +85,7 @@ QStringList shownTexts(MainWindow& window) {
 const char* const kOpeners[] = {
     "openAction",          "saveAction",         "importPngAction", "exportPngAction",
     "exportXcursorAction", "installThemeAction", "previewAction",   "keysAction",
-    "aboutAction",         "frameTimeAction",    "cursorSetAction",
+    "aboutAction",         "frameTimeAction",    "cursorSetAction", "framesFromPicturesAction",
 };
 
 // The set window over a scratch set of one role, and each dialog its buttons open.

@@ -23,28 +23,6 @@ UsageError usageError(TextKey key, std::vector<Text> arguments = {}) {
 // A word of the command line, put into a message as it is.
 Text asIs(const std::string& text) { return Text::verbatim(text); }
 
-bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char lower, char c) {
-        return std::tolower(static_cast<unsigned char>(c)) == lower;
-    });
-}
-
-std::optional<ConvertFormat> formatNamed(const std::string& name) {
-    if (name == "cur") return ConvertFormat::Cur;
-    if (name == "ani") return ConvertFormat::Ani;
-    if (name == "png") return ConvertFormat::Png;
-    if (name == "xcursor") return ConvertFormat::Xcursor;
-    return std::nullopt;
-}
-
-std::optional<ConvertFormat> formatOfExtension(const std::string& path) {
-    if (endsWithNoCase(path, ".cur")) return ConvertFormat::Cur;
-    if (endsWithNoCase(path, ".ani")) return ConvertFormat::Ani;
-    if (endsWithNoCase(path, ".png")) return ConvertFormat::Png;
-    return std::nullopt;
-}
-
 constexpr TextKey kUnknownFormat =
     CUREDIT_TEXT("CommandLine", "неизвестный формат «%1»: нужен cur, ani, png или xcursor");
 
@@ -108,10 +86,10 @@ ParsedCommand makeEdit(const Words& words) { return EditCommand{words.operand(0)
 ParsedCommand makeConvert(const Words& words) {
     // "-" is standard output, where a cursor goes unless --to says otherwise.
     const std::string& output = words.operands[1];
-    const std::optional<ConvertFormat> format = words.to        ? formatNamed(*words.to)
-                                                : output == "-" ? ConvertFormat::Cur
-                                                                : formatOfExtension(output);
-    if (format) return ConvertCommand{words.operands[0], output, *format};
+    const ConvertFormat format = words.to        ? formatByName(*words.to)
+                                 : output == "-" ? &curFormat()
+                                                 : formatOfPath(output);
+    if (format) return ConvertCommand{words.operands[0], output, format};
     if (words.to) return usageError(kUnknownFormat, {asIs(*words.to)});
     return usageError(CUREDIT_TEXT("CommandLine",
                                    "по имени «%1» не понять формат: укажите --to cur, ani, png "
@@ -125,8 +103,8 @@ ParsedCommand makeBatchConvert(const Words& words) {
         return usageError(CUREDIT_TEXT("CommandLine",
                                        "после -o нужна ПАПКА, а не стандартный вывод; папка с "
                                        "именем «-» — это ./-"));
-    std::optional<ConvertFormat> format;
-    if (words.to && !(format = formatNamed(*words.to)))
+    ConvertFormat format = nullptr;
+    if (words.to && !(format = formatByName(*words.to)))
         return usageError(kUnknownFormat, {asIs(*words.to)});
     return BatchConvertCommand{words.operands, *words.folder, format};
 }
@@ -151,7 +129,7 @@ ParsedCommand makeAnimate(const Words& words) {
     }
     // A forgotten OUT would make the first frame the output: only an .ani, never a frame.
     const std::string& out = words.operands[0];
-    if (out != "-" && !endsWithNoCase(out, ".ani"))
+    if (out != "-" && formatOfPath(out) != &aniFormat())
         return usageError(
             CUREDIT_TEXT("CommandLine", "animate: ВЫХОД «%1» должен оканчиваться на .ani"),
             {asIs(out)});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cursorset.h"
+#include "cursorfile/formats.h"
 
 namespace curedit {
 
@@ -45,14 +46,15 @@ struct VersionCommand {
     bool operator==(const VersionCommand&) const = default;
 };
 
-enum class ConvertFormat { Cur, Ani, Png, Xcursor };
+// A format of the one table (cursorfile/formats.h): its entries compare by address.
+using ConvertFormat = const FileFormat*;
 
 // The format is --to's, else the one OUT's extension (.cur, .ani or .png, any case) names; OUT "-"
 // (standard output) is a cursor unless --to names another format.
 struct ConvertCommand {
     std::string input;
     std::string output;
-    ConvertFormat format = ConvertFormat::Cur;
+    ConvertFormat format = &curFormat();
     bool operator==(const ConvertCommand&) const = default;
 };
 
@@ -63,7 +65,7 @@ struct ConvertCommand {
 struct BatchConvertCommand {
     std::vector<std::string> inputs;
     std::string folder;
-    std::optional<ConvertFormat> format;  // empty: by each input
+    ConvertFormat format = nullptr;  // null: by each input
     bool operator==(const BatchConvertCommand&) const = default;
 };
 

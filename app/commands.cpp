@@ -70,20 +70,10 @@ Status writeToStandardOutput(const std::vector<std::uint8_t>& bytes) {
 
 Result<std::vector<std::uint8_t>> encode(ConvertFormat format, const Cursor& cursor,
                                          const std::string& name, const PngEncoder& encodePng) {
-    const Document& drawing = cursor.frame(0).document;
-    switch (format) {
-        case ConvertFormat::Cur: {
-            const CursorBytes bytes = encodeCursor(drawing);
-            return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-        }
-        case ConvertFormat::Ani:
-            return animationBytes(cursor);
-        case ConvertFormat::Png:
-            return encodePng(drawing, name);
-        case ConvertFormat::Xcursor:
-            break;
-    }
-    return encodeXcursor(cursor, name);
+    // A PNG as the program at hand writes it (the editor's program with the screen's
+    // resolution); every other format as the table says.
+    if (format == &pngFormat()) return encodePng(cursor.frame(0).document, name);
+    return format->encode(cursor, name);
 }
 
 }  // namespace
@@ -93,20 +83,18 @@ int runConvert(const ConvertCommand& command, const DrawingReader& read,
     const Result<Cursor> cursor = readCursor(command.input, read);
     if (!cursor) return refuse(cursor.message());
     const std::size_t frames = cursor->frameCount();
-    const bool stillFormat =
-        command.format == ConvertFormat::Cur || command.format == ConvertFormat::Png;
-    const bool inverseLost =
-        command.format == ConvertFormat::Xcursor && hasInverseCells(cursor.value());
+    const bool stillFormat = !command.format->animated;
+    const bool inverseLost = command.format == &xcursorFormat() && hasInverseCells(cursor.value());
     Status written = Status::success();
     if (command.output == kStandardOutput) {
         const Result<std::vector<std::uint8_t>> bytes =
             encode(command.format, cursor.value(),
                    Text(CUREDIT_TEXT("Commands", "стандартный вывод")).shown(), encodePng);
         written = bytes ? writeToStandardOutput(bytes.value()) : bytes.status();
-    } else if (command.format == ConvertFormat::Cur) {
+    } else if (command.format == &curFormat()) {
         // Every writer replaces OUT only once the whole file is written.
         written = writeCursorFile(command.output, cursor->frame(0).document);
-    } else if (command.format == ConvertFormat::Ani) {
+    } else if (command.format == &aniFormat()) {
         written = writeCursorOrAnimation(command.output, cursor.value());
         if (written && frames == 1) {
             // One frame is still an animated cursor when asked for by name.
@@ -136,20 +124,6 @@ std::string baseName(const std::string& input) {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0 && name.find_first_not_of('.') < dot) name.erase(dot);
     return name;
-}
-
-const char* extensionOf(ConvertFormat format) {
-    switch (format) {
-        case ConvertFormat::Cur:
-            return ".cur";
-        case ConvertFormat::Ani:
-            return ".ani";
-        case ConvertFormat::Png:
-            return ".png";
-        case ConvertFormat::Xcursor:
-            break;
-    }
-    return "";
 }
 
 // One input of a batch, read before anything is written.
@@ -195,15 +169,14 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
     for (const std::string& input : command.inputs)
         items.push_back({input, read(input, PictureFrames::One)});
     const auto formatOf = [&command](const Cursor& cursor) {
-        return command.format.value_or(cursor.frameCount() > 1 ? ConvertFormat::Ani
-                                                               : ConvertFormat::Cur);
+        return command.format ? command.format : &formatFor(cursor.frameCount() > 1);
     };
     // The files an input becomes in the folder: one, or a numbered PNG a frame of an animation.
     const auto outputNames = [&formatOf](const std::string& input, const Cursor& cursor) {
         const ConvertFormat format = formatOf(cursor);
-        if (format == ConvertFormat::Png && cursor.frameCount() > 1)
+        if (format == &pngFormat() && cursor.frameCount() > 1)
             return numberedPngNames(baseName(input), cursor.frameCount());
-        return std::vector<std::string>{baseName(input) + extensionOf(format)};
+        return std::vector<std::string>{baseName(input) + std::string(format->extension)};
     };
     // The numbered files of one input may take the name of another's, known once read.
     std::map<std::string, const std::string*> inputOfOutput;
@@ -292,10 +265,9 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
             job.bytes.push_back(std::move(bytes.value()));
         }
         const std::size_t frames = cursor.frameCount();
-        if (format == ConvertFormat::Xcursor && hasInverseCells(cursor))
+        if (format == &xcursorFormat() && hasInverseCells(cursor))
             job.notices.push_back(Text(kInverseCellsText).shown());
-        if (format == ConvertFormat::Cur && frames > 1)
-            job.notices.push_back(firstFrameOnly(frames));
+        if (format == &curFormat() && frames > 1) job.notices.push_back(firstFrameOnly(frames));
     };
     constexpr std::size_t kChunk = 64;
     for (std::size_t start = 0; start < jobs.size(); start += kChunk) {

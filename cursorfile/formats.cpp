@@ -76,6 +76,11 @@ const FileFormat* formatOfBytes(const std::vector<std::uint8_t>& bytes) {
     return nullptr;
 }
 
+const FileFormat& curFormat() { return kCur; }
+const FileFormat& aniFormat() { return kAni; }
+const FileFormat& pngFormat() { return kPng; }
+const FileFormat& xcursorFormat() { return kXcursor; }
+
 const FileFormat& formatFor(bool animated) { return animated ? kAni : kCur; }
 
 std::string roleFileName(std::string_view roleName, bool animated) {

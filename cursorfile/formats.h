@@ -44,6 +44,12 @@ const FileFormat* formatOfPath(std::string_view path);
 // directory is cur, "RIFF"…"ACON" ani, "Xcur" xcursor) or a PNG; nullptr for anything else.
 const FileFormat* formatOfBytes(const std::vector<std::uint8_t>& bytes);
 
+// The entries of the table, for code that means one of them.
+const FileFormat& curFormat();
+const FileFormat& aniFormat();
+const FileFormat& pngFormat();
+const FileFormat& xcursorFormat();
+
 // What a save writes, keeping the whole cursor: ani for an animation (more than one frame is
 // the caller's test), else the exact cur.
 const FileFormat& formatFor(bool animated);

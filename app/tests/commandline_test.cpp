@@ -24,19 +24,7 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-const char* formatName(ConvertFormat format) {
-    switch (format) {
-        case ConvertFormat::Cur:
-            return "cur";
-        case ConvertFormat::Ani:
-            return "ani";
-        case ConvertFormat::Png:
-            return "png";
-        case ConvertFormat::Xcursor:
-            return "xcursor";
-    }
-    return "?";
-}
+std::string formatName(ConvertFormat format) { return format ? std::string(format->name) : "?"; }
 
 struct Describe {
     std::string operator()(const EditCommand& c) const { return "edit «" + c.file + "»"; }
@@ -48,7 +36,7 @@ struct Describe {
     std::string operator()(const BatchConvertCommand& c) const {
         std::string text = "convert";
         for (const std::string& input : c.inputs) text += " «" + input + "»";
-        return text + " into «" + c.folder + "» to " + (c.format ? formatName(*c.format) : "each");
+        return text + " into «" + c.folder + "» to " + (c.format ? formatName(c.format) : "each");
     }
     std::string operator()(const InstallThemeCommand& c) const {
         return "install-theme «" + c.input + "» «" + c.theme + "» «" + c.role + "»" +
@@ -89,10 +77,10 @@ TEST_P(ParseCommandLine, GivesTheCommandOrSaysWhatIsWrong) {
 
 using Convert = ConvertCommand;
 using Batch = BatchConvertCommand;
-constexpr auto kCur = ConvertFormat::Cur;
-constexpr auto kAni = ConvertFormat::Ani;
-constexpr auto kPng = ConvertFormat::Png;
-constexpr auto kXcursor = ConvertFormat::Xcursor;
+const ConvertFormat kCur = &curFormat();
+const ConvertFormat kAni = &aniFormat();
+const ConvertFormat kPng = &pngFormat();
+const ConvertFormat kXcursor = &xcursorFormat();
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ParseCommandLine,
@@ -158,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
         Row{"ManyIntoAFolder",
             {"convert", "a.cur", "b.png", "c.ani", "-o", "out"},
-            Batch{{"a.cur", "b.png", "c.ani"}, "out", std::nullopt}},
+            Batch{{"a.cur", "b.png", "c.ani"}, "out", nullptr}},
         Row{"OneIntoAFolder", {"convert", "-o", "out", "a.cur"}, Batch{{"a.cur"}, "out", {}}},
         Row{"AFolderWithTheFormatOfTo",
             {"convert", "--to=png", "a.cur", "-o", "out.cur", "b.cur"},

@@ -22,6 +22,9 @@ using namespace curedit::testing;
 
 namespace {
 
+// The suite runs many tests at once: a loaded machine may take long to map a window.
+constexpr int kPatience = 30000;
+
 // What the window manager reads of a window's properties.
 QString windowProperties(const QWidget* window) {
     QProcess xprop;
@@ -42,7 +45,7 @@ class TestWindowManager : public QObject {
     // The window is transient for the main window and of that type.
     void checkStandsOver(QWidget* window, const char* type) {
         QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, kPatience));
         const QString properties = windowProperties(window);
         const QString owner = QStringLiteral("0x%1").arg(form->winId(), 0, 16);
         QVERIFY2(
@@ -55,8 +58,8 @@ class TestWindowManager : public QObject {
     void init() {
         form = std::make_unique<MainWindow>(builtins());
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), kPatience));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), kPatience));
     }
     void cleanup() {
         form.reset();
@@ -67,13 +70,14 @@ class TestWindowManager : public QObject {
         const QRect available = form->screen()->availableGeometry();
         QCOMPARE(available.size(), QSize(1280, 720));
         // The window manager's frame, title bar included, counted and on the screen.
-        QTRY_VERIFY(form->frameGeometry().height() > form->height());
-        QTRY_VERIFY2(available.contains(form->frameGeometry()),
-                     qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                    .arg(form->frameGeometry().x())
-                                    .arg(form->frameGeometry().y())
-                                    .arg(form->frameGeometry().width())
-                                    .arg(form->frameGeometry().height())));
+        QTRY_VERIFY_WITH_TIMEOUT(form->frameGeometry().height() > form->height(), kPatience);
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(form->frameGeometry()),
+                                  qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                 .arg(form->frameGeometry().x())
+                                                 .arg(form->frameGeometry().y())
+                                                 .arg(form->frameGeometry().width())
+                                                 .arg(form->frameGeometry().height())),
+                                  kPatience);
         QVERIFY(form->geometry().top() > available.top());  // the title bar above it
         auto* strip = form->findChild<FrameStrip*>();
         QVERIFY(strip);
@@ -85,20 +89,21 @@ class TestWindowManager : public QObject {
 
     void dialogsAndToolWindowsStandOverTheirOwner() {
         QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
-        QTRY_VERIFY(openWindow<OpenDialog>());
+        QTRY_VERIFY_WITH_TIMEOUT(openWindow<OpenDialog>(), kPatience);
         checkStandsOver(openWindow<OpenDialog>(), "_NET_WM_WINDOW_TYPE_DIALOG");
         openWindow<OpenDialog>()->close();
 
-        QTRY_VERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(QTest::qWaitForWindowActive(form.get(), kPatience), kPatience);
         QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(openWindow<SaveDialog>());
+        QTRY_VERIFY_WITH_TIMEOUT(openWindow<SaveDialog>(), kPatience);
         checkStandsOver(openWindow<SaveDialog>(), "_NET_WM_WINDOW_TYPE_DIALOG");
         openWindow<SaveDialog>()->close();
 
-        QTRY_VERIFY(form->isEnabled());
-        QTRY_VERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(form->isEnabled(), kPatience);
+        QTRY_VERIFY_WITH_TIMEOUT(QTest::qWaitForWindowActive(form.get(), kPatience), kPatience);
         QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
-        QTRY_VERIFY(form->findChild<QWidget*>(QStringLiteral("previewWindow")));
+        QTRY_VERIFY_WITH_TIMEOUT(form->findChild<QWidget*>(QStringLiteral("previewWindow")),
+                                 kPatience);
         checkStandsOver(form->findChild<QWidget*>(QStringLiteral("previewWindow")),
                         "_NET_WM_WINDOW_TYPE_DIALOG");
 

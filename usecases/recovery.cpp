@@ -12,6 +12,7 @@
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
 #include "cursorfile/files.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/opencursor.h"
 
 namespace curedit::recovery {
@@ -49,11 +50,15 @@ fs::path keptFile(const fs::path& folder, std::uint64_t number, const char* exte
 
 Text reasonFor(FileError error) { return error.reason(FileAction::Save); }
 
-Keeping keepFailure(const fs::path& folder, FileError error) {
+Keeping keepFailure(const fs::path& folder, Text reason) {
     Keeping failed;
     failed.folder = folder;
-    failed.reason = reasonFor(error);
+    failed.reason = std::move(reason);
     return failed;
+}
+
+Keeping keepFailure(const fs::path& folder, FileError error) {
+    return keepFailure(folder, reasonFor(error));
 }
 
 // The numbers of the folder's unsaved-N.* files, each with the rest of its name.
@@ -179,13 +184,11 @@ Keeping keepIn(const fs::path& folder, const Cursor& drawing, const fs::path& fi
         return keepFailure(folder, error);
     removeLeftovers(folder);
 
-    std::vector<std::uint8_t> cursorBytes;
-    if (drawing.frameCount() > 1) {
-        cursorBytes = encodeAnimation(drawing);
-    } else {
-        const CursorBytes still = encodeCursor(drawing.frame(0).document);
-        cursorBytes.assign(still.begin(), still.end());
-    }
+    // What a save would write; the kept file is named unsaved-N.cur whatever it holds.
+    const Result<std::vector<std::uint8_t>> encoded =
+        formatFor(drawing.frameCount() > 1).encode(drawing, folder.string());
+    if (!encoded) return keepFailure(folder, encoded.text());
+    const std::vector<std::uint8_t>& cursorBytes = encoded.value();
     // The drawing and the name of its file are the user's alone.
     Temporary cursor(folder, Temporary::Kind::File, 0600);
     if (const FileError error = cursor.finish(cursorBytes.data(), cursorBytes.size(), ops))

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cursorfile/files.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/opencursor.h"
 
 namespace curedit {
@@ -123,10 +124,13 @@ Result<std::vector<RoleId>> SetFolder::undo() {
 Status SetFolder::keepOneFilePerRole(const fs::path& folder, const fs::path& saved) {
     if (!sameFile(saved.parent_path().empty() ? fs::path(".") : saved.parent_path(), folder))
         return Status::success();
-    const std::string extension = saved.extension().string();
+    // Only the files a save writes: a role's name and the extension of cur or of ani.
+    const FileFormat* format = formatOfPath(saved.filename().string());
     const CursorRole* role = findCursorRole(saved.stem().string());
-    if (!role || (extension != ".cur" && extension != ".ani")) return Status::success();
-    const fs::path other = curedit::roleFile(folder, role->id, extension == ".cur");
+    if (!role || !format || saved.extension().string() != format->extension ||
+        (format != &curFormat() && format != &aniFormat()))
+        return Status::success();
+    const fs::path other = curedit::roleFile(folder, role->id, format == &curFormat());
     if (const EntryKind kind = entryKind(other);
         kind == EntryKind::Missing || kind == EntryKind::Folder)
         return Status::success();

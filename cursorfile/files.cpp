@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::string_view kTemporaryPrefix = ".curedit-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// What older builds named the link they were about to rename into place.
+constexpr std::string_view kOldStagingLinkPrefix = ".curedit-link-";
 
 Text bytesText(std::uintmax_t count) {
     return Text(CUREDIT_COUNTED_TEXT("Files", "%n байт|%n байт|%n байт"),
@@ -300,9 +302,14 @@ void removeLeftovers(const fs::path& folder) {
     const int dir = ::dirfd(listing);
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (!isTemporaryName(name)) continue;
+        const bool oldStagingLink = name.starts_with(kOldStagingLinkPrefix);
+        if (!isTemporaryName(name) && !oldStagingLink) continue;
         struct stat named {};
         if (::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (oldStagingLink) {
+            if (S_ISLNK(named.st_mode)) ::unlinkat(dir, entry->d_name, 0);
+            continue;
+        }
         // Only what the editor makes: a file or a folder, never a link or a device.
         if (!S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) continue;
         const int fd =

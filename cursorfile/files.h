@@ -160,7 +160,9 @@ class FilePieces {
 // The editor's temporary files and folders are named ".curedit-<unique>.tmp" and live beside
 // what they become. While one is in use its writer holds a lock on it (flock), so a leftover
 // of a killed editor is told from one being written: the next write into that folder removes
-// every unlocked one (a leftover folder with all it holds), and nothing else.
+// every unlocked one (a leftover folder with all it holds), and nothing else. The staging
+// links earlier versions of the editor named ".curedit-link-<name>" (never locked, since a
+// link cannot be) go with them.
 bool isTemporaryName(std::string_view name);
 void removeLeftovers(const std::filesystem::path& folder);
 

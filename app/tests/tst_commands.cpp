@@ -554,6 +554,15 @@ class TestCommands : public QObject {
                                      .entryList({QStringLiteral(".curedit-*")},
                                                 QDir::AllEntries | QDir::Hidden | QDir::System);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+
+        // The staging link an older build left in its theme goes with the next build.
+        const QString cursors = home.filePath(QStringLiteral("out0/cursors"));
+        QVERIFY(QFile::link(QStringLiteral("left_ptr"),
+                            cursors + QStringLiteral("/.curedit-link-arrow")));
+        const Run run = runCuredit(
+            {"set", "build", set, "--to", "xcursor", home.filePath(QStringLiteral("out0"))});
+        QCOMPARE(run.status, 0);
+        QVERIFY(!QFileInfo(cursors + QStringLiteral("/.curedit-link-arrow")).isSymLink());
     }
 
     void installTheme() {

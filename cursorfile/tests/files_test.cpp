@@ -140,6 +140,9 @@ TEST(Leftovers, TheNextWriteRemovesTheEditorsUnlockedTemporariesOnly) {
     for (const char* other : {".curedit-notes", "a.tmp", ".curedit-.tmp", "curedit-1.tmp"})
         writeBytes(dir / other, {'o'});
     fs::create_symlink("outside", dir / ".curedit-4242-79-2.tmp");
+    // The staging link of an older build goes; a file of that name is not a link of ours.
+    fs::create_symlink("xterm", dir / ".curedit-link-text");
+    writeBytes(dir / ".curedit-link-notes", {'o'});
     const Held held(dir / ".curedit-4242-80-3.tmp");
     ASSERT_TRUE(held.locked);
 
@@ -148,8 +151,9 @@ TEST(Leftovers, TheNextWriteRemovesTheEditorsUnlockedTemporariesOnly) {
     std::set<std::string> names;
     for (const auto& [name, kind] : snapshot(dir.path())) names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{".curedit-.tmp", ".curedit-4242-79-2.tmp",
-                                            ".curedit-4242-80-3.tmp", ".curedit-notes", "a.tmp",
-                                            "curedit-1.tmp", "outside", "outside/keep", "saved"}));
+                                            ".curedit-4242-80-3.tmp", ".curedit-link-notes",
+                                            ".curedit-notes", "a.tmp", "curedit-1.tmp", "outside",
+                                            "outside/keep", "saved"}));
     EXPECT_EQ(text(dir / "outside" / "keep"), "k");
 }
 

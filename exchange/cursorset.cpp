@@ -105,25 +105,39 @@ SetInfo infoIn(const fs::path& folder) {
     return parseIndexTheme(readSmallFile(folder / "index.theme", Links::Follow));
 }
 
+std::size_t filesFound(const SchemeFiles& scheme) {
+    return static_cast<std::size_t>(
+        std::count_if(scheme.fileOfRole.begin(), scheme.fileOfRole.end(),
+                      [](const std::string& file) { return !file.empty(); }));
+}
+
 Result<LoadedSet> importScheme(const fs::path& source, const fs::path& infPath) {
     const auto bytes = readFileBytes(infPath, kMaxTextFileBytes);
     if (!bytes) return Result<LoadedSet>::failure(bytes.text());
     const auto names = namesWithoutCase(source);
-    const SchemeFiles scheme =
-        readInstallInf(infTextAsUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                      bytes->size())),
-                       names);
+    // Of the code pages the bytes may be in, the one under which the most named files exist.
+    std::optional<SchemeFiles> scheme;
+    for (const std::string& text : infTextReadings(
+             std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+        SchemeFiles read = readInstallInf(text, names);
+        if (!scheme || filesFound(read) > filesFound(*scheme)) scheme = std::move(read);
+    }
+    if (filesFound(*scheme) == 0)
+        return Result<LoadedSet>::failure(
+            Text(CUREDIT_TEXT("CursorSet",
+                              "«%1» не называет ни одного файла, который есть в папке схемы."),
+                 {Text::verbatim(infPath.string())}));
     LoadedSet loaded;
-    loaded.info.name = scheme.name;
-    for (std::size_t i = 0; i < scheme.fileOfRole.size(); ++i) {
+    loaded.info.name = scheme->name;
+    for (std::size_t i = 0; i < scheme->fileOfRole.size(); ++i) {
         const RoleId role = static_cast<RoleId>(i);
-        const std::string& file = scheme.fileOfRole[i];
+        const std::string& file = scheme->fileOfRole[i];
         if (file.empty())
             loaded.report.missing.push_back(role);
         else
             takeRoleFile(loaded, role, source / file, file);
     }
-    loaded.report.refused = scheme.refused;
+    loaded.report.refused = scheme->refused;
     return loaded;
 }
 

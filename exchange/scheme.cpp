@@ -132,17 +132,69 @@ std::vector<std::string> usualStringKeys(std::string_view windowsName) {
     return it == keys.end() ? std::vector<std::string>{} : it->second;
 }
 
+// The first count UTF-16 units of text, cut between code points.
+std::string firstUtf16Units(std::string_view text, std::size_t count) {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::size_t needs = length == 4 ? 2 : 1;  // beyond the BMP: a surrogate pair
+        if (units + needs > count) break;
+        units += needs;
+        i += length;
+    }
+    return std::string(text.substr(0, i));
+}
+
 // A scheme name Windows' registry line can hold: no quotes, percent signs, backslashes or
-// control characters.
+// control characters (text not valid UTF-8 is replaced), and short enough for the scheme line
+// to stay within its limit.
 std::string schemeName(std::string_view name) {
     std::string result;
     for (const char c : name)
-        if (c != '"' && c != '%' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) result += c;
-    result = std::string(trimmed(result));
-    return result.empty() ? std::string("curedit") : result;
+        if (c != '"' && c != '%' && c != '\\' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            result += c;
+    result = printableText(result);
+    result = std::string(trimmed(firstUtf16Units(trimmed(result), kMaxSchemeNameUnits)));
+    return result.empty() ? std::string(kDefaultSchemeName) : result;
+}
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// Whether Windows takes a name for a device (CON, NUL, COM1, …), whatever follows its first
+// dot and in any case.
+bool deviceName(std::string_view name) {
+    const std::string base = upper(trimmed(name.substr(0, name.find('.'))));
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+           base[3] >= '1' && base[3] <= '9';
 }
 
 }  // namespace
+
+std::string windowsFolderName(std::string_view name) {
+    std::string result;
+    for (const char c : schemeName(name))
+        result += std::string_view("<>:\"/\\|?*").find(c) == std::string_view::npos ? c : '_';
+    // Windows drops a trailing dot or space, so that the folder would not be the one named.
+    const auto dropTrailing = [&] {
+        while (!result.empty() && (result.back() == '.' || result.back() == ' ')) result.pop_back();
+    };
+    dropTrailing();
+    if (result.empty()) return std::string(kDefaultSchemeName);
+    if (deviceName(result)) {
+        const std::size_t base = std::min(result.find('.'), result.size());
+        result = firstUtf16Units(result.substr(0, base) + "_" + result.substr(base),
+                                 kMaxSchemeNameUnits);
+        dropTrailing();
+    }
+    return result;
+}
 
 SchemeFiles readInstallInf(std::string_view text,
                            const std::map<std::string, std::string>& namesByLowerCase) {
@@ -197,6 +249,7 @@ SchemeFiles readInstallInf(std::string_view text,
 
 std::string installInfText(std::string_view name, const std::vector<std::string>& fileOfRole) {
     const std::string scheme = schemeName(name);
+    const std::string folder = windowsFolderName(name);
     std::string paths;
     std::string copies;
     std::string strings;
@@ -217,7 +270,7 @@ std::string installInfText(std::string_view name, const std::vector<std::string>
     text += "[Scheme.Reg]\r\nHKCU,\"Control Panel\\Cursors\\Schemes\",\"%SCHEME_NAME%\",,\"" +
             paths + "\"\r\n\r\n";
     text += "[Scheme.Cur]\r\n" + copies + "\r\n";
-    text += "[Strings]\r\nCUR_DIR = \"Cursors\\" + scheme + "\"\r\nSCHEME_NAME = \"" + scheme +
+    text += "[Strings]\r\nCUR_DIR = \"Cursors\\" + folder + "\"\r\nSCHEME_NAME = \"" + scheme +
             "\"\r\n" + strings;
     return text;
 }

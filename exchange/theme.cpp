@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "cursorfile/files.h"
 #include "cursorfile/xcursorwriter.h"
@@ -270,17 +272,42 @@ SetInfo parseIndexTheme(std::string_view text) {
     return {value("Name"), value("Comment"), value("Inherits")};
 }
 
+namespace {
+
+// Whether a character beyond ASCII may be in a theme name: a letter, digit or mark of any
+// script, so none of the blocks that hold spaces, punctuation, symbols, emoji, format
+// characters (the bidirectional ones among them), private use or noncharacters.
+bool nameCharacterBeyondAscii(char32_t c) {
+    constexpr std::pair<char32_t, char32_t> kNotLetters[] = {
+        {0x0080, 0x00BF},   {0x00D7, 0x00D7},   {0x00F7, 0x00F7},   {0x061C, 0x061C},
+        {0x1680, 0x1680},   {0x180E, 0x180E},   {0x2000, 0x2BFF},   {0x2E00, 0x2E7F},
+        {0x3000, 0x303F},   {0x3164, 0x3164},   {0xD800, 0xF8FF},   {0xFDD0, 0xFDEF},
+        {0xFE00, 0xFE6F},   {0xFEFF, 0xFEFF},   {0xFF00, 0xFF0F},   {0xFF1A, 0xFF20},
+        {0xFF3B, 0xFF40},   {0xFF5B, 0xFF65},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFF},
+        {0x1F000, 0x1FBFF}, {0xE0000, 0xE007F}, {0xF0000, 0x10FFFF}};
+    if ((c & 0xFFFE) == 0xFFFE) return false;  // a noncharacter of any plane
+    return std::none_of(std::begin(kNotLetters), std::end(kNotLetters),
+                        [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+}  // namespace
+
 Text themeNameProblem(std::string_view name) {
     if (name.empty()) return CUREDIT_TEXT("Theme", "Имя темы не может быть пустым.");
-    for (const char c : name) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                             (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!allowed)
-            return CUREDIT_TEXT("Theme",
-                                "В имени темы допустимы только латинские буквы, цифры, «_» и «-»: "
-                                "оно становится именем папки.");
-    }
-    if (name.size() > 64) return CUREDIT_TEXT("Theme", "Имя темы длиннее 64 знаков.");
+    const auto characters = utf8CodePoints(name);
+    const auto allowed = [](char32_t c) {
+        if (c >= 0x80) return nameCharacterBeyondAscii(c);
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    };
+    if (!characters || !std::all_of(characters->begin(), characters->end(), allowed) ||
+        characters->front() == '-')
+        return CUREDIT_TEXT("Theme",
+                            "В имени темы допустимы только буквы, цифры, «_» и «-» (но не первым "
+                            "знаком): оно становится именем папки.");
+    // A folder name holds at most 255 bytes, which 64 characters of four bytes would pass.
+    if (characters->size() > kMaxThemeNameCharacters || name.size() > 255)
+        return CUREDIT_TEXT("Theme", "Имя темы длиннее 64 знаков.");
     return {};
 }
 

@@ -35,9 +35,12 @@ SetInfo parseIndexTheme(std::string_view text);
 
 inline constexpr std::string_view kDefaultThemeName = "curedit";
 
-// Empty when name may be a theme name: 1 to 64 of the characters A-Z, a-z, 0-9, "_" and
-// "-". Otherwise a sentence saying why not. Such a name is a single plain folder name, so it
-// can never reach outside the icons folder.
+// Empty when name may be a theme name: valid UTF-8 of 1 to 64 characters, each a letter or
+// digit of any script, "_" or "-", the first no "-" (a command reading it would take it for an
+// option). Otherwise a sentence saying why not. Such a name is a single plain folder name
+// without "/", ",", a blank, a leading "." or a control character, so it can never reach
+// outside the icons folder, nor split an Inherits list or a command line.
+inline constexpr std::size_t kMaxThemeNameCharacters = 64;
 Text themeNameProblem(std::string_view name);
 
 // $HOME/.icons: Debian 12's libXcursor looks for the user's cursor themes there and in the

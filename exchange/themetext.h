@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,20 @@ bool madeByCuredit(const std::filesystem::path& markFile);
 
 // Windows reads an INF file as the system's 8-bit code page unless it starts with the UTF-16
 // byte order mark, so a scheme is written as UTF-16LE with that mark: a name in any script
-// survives. The other way, the text of an INF file as UTF-8, from UTF-16LE with its mark, from
-// UTF-8 with or without one; what is not valid becomes U+FFFD.
+// survives.
 std::string utf16InfBytes(std::string_view utf8);
+// The other way, every text an INF file's bytes may be as UTF-8, as Windows reads them: one
+// from UTF-16 with either byte order mark, or without one when its zero bytes show it; one
+// from UTF-8 with or without its mark, when the bytes are valid UTF-8; else two, from
+// Windows-1252 and from Windows-1251, the code pages of the systems whose schemes are met
+// most, for the caller to take the one under which the files named exist. What is not valid
+// becomes U+FFFD.
+std::vector<std::string> infTextReadings(std::string_view bytes);
+// The first of them.
 std::string infTextAsUtf8(std::string_view bytes);
+
+// The code points of text when it is valid UTF-8 (no overlong form, no surrogate), else none.
+std::optional<std::u32string> utf8CodePoints(std::string_view text);
 
 // text from a file of someone else's, safe for a terminal and for a line of a file: every
 // control character (C0, DEL, C1: an escape sequence's start, a line break) and every byte

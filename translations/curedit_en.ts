@@ -806,6 +806,10 @@ command line.
         <source>Нет курсора для ролей: %1.</source>
         <translation>No cursor for the roles: %1.</translation>
     </message>
+    <message>
+        <source>«%1» не называет ни одного файла, который есть в папке схемы.</source>
+        <translation>“%1” names no file that is in the scheme’s folder.</translation>
+    </message>
 </context>
 <context>
     <name>CursorWriter</name>
@@ -1615,10 +1619,6 @@ command line.
         <translation>The theme name cannot be empty.</translation>
     </message>
     <message>
-        <source>В имени темы допустимы только латинские буквы, цифры, «_» и «-»: оно становится именем папки.</source>
-        <translation>A theme name may hold only Latin letters, digits, “_” and “-”: it becomes a folder name.</translation>
-    </message>
-    <message>
         <source>Имя темы длиннее 64 знаков.</source>
         <translation>The theme name is longer than 64 characters.</translation>
     </message>
@@ -1663,6 +1663,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Тема «%1» уже есть в папке «%2»: тема с тем же именем заменила бы её во всех программах.</source>
         <translation>The theme “%1” already exists in the folder “%2”: a theme of the same name would replace it in every program.</translation>
+    </message>
+    <message>
+        <source>В имени темы допустимы только буквы, цифры, «_» и «-» (но не первым знаком): оно становится именем папки.</source>
+        <translation>A theme name may hold only letters, digits, “_” and “-” (but not first): it becomes a folder name.</translation>
     </message>
 </context>
 <context>

@@ -560,7 +560,8 @@ void SetWindow::askInstallName() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(tr("Установить набор"));
     dialog->setLabelText(tr("Имя темы курсоров (в ~/.icons):"));
-    dialog->setTextValue(QString::fromStdString(themeNameOf(set_.loaded().info)));
+    dialog->setTextValue(
+        QString::fromStdString(proposedThemeName(set_.loaded().info, iconsFolder_)));
     dialog->setOkButtonText(tr("Установить"));
     dialog->setCancelButtonText(tr("Отмена"));
     dialog->setWindowModality(Qt::WindowModal);

@@ -1,5 +1,6 @@
 #include "usecases/sets.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cursorfile/files.h"
@@ -104,6 +105,22 @@ SetOutcome buildFromSet(SetFolder& set, const BuildRequest& request) {
 
 std::string themeNameOf(const SetInfo& info) {
     return themeNameProblem(info.name).empty() ? info.name : std::string(kDefaultThemeName);
+}
+
+std::string proposedThemeName(const SetInfo& info, const fs::path& icons) {
+    std::string name = themeNameOf(info);
+    if (themeNameTakenElsewhere(name, icons).empty()) return name;
+    // A name of 64 characters gives up its last ones, each with its UTF-8 continuation bytes.
+    const auto characters = [](std::string_view text) {
+        return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    while (characters(name) + characters(kTakenNameSuffix) > kMaxThemeNameCharacters) {
+        while ((static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+        name.pop_back();
+    }
+    return name + std::string(kTakenNameSuffix);
 }
 
 SetOutcome installFromSet(SetFolder& set, std::string name, const fs::path& icons, bool force) {

@@ -40,6 +40,12 @@ SetOutcome buildFromSet(SetFolder& set, const BuildRequest& request);
 // be a theme name, else kDefaultThemeName.
 std::string themeNameOf(const SetInfo& info);
 
+// The theme name the install proposes for a set: themeNameOf, or, when another folder of
+// cursorThemeFolders() has a theme of that name which it would stand in for, that name
+// (shortened if need be) with kTakenNameSuffix.
+inline constexpr std::string_view kTakenNameSuffix = "-чб";
+std::string proposedThemeName(const SetInfo& info, const std::filesystem::path& icons);
+
 // The set as read now installed into icons/name (name empty: themeNameOf) with
 // installSetIntoTheme, all of it or none. A set without a single cursor installs nothing and
 // says so in the report's missing roles. Once installed, the report names every installed

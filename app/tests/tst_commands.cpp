@@ -431,6 +431,36 @@ class TestCommands : public QObject {
         QVERIFY(!QFileInfo::exists(set));
     }
 
+    // An install.inf whose named files are all missing imports nothing: exit 1 and the
+    // reason on stderr, no set made. One with a NUL and an escape sequence in a file name
+    // says so whole, with neither reaching the terminal.
+    void setImportReadsASchemeAsWindowsDoes() {
+        QTemporaryDir home;
+        const QString schemes = QStringLiteral(INF_FIXTURES);
+        const QString set = home.filePath(QStringLiteral("set"));
+        Run run = runCuredit(
+            {"set", "import", schemes + QStringLiteral("/no_named_file_exists"), set}, home.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("не называет ни одного файла")),
+                 qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(set));
+
+        run = runCuredit({"set", "import", schemes + QStringLiteral("/windows1251"), set},
+                         home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("«Размер вертикальный.cur»")),
+                 qPrintable(run.out));
+        QVERIFY(QFileInfo(set + QStringLiteral("/left_ptr.cur")).isFile());
+
+        run = runCuredit({"set", "import", schemes + QStringLiteral("/nul_in_name_utf16"), set},
+                         home.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("«He\uFFFDlp\uFFFD[31m.cur»")),
+                 qPrintable(run.out));
+        QVERIFY(!run.rawOut.contains('\0'));
+        QVERIFY(!run.rawOut.contains('\x1B'));
+    }
+
     // A set's own index.theme keeps everything it says; only a missing name is added, the
     // source's, also when the source is given with a trailing slash. Nothing taken from a
     // source reaches the terminal or the set's files as a control character.

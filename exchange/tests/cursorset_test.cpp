@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -388,13 +389,162 @@ TEST(InfText, ReadsUtf16AndUtf8AndReplacesWhatIsNotValid) {
     EXPECT_EQ(infTextAsUtf8("\xEF\xBB\xBF"
                             "a=\"Ж\""),
               "a=\"Ж\"");
-    EXPECT_EQ(infTextAsUtf8("a\xC0\xAF"
+    EXPECT_EQ(infTextAsUtf8("\xEF\xBB\xBF"
+                            "a\xC0\xAF"
                             "b\xE2\x82"),
               "a\uFFFD\uFFFDb\uFFFD\uFFFD")
-        << "overlong and cut-off sequences";
+        << "overlong and cut-off sequences after the UTF-8 mark";
     EXPECT_EQ(infTextAsUtf8(std::string("\xFF\xFE\x00\xDC", 4)), "\uFFFD") << "a lone surrogate";
     EXPECT_EQ(utf16InfBytes("Ж𝄞"), std::string("\xFF\xFE\x16\x04\x34\xD8\x1E\xDD", 8));
     EXPECT_EQ(infTextAsUtf8(utf16InfBytes("Схема «x»\r\n")), "Схема «x»\r\n");
+}
+
+struct ReadingCase {
+    const char* row;
+    std::string bytes;
+    std::vector<std::string> readings;
+};
+void PrintTo(const ReadingCase& row, std::ostream* out) { *out << row.row; }
+
+class InfReadings : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(InfReadings, AreThoseWindowsMayTake) {
+    EXPECT_EQ(infTextReadings(GetParam().bytes), GetParam().readings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, InfReadings,
+    ::testing::Values(
+        ReadingCase{"Utf16BigEndianMarked", std::string("\xFE\xFF\x04\x16\x00=", 6), {"Ж="}},
+        ReadingCase{"Utf16LittleEndianUnmarked", std::string("a\0=\0\x16\x04", 6), {"a=Ж"}},
+        ReadingCase{"Utf16BigEndianUnmarked", std::string("\0a\0=\x04\x16", 6), {"a=Ж"}},
+        ReadingCase{"ValidUtf8Unmarked", "a=\xD0\x96", {"a=Ж"}},
+        // One NUL in an 8-bit text is damage, not UTF-16.
+        ReadingCase{"Utf8WithOneNul",
+                    std::string("name=\"a\0b.cur\"", 14),
+                    {std::string("name=\"a\0b.cur\"", 14)}},
+        // Not UTF-8: the two code pages, each byte as that page has it.
+        ReadingCase{"EightBit", "\xC4\xE0\x80\x9F\xB8", {"Äà€Ÿ¸", "Да\u0402\u045Fё"}},
+        ReadingCase{"EightBitUnassigned", "\x81\x98", {"\uFFFD\u02DC", "\u0403\uFFFD"}}),
+    [](const auto& info) { return std::string(info.param.row); });
+
+struct EncodedSchemeCase {
+    const char* folder;
+    std::string name;       // the scheme's name as the INF says it
+    std::string arrowFile;  // the file the Arrow role is taken from
+};
+void PrintTo(const EncodedSchemeCase& row, std::ostream* out) { *out << row.folder; }
+
+class EncodedScheme : public ::testing::TestWithParam<EncodedSchemeCase> {};
+
+// The file the INF names is found under the reading Windows takes, and so is the name.
+TEST_P(EncodedScheme, IsReadAsWindowsReadsIt) {
+    const fs::path source = fs::path(INF_FIXTURES) / GetParam().folder;
+    const auto imported = importSet(source);
+    ASSERT_TRUE(imported) << imported.message();
+    EXPECT_EQ(imported->info.name, GetParam().name);
+    EXPECT_TRUE(imported->report.refused.empty()) << imported->report.refused.front().shown();
+    ASSERT_EQ(imported->report.roles.size(), 1u);
+    EXPECT_EQ(imported->report.roles[0].role, RoleId::LeftPtr);
+    EXPECT_EQ(imported->report.roles[0].source, GetParam().arrowFile);
+    ASSERT_NE(imported->cursors.find(RoleId::LeftPtr), nullptr);
+    EXPECT_EQ(imported->cursors.find(RoleId::LeftPtr)->frame(0).document,
+              openCursorFile(fixture("valid/default.cur"))->drawing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, EncodedScheme,
+    ::testing::Values(
+        EncodedSchemeCase{"utf16le_with_mark", "Схема «ß»", "Размер вертикальный.cur"},
+        EncodedSchemeCase{"utf16be_with_mark", "Схема «ß»", "Größe vertikal.cur"},
+        EncodedSchemeCase{"utf16le_without_mark", "Схема «ß»", "Размер вертикальный.cur"},
+        EncodedSchemeCase{"utf16be_without_mark", "Схема «ß»", "Größe vertikal.cur"},
+        EncodedSchemeCase{"utf8_with_mark", "Схема «ß»", "Größe vertikal.cur"},
+        EncodedSchemeCase{"utf8_without_mark", "Схема «ß»", "Размер вертикальный.cur"},
+        EncodedSchemeCase{"windows1252", "Größe", "Größe vertikal.cur"},
+        EncodedSchemeCase{"windows1251", "Курсоры", "Размер вертикальный.cur"}),
+    [](const auto& info) { return std::string(info.param.folder); });
+
+TEST(SetImport, ASchemeNamingNoFileThatExistsIsRefused) {
+    const fs::path source = fs::path(INF_FIXTURES) / "no_named_file_exists";
+    const auto imported = importSet(source);
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.message(), "«" + (source / "install.inf").string() +
+                                      "» не называет ни одного файла, который есть в папке схемы.");
+}
+
+// A NUL in a file name neither cuts the sentence about it nor hides what follows; nothing
+// of it reaches a terminal as a control character.
+TEST(SetImport, AFileNameWithNulAndEscapeIsShownWholeAndHarmless) {
+    for (const char* folder : {"nul_in_name_utf16", "nul_in_name_utf8"}) {
+        const auto imported = importSet(fs::path(INF_FIXTURES) / folder);
+        ASSERT_TRUE(imported) << imported.message();
+        ASSERT_EQ(imported->report.refused.size(), 1u) << folder;
+        EXPECT_EQ(imported->report.refused[0].shown(),
+                  "Файла «He\uFFFDlp\uFFFD[31m.cur» роли «Справка» нет в папке схемы.")
+            << folder;
+    }
+}
+
+struct FolderNameCase {
+    const char* row;
+    std::string name;
+    std::string folder;
+};
+void PrintTo(const FolderNameCase& row, std::ostream* out) { *out << row.row; }
+
+class SchemeFolderName : public ::testing::TestWithParam<FolderNameCase> {};
+
+TEST_P(SchemeFolderName, IsOneWindowsCanMake) {
+    EXPECT_EQ(windowsFolderName(GetParam().name), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SchemeFolderName,
+    ::testing::Values(
+        FolderNameCase{"Plain", "Моя схема", "Моя схема"},
+        // The quote and the backslash an INF string cannot hold are dropped from the name first.
+        FolderNameCase{"ReservedCharacters", "a<b>c:d\"e/f\\g|h?i*j", "a_b_c_de_fg_h_i_j"},
+        FolderNameCase{"ColonSlashQuestion", "Probe: a/b?", "Probe_ a_b_"},
+        FolderNameCase{"ControlCharacters", "a\x01\x1B[31mb\x7F", "a[31mb"},
+        FolderNameCase{"Con", "CON", "CON_"}, FolderNameCase{"NulLowerCase", "nul", "nul_"},
+        FolderNameCase{"AuxWithExtension", "Aux.cursors", "Aux_.cursors"},
+        FolderNameCase{"Com9", "com9", "com9_"}, FolderNameCase{"Lpt1", "LPT1.x.y", "LPT1_.x.y"},
+        FolderNameCase{"Com0IsNoDevice", "COM0", "COM0"},
+        FolderNameCase{"ConInAWordIsNoDevice", "Console", "Console"},
+        FolderNameCase{"TrailingDotsAndSpaces", "Схема. . ", "Схема"},
+        FolderNameCase{"DeviceBehindATrailingDot", "PRN.", "PRN_"},
+        FolderNameCase{"OnlyReserved", "...", "curedit"}, FolderNameCase{"Empty", "", "curedit"},
+        FolderNameCase{"LongCut", std::string(150, 'x'), std::string(100, 'x')},
+        FolderNameCase{"LongCyrillicCut", std::string(120, 'x') + "ж", std::string(100, 'x')},
+        // A character beyond the BMP takes two of Windows' characters and is never split.
+        FolderNameCase{"LongSurrogatePairKeptWhole", std::string(99, 'x') + "\U0001D11E",
+                       std::string(99, 'x')},
+        FolderNameCase{"LongDeviceName", "CON." + std::string(96, 'x'),
+                       "CON_." + std::string(95, 'x')}),
+    [](const auto& info) { return std::string(info.param.row); });
+
+// Whatever the set's name, the scheme line Windows expands (with %10% its folder,
+// C:\windows) stays within the 4096 characters of an INF string, and every cursor's path
+// under 260.
+TEST(SetBuild, ALongNameKeepsTheSchemeLineWithinWindowsLimits) {
+    TempDir dir;
+    std::string name;
+    for (int i = 0; i < 400; ++i) name += "Длинное имя ";
+    const auto built = buildSet(fullSet(), {name, "", ""}, {dir / "scheme", BuildTarget::Windows});
+    ASSERT_TRUE(built) << built.message.shown();
+    Inf inf = parse(utf16File(dir / "scheme" / "install.inf"));
+    inf.strings["10"] = "C:\\windows";
+    const std::string line = expand(inf.sections.at("Scheme.Reg").at(0), inf);
+    const auto characters = [](const std::string& text) {
+        return std::count_if(text.begin(), text.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    EXPECT_LE(characters(line), 4096);
+    const std::string folder = inf.strings.at("CUR_DIR");
+    EXPECT_EQ(characters(folder), 8 + 100) << folder;
+    EXPECT_EQ(characters(inf.strings.at("SCHEME_NAME")), 100);
+    EXPECT_LT(characters("C:\\windows\\" + folder + "\\AppStarting.ani"), 260);
 }
 
 TEST(SetImport, SchemeWithoutItsLineIsReadFromTheStringsNames) {

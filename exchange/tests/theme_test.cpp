@@ -392,13 +392,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"Empty", ""}, NameCase{"DotDot", ".."}, NameCase{"Dot", "."},
                       NameCase{"Slash", "a/b"}, NameCase{"LeadingSlash", "/tmp"},
                       NameCase{"LeadingDot", ".x"}, NameCase{"Chars65", std::string(65, 'a')},
-                      NameCase{"NonAscii", "тема"}, NameCase{"Space", "my theme"},
-                      NameCase{"Backslash", "a\\b"}, NameCase{"Nul", std::string("a\0b", 3)}),
+                      NameCase{"Space", "my theme"}, NameCase{"Backslash", "a\\b"},
+                      NameCase{"Nul", std::string("a\0b", 3)}, NameCase{"LeadingDash", "-x"},
+                      NameCase{"Comma", "a,b"}, NameCase{"Escape", "a\x1B[31m"},
+                      NameCase{"C1Control", "a\u0085b"}, NameCase{"NotUtf8", "a\xFF"},
+                      NameCase{"Overlong", "a\xC0\xAF"}, NameCase{"NoBreakSpace", "a\u00A0b"},
+                      NameCase{"RightToLeftOverride", "a\u202Eb"},
+                      NameCase{"ZeroWidthSpace", "a\u200Bb"},
+                      NameCase{"IdeographicSpace", "a\u3000b"}, NameCase{"Guillemets", "«a»"},
+                      NameCase{"Emoji", "a\U0001F600"}, NameCase{"PrivateUse", "a\uE000"},
+                      NameCase{"ByteOrderMark", "\uFEFFa"},
+                      NameCase{"Cyrillic65",
+                               [] {
+                                   std::string name;
+                                   for (int i = 0; i < 65; ++i) name += "ж";
+                                   return name;
+                               }()}),
     [](const auto& info) { return std::string(info.param.row); });
 
-TEST(ThemeName, AcceptsTheAllowedCharactersUpTo64) {
+TEST(ThemeName, AcceptsLettersOfAnyScriptDigitsAndDashesUpTo64) {
+    std::string cyrillic64;
+    for (int i = 0; i < 64; ++i) cyrillic64 += "ж";
     for (const std::string& name :
-         {std::string("curedit"), std::string("A-z_0-9"), std::string(64, 'x'), std::string("-")})
+         {std::string("curedit"), std::string("A-z_0-9"), std::string(64, 'x'), std::string("x-"),
+          std::string("тема"), std::string("Adwaita-чб"), std::string("Größe"),
+          std::string("日本語"), std::string("Ελληνικά"), std::string("עברית"),
+          std::string("e\u0301"), cyrillic64})
         EXPECT_EQ(themeNameProblem(name).shown(), "") << name;
     Scratch scratch;
     EXPECT_EQ(outcomeText(installIntoTheme(

@@ -265,8 +265,7 @@ class TestLayerTexts : public QObject {
     }
 
     void themeAndSettings() {
-        for (const char* name : {"", "a b", "кириллица"})
-            checkEnglish(themeNameProblem(name).shown());
+        for (const char* name : {"", "a b", "-тема"}) checkEnglish(themeNameProblem(name).shown());
         checkEnglish(themeNameProblem(std::string(65, 'a')).shown());
         checkEnglish(themeSelectionHowTo("mine").shown());
 

@@ -639,6 +639,30 @@ class TestSetWindow : public QObject {
         QVERIFY(!undo->isEnabled());
     }
 
+    // A theme name another cursor folder has: the «-чб» name is proposed, and it installs.
+    void aNameTakenElsewhereIsProposedWithASuffix() {
+        const QString icons = scratch->filePath(QStringLiteral("icons"));
+        const QString system = scratch->filePath(QStringLiteral("system"));
+        QVERIFY(QDir().mkpath(system + QStringLiteral("/curedit/cursors")));
+        const QByteArray saved = qgetenv("XCURSOR_PATH");
+        qputenv("XCURSOR_PATH", (icons + u':' + system).toUtf8());
+        delete window();
+        auto* installer = new SetWindow(set, form.get(), encoded(icons));
+        installer->show();
+        QVERIFY(clickButton(installer, "setInstall"));
+        auto* name = installer->findChild<QInputDialog*>(QStringLiteral("installNameDialog"));
+        QVERIFY(name && name->isVisible());
+        const QString proposed = name->textValue();
+        name->accept();
+        if (saved.isNull())
+            qunsetenv("XCURSOR_PATH");
+        else
+            qputenv("XCURSOR_PATH", saved);
+        QCOMPARE(proposed, QStringLiteral("curedit-чб"));
+        QVERIFY(visibleBox("setReport"));
+        QVERIFY(QFileInfo(icons + QStringLiteral("/curedit-чб/cursors/left_ptr")).isFile());
+    }
+
     // A fault at the busy pointer, the second role, after the arrow would have been put in
     // place: the theme stays as it was, the arrow too; once the name is free, both change.
     void aFailedInstallLeavesTheThemeAsItWas() {

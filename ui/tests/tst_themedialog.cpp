@@ -159,7 +159,7 @@ void TestThemeDialog::refusedNameIsExplainedAndInstallsNothing_data() {
     QTest::newRow("a/b") << QStringLiteral("a/b");
     QTest::newRow(".x") << QStringLiteral(".x");
     QTest::newRow("65 characters") << QString(65, u'a');
-    QTest::newRow("not ASCII") << QStringLiteral("тема");
+    QTest::newRow("leading -") << QStringLiteral("-тема");
 }
 
 void TestThemeDialog::refusedNameIsExplainedAndInstallsNothing() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,6 +118,40 @@ TEST(InstallFromSet, TheDefaultThemeIsTheSetsOwnNameWhenItCanBeOne) {
     EXPECT_EQ(themeNameOf({"Bright_Arrows-2", "", ""}), "Bright_Arrows-2");
     for (const char* unusable : {"", "a/b", "Two words", ".."})
         EXPECT_EQ(themeNameOf({unusable, "", ""}), std::string(kDefaultThemeName)) << unusable;
+}
+
+// A name another cursor theme folder already has is proposed with "-чб", which the theme name
+// rule takes and installs, in the user's folder, beside the theme it would have replaced.
+TEST(InstallFromSet, ANameTakenElsewhereIsProposedWithASuffixThatInstalls) {
+    TempDir dir;
+    const fs::path icons = dir / "home" / ".icons";
+    const fs::path system = dir / "system";
+    std::string long64(63, 'x');
+    long64 += "ж";
+    for (const std::string& name : {std::string("Adwaita"), long64})
+        fs::create_directories(system / name / "cursors");
+    const char* was = std::getenv("XCURSOR_PATH");
+    const std::string saved = was ? was : "";
+    ::setenv("XCURSOR_PATH", (icons.string() + ":" + system.string()).c_str(), 1);
+
+    EXPECT_EQ(proposedThemeName({"Adwaita", "", ""}, icons), "Adwaita-чб");
+    EXPECT_EQ(proposedThemeName({"Mine", "", ""}, icons), "Mine") << "a name nobody has";
+    EXPECT_EQ(proposedThemeName({long64, "", ""}, icons), std::string(61, 'x') + "-чб")
+        << "64 characters at most, none split";
+    EXPECT_EQ(proposedThemeName({"Adwaita", "", ""}, dir / "elsewhere"), "Adwaita")
+        << "a folder no desktop looks in stands in for no theme";
+
+    const fs::path folder = dir / "set";
+    fs::create_directories(folder);
+    writeBytes(folder / "left_ptr.cur", readBytes(fixture("valid/default.cur")));
+    SetFolder set(folder);
+    const SetOutcome installed = installFromSet(set, "Adwaita-чб", icons, false);
+    if (was)
+        ::setenv("XCURSOR_PATH", saved.c_str(), 1);
+    else
+        ::unsetenv("XCURSOR_PATH");
+    ASSERT_EQ(installed.outcome, InstallOutcome::Installed) << installed.message.shown();
+    EXPECT_TRUE(fs::is_regular_file(icons / "Adwaita-чб" / "cursors" / "left_ptr"));
 }
 
 // ---- The source and the set ----------------------------------------------------------------

@@ -198,21 +198,9 @@ SCHEME_ROWS = {
         ("the .ani stores equal frames once, with a seq; Wine's user32 gives a frame one "
          "time, that of the first step showing it, so the third step plays 4/60 s, not 20/60",
          ("Pin", "step 2: rate 4, not 20"))),
-    "reserved_characters": (
-        "Probe: a/b?", fixtures.ANIMATIONS,
-        ("the scheme's folder is named with : / ?, which Windows cannot create: the install "
-         "copies nothing, says nothing, and no cursor loads (ERROR_INVALID_NAME)",
-         ("Arrow", "does not load: unloadable 123"))),
-    "reserved_name": (
-        "CON", fixtures.ANIMATIONS,
-        ("the scheme's folder is named CON, a device on Windows: the install copies nothing, "
-         "and no cursor loads (ERROR_PATH_NOT_FOUND)",
-         ("Arrow", "does not load: unloadable 3"))),
-    "name_of_239_characters": (
-        " ".join(["Длинное имя"] * 20), fixtures.ANIMATIONS,
-        ("the scheme's folder takes the whole name, so a cursor's path passes 260 "
-         "characters: the setup API cannot copy it and retries without end",
-         (None, "the install did not end within %d s" % INSTALL_SECONDS))),
+    "reserved_characters": ("Probe: a/b?", fixtures.ANIMATIONS, None),
+    "reserved_name": ("CON", fixtures.ANIMATIONS, None),
+    "name_of_239_characters": (" ".join(["Длинное имя"] * 20), fixtures.ANIMATIONS, None),
 }
 
 

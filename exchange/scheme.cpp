@@ -4,6 +4,7 @@
 
 #include "core/roles.h"
 #include "exchange/cursorset.h"
+#include "exchange/ini.h"
 
 namespace curedit {
 
@@ -29,25 +30,15 @@ std::string unquoted(std::string_view text) {
 
 InfFile parseInf(std::string_view text) {
     InfFile inf;
-    std::string section;
-    for (std::string_view line : trimmedLines(text)) {
-        bool quoted = false;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '"') quoted = !quoted;
-            if (line[i] == ';' && !quoted) {
-                line = trimmed(line.substr(0, i));
-                break;
-            }
-        }
-        if (line.empty()) continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = lower(trimmed(line.substr(1, line.size() - 2)));
-            continue;
-        }
-        inf.lines.emplace_back(line);
-        const auto equals = line.find('=');
-        if (section == "strings" && equals != std::string_view::npos)
-            inf.strings[lower(trimmed(line.substr(0, equals)))] = unquoted(line.substr(equals + 1));
+    // Windows' own reading: a comment runs from a ';' outside quotes to the line's end, and a
+    // section's name is matched without case or the blanks inside its brackets.
+    IniReader reader(text, IniComments::ToLineEnd);
+    while (const std::optional<IniLine> line = reader.next()) {
+        if (line->kind == IniLine::Kind::Header) continue;
+        inf.lines.emplace_back(line->text);
+        if (line->kind == IniLine::Kind::Entry && line->headed && !line->open &&
+            sameIniName(trimmed(line->section), "Strings", IniCase::Ignored))
+            inf.strings[lower(line->key)] = std::string(iniUnquoted(line->value));
     }
     return inf;
 }

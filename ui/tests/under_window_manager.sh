@@ -34,10 +34,16 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 
 HOME="$scratch" openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
 wm_pid=$!
-# openbox has taken the screen once it names itself on the root window.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# openbox has taken the screen once it names itself on the root window; a loaded machine may
+# take a while.
+managed=""
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && managed=1 && break
     sleep 0.1
 done
+if [ -z "$managed" ]; then
+    echo "openbox did not take the screen:"; cat "$scratch/openbox.log"
+    exit 1
+fi
 
 QT_QPA_PLATFORM=xcb "$@"

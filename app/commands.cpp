@@ -317,7 +317,7 @@ int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
         const Result<Cursor> cursor = readCursor(path, read);
         if (!cursor) return refuse(cursor.message());
         for (Frame frame : cursor->frames()) {
-            if (command.ms != 0) frame.ticks = ticksFromMs(command.ms);
+            if (command.ms != 0) frame.ms = limitedFrameMs(command.ms);
             frames.push_back(std::move(frame));
         }
         if (frames.size() > kMaxFrames)

@@ -41,7 +41,7 @@ class PackedFrame {
   private:
     std::array<std::uint8_t, kCursorSize * kCursorSize / 4> cells_{};
     Hotspot hotspot_;  // as it was, even past 31
-    std::uint32_t ticks_ = kDefaultFrameTicks;
+    std::uint32_t ms_ = kDefaultFrameMs;
 };
 
 // One step of the history: the part of the state a change replaced, either one frame or the

@@ -150,10 +150,10 @@ bool Session::setFrameTime(int ms) {
     finishStroke();
     dropSelection();
     Frame& frame = cursor_.frame(currentFrame_);
-    const std::uint32_t ticks = ticksFromMs(ms);
-    if (frame.ticks == ticks) return false;
+    const std::uint32_t limited = limitedFrameMs(ms);
+    if (frame.ms == limited) return false;
     history_.record(Step::ofFrame(StepKind::Frames, currentFrame_, frame));
-    frame.ticks = ticks;
+    frame.ms = limited;
     return true;
 }
 
@@ -277,7 +277,7 @@ bool Session::release() {
     Document cellsOnly = frame.document;
     cellsOnly.setHotspot(strokeStart_.hotspot());
     const StepKind kind = cellsOnly == strokeStart_ ? StepKind::Hotspot : StepKind::Stroke;
-    history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ticks}));
+    history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ms}));
     shareHotspot();
     return true;
 }

@@ -80,14 +80,14 @@ class Session {
     bool goToFrame(std::size_t index);
     // The frame operations, each one step (StepKind::Frames) and each returning whether it
     // changed anything. A new frame goes after the current one, with the current one's time
-    // when a copy and kDefaultFrameTicks when empty, and becomes current; none past
+    // when a copy and kDefaultFrameMs when empty, and becomes current; none past
     // kMaxFrames. The last frame is never deleted; after a delete the frame before it is
     // current, or the new first one. Each step holds the one frame it concerns.
     bool addFrame(NewFrame from);
     bool deleteFrame();
     // Moves the current frame one place back (offset -1) or on (+1); it stays current.
     bool moveFrame(int offset);
-    // Sets the current frame's time to ticksFromMs(ms).
+    // Sets the current frame's time to ms, limited to kMinFrameMs..kMaxFrameMs.
     bool setFrameTime(int ms);
 
     // A press-drag-release of the pointer over the current frame. The palette's tool gives

@@ -25,6 +25,11 @@ constexpr std::size_t kListTypeSize = 4;
 constexpr std::size_t kHeaderSize = 36;
 constexpr std::uint32_t kIconFlag = 1;      // the frames are icon or cursor data
 constexpr std::uint32_t kSequenceFlag = 2;  // a "seq " chunk gives the order
+// The editor's own chunk, which Windows skips as it skips any it does not know: each step's
+// time in milliseconds, 32 bits each, where 1/60 s cannot say it.
+constexpr char kExactTimesTag[] = "msec";
+// How long a step shows when the file does not say: 6/60 s.
+constexpr std::uint32_t kDefaultRate = 6;
 
 // Walks the chunks of bytes from begin to end, counting each one against chunksLeft, and
 // calls visit(name offset, data) for each. Stops when chunksLeft runs out, or at a chunk cut
@@ -81,12 +86,13 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     int chunksLeft = kMaxRiffChunks;
     bool cutOff = false;
     AnimationParts parts;
-    std::optional<ByteView> header, sequence, rates;
+    std::optional<ByteView> header, sequence, rates, exactTimes;
     walkChunks(bytes, kRiffHeaderSize, bytes.size(), chunksLeft, cutOff,
                [&](std::size_t at, ByteView data) {
                    if (hasTag(bytes, at, "anih") && !header) header = data;
                    if (hasTag(bytes, at, "seq ") && !sequence) sequence = data;
                    if (hasTag(bytes, at, "rate") && !rates) rates = data;
+                   if (hasTag(bytes, at, kExactTimesTag) && !exactTimes) exactTimes = data;
                    if (!hasTag(bytes, at, "LIST") || !hasTag(data, 0, "fram")) return;
                    const std::size_t listBegin = at + kChunkHeaderSize + kListTypeSize;
                    walkChunks(bytes, listBegin, listBegin + data.size() - kListTypeSize, chunksLeft,
@@ -111,7 +117,7 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     const auto frameCount = static_cast<std::uint32_t>(parts.frames.size());
     const std::uint32_t declaredFrames = header ? read32(*header, 4) : frameCount;
     std::uint32_t steps = header ? read32(*header, 8) : frameCount;
-    const std::uint32_t rate = header ? read32(*header, 28) : kDefaultFrameTicks;
+    const std::uint32_t rate = header ? read32(*header, 28) : kDefaultRate;
     // The order counts only where the header says a "seq " chunk gives it.
     if (!header || (read32(*header, 32) & kSequenceFlag) == 0) sequence.reset();
     if (frameCount > declaredFrames)
@@ -150,16 +156,29 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     } else {
         for (std::uint32_t i = 0; i < steps; ++i) parts.steps.push_back(i);
     }
-    parts.ticks = rates ? words(*rates, steps) : std::vector<std::uint32_t>(steps, rate);
+    std::vector<std::uint32_t> ticks =
+        rates ? words(*rates, steps) : std::vector<std::uint32_t>(steps, rate);
     constexpr std::uint32_t kLongest = ticksFromMs(kMaxFrameMs);
-    for (std::uint32_t& ticks : parts.ticks)
-        if (ticks == 0) {
-            ticks = 1;
+    for (std::uint32_t& tick : ticks)
+        if (tick == 0) {
+            tick = 1;
             parts.zeroRate = true;
-        } else if (ticks > kLongest) {
-            ticks = kLongest;
+        } else if (tick > kLongest) {
+            tick = kLongest;
             parts.longRate = true;
         }
+    // The exact times count only as a whole and where they agree with the times Windows
+    // shows: a program that changed the rates and kept the chunk has its rates read.
+    std::vector<std::uint32_t> exact;
+    if (exactTimes && exactTimes->size() >= 4u * steps) exact = words(*exactTimes, steps);
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        if (exact[i] < kMinFrameMs || exact[i] > kMaxFrameMs || ticksFromMs(exact[i]) != ticks[i])
+            exact.clear();
+    if (!exact.empty()) {
+        parts.ms = std::move(exact);
+    } else {
+        for (std::uint32_t tick : ticks) parts.ms.push_back(msFromTicks(tick));
+    }
     return parts;
 }
 
@@ -174,9 +193,15 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
         if (same == stored.end()) stored.push_back(&frame.document);
     }
     const bool withSequence = stored.size() < cursor.frameCount();
-    const std::uint32_t first = cursor.frame(0).ticks;
-    const bool sameTimes = std::all_of(cursor.frames().begin(), cursor.frames().end(),
-                                       [&](const Frame& f) { return f.ticks == first; });
+    std::vector<std::uint32_t> ticks;
+    bool inexact = false;  // some time is not a whole number of 1/60 s
+    for (const Frame& frame : cursor.frames()) {
+        ticks.push_back(ticksFromMs(frame.ms));
+        inexact = inexact || msFromTicks(ticks.back()) != frame.ms;
+    }
+    const std::uint32_t first = ticks.front();
+    const bool sameTimes =
+        std::all_of(ticks.begin(), ticks.end(), [&](std::uint32_t t) { return t == first; });
     const auto steps = static_cast<std::uint32_t>(cursor.frameCount());
 
     std::vector<std::uint8_t> out;
@@ -205,7 +230,12 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
     if (!sameTimes) {
         putTag(out, "rate");
         put32(out, 4 * steps);
-        for (const Frame& frame : cursor.frames()) put32(out, frame.ticks);
+        for (std::uint32_t step : ticks) put32(out, step);
+    }
+    if (inexact) {
+        putTag(out, kExactTimesTag);
+        put32(out, 4 * steps);
+        for (const Frame& frame : cursor.frames()) put32(out, frame.ms);
     }
 
     putTag(out, "LIST");

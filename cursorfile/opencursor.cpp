@@ -249,7 +249,7 @@ Taking openAnimated(ByteView bytes) {
     bool hotspotsDiffer = false;
     std::vector<Frame> steps;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
-        Frame frame{frames[parts->steps[i]].drawing(), parts->ticks[i]};
+        Frame frame{frames[parts->steps[i]].drawing(), parts->ms[i]};
         hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != first;
         frame.document.setHotspot(hotspot);
         steps.push_back(std::move(frame));
@@ -335,7 +335,7 @@ Taking openXcursor(ByteView bytes) {
         frame.document.setHotspot(hotspot);
         const std::size_t at = frames[i]->position + 32;
         const std::uint32_t delay = at + 4 <= bytes.size() ? read32(bytes, at) : 0;
-        frame.ticks = ticksFromMs(static_cast<int>(std::min<std::uint32_t>(delay, 1u << 30)));
+        frame.ms = limitedFrameMs(delay);
         animation.push_back(std::move(frame));
     }
     opened.cursor = Cursor(std::move(animation));

@@ -137,8 +137,7 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
             image->size = static_cast<XcursorDim>(picture.nominalSize);
             image->xhot = static_cast<XcursorDim>(picture.xhot);
             image->yhot = static_cast<XcursorDim>(picture.yhot);
-            image->delay =
-                animated ? static_cast<XcursorUInt>(msFromTicks(cursor.frame(f).ticks)) : 0;
+            image->delay = animated ? static_cast<XcursorUInt>(cursor.frame(f).ms) : 0;
             std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
         }
 

@@ -55,11 +55,11 @@ void FrameStrip::setCursor(const Cursor& cursor, std::size_t current) {
     const bool whole = count != shown_.size() || current != current_;
     shown_.resize(count);
     pictures_.resize(count);
-    ticks_.resize(count);
+    ms_.resize(count);
     current_ = std::min(current, count - 1);
     for (std::size_t i = 0; i < count; ++i) {
         const Frame& frame = cursor.frame(i);
-        ticks_[i] = frame.ticks;
+        ms_[i] = frame.ms;
         if (!pictures_[i].isNull() && shown_[i] == frame.document) continue;
         shown_[i] = frame.document;
         pictures_[i] = framePicture(frame.document);
@@ -97,10 +97,7 @@ QRect FrameStrip::frameRect(std::size_t index) const {
 
 QString FrameStrip::caption() const {
     if (pictures_.empty()) return {};
-    return tr("Кадр %1 из %2, %3 мс")
-        .arg(current_ + 1)
-        .arg(pictures_.size())
-        .arg(msFromTicks(ticks_[current_]));
+    return tr("Кадр %1 из %2, %3 мс").arg(current_ + 1).arg(pictures_.size()).arg(ms_[current_]);
 }
 
 void FrameStrip::paintEvent(QPaintEvent*) {

@@ -56,7 +56,7 @@ class FrameStrip : public QWidget {
 
     std::vector<Document> shown_;  // what each picture shows
     std::vector<QImage> pictures_;
-    std::vector<std::uint32_t> ticks_;
+    std::vector<std::uint32_t> ms_;
     std::size_t current_ = 0;
 };
 

@@ -37,7 +37,7 @@ void MainWindow::showFrameTimeDialog() {
         tr("Время показа кадра, мс (от %1 до %2):").arg(kMinFrameMs).arg(kMaxFrameMs));
     dialog->setInputMode(QInputDialog::IntInput);
     dialog->setIntRange(kMinFrameMs, kMaxFrameMs);
-    dialog->setIntValue(msFromTicks(session_.cursor().frame(session_.currentFrame()).ticks));
+    dialog->setIntValue(static_cast<int>(session_.cursor().frame(session_.currentFrame()).ms));
     dialog->setOkButtonText(tr("ОК"));
     dialog->setCancelButtonText(tr("Отмена"));
     dialog->setWindowModality(Qt::WindowModal);

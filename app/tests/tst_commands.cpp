@@ -809,7 +809,7 @@ class TestCommands : public QObject {
             QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());
         QVERIFY(first.ok());
         for (const Frame& frame : cursor.frames()) {
-            QCOMPARE(frame.ticks, 15u);
+            QCOMPARE(frame.ms, 250u);
             QCOMPARE(frame.document.hotspot(), first->hotspot());
         }
         Document drawn = cursor.frame(0).document;

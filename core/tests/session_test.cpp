@@ -706,7 +706,7 @@ TEST(Session, UndoAcrossAnOpenBringsBackTheCursorTheFileAndItsFolder) {
     const Cursor before = session.cursor();
     std::vector<Frame> frames(3);
     frames[1].document = drawingWith(7);
-    frames[2].ticks = 30;
+    frames[2].ms = 500;
     session.open(Cursor(frames), "/d/busy.ani", true);
     EXPECT_EQ(session.cursor().frameCount(), 3u);
     EXPECT_EQ(session.file(), (FileIdentity{"/d/busy.ani", true}));

@@ -128,10 +128,10 @@ class TestFrames : public QObject {
         QCOMPARE(dialog->intValue(), 100);
         dialog->setIntValue(25);
         dialog->accept();
-        QCOMPARE(form->session().cursor().frame(0).ticks, 2u);
-        QCOMPARE(strip()->caption(), QStringLiteral("Кадр 1 из 1, 33 мс"));
+        QCOMPARE(form->session().cursor().frame(0).ms, 25u);
+        QCOMPARE(strip()->caption(), QStringLiteral("Кадр 1 из 1, 25 мс"));
         form->undo();
-        QCOMPARE(form->session().cursor().frame(0).ticks, kDefaultFrameTicks);
+        QCOMPARE(form->session().cursor().frame(0).ms, kDefaultFrameMs);
     }
 
     void transformationsActOnTheCurrentFrameOrOnAll() {

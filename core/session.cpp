@@ -74,6 +74,12 @@ void Session::shareHotspot() {
         cursor_.frame(i).document.setHotspot(hotspot);
 }
 
+bool Session::transformFrame(const std::function<Document(const Document&)>& apply) {
+    Document next = apply(document());
+    if (cursor_.frameCount() > 1) next.setHotspot(document().hotspot());
+    return change(next);
+}
+
 bool Session::changeAll(const std::function<Document(const Document&)>& apply, StepKind kind) {
     finishStroke();
     dropSelection();

@@ -57,6 +57,11 @@ class Session {
     // one in place changes nothing. Returns whether it changed. Ends a running stroke first.
     bool change(const Document& next, StepKind kind = StepKind::Transformation);
 
+    // A transformation of the current frame alone, as one step (Transformation); returns
+    // whether it changed. It moves the cursor's one hotspot only when this is its only
+    // frame: the other frames still point where they did.
+    bool transformFrame(const std::function<Document(const Document&)>& apply);
+
     // Replaces every frame's drawing by apply of it, as one step of that kind; returns
     // whether any changed. The hotspot stays one for all: each frame takes the first's.
     bool changeAll(const std::function<Document(const Document&)>& apply,

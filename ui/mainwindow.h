@@ -206,7 +206,8 @@ class MainWindow : public QMainWindow {
     void endProgram(int status);
 
     // mainwindow_edit.cpp: the drawing's changes, the selection, the tools and the gestures.
-    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
+    // Runs a transformation on the current frame, or on all with «Ко всем кадрам»; only the
+    // latter moves the hotspot of an animation.
     void transform(Document (*apply)(const Document&));
     // A mirror or a turn: of the selection's cells when there is one, else as transform.
     void turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&));

@@ -36,11 +36,7 @@ void MainWindow::redo() {
 }
 
 void MainWindow::transform(Document (*apply)(const Document&)) {
-    if (allFrames_) {
-        if (session_.changeAll(apply)) refreshDocument();
-        return;
-    }
-    changeDocument(apply(document()));
+    if (allFrames_ ? session_.changeAll(apply) : session_.transformFrame(apply)) refreshDocument();
 }
 
 void MainWindow::turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&)) {

@@ -231,6 +231,31 @@ TEST(Frames, AnOpenedCursorTakesItsFirstFramesHotspot) {
     EXPECT_EQ(session.cursor().frame(1).document.hotspot(), (Hotspot{1, 2}));
 }
 
+// A transformation moves the one hotspot only where it moves every frame's drawing.
+TEST(Frames, OnlyATransformationOfEveryFrameMovesTheHotspot) {
+    Session session = threeFrames(2);
+    ASSERT_TRUE(session.transformFrame(shiftRight));
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 3}));
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{15, 15}));
+    ASSERT_TRUE(session.changeAll(shiftDown));
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{15, 16}));
+
+    Session still;  // one frame: its transformation is of every frame
+    ASSERT_TRUE(still.transformFrame(mirrorLeftRight));
+    EXPECT_EQ(still.document().hotspot(), (Hotspot{16, 15}));
+    // Nothing but the hotspot would move: nothing changes, and no step.
+    Session animation = threeFrames(0);
+    const Cursor before = animation.cursor();
+    EXPECT_FALSE(animation.transformFrame([](const Document& d) {
+        Document moved = d;
+        moved.setHotspot({1, 1});
+        return moved;
+    }));
+    EXPECT_EQ(animation.cursor(), before);
+}
+
 TEST(Frames, ATransformationOfEveryFrameIsOneStep) {
     Session session = threeFrames(1);
     ASSERT_TRUE(session.changeAll(shiftRight));

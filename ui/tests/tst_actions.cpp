@@ -103,10 +103,13 @@ void trigger(MainWindow& form, const char* name) {
     form.findChild<QAction*>(QString::fromLatin1(name))->trigger();
 }
 
-// The current frame transformed by the function the row names.
+// The current frame transformed by the function the row names; of one frame among several,
+// so the hotspot stays where it was.
 template <Document (*apply)(const Document&)>
 bool transformed(const Observed& start, const Observed& after) {
-    return after.document() == apply(start.document());
+    Document expected = apply(start.document());
+    expected.setHotspot(start.document().hotspot());
+    return start.cursor.frameCount() > 1 && after.document() == expected;
 }
 
 const Effect kEffects[] = {

@@ -150,6 +150,17 @@ class TestFrames : public QObject {
         QCOMPARE(cell(1, 31, 0), CellKind::Black);
     }
 
+    void onlyATransformationOfEveryFrameMovesTheHotspot() {
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+Right")));
+        for (const Frame& frame : form->session().cursor().frames())
+            QCOMPARE(frame.document.hotspot(), (Hotspot{15, 15}));
+        item("allFramesAction")->trigger();
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+Right")));
+        for (const Frame& frame : form->session().cursor().frames())
+            QCOMPARE(frame.document.hotspot(), (Hotspot{16, 15}));
+    }
+
     void theFrameBeneathShowsOnlyWhenAskedFor() {
         paint(5, 5);
         const Bitmap single = form->canvas().backbuf();

@@ -465,6 +465,18 @@ void Session::open(Cursor opened, const std::string& path, bool converted) {
     if (!converted) clean_ = {cursor_, file_};
 }
 
+bool Session::startNew() {
+    finishStroke();
+    dropSelection();
+    if (cursor_ == Cursor() && file_ == FileIdentity()) return false;
+    history_.record(Step::ofCursor(StepKind::Open, cursor_, currentFrame_).withFile(file_));
+    cursor_ = Cursor();
+    currentFrame_ = 0;
+    file_ = {};
+    clean_ = {cursor_, file_};
+    return true;
+}
+
 std::string Session::saved(const std::string& path) {
     finishStroke();
     setFile({path, false});

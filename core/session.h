@@ -176,6 +176,10 @@ class Session {
     // the cursor and the file before. An exact copy of its file becomes the clean state; a
     // converted one leaves the clean state alone.
     void open(Cursor opened, const std::string& path, bool converted);
+    // «Новый»: one empty frame and no file, as one step (Open) that undoing takes back; it is
+    // the clean state, as at the start. Nothing when that is what there is already; returns
+    // whether it changed.
+    bool startNew();
     // The cursor was saved to path as an exact copy: it is clean, belongs to path, and the
     // drawing kept over an exit is needed no more. Returns that kept drawing's path to
     // discard ("" for none).

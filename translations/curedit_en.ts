@@ -251,6 +251,10 @@
         <source>Набор &amp;курсоров…</source>
         <translation>&amp;Cursor Set…</translation>
     </message>
+    <message>
+        <source>Но&amp;вый</source>
+        <translation>&amp;New</translation>
+    </message>
 </context>
 <context>
     <name>AnimatedCursor</name>
@@ -1933,6 +1937,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Папка набора курсоров</source>
         <translation>Cursor Set Folder</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения заменены; «Отменить» (Ctrl+Z) вернёт их</source>
+        <translation>Unsaved changes replaced; “Undo” (Ctrl+Z) brings them back</translation>
     </message>
 </context>
 <context>

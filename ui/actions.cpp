@@ -23,6 +23,12 @@ std::span<const ActionInfo> actionTable() {
          .checked = [](const W& w) { return !w.view().grid; }},
 
         {.menu = Menu::File,
+         .text = QT_TRANSLATE_NOOP("Actions", "Но&вый"),
+         .objectName = "newAction",
+         .keys = {"Ctrl+N"},
+         .help = Help::Own,
+         .run = [](W& w) { w.startNew(); }},
+        {.menu = Menu::File,
          .text = QT_TRANSLATE_NOOP("Actions", "&Открыть…"),
          .objectName = "openAction",
          .keys = {"Ctrl+O"},

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <utility>
 
 #include "core/windowfit.h"
@@ -96,15 +97,20 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
             break;
         }
     buildMenus();
+    // A line under the client area for what the window says in passing.
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->setSizeGripEnabled(false);
     retranslate();
     // The column's controls are placed for the first size; each size after that places
     // them anew from there.
     for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         designedColumn_.append({control, control->geometry()});
-    // The first size, until the screen is known: the client area plus the menu bar.
+    // The first size, until the screen is known: the client area plus the menu bar and the
+    // status line.
     resize(windowfit::kDesignWidth,
            windowfit::kDesignHeight +
-               (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
+               (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
+               statusBar()->sizeHint().height());
 
     refreshDocument();
     refreshCellCursor();

@@ -181,9 +181,12 @@ class MainWindow : public QMainWindow {
     // What the document's file actions do here beside the file: the open rule, the kept
     // drawings, the set's one file a role, the recent files.
     DocumentFile::Hooks fileHooks();
-    // What a file action did: its failure in a message, or its notice. Returns whether it
+    // What a file action did: its failure in a message, or its notice, and in the status line
+    // that «Отменить» brings back the unsaved changes it replaced. Returns whether it
     // succeeded.
     bool showOutcome(const DocumentFile::Outcome& outcome);
+    // «Новый»: an empty drawing without a file, as one step of the history.
+    void startNew();
     void showOpenDialog();
     void showSaveDialog();
     void importPng();

@@ -2,6 +2,7 @@
 // the clipboard, the tools, and the pointer's and the keyboard's gestures on the drawing. The
 // rules are the session's (core/session.h).
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <algorithm>
 
 #include "core/shapes.h"
@@ -28,6 +29,8 @@ void MainWindow::changeDocument(const Document& next) {
 }
 
 void MainWindow::undo() {
+    // What the status line said «Отменить» brings back is back, or no longer the last step.
+    statusBar()->clearMessage();
     if (session_.undo()) refreshDocument();
 }
 

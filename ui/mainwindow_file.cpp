@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <cstdio>
 #include <utility>
 
@@ -50,11 +51,21 @@ bool MainWindow::openFile(const QString& path) {
     return showOutcome(opened);
 }
 
+void MainWindow::startNew() {
+    if (!isEnabled()) return;
+    const DocumentFile::Outcome started = documentFile_.startNew();
+    refreshDocument();
+    showOutcome(started);
+}
+
 bool MainWindow::showOutcome(const DocumentFile::Outcome& outcome) {
     if (!outcome.ok()) {
         showError(outcome.status);
         return false;
     }
+    if (outcome.replacedUnsaved)
+        statusBar()->showMessage(
+            tr("Несохранённые изменения заменены; «Отменить» (Ctrl+Z) вернёт их"));
     if (!outcome.notice.empty()) showNotice(QString::fromStdString(outcome.notice.shown()));
     return true;
 }

@@ -118,6 +118,12 @@ const Effect kEffects[] = {
      .arrange = [](MainWindow& form) { form.setGrid(false); }},
     {.objectName = "off",
      .holds = [](const Observed&, const Observed& after) { return !after.view.grid; }},
+    {.objectName = "newAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return start.cursor != Cursor() && after.cursor == Cursor() && after.canUndo &&
+                    !after.needsKeeping;
+         }},
     {.objectName = "openAction", .opens = "curedit::OpenDialog"},
     {.objectName = "saveAction", .opens = "curedit::SaveDialog"},
     {.objectName = "importPngAction", .opens = "Импорт из PNG"},

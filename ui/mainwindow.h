@@ -176,6 +176,10 @@ class MainWindow : public QMainWindow {
     // A letter key in the Russian layout that no shortcut took: the key at the same place in
     // the Latin layout, if it is one of this window's. Returns whether it was.
     bool triggerAtLatinPlace(const QKeyEvent* key);
+    // Alt and a letter key in the Latin layout that no shortcut took: the menu whose «&» letter
+    // lies at that place in the Russian layout opens, as Alt+Ф opens «Файл». Returns whether
+    // one did.
+    bool openMenuAtPlace(const QKeyEvent* key);
 
     // mainwindow_file.cpp: files, dialogs and exits.
     // What the document's file actions do here beside the file: the open rule, the kept

@@ -501,6 +501,47 @@ class TestActions : public QObject {
         }
     }
 
+    // With the Latin layout on, Alt and the key under a menu's Russian letter open that menu,
+    // and in it the key under an item's letter picks the item, wherever the focus is.
+    void menusOpenByTheKeyUnderTheirLetter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("С under C") << int(Qt::Key_C) << QStringLiteral("gridMenu");
+        QTest::newRow("Ф under A") << int(Qt::Key_A) << QStringLiteral("fileMenu");
+        QTest::newRow("П under G") << int(Qt::Key_G) << QStringLiteral("editMenu");
+        QTest::newRow("К under R") << int(Qt::Key_R) << QStringLiteral("framesMenu");
+        QTest::newRow("И under B") << int(Qt::Key_B) << QStringLiteral("viewMenu");
+        QTest::newRow("А under F") << int(Qt::Key_F) << QStringLiteral("helpMenu");
+    }
+    void menusOpenByTheKeyUnderTheirLetter() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        auto* opened = form->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(form->menuBar()->activeAction(), opened->menuAction());
+        QTRY_VERIFY(opened->isVisible());
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QTRY_VERIFY(!opened->isVisible());
+    }
+    void anItemIsPickedByTheKeyUnderItsLetter() {
+        auto* edit = form->findChild<QMenu*>(QStringLiteral("editMenu"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QSignalSpy mirrored(actionNamed("mirrorLeftRightAction"), &QAction::triggered);
+        QTest::keyClick(edit, Qt::Key_Q);  // Й: no item has it
+        QVERIFY(edit->isVisible());
+        QTest::keyClick(edit, Qt::Key_Y);  // Н: «Отразить слева &направо»
+        QCOMPARE(mirrored.count(), 1);
+        QTRY_VERIFY(!edit->isVisible());
+        // A key beside the letters: Ё of «Выделить вс&ё».
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QSignalSpy selected(actionNamed("selectAllAction"), &QAction::triggered);
+        QTest::keyClick(edit, Qt::Key_QuoteLeft);
+        QCOMPARE(selected.count(), 1);
+    }
+
     void mnemonicsAreFoundAsTheMenuShowsThem() {
         QCOMPARE(mnemonic(QStringLiteral("В&ыход")), QChar(u'ы'));
         QCOMPARE(mnemonic(QStringLiteral("&Открыть")), QChar(u'о'));

@@ -145,6 +145,7 @@ History::History(std::size_t limit) : limit_(limit) {}
 Step& History::at(std::size_t position) { return ring_[(start_ + position) % ring_.size()]; }
 
 void History::record(Step step) {
+    ++records_;
     if (limit_ == 0) return;
     count_ = undoCount_;  // what could be redone is gone
     if (count_ == limit_) {

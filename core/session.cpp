@@ -352,6 +352,7 @@ void Session::dropSelection() {
     selection_.reset();
     lifted_ = false;
     liftedCells_ = {};
+    nudgeRecord_ = 0;
 }
 
 void Session::lift() {
@@ -364,8 +365,8 @@ void Session::lift() {
 }
 
 void Session::showLifted() {
-    cursor_.frame(currentFrame_).document =
-        placed(underLifted_, liftedCells_, {selection_->column, selection_->row});
+    cursor_.frame(currentFrame_).document = placed(
+        underLifted_, liftedCells_, {selection_->column, selection_->row}, selectionBackground_);
 }
 
 bool Session::putSelectionBack() {
@@ -385,14 +386,19 @@ std::optional<Patch> Session::selectedPatch() const {
 bool Session::moveSelection(int columns, int rows) {
     finishStroke();
     if (!selection_ || (columns == 0 && rows == 0)) return false;
+    // The run's step, still the newest, holds the drawing before its first move.
+    const bool joinsRun = lifted_ && nudgeRecord_ != 0 && nudgeRecord_ == history_.records();
     lift();
     const Document before = document();
     selection_->column = std::clamp(selection_->column + columns, -kCursorSize, kCursorSize);
     selection_->row = std::clamp(selection_->row + rows, -kCursorSize, kCursorSize);
     showLifted();
     const Document moved = document();
+    if (joinsRun) return moved != before;
     cursor_.frame(currentFrame_).document = before;
-    return record(moved);
+    const bool recorded = record(moved);
+    nudgeRecord_ = recorded ? history_.records() : 0;
+    return recorded;
 }
 
 bool Session::deleteSelection() {
@@ -414,10 +420,22 @@ bool Session::paste(const Patch& patch, Cell at) {
     liftedCells_ = patch;
     selection_ = CellRect{at.column, at.row, patch.width, patch.height};
     lifted_ = true;
-    const Document pasted = placed(underLifted_, liftedCells_, at);
+    const Document pasted = placed(underLifted_, liftedCells_, at, selectionBackground_);
     record(pasted);
     // A paste that changes no cell is still a selection to move.
     return true;
+}
+
+bool Session::setSelectionBackground(SelectionBackground background) {
+    finishStroke();
+    if (background == selectionBackground_) return false;
+    selectionBackground_ = background;
+    if (!lifted_) return false;
+    const Document before = document();
+    showLifted();
+    const Document shown = document();
+    cursor_.frame(currentFrame_).document = before;
+    return record(shown);
 }
 
 bool Session::transformSelection(Patch (*transform)(const Patch&)) {

@@ -155,7 +155,8 @@ class Session {
     bool putSelectionBack();
     // The cells the selection shows now; nullopt without one.
     std::optional<Patch> selectedPatch() const;
-    // Moves the selection by whole cells, lifting it first. Returns whether it changed.
+    // Moves the selection by whole cells, lifting it first. A run of these moves of one
+    // selection, with no other step between, is one step. Returns whether it changed.
     bool moveSelection(int columns, int rows);
     // Transparent cells where the selection is, and no selection. Returns whether the
     // drawing changed.
@@ -163,6 +164,11 @@ class Session {
     // A lifted selection of patch's cells with its top-left cell at `at`, the one before put
     // down first.
     bool paste(const Patch& patch, Cell at);
+    // What a lifted selection's transparent cells do: cover the drawing beneath or, as at the
+    // start, let it show. A change shows a lifted selection anew, as one step; returns
+    // whether the drawing changed.
+    SelectionBackground selectionBackground() const { return selectionBackground_; }
+    bool setSelectionBackground(SelectionBackground background);
     // The selection's cells transformed in place (their top-left corner stays), lifting them
     // first.
     bool transformSelection(Patch (*transform)(const Patch&));
@@ -266,6 +272,10 @@ class Session {
     Document underLifted_;  // the drawing without the lifted cells
     Document beforeLift_;   // the drawing before the lift or paste
     CellRect selectionAtPress_;
+    SelectionBackground selectionBackground_ = SelectionBackground::Transparent;
+    // The history's count of records when it recorded the latest arrow move of the
+    // selection, whose step the moves after it join; 0 for none.
+    std::uint64_t nudgeRecord_ = 0;
 
     std::string keptPath_;
     std::optional<Cursor> keptCursor_;  // what keptPath_ holds

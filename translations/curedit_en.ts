@@ -255,6 +255,10 @@
         <source>Но&amp;вый</source>
         <translation>&amp;New</translation>
     </message>
+    <message>
+        <source>Прозрачный &amp;фон</source>
+        <translation>Transparent Back&amp;ground</translation>
+    </message>
 </context>
 <context>
     <name>AnimatedCursor</name>

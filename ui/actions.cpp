@@ -119,6 +119,21 @@ std::span<const ActionInfo> actionTable() {
          .keys = {"Ctrl+A"},
          .help = Help::WithPrevious,
          .run = [](W& w) { w.selectAll(); }},
+        // Checked, a pasted or moved selection's transparent cells leave the drawing showing.
+        {.menu = Menu::Edit,
+         .text = QT_TRANSLATE_NOOP("Actions", "Прозрачный &фон"),
+         .objectName = "transparentBackgroundAction",
+         .run =
+             [](W& w) {
+                 w.setSelectionBackground(w.session().selectionBackground() ==
+                                                  SelectionBackground::Transparent
+                                              ? SelectionBackground::Opaque
+                                              : SelectionBackground::Transparent);
+             },
+         .checked =
+             [](const W& w) {
+                 return w.session().selectionBackground() == SelectionBackground::Transparent;
+             }},
         // Mirrors and turns act on the selection when there is one.
         {.menu = Menu::Edit,
          .text = QT_TRANSLATE_NOOP("Actions", "Отразить слева &направо"),

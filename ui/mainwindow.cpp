@@ -107,6 +107,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::zoomRequested, this,
             [this](int steps) { setCellSize(view_.cellSize + steps); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
+        pointerOver_ = false;
         if (!session_.strokeActive()) setReadout(QString());
     });
     connect(client_, &CanvasWidget::keyboardMoved, this, &MainWindow::moveKeyCell);

@@ -223,7 +223,11 @@ class MainWindow : public QMainWindow {
     void outline();
     void copySelection();
     void cutSelection();
+    // The clipboard's cells as a floating selection at the pointer's cell when the pointer is
+    // over the drawing, else at the top-left cell.
     void pasteClipboard();
+    // «Прозрачный фон».
+    void setSelectionBackground(SelectionBackground background);
     void deleteSelection();
     void selectAll();
     void dropSelection();
@@ -285,8 +289,9 @@ class MainWindow : public QMainWindow {
     Tool tool_ = Tool::White;
     Tool kindTool_ = Tool::White;  // the palette's kind chosen last, for the hotspot's return
     DrawingTool drawingTool_ = DrawingTool::Pen;
-    QPointF lastPointer_;   // where the pointer was last, in canvas pixels
-    Cell keyCell_{15, 15};  // the keyboard's cell
+    QPointF lastPointer_;       // where the pointer was last, in canvas pixels
+    bool pointerOver_ = false;  // and whether it is still over the canvas
+    Cell keyCell_{15, 15};      // the keyboard's cell
     Canvas canvas_;
 
     // The recent files and each dialog's folder, kept between runs.

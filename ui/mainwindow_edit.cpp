@@ -67,11 +67,17 @@ void MainWindow::cutSelection() {
 void MainWindow::pasteClipboard() {
     const Result<Pasted> pasted = pasteFromClipboard();
     if (!pasted) return showError(pasted.status());
-    // The view shows the whole drawing: its top-left cell is the drawing's.
-    if (session_.paste(pasted->patch, {0, 0})) refreshDocument();
+    const std::optional<Cell> pointer =
+        pointerOver_ ? cellAt(lastPointer_.x(), lastPointer_.y(), view_.cellSize) : std::nullopt;
+    if (session_.paste(pasted->patch, pastePlace(pasted->patch, pointer))) refreshDocument();
     // A floating paste is there to be dragged into place.
     setDrawingTool(DrawingTool::Selection);
     if (!pasted->notice.empty()) showNotice(QString::fromStdString(pasted->notice));
+}
+
+void MainWindow::setSelectionBackground(SelectionBackground background) {
+    if (session_.setSelectionBackground(background)) refreshDocument();
+    updateActions();
 }
 
 void MainWindow::deleteSelection() {
@@ -119,6 +125,7 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
                                 Qt::KeyboardModifiers keys) {
     showReadout(position);
     lastPointer_ = position;
+    pointerOver_ = true;
     if (session_.strokeActive()) return;
     if (Session::pressTakesKind(pointerButton(button), keys & Qt::ControlModifier, tool_,
                                 drawingTool_)) {
@@ -136,6 +143,7 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
 void MainWindow::pointerMoved(QPointF position, Qt::KeyboardModifiers keys) {
     showReadout(position);
     lastPointer_ = position;
+    pointerOver_ = true;
     if (session_.move(position.x(), position.y(), view_.cellSize, keys & Qt::ShiftModifier))
         refreshStroke();
     if (session_.strokeActive()) refreshSelection();

@@ -69,6 +69,7 @@ struct Observed {
     bool needsKeeping = false;
     CanvasView view;
     bool allFramesMark = false;
+    bool transparentBackgroundMark = false;
     bool onionSkinMark = false;
     std::vector<std::uint32_t> canvas;
     QStringList windows;  // each visible window but the main one: its class, name and title
@@ -172,6 +173,12 @@ const Effect kEffects[] = {
      .holds =
          [](const Observed&, const Observed& after) {
              return after.selection == CellRect{0, 0, 32, 32};
+         }},
+    {.objectName = "transparentBackgroundAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return start.transparentBackgroundMark && !after.transparentBackgroundMark &&
+                    after.cursor == start.cursor;
          }},
     {.objectName = "mirrorLeftRightAction", .holds = transformed<mirrorLeftRight>},
     {.objectName = "mirrorTopBottomAction", .holds = transformed<mirrorTopBottom>},
@@ -324,6 +331,7 @@ class TestActions : public QObject {
         seen.needsKeeping = session.needsKeeping();
         seen.view = form->view();
         seen.allFramesMark = actionNamed("allFramesAction")->isChecked();
+        seen.transparentBackgroundMark = actionNamed("transparentBackgroundAction")->isChecked();
         seen.onionSkinMark = actionNamed("onionSkinAction")->isChecked();
         seen.canvas = form->canvas().backbuf().pixels;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -163,6 +163,18 @@ bool Session::setFrameTime(int ms) {
     return true;
 }
 
+bool Session::setEveryFrameTime(int ms) {
+    finishStroke();
+    dropSelection();
+    std::vector<Frame> frames = cursor_.frames();
+    for (Frame& frame : frames) frame.ms = limitedFrameMs(ms);
+    Cursor next(std::move(frames));
+    if (next == cursor_) return false;
+    history_.record(Step::ofCursor(StepKind::Frames, cursor_, currentFrame_));
+    cursor_ = std::move(next);
+    return true;
+}
+
 bool Session::press(double x, double y, PointerButton button, Tool tool, int cellSize,
                     DrawingTool drawing) {
     if (strokeActive()) return false;

@@ -94,6 +94,8 @@ class Session {
     bool moveFrame(int offset);
     // Sets the current frame's time to ms, limited to kMinFrameMs..kMaxFrameMs.
     bool setFrameTime(int ms);
+    // Sets every frame's time so, as one step.
+    bool setEveryFrameTime(int ms);
 
     // A press-drag-release of the pointer over the current frame. The palette's tool gives
     // the kind (the right button paints transparent whatever it is); the hotspot tool moves

@@ -239,6 +239,13 @@ std::span<const ActionInfo> actionTable() {
          .text = QT_TRANSLATE_NOOP("Actions", "&Время кадра…"),
          .objectName = "frameTimeAction",
          .run = [](W& w) { w.showFrameTimeDialog(); }},
+        // Checked while the frames play; Space in «Кадры» does the same.
+        {.menu = Menu::Frames,
+         .text = QT_TRANSLATE_NOOP("Actions", "Воспр&оизвести"),
+         .objectName = "playAction",
+         .run = [](W& w) { w.togglePlaying(); },
+         .enabled = [](const W& w) { return w.session().cursor().frameCount() > 1; },
+         .checked = [](const W& w) { return w.playing(); }},
         {.menu = Menu::Frames,
          .text = QT_TRANSLATE_NOOP("Actions", "К пре&дыдущему кадру"),
          .objectName = "previousFrameAction",

@@ -195,7 +195,11 @@ void MainWindow::buildControls() {
     // column, which every window size keeps.
     frameStrip_ = new FrameStrip(client_);
     frameStrip_->setGeometry(752, 736 - FrameStrip::kHeight, 257, FrameStrip::kHeight);
-    connect(frameStrip_, &FrameStrip::frameClicked, this, &MainWindow::goToFrame);
+    connect(frameStrip_, &FrameStrip::frameClicked, this, [this](std::size_t index) {
+        stopPlaying();
+        goToFrame(index);
+    });
+    connect(frameStrip_, &FrameStrip::playRequested, this, &MainWindow::togglePlaying);
 
     readout_ = new QLabel(QStringLiteral("Label6"), client_);
     readout_->setObjectName(QStringLiteral("Label6"));

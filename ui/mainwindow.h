@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
+class QTimer;
 
 namespace curedit {
 
@@ -90,8 +92,13 @@ class MainWindow : public QMainWindow {
 
     // Shows another frame of the cursor (a click in «Кадры», PageUp, PageDown).
     void goToFrame(std::size_t index);
-    // «Время кадра…» once a time is chosen: the current frame's time, as one step.
-    void setFrameTime(int ms);
+    // «Время кадра…» once a time is chosen: the current frame's time, or every frame's, as one
+    // step.
+    void setFrameTime(int ms, bool everyFrame = false);
+    // «Воспроизвести», Space in «Кадры»: the frames shown in turn in the editor, each for its
+    // time, from the current one on, round and round, until asked again, a frame is chosen or
+    // the drawing is pressed on.
+    bool playing() const;
 
     // Opens a file into the drawing, as the open dialog's "Открыть", a drop and FILE on the
     // command line do: a cursor file as a cursor, exactly where it can be, any other image
@@ -252,8 +259,13 @@ class MainWindow : public QMainWindow {
     void moveFrame(int offset);
     // The frame before (offset -1) or after (+1) the current one, where there is one.
     void stepFrame(int offset);
-    // «Время кадра…»: a dialog that asks for the current frame's time.
+    // «Время кадра…»: a dialog that asks for the current frame's time and, where there are
+    // more, whether every frame takes it (checked at first with «Ко всем кадрам»).
     void showFrameTimeDialog();
+    void togglePlaying();
+    void stopPlaying();
+    // The frame the animation shows now, and the timer set to the next change.
+    void showPlayedFrame();
 
     // mainwindow_view.cpp: what the window shows, and where.
     // The one path of a change to the screen: canvas, title, actions, views.
@@ -311,6 +323,11 @@ class MainWindow : public QMainWindow {
     std::array<QMenu*, kMenus.size()> menus_{};
     bool allFrames_ = false;  // «Ко всем кадрам»
     bool onionSkin_ = false;  // «Предыдущий кадр»
+    // Set to the next change of frame; there only while the frames play, so that an idle
+    // editor wakes no one.
+    QPointer<QTimer> playTimer_;
+    QElapsedTimer playClock_;        // since playing began
+    std::int64_t playedBefore_ = 0;  // the animation's time, in ms, where playing began
     QPointer<PreviewWindow> preview_;
     QPointer<SetWindow> setWindow_;
     QPushButton* saveButton_ = nullptr;

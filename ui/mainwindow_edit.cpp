@@ -127,6 +127,8 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
     lastPointer_ = position;
     pointerOver_ = true;
     if (session_.strokeActive()) return;
+    // The drawing pressed on stays.
+    stopPlaying();
     if (Session::pressTakesKind(pointerButton(button), keys & Qt::ControlModifier, tool_,
                                 drawingTool_)) {
         if (const std::optional<Tool> kind =
@@ -170,6 +172,7 @@ void MainWindow::moveKeyCell(int columns, int rows, bool constrained) {
 }
 
 void MainWindow::pressKeyCell(bool constrained) {
+    stopPlaying();
     showReadout(keyCellCentre());
     lastPointer_ = keyCellCentre();
     switch (session_.pressKey(keyCell_, tool_, drawingTool_, constrained)) {

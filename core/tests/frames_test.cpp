@@ -343,6 +343,21 @@ TEST_P(FrameTimes, AreKeptToTheMillisecondWithinTheBounds) {
     }
 }
 
+TEST(Frames, EveryFrameTimeIsSetAsOneStep) {
+    Session session = threeFrames(1);  // 20, 40 and 60 ms
+    const Cursor before = session.cursor();
+    ASSERT_TRUE(session.setEveryFrameTime(35));
+    for (const Frame& frame : session.cursor().frames()) EXPECT_EQ(frame.ms, 35u);
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 2})) << "the drawings stay";
+    EXPECT_EQ(session.currentFrame(), 1u);
+    EXPECT_FALSE(session.setEveryFrameTime(35)) << "as they are";
+    EXPECT_TRUE(session.setEveryFrameTime(99999));
+    EXPECT_EQ(session.cursor().frame(2).ms, 10000u);
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
+    EXPECT_EQ(session.cursor(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, FrameTimes,
     ::testing::Values(TimeCase{"Default", 100, 100}, TimeCase{"Shortest", 10, 10},

@@ -70,6 +70,7 @@ struct Observed {
     CanvasView view;
     bool allFramesMark = false;
     bool transparentBackgroundMark = false;
+    bool playing = false;
     bool onionSkinMark = false;
     std::vector<std::uint32_t> canvas;
     QStringList windows;  // each visible window but the main one: its class, name and title
@@ -229,6 +230,12 @@ const Effect kEffects[] = {
                     after.document() == start.document();
          }},
     {.objectName = "frameTimeAction", .opens = "frameTimeDialog"},
+    {.objectName = "playAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return !start.playing && after.playing && after.cursor == start.cursor &&
+                    after.frame == start.frame;
+         }},
     {.objectName = "previousFrameAction",
      .holds = [](const Observed&, const Observed& after) { return after.frame == 0; }},
     {.objectName = "nextFrameAction",
@@ -332,6 +339,7 @@ class TestActions : public QObject {
         seen.view = form->view();
         seen.allFramesMark = actionNamed("allFramesAction")->isChecked();
         seen.transparentBackgroundMark = actionNamed("transparentBackgroundAction")->isChecked();
+        seen.playing = form->playing() && actionNamed("playAction")->isChecked();
         seen.onionSkinMark = actionNamed("onionSkinAction")->isChecked();
         seen.canvas = form->canvas().backbuf().pixels;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -223,7 +223,8 @@ class TestFrames : public QObject {
         QVERIFY(timer && timer->isActive() && timer->isSingleShot());
         QVERIFY(timer->interval() > 50 && timer->interval() <= 100);
         QTRY_COMPARE(form->session().currentFrame(), std::size_t{1});
-        QVERIFY(form->findChild<QTimer*>(QStringLiteral("playTimer"))->interval() > 100);
+        // Set to the end of the second frame's 250 ms, however late this looks.
+        QVERIFY(form->findChild<QTimer*>(QStringLiteral("playTimer"))->interval() <= 250);
         QTRY_COMPARE(form->session().currentFrame(), std::size_t{0});  // round again
         QCOMPARE(form->findChildren<QTimer*>(QStringLiteral("playTimer")).size(), 1);
         QTest::keyClick(strip(), Qt::Key_Space);

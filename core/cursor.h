@@ -23,7 +23,7 @@ constexpr std::uint32_t limitedFrameMs(std::int64_t ms) {
                                       : ms > kMaxFrameMs ? kMaxFrameMs
                                                          : ms);
 }
-// Animated cursors of Windows count time in 1/60 s ("jiffies"): the nearest to ms (limited
+// Animated cursors of Windows count time in 1/60 s: the nearest to ms (limited
 // as above), never less than one.
 constexpr std::uint32_t ticksFromMs(std::int64_t ms) {
     const std::uint32_t ticks = (limitedFrameMs(ms) * 60 + 500) / 1000;

@@ -12,28 +12,33 @@ namespace curedit {
 // The most frames the editor makes, and the most steps an animated cursor file is read with.
 inline constexpr std::size_t kMaxFrames = 256;
 
-// How long a frame is shown when nothing says otherwise: 6/60 s, 100 ms.
-inline constexpr std::uint32_t kDefaultFrameTicks = 6;
-
-// A frame's display time: milliseconds as a user gives them, 1/60 s as the cursor keeps them.
+// A frame's display time in milliseconds, as a user gives it and Xcursor files keep it.
 inline constexpr int kMinFrameMs = 10;
 inline constexpr int kMaxFrameMs = 10000;
-// The stored time nearest to ms (limited to kMinFrameMs..kMaxFrameMs), never less than one.
-constexpr std::uint32_t ticksFromMs(int ms) {
-    const int limited = ms < kMinFrameMs ? kMinFrameMs : ms > kMaxFrameMs ? kMaxFrameMs : ms;
-    const std::uint32_t ticks = static_cast<std::uint32_t>((limited * 60 + 500) / 1000);
+// How long a frame is shown when nothing says otherwise.
+inline constexpr std::uint32_t kDefaultFrameMs = 100;
+// ms limited to kMinFrameMs..kMaxFrameMs.
+constexpr std::uint32_t limitedFrameMs(std::int64_t ms) {
+    return static_cast<std::uint32_t>(ms < kMinFrameMs   ? kMinFrameMs
+                                      : ms > kMaxFrameMs ? kMaxFrameMs
+                                                         : ms);
+}
+// Animated cursors of Windows count time in 1/60 s: the nearest to ms (limited
+// as above), never less than one.
+constexpr std::uint32_t ticksFromMs(std::int64_t ms) {
+    const std::uint32_t ticks = (limitedFrameMs(ms) * 60 + 500) / 1000;
     return ticks < 1 ? 1 : ticks;
 }
-// The milliseconds a stored time stands for, rounded to the nearest.
-constexpr int msFromTicks(std::uint32_t ticks) {
-    return static_cast<int>((static_cast<std::uint64_t>(ticks) * 1000 + 30) / 60);
+// The milliseconds a time in 1/60 s stands for, rounded to the nearest.
+constexpr std::uint32_t msFromTicks(std::uint32_t ticks) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(ticks) * 1000 + 30) / 60);
 }
 
-// One frame of a cursor: the drawing and how long it is shown, in 1/60 s (as animated
-// cursors store it).
+// One frame of a cursor: the drawing and how long it is shown, in milliseconds
+// (kMinFrameMs..kMaxFrameMs).
 struct Frame {
     Document document;
-    std::uint32_t ticks = kDefaultFrameTicks;
+    std::uint32_t ms = kDefaultFrameMs;
     bool operator==(const Frame&) const = default;
 };
 

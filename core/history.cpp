@@ -5,8 +5,7 @@
 
 namespace curedit {
 
-PackedFrame::PackedFrame(const Frame& frame)
-    : hotspot_(frame.document.hotspot()), ticks_(frame.ticks) {
+PackedFrame::PackedFrame(const Frame& frame) : hotspot_(frame.document.hotspot()), ms_(frame.ms) {
     for (int row = 0; row < kCursorSize; ++row)
         for (int column = 0; column < kCursorSize; ++column) {
             const int index = row * kCursorSize + column;
@@ -24,7 +23,7 @@ Frame PackedFrame::unpacked() const {
             frame.document.setCell(column, row, static_cast<CellKind>(bits));
         }
     frame.document.setHotspot(hotspot_);
-    frame.ticks = ticks_;
+    frame.ms = ms_;
     return frame;
 }
 
@@ -146,6 +145,7 @@ History::History(std::size_t limit) : limit_(limit) {}
 Step& History::at(std::size_t position) { return ring_[(start_ + position) % ring_.size()]; }
 
 void History::record(Step step) {
+    ++records_;
     if (limit_ == 0) return;
     count_ = undoCount_;  // what could be redone is gone
     if (count_ == limit_) {

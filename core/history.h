@@ -41,7 +41,7 @@ class PackedFrame {
   private:
     std::array<std::uint8_t, kCursorSize * kCursorSize / 4> cells_{};
     Hotspot hotspot_;  // as it was, even past 31
-    std::uint32_t ticks_ = kDefaultFrameTicks;
+    std::uint32_t ms_ = kDefaultFrameMs;
 };
 
 // One step of the history: the part of the state a change replaced, either one frame or the
@@ -108,6 +108,10 @@ class History {
     // never the one recorded now.
     void record(Step step);
 
+    // How many steps were ever recorded: a caller that notes it can tell whether the newest
+    // step is still the one it recorded.
+    std::uint64_t records() const { return records_; }
+
     bool canUndo() const { return undoCount_ > 0; }
     bool canRedo() const { return undoCount_ < count_; }
 
@@ -139,6 +143,7 @@ class History {
     std::size_t count_ = 0;
     std::size_t undoCount_ = 0;
     std::size_t limit_;
+    std::uint64_t records_ = 0;
 };
 
 }  // namespace curedit

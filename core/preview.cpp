@@ -7,17 +7,13 @@ namespace curedit {
 
 AnimationMoment animationAt(const Cursor& cursor, std::int64_t ms) {
     if (cursor.frameCount() < 2) return {};
-    // In 1/60000 s, where both milliseconds and ticks are whole numbers.
     std::int64_t round = 0;
-    for (const Frame& frame : cursor.frames()) round += std::int64_t{frame.ticks} * 1000;
+    for (const Frame& frame : cursor.frames()) round += frame.ms;
     if (round == 0) return {};
-    std::int64_t at = std::max<std::int64_t>(ms, 0) * 60 % round;
+    std::int64_t at = std::max<std::int64_t>(ms, 0) % round;
     for (std::size_t i = 0; i < cursor.frameCount(); ++i) {
-        const std::int64_t length = std::int64_t{cursor.frame(i).ticks} * 1000;
-        if (at < length) {
-            const std::int64_t left = (length - at + 59) / 60;
-            return {i, static_cast<int>(std::max<std::int64_t>(left, 1))};
-        }
+        const std::int64_t length = cursor.frame(i).ms;
+        if (at < length) return {i, static_cast<int>(std::max<std::int64_t>(length - at, 1))};
         at -= length;
     }
     return {};

@@ -38,8 +38,8 @@ inline constexpr int kMaxPreviewScale = 8;
 PixelRect changedCells(const Document& before, const Document& after);
 
 // What an animation shows some time after it started, going round and round: the frame,
-// and the milliseconds until the next one (at least 1). Each frame shows for its ticks in
-// 1/60 s; a cursor of one frame shows it for ever (msLeft 0).
+// and the milliseconds until the next one (at least 1). Each frame shows for its own
+// milliseconds; a cursor of one frame shows it for ever (msLeft 0).
 struct AnimationMoment {
     std::size_t frame = 0;
     int msLeft = 0;

@@ -38,12 +38,23 @@ Document cleared(const Document& document, const CellRect& rect) {
     return result;
 }
 
-Document placed(const Document& document, const Patch& patch, Cell at) {
+Document placed(const Document& document, const Patch& patch, Cell at,
+                SelectionBackground background) {
     Document result = document;
     for (int r = 0; r < patch.height; ++r)
-        for (int c = 0; c < patch.width; ++c)
-            result.setCell(at.column + c, at.row + r, patch.at(c, r));
+        for (int c = 0; c < patch.width; ++c) {
+            const CellKind kind = patch.at(c, r);
+            if (background == SelectionBackground::Transparent && kind == CellKind::Transparent)
+                continue;
+            result.setCell(at.column + c, at.row + r, kind);
+        }
     return result;
+}
+
+Cell pastePlace(const Patch& patch, std::optional<Cell> pointer) {
+    if (!pointer || !Document::contains(pointer->column, pointer->row)) return {0, 0};
+    return {std::max(0, std::min(pointer->column, kCursorSize - patch.width)),
+            std::max(0, std::min(pointer->row, kCursorSize - patch.height))};
 }
 
 namespace {

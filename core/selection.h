@@ -47,9 +47,20 @@ struct Patch {
 Patch patchOf(const Document& document, const CellRect& rect);
 // The drawing with the cells of rect made transparent.
 Document cleared(const Document& document, const CellRect& rect);
-// The drawing with patch put down with its top-left cell at `at`, every kind as it is
-// (transparent ones too); its cells off the drawing are lost. The hotspot stays.
-Document placed(const Document& document, const Patch& patch, Cell at);
+// What a lifted selection's transparent cells do: put down as they are, or leave the drawing
+// beneath showing (a «Прозрачный фон», as paint programs have).
+enum class SelectionBackground { Opaque, Transparent };
+
+// The drawing with patch put down with its top-left cell at `at`: every kind as it is, or
+// with background Transparent all but its transparent cells; its cells off the drawing are
+// lost. The hotspot stays.
+Document placed(const Document& document, const Patch& patch, Cell at,
+                SelectionBackground background = SelectionBackground::Opaque);
+
+// Where a paste puts patch's top-left cell: at the pointer's cell when the pointer is over
+// the drawing, moved back as far as needed (never past the top-left) for the patch to lie
+// on the drawing; else at the top-left cell.
+Cell pastePlace(const Patch& patch, std::optional<Cell> pointer);
 
 // The patch mirrored or turned as the whole-drawing transformations do (transform.h).
 Patch mirroredLeftRight(const Patch& patch);

@@ -74,6 +74,12 @@ void Session::shareHotspot() {
         cursor_.frame(i).document.setHotspot(hotspot);
 }
 
+bool Session::transformFrame(const std::function<Document(const Document&)>& apply) {
+    Document next = apply(document());
+    if (cursor_.frameCount() > 1) next.setHotspot(document().hotspot());
+    return change(next);
+}
+
 bool Session::changeAll(const std::function<Document(const Document&)>& apply, StepKind kind) {
     finishStroke();
     dropSelection();
@@ -165,10 +171,22 @@ bool Session::setFrameTime(int ms) {
     finishStroke();
     dropSelection();
     Frame& frame = cursor_.frame(currentFrame_);
-    const std::uint32_t ticks = ticksFromMs(ms);
-    if (frame.ticks == ticks) return false;
+    const std::uint32_t limited = limitedFrameMs(ms);
+    if (frame.ms == limited) return false;
     history_.record(Step::ofFrame(StepKind::Frames, currentFrame_, frame));
-    frame.ticks = ticks;
+    frame.ms = limited;
+    return true;
+}
+
+bool Session::setEveryFrameTime(int ms) {
+    finishStroke();
+    dropSelection();
+    std::vector<Frame> frames = cursor_.frames();
+    for (Frame& frame : frames) frame.ms = limitedFrameMs(ms);
+    Cursor next(std::move(frames));
+    if (next == cursor_) return false;
+    history_.record(Step::ofCursor(StepKind::Frames, cursor_, currentFrame_));
+    cursor_ = std::move(next);
     return true;
 }
 
@@ -292,7 +310,7 @@ bool Session::release() {
     Document cellsOnly = frame.document;
     cellsOnly.setHotspot(strokeStart_.hotspot());
     const StepKind kind = cellsOnly == strokeStart_ ? StepKind::Hotspot : StepKind::Stroke;
-    history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ticks}));
+    history_.record(Step::ofFrame(kind, currentFrame_, Frame{strokeStart_, frame.ms}));
     shareHotspot();
     return true;
 }
@@ -361,6 +379,7 @@ void Session::dropSelection() {
     selection_.reset();
     lifted_ = false;
     liftedCells_ = {};
+    nudgeRecord_ = 0;
 }
 
 void Session::lift() {
@@ -373,8 +392,8 @@ void Session::lift() {
 }
 
 void Session::showLifted() {
-    cursor_.frame(currentFrame_).document =
-        placed(underLifted_, liftedCells_, {selection_->column, selection_->row});
+    cursor_.frame(currentFrame_).document = placed(
+        underLifted_, liftedCells_, {selection_->column, selection_->row}, selectionBackground_);
 }
 
 bool Session::putSelectionBack() {
@@ -394,14 +413,19 @@ std::optional<Patch> Session::selectedPatch() const {
 bool Session::moveSelection(int columns, int rows) {
     finishStroke();
     if (!selection_ || (columns == 0 && rows == 0)) return false;
+    // The run's step, still the newest, holds the drawing before its first move.
+    const bool joinsRun = lifted_ && nudgeRecord_ != 0 && nudgeRecord_ == history_.records();
     lift();
     const Document before = document();
     selection_->column = std::clamp(selection_->column + columns, -kCursorSize, kCursorSize);
     selection_->row = std::clamp(selection_->row + rows, -kCursorSize, kCursorSize);
     showLifted();
     const Document moved = document();
+    if (joinsRun) return moved != before;
     cursor_.frame(currentFrame_).document = before;
-    return record(moved);
+    const bool recorded = record(moved);
+    nudgeRecord_ = recorded ? history_.records() : 0;
+    return recorded;
 }
 
 bool Session::deleteSelection() {
@@ -423,10 +447,22 @@ bool Session::paste(const Patch& patch, Cell at) {
     liftedCells_ = patch;
     selection_ = CellRect{at.column, at.row, patch.width, patch.height};
     lifted_ = true;
-    const Document pasted = placed(underLifted_, liftedCells_, at);
+    const Document pasted = placed(underLifted_, liftedCells_, at, selectionBackground_);
     record(pasted);
     // A paste that changes no cell is still a selection to move.
     return true;
+}
+
+bool Session::setSelectionBackground(SelectionBackground background) {
+    finishStroke();
+    if (background == selectionBackground_) return false;
+    selectionBackground_ = background;
+    if (!lifted_) return false;
+    const Document before = document();
+    showLifted();
+    const Document shown = document();
+    cursor_.frame(currentFrame_).document = before;
+    return record(shown);
 }
 
 bool Session::transformSelection(Patch (*transform)(const Patch&)) {
@@ -472,6 +508,18 @@ void Session::open(Cursor opened, const std::string& path, bool converted) {
     shareHotspot();
     setFile({path, converted});
     if (!converted) clean_ = {cursor_, file_};
+}
+
+bool Session::startNew() {
+    finishStroke();
+    dropSelection();
+    if (cursor_ == Cursor() && file_ == FileIdentity()) return false;
+    history_.record(Step::ofCursor(StepKind::Open, cursor_, currentFrame_).withFile(file_));
+    cursor_ = Cursor();
+    currentFrame_ = 0;
+    file_ = {};
+    clean_ = {cursor_, file_};
+    return true;
 }
 
 std::string Session::saved(const std::string& path) {

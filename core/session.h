@@ -57,6 +57,11 @@ class Session {
     // one in place changes nothing. Returns whether it changed. Ends a running stroke first.
     bool change(const Document& next, StepKind kind = StepKind::Transformation);
 
+    // A transformation of the current frame alone, as one step (Transformation); returns
+    // whether it changed. It moves the cursor's one hotspot only when this is its only
+    // frame: the other frames still point where they did.
+    bool transformFrame(const std::function<Document(const Document&)>& apply);
+
     // Replaces every frame's drawing by apply of it, as one step of that kind; returns
     // whether any changed. The hotspot stays one for all: each frame takes the first's.
     bool changeAll(const std::function<Document(const Document&)>& apply,
@@ -80,7 +85,7 @@ class Session {
     bool goToFrame(std::size_t index);
     // The frame operations, each one step (StepKind::Frames) and each returning whether it
     // changed anything. A new frame goes after the current one, with the current one's time
-    // when a copy and kDefaultFrameTicks when empty, and becomes current; none past
+    // when a copy and kDefaultFrameMs when empty, and becomes current; none past
     // kMaxFrames. The last frame is never deleted; after a delete the frame before it is
     // current, or the new first one. Each step holds the one frame it concerns.
     bool addFrame(NewFrame from);
@@ -91,8 +96,10 @@ class Session {
     bool deleteFrame();
     // Moves the current frame one place back (offset -1) or on (+1); it stays current.
     bool moveFrame(int offset);
-    // Sets the current frame's time to ticksFromMs(ms).
+    // Sets the current frame's time to ms, limited to kMinFrameMs..kMaxFrameMs.
     bool setFrameTime(int ms);
+    // Sets every frame's time so, as one step.
+    bool setEveryFrameTime(int ms);
 
     // A press-drag-release of the pointer over the current frame. The palette's tool gives
     // the kind (the right button paints transparent whatever it is); the hotspot tool moves
@@ -154,7 +161,8 @@ class Session {
     bool putSelectionBack();
     // The cells the selection shows now; nullopt without one.
     std::optional<Patch> selectedPatch() const;
-    // Moves the selection by whole cells, lifting it first. Returns whether it changed.
+    // Moves the selection by whole cells, lifting it first. A run of these moves of one
+    // selection, with no other step between, is one step. Returns whether it changed.
     bool moveSelection(int columns, int rows);
     // Transparent cells where the selection is, and no selection. Returns whether the
     // drawing changed.
@@ -162,6 +170,11 @@ class Session {
     // A lifted selection of patch's cells with its top-left cell at `at`, the one before put
     // down first.
     bool paste(const Patch& patch, Cell at);
+    // What a lifted selection's transparent cells do: cover the drawing beneath or, as at the
+    // start, let it show. A change shows a lifted selection anew, as one step; returns
+    // whether the drawing changed.
+    SelectionBackground selectionBackground() const { return selectionBackground_; }
+    bool setSelectionBackground(SelectionBackground background);
     // The selection's cells transformed in place (their top-left corner stays), lifting them
     // first.
     bool transformSelection(Patch (*transform)(const Patch&));
@@ -175,6 +188,10 @@ class Session {
     // the cursor and the file before. An exact copy of its file becomes the clean state; a
     // converted one leaves the clean state alone.
     void open(Cursor opened, const std::string& path, bool converted);
+    // «Новый»: one empty frame and no file, as one step (Open) that undoing takes back; it is
+    // the clean state, as at the start. Nothing when that is what there is already; returns
+    // whether it changed.
+    bool startNew();
     // The cursor was saved to path as an exact copy: it is clean, belongs to path, and the
     // drawing kept over an exit is needed no more. Returns that kept drawing's path to
     // discard ("" for none).
@@ -261,6 +278,10 @@ class Session {
     Document underLifted_;  // the drawing without the lifted cells
     Document beforeLift_;   // the drawing before the lift or paste
     CellRect selectionAtPress_;
+    SelectionBackground selectionBackground_ = SelectionBackground::Transparent;
+    // The history's count of records when it recorded the latest arrow move of the
+    // selection, whose step the moves after it join; 0 for none.
+    std::uint64_t nudgeRecord_ = 0;
 
     std::string keptPath_;
     std::optional<Cursor> keptCursor_;  // what keptPath_ holds

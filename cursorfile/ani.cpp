@@ -26,6 +26,11 @@ constexpr std::size_t kListTypeSize = 4;
 constexpr std::size_t kHeaderSize = 36;
 constexpr std::uint32_t kIconFlag = 1;      // the frames are icon or cursor data
 constexpr std::uint32_t kSequenceFlag = 2;  // a "seq " chunk gives the order
+// The editor's own chunk, which Windows skips as it skips any it does not know: each step's
+// time in milliseconds, 32 bits each, where 1/60 s cannot say it.
+constexpr char kExactTimesTag[] = "msec";
+// How long a step shows when the file does not say: 6/60 s.
+constexpr std::uint32_t kDefaultRate = 6;
 
 // Walks the chunks of bytes from begin to end, counting each one against chunksLeft, and
 // calls visit(name offset, data) for each. Stops when chunksLeft runs out, or at a chunk cut
@@ -89,12 +94,13 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     int chunksLeft = kMaxRiffChunks;
     bool cutOff = false;
     AnimationParts parts;
-    std::optional<ByteView> header, sequence, rates;
+    std::optional<ByteView> header, sequence, rates, exactTimes;
     walkChunks(bytes, kRiffHeaderSize, bytes.size(), chunksLeft, cutOff,
                [&](std::size_t at, ByteView data) {
                    if (hasTag(bytes, at, "anih") && !header) header = data;
                    if (hasTag(bytes, at, "seq ") && !sequence) sequence = data;
                    if (hasTag(bytes, at, "rate") && !rates) rates = data;
+                   if (hasTag(bytes, at, kExactTimesTag) && !exactTimes) exactTimes = data;
                    if (!hasTag(bytes, at, "LIST") || !hasTag(data, 0, "fram")) return;
                    const std::size_t listBegin = at + kChunkHeaderSize + kListTypeSize;
                    walkChunks(bytes, listBegin, listBegin + data.size() - kListTypeSize, chunksLeft,
@@ -119,7 +125,7 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     const auto frameCount = static_cast<std::uint32_t>(parts.frames.size());
     const std::uint32_t declaredFrames = header ? read32(*header, 4) : frameCount;
     std::uint32_t steps = header ? read32(*header, 8) : frameCount;
-    const std::uint32_t rate = header ? read32(*header, 28) : kDefaultFrameTicks;
+    const std::uint32_t rate = header ? read32(*header, 28) : kDefaultRate;
     // The order counts only where the header says a "seq " chunk gives it.
     if (!header || (read32(*header, 32) & kSequenceFlag) == 0) sequence.reset();
     if (frameCount > declaredFrames)
@@ -158,21 +164,34 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
     } else {
         for (std::uint32_t i = 0; i < steps; ++i) parts.steps.push_back(i);
     }
-    parts.ticks = rates ? words(*rates, steps) : std::vector<std::uint32_t>(steps, rate);
+    std::vector<std::uint32_t> ticks =
+        rates ? words(*rates, steps) : std::vector<std::uint32_t>(steps, rate);
     constexpr std::uint32_t kLongest = ticksFromMs(kMaxFrameMs);
-    for (std::uint32_t& ticks : parts.ticks)
-        if (ticks == 0) {
-            ticks = 1;
+    for (std::uint32_t& tick : ticks)
+        if (tick == 0) {
+            tick = 1;
             parts.zeroRate = true;
-        } else if (ticks > kLongest) {
-            ticks = kLongest;
+        } else if (tick > kLongest) {
+            tick = kLongest;
             parts.longRate = true;
         }
+    // The exact times count only as a whole and where they agree with the times Windows
+    // shows: a program that changed the rates and kept the chunk has its rates read.
+    std::vector<std::uint32_t> exact;
+    if (exactTimes && exactTimes->size() >= 4u * steps) exact = words(*exactTimes, steps);
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        if (exact[i] < kMinFrameMs || exact[i] > kMaxFrameMs || ticksFromMs(exact[i]) != ticks[i])
+            exact.clear();
+    if (!exact.empty()) {
+        parts.ms = std::move(exact);
+    } else {
+        for (std::uint32_t tick : ticks) parts.ms.push_back(msFromTicks(tick));
+    }
     return parts;
 }
 
 std::vector<std::uint8_t> encodeAnimation(std::span<const ByteView> steps,
-                                          std::span<const std::uint32_t> ticks) {
+                                          std::span<const std::uint32_t> ms) {
     // Frames alike are stored once, in the order first shown: found by a hash of their bytes,
     // compared in full only when the hash is the same.
     std::vector<ByteView> stored;
@@ -194,6 +213,12 @@ std::vector<std::uint8_t> encodeAnimation(std::span<const ByteView> steps,
         stored.push_back(step);
     }
     const bool withSequence = stored.size() < steps.size();
+    std::vector<std::uint32_t> ticks;
+    bool inexact = false;  // some time is not a whole number of 1/60 s
+    for (const std::uint32_t time : ms) {
+        ticks.push_back(ticksFromMs(time));
+        inexact = inexact || msFromTicks(ticks.back()) != time;
+    }
     const std::uint32_t first = ticks.front();
     const bool sameTimes =
         std::all_of(ticks.begin(), ticks.end(), [&](std::uint32_t t) { return t == first; });
@@ -229,6 +254,11 @@ std::vector<std::uint8_t> encodeAnimation(std::span<const ByteView> steps,
         put32(out, 4 * stepCount);
         for (std::uint32_t t : ticks) put32(out, t);
     }
+    if (inexact) {
+        putTag(out, kExactTimesTag);
+        put32(out, 4 * stepCount);
+        for (const std::uint32_t time : ms) put32(out, time);
+    }
 
     putTag(out, "LIST");
     const std::size_t listSize = out.size();
@@ -249,13 +279,13 @@ std::vector<std::uint8_t> encodeAnimation(const Cursor& cursor) {
     std::vector<CursorBytes> packed;
     packed.reserve(cursor.frameCount());
     std::vector<ByteView> steps;
-    std::vector<std::uint32_t> ticks;
+    std::vector<std::uint32_t> ms;
     for (const Frame& frame : cursor.frames()) {
         packed.push_back(encodeCursor(frame.document));
         steps.push_back(packed.back());
-        ticks.push_back(frame.ticks);
+        ms.push_back(frame.ms);
     }
-    return encodeAnimation(steps, ticks);
+    return encodeAnimation(steps, ms);
 }
 
 Status writeCursorOrAnimation(const std::filesystem::path& path, const Cursor& cursor,

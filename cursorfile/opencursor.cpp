@@ -259,7 +259,7 @@ Taking openAnimated(ByteView bytes) {
     bool hotspotsDiffer = false;
     std::vector<Frame> steps;
     for (std::size_t i = 0; i < parts->steps.size(); ++i) {
-        Frame frame{frames[parts->steps[i]].drawing(), parts->ticks[i]};
+        Frame frame{frames[parts->steps[i]].drawing(), parts->ms[i]};
         hotspotsDiffer = hotspotsDiffer || frame.document.hotspot() != first;
         frame.document.setHotspot(hotspot);
         steps.push_back(std::move(frame));
@@ -271,7 +271,7 @@ Taking openAnimated(ByteView bytes) {
     if (!opened.converted) {
         std::vector<ByteView> packed;
         for (const std::uint32_t step : parts->steps) packed.push_back(parts->frames[step]);
-        const std::vector<std::uint8_t> again = encodeAnimation(packed, parts->ticks);
+        const std::vector<std::uint8_t> again = encodeAnimation(packed, parts->ms);
         opened.converted = !std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
     }
     if (!opened.converted) return opened;
@@ -357,8 +357,7 @@ Taking openXcursor(const XcursorSource& source) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Frame frame{conversion.documents[i]};
         frame.document.setHotspot(hotspot);
-        frame.ticks =
-            ticksFromMs(static_cast<int>(std::min<std::uint32_t>(frames[i]->delayMs, 1u << 30)));
+        frame.ms = limitedFrameMs(frames[i]->delayMs);
         animation.push_back(std::move(frame));
     }
     opened.cursor = Cursor(std::move(animation));

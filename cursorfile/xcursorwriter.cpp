@@ -155,7 +155,7 @@ Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std:
             // One hotspot for all: a frame that holds another takes the first one's.
             out.put(static_cast<std::uint32_t>(hotspot.x * n));
             out.put(static_cast<std::uint32_t>(hotspot.y * n));
-            out.put(animated ? static_cast<std::uint32_t>(msFromTicks(frame.ticks)) : 0);
+            out.put(animated ? static_cast<std::uint32_t>(frame.ms) : 0);
             out.putPixels(frame.document, n);
         }
     return bytes;

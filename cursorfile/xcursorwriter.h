@@ -49,7 +49,7 @@ inline constexpr TextKey kInverseCellsText =
 // message then reads "Не удалось сохранить файл «name»: reason".
 Result<std::vector<std::uint8_t>> encodeXcursor(const Document& document, const std::string& name);
 // An animation's Xcursor file: every frame's three images, all frames at 32 first, then at
-// 64, then at 96, each with its frame's time in milliseconds (msFromTicks) as its delay. A
+// 64, then at 96, each with its frame's time in milliseconds as its delay. A
 // still cursor gives encodeXcursor's bytes of its drawing.
 Result<std::vector<std::uint8_t>> encodeXcursor(const Cursor& cursor, const std::string& name);
 

@@ -75,7 +75,7 @@ Result<OpenedCursor> decodeGifFrames(QImageReader& reader, std::size_t count,
         OpenedCursor imported = importPicture(pictureOf(image, rows, formatName));
         if (index == 0) firstNotice = imported.notice;
         Frame frame = imported.cursor.frame(0);
-        frame.ticks = delay > 0 ? ticksFromMs(delay) : kDefaultFrameTicks;
+        frame.ms = delay > 0 ? limitedFrameMs(delay) : kDefaultFrameMs;
         frames.push_back(std::move(frame));
     }
     const Text animation(CUREDIT_COUNTED_TEXT("ImageImport",

@@ -259,6 +259,18 @@
         <source>Кадры из &amp;рисунков…</source>
         <translation>Frames from P&amp;ictures…</translation>
     </message>
+    <message>
+        <source>Но&amp;вый</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Прозрачный &amp;фон</source>
+        <translation>Transparent Back&amp;ground</translation>
+    </message>
+    <message>
+        <source>Воспр&amp;оизвести</source>
+        <translation>Pl&amp;ay</translation>
+    </message>
 </context>
 <context>
     <name>AnimatedCursor</name>
@@ -1875,10 +1887,6 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <translation>Frames</translation>
     </message>
     <message>
-        <source>Кадры: щелчок показывает кадр (PageUp, PageDown)</source>
-        <translation>Frames: a click shows the frame (PageUp, PageDown)</translation>
-    </message>
-    <message>
         <source>Кадр 256 из 256</source>
         <translation>Frame 256 of 256</translation>
     </message>
@@ -1889,6 +1897,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Кадр %1 из %2, %3 мс</source>
         <translation>Frame %1 of %2, %3 ms</translation>
+    </message>
+    <message>
+        <source>Кадры: щелчок показывает кадр (PageUp, PageDown), колесо листает, пробел воспроизводит</source>
+        <translation>Frames: a click shows the frame (PageUp, PageDown), the wheel scrolls, Space plays</translation>
     </message>
 </context>
 <context>
@@ -2044,6 +2056,14 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
     <message>
         <source>Записано кадров: %1, от «%2» до «%3».</source>
         <translation>Frames written: %1, from “%2” to “%3”.</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения заменены; «Отменить» (Ctrl+Z) вернёт их</source>
+        <translation>Unsaved changes replaced; “Undo” (Ctrl+Z) brings them back</translation>
+    </message>
+    <message>
+        <source>Всем кадрам</source>
+        <translation>Every frame</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,12 @@ std::span<const ActionInfo> actionTable() {
          .checked = [](const W& w) { return !w.view().grid; }},
 
         {.menu = Menu::File,
+         .text = QT_TRANSLATE_NOOP("Actions", "Но&вый"),
+         .objectName = "newAction",
+         .keys = {"Ctrl+N"},
+         .help = Help::Own,
+         .run = [](W& w) { w.startNew(); }},
+        {.menu = Menu::File,
          .text = QT_TRANSLATE_NOOP("Actions", "&Открыть…"),
          .objectName = "openAction",
          .keys = {"Ctrl+O"},
@@ -118,6 +124,21 @@ std::span<const ActionInfo> actionTable() {
          .keys = {"Ctrl+A"},
          .help = Help::WithPrevious,
          .run = [](W& w) { w.selectAll(); }},
+        // Checked, a pasted or moved selection's transparent cells leave the drawing showing.
+        {.menu = Menu::Edit,
+         .text = QT_TRANSLATE_NOOP("Actions", "Прозрачный &фон"),
+         .objectName = "transparentBackgroundAction",
+         .run =
+             [](W& w) {
+                 w.setSelectionBackground(w.session().selectionBackground() ==
+                                                  SelectionBackground::Transparent
+                                              ? SelectionBackground::Opaque
+                                              : SelectionBackground::Transparent);
+             },
+         .checked =
+             [](const W& w) {
+                 return w.session().selectionBackground() == SelectionBackground::Transparent;
+             }},
         // Mirrors and turns act on the selection when there is one.
         {.menu = Menu::Edit,
          .text = QT_TRANSLATE_NOOP("Actions", "Отразить слева &направо"),
@@ -228,6 +249,13 @@ std::span<const ActionInfo> actionTable() {
          .text = QT_TRANSLATE_NOOP("Actions", "&Время кадра…"),
          .objectName = "frameTimeAction",
          .run = [](W& w) { w.showFrameTimeDialog(); }},
+        // Checked while the frames play; Space in «Кадры» does the same.
+        {.menu = Menu::Frames,
+         .text = QT_TRANSLATE_NOOP("Actions", "Воспр&оизвести"),
+         .objectName = "playAction",
+         .run = [](W& w) { w.togglePlaying(); },
+         .enabled = [](const W& w) { return w.session().cursor().frameCount() > 1; },
+         .checked = [](const W& w) { return w.playing(); }},
         {.menu = Menu::Frames,
          .text = QT_TRANSLATE_NOOP("Actions", "К пре&дыдущему кадру"),
          .objectName = "previousFrameAction",

@@ -2,10 +2,13 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/preview.h"
 #include "core/session.h"
@@ -32,12 +35,16 @@ FrameStrip::FrameStrip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frameStrip"));
     retranslate();
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Space plays from here.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FrameStrip::retranslate() {
     setAccessibleName(tr("Кадры"));
-    setToolTip(tr("Кадры: щелчок показывает кадр (PageUp, PageDown)"));
+    setToolTip(
+        tr("Кадры: щелчок показывает кадр (PageUp, PageDown), колесо листает, пробел "
+           "воспроизводит"));
     setAccessibleDescription(caption());
 }
 
@@ -55,11 +62,20 @@ void FrameStrip::setCursor(const Cursor& cursor, std::size_t current) {
     const bool whole = count != shown_.size() || current != current_;
     shown_.resize(count);
     pictures_.resize(count);
-    ticks_.resize(count);
+    ms_.resize(count);
     current_ = std::min(current, count - 1);
+    if (whole) {
+        // The current frame in view with a neighbour on each side where there is room, the
+        // run moved no more than that needs.
+        const std::size_t shown = room();
+        const std::size_t margin = shown >= 3 ? 1 : 0;
+        first_ = first();
+        if (current_ < first_ + margin) first_ = current_ > margin ? current_ - margin : 0;
+        if (current_ + margin >= first_ + shown) first_ = current_ + margin + 1 - shown;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Frame& frame = cursor.frame(i);
-        ticks_[i] = frame.ticks;
+        ms_[i] = frame.ms;
         if (!pictures_[i].isNull() && shown_[i] == frame.document) continue;
         shown_[i] = frame.document;
         pictures_[i] = framePicture(frame.document);
@@ -85,8 +101,31 @@ std::size_t FrameStrip::room() const {
 
 std::size_t FrameStrip::first() const {
     const std::size_t shown = room();
-    if (pictures_.size() <= shown || current_ < shown / 2) return 0;
-    return std::min(current_ - shown / 2, pictures_.size() - shown);
+    return pictures_.size() <= shown ? 0 : std::min(first_, pictures_.size() - shown);
+}
+
+void FrameStrip::wheelEvent(QWheelEvent* event) {
+    // One frame a notch, down or right going on; either wheel of a mouse or a touchpad.
+    const QPoint turn = event->angleDelta();
+    wheelLeft_ -= std::abs(turn.y()) >= std::abs(turn.x()) ? turn.y() : turn.x();
+    const int steps = wheelLeft_ / 120;
+    wheelLeft_ %= 120;
+    event->accept();
+    if (steps == 0) return;
+    const std::size_t shown = room();
+    if (pictures_.size() <= shown) return;
+    const auto last = static_cast<std::ptrdiff_t>(pictures_.size() - shown);
+    first_ = static_cast<std::size_t>(
+        std::clamp(static_cast<std::ptrdiff_t>(first()) + steps, std::ptrdiff_t{0}, last));
+    update();
+}
+
+void FrameStrip::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        emit playRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QRect FrameStrip::frameRect(std::size_t index) const {
@@ -97,10 +136,7 @@ QRect FrameStrip::frameRect(std::size_t index) const {
 
 QString FrameStrip::caption() const {
     if (pictures_.empty()) return {};
-    return tr("Кадр %1 из %2, %3 мс")
-        .arg(current_ + 1)
-        .arg(pictures_.size())
-        .arg(msFromTicks(ticks_[current_]));
+    return tr("Кадр %1 из %2, %3 мс").arg(current_ + 1).arg(pictures_.size()).arg(ms_[current_]);
 }
 
 void FrameStrip::paintEvent(QPaintEvent*) {

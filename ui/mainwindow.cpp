@@ -12,10 +12,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <utility>
 
 #include "core/windowfit.h"
@@ -34,16 +36,27 @@ namespace curedit {
 
 namespace {
 
-// The Latin letter at the place of a Cyrillic one in the Russian layout (ЙЦУКЕН), so that
+// The Latin key at the place of a Cyrillic letter in the Russian layout (ЙЦУКЕН), so that
 // the letter keys work whichever of the two layouts is on. Platforms report a letter key as
 // its upper-case character.
 constexpr std::pair<char16_t, Qt::Key> kRussianLayout[] = {
-    {u'Й', Qt::Key_Q}, {u'Ц', Qt::Key_W}, {u'У', Qt::Key_E}, {u'К', Qt::Key_R}, {u'Е', Qt::Key_T},
-    {u'Н', Qt::Key_Y}, {u'Г', Qt::Key_U}, {u'Ш', Qt::Key_I}, {u'Щ', Qt::Key_O}, {u'З', Qt::Key_P},
-    {u'Ф', Qt::Key_A}, {u'Ы', Qt::Key_S}, {u'В', Qt::Key_D}, {u'А', Qt::Key_F}, {u'П', Qt::Key_G},
-    {u'Р', Qt::Key_H}, {u'О', Qt::Key_J}, {u'Л', Qt::Key_K}, {u'Д', Qt::Key_L}, {u'Я', Qt::Key_Z},
-    {u'Ч', Qt::Key_X}, {u'С', Qt::Key_C}, {u'М', Qt::Key_V}, {u'И', Qt::Key_B}, {u'Т', Qt::Key_N},
-    {u'Ь', Qt::Key_M},
+    {u'Й', Qt::Key_Q},           {u'Ц', Qt::Key_W},
+    {u'У', Qt::Key_E},           {u'К', Qt::Key_R},
+    {u'Е', Qt::Key_T},           {u'Н', Qt::Key_Y},
+    {u'Г', Qt::Key_U},           {u'Ш', Qt::Key_I},
+    {u'Щ', Qt::Key_O},           {u'З', Qt::Key_P},
+    {u'Ф', Qt::Key_A},           {u'Ы', Qt::Key_S},
+    {u'В', Qt::Key_D},           {u'А', Qt::Key_F},
+    {u'П', Qt::Key_G},           {u'Р', Qt::Key_H},
+    {u'О', Qt::Key_J},           {u'Л', Qt::Key_K},
+    {u'Д', Qt::Key_L},           {u'Я', Qt::Key_Z},
+    {u'Ч', Qt::Key_X},           {u'С', Qt::Key_C},
+    {u'М', Qt::Key_V},           {u'И', Qt::Key_B},
+    {u'Т', Qt::Key_N},           {u'Ь', Qt::Key_M},
+    {u'Х', Qt::Key_BracketLeft}, {u'Ъ', Qt::Key_BracketRight},
+    {u'Ж', Qt::Key_Semicolon},   {u'Э', Qt::Key_Apostrophe},
+    {u'Б', Qt::Key_Comma},       {u'Ю', Qt::Key_Period},
+    {u'Ё', Qt::Key_QuoteLeft},
 };
 
 // The key of a key event as the Latin layout names it: a Cyrillic letter becomes the Latin
@@ -52,6 +65,20 @@ int latinKey(const QKeyEvent* event) {
     for (const auto& [cyrillic, latin] : kRussianLayout)
         if (event->key() == cyrillic) return latin;
     return event->key();
+}
+
+// The Cyrillic letter at the place of a Latin letter key, lower case as menus mark it; a null
+// QChar for any other key.
+QChar cyrillicAtPlace(const QKeyEvent* event) {
+    for (const auto& [cyrillic, latin] : kRussianLayout)
+        if (event->key() == latin) return QChar(cyrillic).toLower();
+    return {};
+}
+
+bool isWithin(const QObject* object, const QObject* owner) {
+    for (; object; object = object->parent())
+        if (object == owner) return true;
+    return false;
 }
 
 }  // namespace
@@ -80,6 +107,7 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     connect(client_, &CanvasWidget::zoomRequested, this,
             [this](int steps) { setCellSize(view_.cellSize + steps); });
     connect(client_, &CanvasWidget::pointerLeft, this, [this] {
+        pointerOver_ = false;
         if (!session_.strokeActive()) setReadout(QString());
     });
     connect(client_, &CanvasWidget::keyboardMoved, this, &MainWindow::moveKeyCell);
@@ -96,15 +124,20 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
             break;
         }
     buildMenus();
+    // A line under the client area for what the window says in passing.
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->setSizeGripEnabled(false);
     retranslate();
     // The column's controls are placed for the first size; each size after that places
     // them anew from there.
     for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         designedColumn_.append({control, control->geometry()});
-    // The first size, until the screen is known: the client area plus the menu bar.
+    // The first size, until the screen is known: the client area plus the menu bar and the
+    // status line.
     resize(windowfit::kDesignWidth,
            windowfit::kDesignHeight +
-               (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()));
+               (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
+               statusBar()->sizeHint().height());
 
     refreshDocument();
     refreshCellCursor();
@@ -163,7 +196,11 @@ void MainWindow::buildControls() {
     // column, which every window size keeps.
     frameStrip_ = new FrameStrip(client_);
     frameStrip_->setGeometry(752, 736 - FrameStrip::kHeight, 257, FrameStrip::kHeight);
-    connect(frameStrip_, &FrameStrip::frameClicked, this, &MainWindow::goToFrame);
+    connect(frameStrip_, &FrameStrip::frameClicked, this, [this](std::size_t index) {
+        stopPlaying();
+        goToFrame(index);
+    });
+    connect(frameStrip_, &FrameStrip::playRequested, this, &MainWindow::togglePlaying);
 
     readout_ = new QLabel(QStringLiteral("Label6"), client_);
     readout_->setObjectName(QStringLiteral("Label6"));
@@ -343,6 +380,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         quitUnattended();
         return true;
     }
+    // A letter of the Latin layout in a menu of this window, or in its menu bar, picks the item
+    // whose letter lies at that place in the Russian one.
+    if (event->type() == QEvent::KeyPress &&
+        (qobject_cast<QMenu*>(watched) || qobject_cast<QMenuBar*>(watched)) &&
+        isWithin(watched, this)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const QChar letter = cyrillicAtPlace(key); !letter.isNull() && key->text() != letter) {
+            QKeyEvent atPlace(QEvent::KeyPress, key->key(), key->modifiers(), QString(letter));
+            QCoreApplication::sendEvent(watched, &atPlace);
+            return true;
+        }
+    }
     // Below: the keys pressed in any control of this window.
     if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)
         return QMainWindow::eventFilter(watched, event);
@@ -358,7 +407,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             followShift(key, true);
-            if (moveSelectionByArrow(key) || triggerAtLatinPlace(key)) return true;
+            if (moveSelectionByArrow(key) || triggerAtLatinPlace(key) || openMenuAtPlace(key))
+                return true;
             break;
         }
         case QEvent::KeyRelease:
@@ -377,6 +427,18 @@ bool MainWindow::triggerAtLatinPlace(const QKeyEvent* key) {
     for (QAction* held : findChildren<QAction*>())
         if (held->isEnabled() && held->shortcuts().contains(asLatin)) {
             held->trigger();
+            return true;
+        }
+    return false;
+}
+
+bool MainWindow::openMenuAtPlace(const QKeyEvent* key) {
+    if (key->modifiers() != Qt::AltModifier) return false;
+    const QChar letter = cyrillicAtPlace(key);
+    if (letter.isNull()) return false;
+    for (QMenu* menu : menus_)
+        if (mnemonic(menu->title()) == letter) {
+            menuBar()->setActiveAction(menu->menuAction());
             return true;
         }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
+class QTimer;
 
 namespace curedit {
 
@@ -90,8 +92,13 @@ class MainWindow : public QMainWindow {
 
     // Shows another frame of the cursor (a click in «Кадры», PageUp, PageDown).
     void goToFrame(std::size_t index);
-    // «Время кадра…» once a time is chosen: the current frame's time, as one step.
-    void setFrameTime(int ms);
+    // «Время кадра…» once a time is chosen: the current frame's time, or every frame's, as one
+    // step.
+    void setFrameTime(int ms, bool everyFrame = false);
+    // «Воспроизвести», Space in «Кадры»: the frames shown in turn in the editor, each for its
+    // time, from the current one on, round and round, until asked again, a frame is chosen or
+    // the drawing is pressed on.
+    bool playing() const;
 
     // Opens a file into the drawing, as the open dialog's "Открыть", a drop and FILE on the
     // command line do: a cursor file as a cursor, exactly where it can be, any other image
@@ -184,14 +191,21 @@ class MainWindow : public QMainWindow {
     // A letter key in the Russian layout that no shortcut took: the key at the same place in
     // the Latin layout, if it is one of this window's. Returns whether it was.
     bool triggerAtLatinPlace(const QKeyEvent* key);
+    // Alt and a letter key in the Latin layout that no shortcut took: the menu whose «&» letter
+    // lies at that place in the Russian layout opens, as Alt+Ф opens «Файл». Returns whether
+    // one did.
+    bool openMenuAtPlace(const QKeyEvent* key);
 
     // mainwindow_file.cpp: files, dialogs and exits.
     // What the document's file actions do here beside the file: the open rule, the kept
     // drawings, the set's one file a role, the recent files.
     DocumentFile::Hooks fileHooks();
-    // What a file action did: its failure in a message, or its notice. Returns whether it
+    // What a file action did: its failure in a message, or its notice, and in the status line
+    // that «Отменить» brings back the unsaved changes it replaced. Returns whether it
     // succeeded.
     bool showOutcome(const DocumentFile::Outcome& outcome);
+    // «Новый»: an empty drawing without a file, as one step of the history.
+    void startNew();
     void showOpenDialog();
     void showSaveDialog();
     void importPng();
@@ -214,7 +228,8 @@ class MainWindow : public QMainWindow {
     void endProgram(int status);
 
     // mainwindow_edit.cpp: the drawing's changes, the selection, the tools and the gestures.
-    // Runs a transformation on the current frame, or on all with «Ко всем кадрам».
+    // Runs a transformation on the current frame, or on all with «Ко всем кадрам»; only the
+    // latter moves the hotspot of an animation.
     void transform(Document (*apply)(const Document&));
     // A mirror or a turn: of the selection's cells when there is one, else as transform.
     void turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&));
@@ -223,7 +238,11 @@ class MainWindow : public QMainWindow {
     void outline();
     void copySelection();
     void cutSelection();
+    // The clipboard's cells as a floating selection at the pointer's cell when the pointer is
+    // over the drawing, else at the top-left cell.
     void pasteClipboard();
+    // «Прозрачный фон».
+    void setSelectionBackground(SelectionBackground background);
     void deleteSelection();
     void selectAll();
     void dropSelection();
@@ -248,8 +267,13 @@ class MainWindow : public QMainWindow {
     void moveFrame(int offset);
     // The frame before (offset -1) or after (+1) the current one, where there is one.
     void stepFrame(int offset);
-    // «Время кадра…»: a dialog that asks for the current frame's time.
+    // «Время кадра…»: a dialog that asks for the current frame's time and, where there are
+    // more, whether every frame takes it (checked at first with «Ко всем кадрам»).
     void showFrameTimeDialog();
+    void togglePlaying();
+    void stopPlaying();
+    // The frame the animation shows now, and the timer set to the next change.
+    void showPlayedFrame();
 
     // mainwindow_pictures.cpp: frames from pictures and to them.
     // «Кадры из рисунков…»: files chosen, then insertFramesFrom.
@@ -296,8 +320,9 @@ class MainWindow : public QMainWindow {
     Tool tool_ = Tool::White;
     Tool kindTool_ = Tool::White;  // the palette's kind chosen last, for the hotspot's return
     DrawingTool drawingTool_ = DrawingTool::Pen;
-    QPointF lastPointer_;   // where the pointer was last, in canvas pixels
-    Cell keyCell_{15, 15};  // the keyboard's cell
+    QPointF lastPointer_;       // where the pointer was last, in canvas pixels
+    bool pointerOver_ = false;  // and whether it is still over the canvas
+    Cell keyCell_{15, 15};      // the keyboard's cell
     Canvas canvas_;
 
     // The recent files and each dialog's folder, kept between runs.
@@ -317,6 +342,11 @@ class MainWindow : public QMainWindow {
     std::array<QMenu*, kMenus.size()> menus_{};
     bool allFrames_ = false;  // «Ко всем кадрам»
     bool onionSkin_ = false;  // «Предыдущий кадр»
+    // Set to the next change of frame; there only while the frames play, so that an idle
+    // editor wakes no one.
+    QPointer<QTimer> playTimer_;
+    QElapsedTimer playClock_;        // since playing began
+    std::int64_t playedBefore_ = 0;  // the animation's time, in ms, where playing began
     QPointer<PreviewWindow> preview_;
     QPointer<SetWindow> setWindow_;
     QPushButton* saveButton_ = nullptr;

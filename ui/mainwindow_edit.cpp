@@ -2,6 +2,7 @@
 // the clipboard, the tools, and the pointer's and the keyboard's gestures on the drawing. The
 // rules are the session's (core/session.h).
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <algorithm>
 
 #include "core/shapes.h"
@@ -28,6 +29,8 @@ void MainWindow::changeDocument(const Document& next) {
 }
 
 void MainWindow::undo() {
+    // What the status line said «Отменить» brings back is back, or no longer the last step.
+    statusBar()->clearMessage();
     if (session_.undo()) refreshDocument();
 }
 
@@ -36,11 +39,7 @@ void MainWindow::redo() {
 }
 
 void MainWindow::transform(Document (*apply)(const Document&)) {
-    if (allFrames_) {
-        if (session_.changeAll(apply)) refreshDocument();
-        return;
-    }
-    changeDocument(apply(document()));
+    if (allFrames_ ? session_.changeAll(apply) : session_.transformFrame(apply)) refreshDocument();
 }
 
 void MainWindow::turn(Document (*drawing)(const Document&), Patch (*selected)(const Patch&)) {
@@ -68,11 +67,17 @@ void MainWindow::cutSelection() {
 void MainWindow::pasteClipboard() {
     const Result<Pasted> pasted = pasteFromClipboard();
     if (!pasted) return showError(pasted.status());
-    // The view shows the whole drawing: its top-left cell is the drawing's.
-    if (session_.paste(pasted->patch, {0, 0})) refreshDocument();
+    const std::optional<Cell> pointer =
+        pointerOver_ ? cellAt(lastPointer_.x(), lastPointer_.y(), view_.cellSize) : std::nullopt;
+    if (session_.paste(pasted->patch, pastePlace(pasted->patch, pointer))) refreshDocument();
     // A floating paste is there to be dragged into place.
     setDrawingTool(DrawingTool::Selection);
     if (!pasted->notice.empty()) showNotice(QString::fromStdString(pasted->notice));
+}
+
+void MainWindow::setSelectionBackground(SelectionBackground background) {
+    if (session_.setSelectionBackground(background)) refreshDocument();
+    updateActions();
 }
 
 void MainWindow::deleteSelection() {
@@ -120,7 +125,10 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
                                 Qt::KeyboardModifiers keys) {
     showReadout(position);
     lastPointer_ = position;
+    pointerOver_ = true;
     if (session_.strokeActive()) return;
+    // The drawing pressed on stays.
+    stopPlaying();
     if (Session::pressTakesKind(pointerButton(button), keys & Qt::ControlModifier, tool_,
                                 drawingTool_)) {
         if (const std::optional<Tool> kind =
@@ -137,6 +145,7 @@ void MainWindow::pointerPressed(QPointF position, Qt::MouseButton button,
 void MainWindow::pointerMoved(QPointF position, Qt::KeyboardModifiers keys) {
     showReadout(position);
     lastPointer_ = position;
+    pointerOver_ = true;
     if (session_.move(position.x(), position.y(), view_.cellSize, keys & Qt::ShiftModifier))
         refreshStroke();
     if (session_.strokeActive()) refreshSelection();
@@ -163,6 +172,7 @@ void MainWindow::moveKeyCell(int columns, int rows, bool constrained) {
 }
 
 void MainWindow::pressKeyCell(bool constrained) {
+    stopPlaying();
     showReadout(keyCellCentre());
     lastPointer_ = keyCellCentre();
     switch (session_.pressKey(keyCell_, tool_, drawingTool_, constrained)) {

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <cstdio>
 #include <utility>
 
@@ -48,11 +49,21 @@ bool MainWindow::openFile(const QString& path) {
     return showOutcome(opened);
 }
 
+void MainWindow::startNew() {
+    if (!isEnabled()) return;
+    const DocumentFile::Outcome started = documentFile_.startNew();
+    refreshDocument();
+    showOutcome(started);
+}
+
 bool MainWindow::showOutcome(const DocumentFile::Outcome& outcome) {
     if (!outcome.ok()) {
         showError(outcome.status);
         return false;
     }
+    if (outcome.replacedUnsaved)
+        statusBar()->showMessage(
+            tr("Несохранённые изменения заменены; «Отменить» (Ctrl+Z) вернёт их"));
     if (!outcome.notice.empty()) showNotice(QString::fromStdString(outcome.notice.shown()));
     return true;
 }

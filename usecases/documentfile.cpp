@@ -30,17 +30,24 @@ DocumentFile::DocumentFile(Session& session, Hooks hooks)
 DocumentFile::Outcome DocumentFile::open(const std::string& path) {
     const Result<OpenedCursor> opened = hooks_.open(path);
     if (!opened) return {.status = opened.status()};
+    const bool unsaved = session_.isModified();
     session_.open(opened->cursor, absolute(path), opened->converted);
     if (hooks_.noteRecent) hooks_.noteRecent(session_.file().path);
-    return {.notice = opened->notice};
+    return {.notice = opened->notice, .replacedUnsaved = unsaved};
+}
+
+DocumentFile::Outcome DocumentFile::startNew() {
+    const bool unsaved = session_.isModified();
+    return {.replacedUnsaved = session_.startNew() && unsaved};
 }
 
 DocumentFile::Outcome DocumentFile::editRole(const std::string& path, bool exists) {
     const std::string file = absolute(path);
     setFolder_ = std::filesystem::path(file).parent_path().string();
+    const bool unsaved = session_.isModified();
     if (!exists) {
         session_.open(Cursor(), file, false);
-        return {};
+        return {.replacedUnsaved = unsaved};
     }
     const Result<OpenedCursor> opened = hooks_.open(file);
     if (!opened) return {.status = opened.status()};
@@ -48,7 +55,7 @@ DocumentFile::Outcome DocumentFile::editRole(const std::string& path, bool exist
     // reader made of the file, and that is what is edited.
     session_.open(opened->cursor, file, false);
     if (hooks_.noteRecent) hooks_.noteRecent(file);
-    return {.notice = opened->notice};
+    return {.notice = opened->notice, .replacedUnsaved = unsaved};
 }
 
 DocumentFile::Outcome DocumentFile::save(const std::string& path) {

@@ -41,6 +41,8 @@ class DocumentFile {
         // A save into a set's folder that was made but could not remove the role's other
         // file: why.
         Status tidied = Status::success();
+        // The drawing it replaced had unsaved changes, which «Отменить» brings back.
+        bool replacedUnsaved = false;
 
         bool ok() const { return status.ok(); }
     };
@@ -52,6 +54,9 @@ class DocumentFile {
     // open rule, as one step of the history; the drawing then belongs to the file (made
     // absolute), which is noted among the recent ones.
     Outcome open(const std::string& path);
+    // «Новый»: an empty one-frame drawing without a file in place of the cursor, as one step of
+    // the history.
+    Outcome startNew();
     // A role of a set to be edited: its file opened as open does, but always as the place to
     // save the drawing back, converted or not; a role without a file (exists false) starts an
     // empty drawing that belongs to path, noted nowhere. From then on a save into that folder

@@ -14,7 +14,7 @@ Result<GatheredFrames> gatherFrames(const std::vector<std::string>& paths, const
         if (!opened) return Gathered::failure(opened.text());
         gathered.notices.push_back(opened->notice);
         for (Frame frame : opened->cursor.frames()) {
-            if (how.ms != 0) frame.ticks = ticksFromMs(how.ms);
+            if (how.ms != 0) frame.ms = limitedFrameMs(how.ms);
             gathered.frames.push_back(std::move(frame));
         }
         // Refused as soon as it is known, so that no more files are read.

@@ -39,7 +39,7 @@ struct GatheredFrames {
 struct FrameGathering {
     // At most this many frames in all; more is refused, naming the limit kMaxFrames.
     std::size_t room = kMaxFrames;
-    // Every frame's time, where given (ticksFromMs); else each keeps its own.
+    // Every frame's time in ms, where given; else each keeps its own.
     int ms = 0;
     // The one hotspot of the frames; without it, the first frame's.
     std::optional<Hotspot> hotspot;

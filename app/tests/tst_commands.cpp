@@ -921,7 +921,7 @@ class TestCommands : public QObject {
             QFile::encodeName(fixture("valid/all_kinds.cur")).toStdString());
         QVERIFY(first.ok());
         for (const Frame& frame : cursor.frames()) {
-            QCOMPARE(frame.ticks, 15u);
+            QCOMPARE(frame.ms, 250u);
             QCOMPARE(frame.document.hotspot(), first->hotspot());
         }
         Document drawn = cursor.frame(0).document;
@@ -969,10 +969,10 @@ class TestCommands : public QObject {
         const Result<OpenedCursor> animation = cursorOf(fromGif);
         QVERIFY2(animation.ok(), animation.message().c_str());
         QCOMPARE(animation->cursor.frameCount(), std::size_t{3});
-        const std::uint32_t ticks[] = {3, 12, kDefaultFrameTicks};  // 50 ms, 200 ms, none given
+        const std::uint32_t ms[] = {50, 200, kDefaultFrameMs};  // the last gives none
         for (std::size_t n = 0; n < 3; ++n) {
             const Frame& frame = animation->cursor.frame(n);
-            QCOMPARE(frame.ticks, ticks[n]);
+            QCOMPARE(frame.ms, ms[n]);
             const int edge = 8 * static_cast<int>(n + 1);
             QCOMPARE(frame.document.cell(edge - 1, 16), CellKind::Black);
             QCOMPARE(frame.document.cell(edge % kCursorSize, 16),

@@ -146,7 +146,7 @@ Cursor spinner() {
                 const int around = (x + y + f) % 12;
                 d.setCell(10 + x, 10 + y, around < 3 ? CellKind::Black : CellKind::White);
             }
-        frames.push_back(Frame{d, 1});
+        frames.push_back(Frame{d, 20});
     }
     return Cursor(std::move(frames));
 }

@@ -35,7 +35,7 @@ Session threeFrames(std::size_t current) {
     Session session;
     std::vector<Frame> frames;
     for (int i = 0; i < 3; ++i)
-        frames.push_back(Frame{marked(i), static_cast<std::uint32_t>(i + 1)});
+        frames.push_back(Frame{marked(i), static_cast<std::uint32_t>(20 * (i + 1))});
     session.open(Cursor(frames), "/d/a.ani", false);
     session.goToFrame(current);
     return session;
@@ -140,11 +140,11 @@ TEST(Frames, TheLastFrameIsNeverDeleted) {
 }
 
 TEST(Frames, NewFramesTakeTheirTimeAndTheSharedHotspot) {
-    Session session = threeFrames(1);  // frame 1 shows 2/60 s
+    Session session = threeFrames(1);  // frame 1 shows 40 ms
     ASSERT_TRUE(session.addFrame(NewFrame::Copy));
-    EXPECT_EQ(session.cursor().frame(2).ticks, 2u) << "a copy keeps the time";
+    EXPECT_EQ(session.cursor().frame(2).ms, 40u) << "a copy keeps the time";
     ASSERT_TRUE(session.addFrame(NewFrame::Empty));
-    EXPECT_EQ(session.cursor().frame(3).ticks, kDefaultFrameTicks);
+    EXPECT_EQ(session.cursor().frame(3).ms, kDefaultFrameMs);
     EXPECT_EQ(session.document(), Document()) << "empty, with the hotspot shared by all";
 }
 
@@ -162,7 +162,7 @@ TEST(Frames, InsertedFramesTakeTheSharedHotspotAndFitTheMost) {
     other.setHotspot({30, 30});
     ASSERT_TRUE(session.insertFrames({Frame{other, 40}}));
     EXPECT_EQ(session.document().hotspot(), session.cursor().frame(0).document.hotspot());
-    EXPECT_EQ(session.cursor().frame(1).ticks, 40u);
+    EXPECT_EQ(session.cursor().frame(1).ms, 40u);
     EXPECT_FALSE(session.insertFrames({}));
     EXPECT_FALSE(session.insertFrames(std::vector<Frame>(kMaxFrames - 3, Frame{})));
     EXPECT_EQ(session.cursor().frameCount(), 4u);
@@ -249,6 +249,31 @@ TEST(Frames, AnOpenedCursorTakesItsFirstFramesHotspot) {
     EXPECT_EQ(session.cursor().frame(1).document.hotspot(), (Hotspot{1, 2}));
 }
 
+// A transformation moves the one hotspot only where it moves every frame's drawing.
+TEST(Frames, OnlyATransformationOfEveryFrameMovesTheHotspot) {
+    Session session = threeFrames(2);
+    ASSERT_TRUE(session.transformFrame(shiftRight));
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 3}));
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{15, 15}));
+    ASSERT_TRUE(session.changeAll(shiftDown));
+    for (const Frame& frame : session.cursor().frames())
+        EXPECT_EQ(frame.document.hotspot(), (Hotspot{15, 16}));
+
+    Session still;  // one frame: its transformation is of every frame
+    ASSERT_TRUE(still.transformFrame(mirrorLeftRight));
+    EXPECT_EQ(still.document().hotspot(), (Hotspot{16, 15}));
+    // Nothing but the hotspot would move: nothing changes, and no step.
+    Session animation = threeFrames(0);
+    const Cursor before = animation.cursor();
+    EXPECT_FALSE(animation.transformFrame([](const Document& d) {
+        Document moved = d;
+        moved.setHotspot({1, 1});
+        return moved;
+    }));
+    EXPECT_EQ(animation.cursor(), before);
+}
+
 TEST(Frames, ATransformationOfEveryFrameIsOneStep) {
     Session session = threeFrames(1);
     ASSERT_TRUE(session.changeAll(shiftRight));
@@ -318,32 +343,45 @@ TEST(Frames, UndoAndRedoAgreeWithWholeCursorsOverAMixOfOperations) {
 
 struct TimeCase {
     const char* name;
-    int ms;
-    std::uint32_t ticks;
-    int shown;  // the milliseconds the stored time stands for
+    int ms;              // as asked for
+    std::uint32_t kept;  // as the frame keeps it
 };
 void PrintTo(const TimeCase& t, std::ostream* os) { *os << t.name; }
 
 class FrameTimes : public ::testing::TestWithParam<TimeCase> {};
 
-TEST_P(FrameTimes, AreStoredInSixtiethsOfASecond) {
+TEST_P(FrameTimes, AreKeptToTheMillisecondWithinTheBounds) {
     const TimeCase& t = GetParam();
     Session session;
-    EXPECT_EQ(session.setFrameTime(t.ms), t.ticks != kDefaultFrameTicks);
-    EXPECT_EQ(session.cursor().frame(0).ticks, t.ticks);
-    EXPECT_EQ(msFromTicks(t.ticks), t.shown);
-    if (t.ticks != kDefaultFrameTicks) {
+    EXPECT_EQ(session.setFrameTime(t.ms), t.kept != kDefaultFrameMs);
+    EXPECT_EQ(session.cursor().frame(0).ms, t.kept);
+    if (t.kept != kDefaultFrameMs) {
         EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
-        EXPECT_EQ(session.cursor().frame(0).ticks, kDefaultFrameTicks);
+        EXPECT_EQ(session.cursor().frame(0).ms, kDefaultFrameMs);
     }
+}
+
+TEST(Frames, EveryFrameTimeIsSetAsOneStep) {
+    Session session = threeFrames(1);  // 20, 40 and 60 ms
+    const Cursor before = session.cursor();
+    ASSERT_TRUE(session.setEveryFrameTime(35));
+    for (const Frame& frame : session.cursor().frames()) EXPECT_EQ(frame.ms, 35u);
+    EXPECT_EQ(marks(session), (std::vector<int>{0, 1, 2})) << "the drawings stay";
+    EXPECT_EQ(session.currentFrame(), 1u);
+    EXPECT_FALSE(session.setEveryFrameTime(35)) << "as they are";
+    EXPECT_TRUE(session.setEveryFrameTime(99999));
+    EXPECT_EQ(session.cursor().frame(2).ms, 10000u);
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Frames));
+    EXPECT_EQ(session.cursor(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FrameTimes,
-    ::testing::Values(TimeCase{"Default", 100, 6, 100}, TimeCase{"Shortest", 10, 1, 17},
-                      TimeCase{"BelowTheShortest", 1, 1, 17}, TimeCase{"HalfRoundsUp", 25, 2, 33},
-                      TimeCase{"RoundsDown", 110, 7, 117}, TimeCase{"Longest", 10000, 600, 10000},
-                      TimeCase{"AboveTheLongest", 99999, 600, 10000}),
+    ::testing::Values(TimeCase{"Default", 100, 100}, TimeCase{"Shortest", 10, 10},
+                      TimeCase{"BelowTheShortest", 1, 10}, TimeCase{"Negative", -5, 10},
+                      TimeCase{"NoSixtiethOfASecond", 40, 40}, TimeCase{"Odd", 117, 117},
+                      TimeCase{"Longest", 10000, 10000}, TimeCase{"AboveTheLongest", 99999, 10000}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -566,7 +566,7 @@ namespace {
 
 struct MomentCase {
     const char* name;
-    std::vector<std::uint32_t> ticks;
+    std::vector<std::uint32_t> times;  // each frame's, in ms
     std::int64_t ms;
     AnimationMoment want;
 };
@@ -577,26 +577,26 @@ class Animation : public ::testing::TestWithParam<MomentCase> {};
 TEST_P(Animation, ShowsEachFrameForItsTimeRoundAndRound) {
     const MomentCase& t = GetParam();
     std::vector<Frame> frames;
-    for (std::uint32_t ticks : t.ticks) frames.push_back(Frame{Document(), ticks});
+    for (std::uint32_t ms : t.times) frames.push_back(Frame{Document(), ms});
     EXPECT_EQ(animationAt(Cursor(frames), t.ms), t.want);
 }
 
 // 100, 50 and 200 ms: a round of 350 ms.
-const std::vector<std::uint32_t> kMixed{6, 3, 12};
+const std::vector<std::uint32_t> kMixed{100, 50, 200};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Animation,
-    ::testing::Values(MomentCase{"Start", kMixed, 0, {0, 100}},
-                      MomentCase{"LastMomentOfTheFirst", kMixed, 99, {0, 1}},
-                      MomentCase{"SecondBegins", kMixed, 100, {1, 50}},
-                      MomentCase{"ThirdBegins", kMixed, 150, {2, 200}},
-                      MomentCase{"LastMomentOfTheRound", kMixed, 349, {2, 1}},
-                      MomentCase{"RoundAgain", kMixed, 350, {0, 100}},
-                      MomentCase{"ThirdRound", kMixed, 820, {1, 30}},
-                      MomentCase{"BeforeTheStart", kMixed, -5, {0, 100}},
-                      MomentCase{"SixtiethsThatAreNoWholeMilliseconds", {1, 1}, 17, {1, 17}},
-                      MomentCase{"OneFrameShowsForEver", {6}, 5000, {0, 0}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Animation,
+                         ::testing::Values(MomentCase{"Start", kMixed, 0, {0, 100}},
+                                           MomentCase{"LastMomentOfTheFirst", kMixed, 99, {0, 1}},
+                                           MomentCase{"SecondBegins", kMixed, 100, {1, 50}},
+                                           MomentCase{"ThirdBegins", kMixed, 150, {2, 200}},
+                                           MomentCase{"LastMomentOfTheRound", kMixed, 349, {2, 1}},
+                                           MomentCase{"RoundAgain", kMixed, 350, {0, 100}},
+                                           MomentCase{"ThirdRound", kMixed, 820, {1, 30}},
+                                           MomentCase{"BeforeTheStart", kMixed, -5, {0, 100}},
+                                           MomentCase{
+                                               "TimesOfNoSixtiethOfASecond", {40, 13}, 41, {1, 12}},
+                                           MomentCase{"OneFrameShowsForEver", {100}, 5000, {0, 0}}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace curedit

@@ -101,6 +101,8 @@ class SessionSelection : public ::testing::Test {
     void SetUp() override {
         start = randomDrawing(11);
         session.change(start);
+        // Every cell put down as it is, so that the moves below show whole.
+        session.setSelectionBackground(SelectionBackground::Opaque);
     }
     // A drag of the selection tool from cell to cell, at 10 pixels a cell.
     void drag(Cell from, Cell to) {
@@ -188,6 +190,62 @@ TEST_F(SessionSelection, DeleteEmptiesThePasteFloatsAtItsCellAndTurnsActOnTheSel
     EXPECT_EQ(session.document(), cut);
 }
 
+// A run of arrow moves is one step; any other step between ends the run.
+TEST_F(SessionSelection, ARunOfArrowMovesIsOneStep) {
+    session.select({2, 2, 3, 2});
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(session.moveSelection(1, 0));
+    EXPECT_TRUE(session.moveSelection(0, 2));
+    const Document moved = session.document();
+    EXPECT_EQ(moved, placed(cleared(start, {2, 2, 3, 2}), patchOf(start, {2, 2, 3, 2}), {7, 4}));
+    EXPECT_TRUE(session.transformSelection(mirroredLeftRight));
+    EXPECT_TRUE(session.moveSelection(-1, 0));
+    EXPECT_TRUE(session.moveSelection(-1, 0));
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Transformation));
+    EXPECT_TRUE(session.undo()) << "the mirror";
+    EXPECT_EQ(session.document(), moved);
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(session.document(), start);
+    EXPECT_TRUE(session.redo());
+    EXPECT_EQ(session.document(), moved);
+
+    // The same keys after the selection was put down and made anew begin a run of their own.
+    session.select({7, 4, 3, 2});
+    EXPECT_TRUE(session.moveSelection(0, 1));
+    session.dropSelection();
+    session.select({7, 5, 3, 2});
+    EXPECT_TRUE(session.moveSelection(0, 1));
+    EXPECT_TRUE(session.undo());
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(session.document(), moved);
+}
+
+// With a transparent background the lifted cells that are transparent leave the drawing
+// beneath showing; the switch shows a floating selection anew as one step.
+TEST_F(SessionSelection, ATransparentBackgroundLetsTheDrawingShowThrough) {
+    Document under;
+    for (int column = 0; column < 4; ++column) under.setCell(column, 0, CellKind::White);
+    session.change(under);
+    const Patch patch{2, 1, {CellKind::Black, CellKind::Transparent}};
+    session.setSelectionBackground(SelectionBackground::Transparent);
+    ASSERT_TRUE(session.paste(patch, {1, 0}));
+    EXPECT_EQ(session.document().cell(1, 0), CellKind::Black);
+    EXPECT_EQ(session.document().cell(2, 0), CellKind::White) << "beneath shows";
+    EXPECT_TRUE(session.moveSelection(1, 0));
+    EXPECT_EQ(session.document().cell(2, 0), CellKind::Black);
+    EXPECT_EQ(session.document().cell(3, 0), CellKind::White);
+    EXPECT_EQ(session.document().cell(1, 0), CellKind::White) << "a paste lifts nothing";
+
+    EXPECT_TRUE(session.setSelectionBackground(SelectionBackground::Opaque));
+    EXPECT_EQ(session.document().cell(3, 0), CellKind::Transparent);
+    EXPECT_FALSE(session.setSelectionBackground(SelectionBackground::Opaque)) << "as it is";
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Transformation));
+    EXPECT_EQ(session.document().cell(3, 0), CellKind::White);
+    EXPECT_EQ(session.selectionBackground(), SelectionBackground::Opaque)
+        << "the switch is no part of the drawing";
+    EXPECT_FALSE(session.setSelectionBackground(SelectionBackground::Transparent))
+        << "nothing floats: no step";
+}
+
 TEST_F(SessionSelection, AChangeByOtherMeansPutsItDownWhereItIs) {
     session.selectAll();
     session.moveSelection(1, 1);
@@ -198,6 +256,40 @@ TEST_F(SessionSelection, AChangeByOtherMeansPutsItDownWhereItIs) {
     EXPECT_EQ(session.document(), moved);
     EXPECT_FALSE(session.paste(Patch{2, 2, {CellKind::Black}}, {0, 0})) << "a patch of wrong size";
 }
+
+}  // namespace
+}  // namespace curedit
+
+namespace curedit {
+namespace {
+
+struct PasteCase {
+    const char* name;
+    int width, height;
+    std::optional<Cell> pointer;
+    Cell at;
+};
+void PrintTo(const PasteCase& t, std::ostream* os) { *os << t.name; }
+
+class PastePlaces : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(PastePlaces, AreThePointerOnTheDrawingElseTheTopLeft) {
+    const PasteCase& t = GetParam();
+    const Patch patch{t.width, t.height,
+                      std::vector<CellKind>(std::size_t(t.width * t.height), CellKind::Black)};
+    EXPECT_EQ(pastePlace(patch, t.pointer), t.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PastePlaces,
+    ::testing::Values(PasteCase{"AtThePointer", 4, 3, Cell{10, 12}, {10, 12}},
+                      PasteCase{"NoPointer", 4, 3, std::nullopt, {0, 0}},
+                      PasteCase{"PointerOffTheDrawing", 4, 3, Cell{-1, 12}, {0, 0}},
+                      PasteCase{"PointerBelowTheDrawing", 4, 3, Cell{10, 32}, {0, 0}},
+                      PasteCase{"BackFromTheRightEdge", 4, 3, Cell{31, 5}, {28, 5}},
+                      PasteCase{"BackFromTheCorner", 4, 3, Cell{31, 31}, {28, 29}},
+                      PasteCase{"AsLargeAsTheDrawing", 32, 32, Cell{20, 20}, {0, 0}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace curedit

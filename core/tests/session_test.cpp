@@ -706,7 +706,7 @@ TEST(Session, UndoAcrossAnOpenBringsBackTheCursorTheFileAndItsFolder) {
     const Cursor before = session.cursor();
     std::vector<Frame> frames(3);
     frames[1].document = drawingWith(7);
-    frames[2].ticks = 30;
+    frames[2].ms = 500;
     session.open(Cursor(frames), "/d/busy.ani", true);
     EXPECT_EQ(session.cursor().frameCount(), 3u);
     EXPECT_EQ(session.file(), (FileIdentity{"/d/busy.ani", true}));
@@ -770,6 +770,34 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"SystemThemeFolder", "/usr/share/icons/Adwaita/cursors/left_ptr",
                                  false, "/home/someone"}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace curedit
+
+namespace curedit {
+namespace {
+
+// «Новый»: the empty start again, clean and without a file, one step that undoing takes back.
+TEST(Session, StartNewIsTheEmptyStartAsOneStep) {
+    Session session("/start");
+    EXPECT_FALSE(session.startNew()) << "already the empty start";
+    EXPECT_FALSE(session.canUndo());
+    std::vector<Frame> frames(2);
+    frames[1].document.setCell(3, 3, CellKind::Black);
+    session.open(Cursor(frames), "/d/busy.ani", false);
+    session.goToFrame(1);
+    ASSERT_TRUE(session.startNew());
+    EXPECT_EQ(session.cursor(), Cursor());
+    EXPECT_EQ(session.currentFrame(), 0u);
+    EXPECT_EQ(session.file(), FileIdentity());
+    EXPECT_FALSE(session.isModified());
+    EXPECT_EQ(session.saveFolder(), "/d") << "saves still go where the last file was";
+    EXPECT_EQ(session.undo(), std::optional<StepKind>(StepKind::Open));
+    EXPECT_EQ(session.cursor(), Cursor(frames));
+    EXPECT_EQ(session.file(), (FileIdentity{"/d/busy.ani", false}));
+    EXPECT_EQ(session.currentFrame(), 1u);
+    EXPECT_TRUE(session.isModified()) << "the clean state is the new drawing, as after an open";
+}
 
 }  // namespace
 }  // namespace curedit

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -29,9 +30,9 @@ int frameNumber(const Document& document) {
 }
 
 struct AnimationCase {
-    const char* file;                  // under data/animated/valid/
-    std::vector<int> frames;           // the fixture frame each step shows
-    std::vector<std::uint32_t> ticks;  // each step's time
+    const char* file;               // under data/animated/valid/
+    std::vector<int> frames;        // the fixture frame each step shows
+    std::vector<std::uint32_t> ms;  // each step's time
     Hotspot hotspot;
     bool exact;  // saving it again gives its very bytes
     const char* notice;
@@ -49,7 +50,7 @@ TEST_P(Animations, OpenWithEveryStepAsAFrame) {
     ASSERT_EQ(cursor.frameCount(), t.frames.size());
     for (std::size_t i = 0; i < cursor.frameCount(); ++i) {
         EXPECT_EQ(frameNumber(cursor.frame(i).document), t.frames[i]) << "step " << i;
-        EXPECT_EQ(cursor.frame(i).ticks, t.ticks[i]) << "step " << i;
+        EXPECT_EQ(cursor.frame(i).ms, t.ms[i]) << "step " << i;
         EXPECT_EQ(cursor.frame(i).document.hotspot(), t.hotspot) << "step " << i;
         EXPECT_EQ(cursor.frame(i).document.cell(3, 31), CellKind::White) << "step " << i;
     }
@@ -76,31 +77,32 @@ std::vector<int> alternating(int steps) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, Animations,
     ::testing::Values(
-        AnimationCase{"seq_mixed_rates.ani", {0, 1, 2, 1, 0}, {6, 3, 12, 3, 30}, {5, 6}, true, ""},
-        AnimationCase{"one_rate.ani", {0, 1}, {10, 10}, {5, 6}, true, ""},
+        AnimationCase{
+            "seq_mixed_rates.ani", {0, 1, 2, 1, 0}, {100, 50, 200, 50, 500}, {5, 6}, true, ""},
+        AnimationCase{"one_rate.ani", {0, 1}, {167, 167}, {5, 6}, true, ""},
         AnimationCase{"seq_mixed_rates_other_order.ani",
                       {0, 1, 2, 1, 0},
-                      {6, 3, 12, 3, 30},
+                      {100, 50, 200, 50, 500},
                       {5, 6},
                       false,
                       "Анимированный курсор: 3 кадра, 5 шагов; файл записан не так, как его "
                       "сохраняет редактор"},
         AnimationCase{"seq_not_flagged.ani",
                       {0, 1},
-                      {6, 6},
+                      {100, 100},
                       {5, 6},
                       false,
                       "Анимированный курсор: 2 кадра, 2 шага; файл записан не так, как его "
                       "сохраняет редактор"},
         AnimationCase{"zero_rate.ani",
                       {0, 1},
-                      {1, 4},
+                      {17, 67},
                       {5, 6},
                       false,
                       "Анимированный курсор: 2 кадра, 2 шага; время 0 прочитано как 1/60 секунды"},
         AnimationCase{"different_hotspots.ani",
                       {0, 1},
-                      {6, 6},
+                      {100, 100},
                       {5, 6},
                       false,
                       "Анимированный курсор: 2 кадра, 2 шага; у кадров разные активные точки, у "
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnimationCase{
             "mixed_sizes.ani",
             {0, 2},
-            {6, 6},
+            {100, 100},
             {5, 6},
             false,
             "Анимированный курсор: 2 кадра, 2 шага; кадр 2: изображение 16 × 16, 1 бит "
@@ -116,21 +118,43 @@ INSTANTIATE_TEST_SUITE_P(
             "взята точка первого кадра (6, 7)"},
         AnimationCase{"rate_past_longest.ani",
                       {0, 1},
-                      {600, 4},
+                      {10000, 67},
                       {5, 6},
                       false,
                       "Анимированный курсор: 2 кадра, 2 шага; время больше 10000 мс прочитано как "
                       "10000 мс"},
         AnimationCase{"one_frame_hotspot_300.ani",
                       {0},
-                      {6},
+                      {100},
                       {31, 31},
                       false,
                       "Анимированный курсор: 1 кадр, 1 шаг; активная точка (45, 45) лежит вне "
                       "изображения и перенесена в (32, 32)"},
+        AnimationCase{"exact_times.ani", {0, 1, 2}, {40, 33, 17}, {5, 6}, true, ""},
+        AnimationCase{"exact_times_disagreeing.ani",
+                      {0, 1},
+                      {100, 100},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; файл записан не так, как его "
+                      "сохраняет редактор"},
+        AnimationCase{"exact_times_short.ani",
+                      {0, 1},
+                      {33, 33},
+                      {5, 6},
+                      false,
+                      "Анимированный курсор: 2 кадра, 2 шага; файл записан не так, как его "
+                      "сохраняет редактор"},
+        AnimationCase{"xcursor_times",
+                      {0, 1, 2, 3},
+                      {40, 33, 17, 1234},
+                      {5, 6},
+                      false,
+                      "Курсор Xcursor: в файле 4 изображения (32 × 32); открыто 32 × 32, 32 бита, "
+                      "переведено в чёрно-белое"},
         AnimationCase{"steps_256.ani",
                       alternating(256),
-                      std::vector<std::uint32_t>(256, 1),
+                      std::vector<std::uint32_t>(256, 17),
                       {5, 6},
                       true,
                       ""}),
@@ -187,24 +211,39 @@ TEST(AnimationFixtures, EachHasARow) {
         (void)entry;
         ++invalid;
     }
-    EXPECT_EQ(valid, 10u);
+    EXPECT_EQ(valid, 14u);
     EXPECT_EQ(invalid, 9u);
 }
 
 // Frames alike are stored once and shown by the order; a still run of one drawing too.
-TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStep) {
+// Each time is written as the nearest 1/60 s for Windows, and exactly where that is not it.
+TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStepAndTime) {
     Document a, b;
     b.setCell(4, 4, CellKind::Inverse);
-    const Cursor cursor(std::vector<Frame>{{a, 6}, {b, 6}, {a, 6}, {a, 2}});
+    const Cursor cursor(std::vector<Frame>{{a, 100}, {b, 100}, {a, 40}, {a, 10000}, {a, 10}});
     const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
     const Result<AnimationParts> parts = readAnimation(bytes);
     ASSERT_TRUE(parts.ok()) << parts.message();
     EXPECT_EQ(parts->frames.size(), 2u);
-    EXPECT_EQ(parts->steps, (std::vector<std::uint32_t>{0, 1, 0, 0}));
-    EXPECT_EQ(parts->ticks, (std::vector<std::uint32_t>{6, 6, 6, 2}));
+    EXPECT_EQ(parts->steps, (std::vector<std::uint32_t>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(parts->ms, (std::vector<std::uint32_t>{100, 100, 40, 10000, 10}));
     for (const auto frame : parts->frames) {
         EXPECT_EQ(frame.size(), 326u);
     }
+    // The chunks between the header and the frames, as Windows reads the rates.
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+               std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    };
+    const std::size_t rate = 12 + 8 + 36 + 8 + 4 * 5;  // after the header and "seq "
+    ASSERT_EQ(std::string(bytes.begin() + rate, bytes.begin() + rate + 4), "rate");
+    EXPECT_EQ(word(rate + 4), 20u);
+    const std::uint32_t ticks[] = {6, 6, 2, 600, 1};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(word(rate + 8 + 4 * i), ticks[i]) << i;
+    const std::size_t exact = rate + 8 + 20;
+    ASSERT_EQ(std::string(bytes.begin() + exact, bytes.begin() + exact + 4), "msec");
+    EXPECT_EQ(word(exact + 4), 20u);
+
     const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
     ASSERT_TRUE(opened.ok());
     EXPECT_FALSE(opened->converted);
@@ -213,12 +252,12 @@ TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStep) {
 
 // Frames that differ in one cell, wherever it lies, are each stored; the same again is not.
 TEST(AnimationWriter, TellsApartFramesThatDifferInOneCellAnywhere) {
-    std::vector<Frame> frames{{Document(), 6}};
+    std::vector<Frame> frames{{Document(), 100}};
     for (const auto& [column, row] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{0, 31},
                                       std::pair{31, 31}, std::pair{17, 9}}) {
         Document one;
         one.setCell(column, row, CellKind::White);
-        frames.push_back({one, 6});
+        frames.push_back({one, 100});
     }
     frames.push_back(frames[3]);
     const std::vector<std::uint8_t> bytes = encodeAnimation(Cursor(frames));
@@ -233,7 +272,8 @@ TEST(AnimationWriter, TellsApartFramesThatDifferInOneCellAnywhere) {
 TEST(AnimationWriter, AFrameInAnotherLayoutMakesTheFileConverted) {
     Document a, b;
     b.setCell(4, 4, CellKind::Inverse);
-    std::vector<std::uint8_t> bytes = encodeAnimation(Cursor(std::vector<Frame>{{a, 6}, {b, 6}}));
+    std::vector<std::uint8_t> bytes =
+        encodeAnimation(Cursor(std::vector<Frame>{{a, 100}, {b, 100}}));
     const Result<AnimationParts> parts = readAnimation(bytes);
     ASSERT_TRUE(parts.ok());
     // The second frame's colours-used field: 2 where the editor writes 0.
@@ -242,7 +282,16 @@ TEST(AnimationWriter, AFrameInAnotherLayoutMakesTheFileConverted) {
     const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
     ASSERT_TRUE(opened.ok()) << opened.message();
     EXPECT_TRUE(opened->converted);
-    EXPECT_EQ(opened->cursor, Cursor(std::vector<Frame>{{a, 6}, {b, 6}}));
+    EXPECT_EQ(opened->cursor, Cursor(std::vector<Frame>{{a, 100}, {b, 100}}));
+}
+
+// Times that are whole 1/60 s need no exact chunk: the file is as Windows programs write it.
+TEST(AnimationWriter, WritesNoExactTimesWhereTheRatesSayThem) {
+    const Cursor cursor(std::vector<Frame>{{Document(), 100}, {Document(), 50}, {Document(), 17}});
+    const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("msec"), std::end("msec") - 1),
+              bytes.end());
+    EXPECT_EQ(readAnimation(bytes)->ms, (std::vector<std::uint32_t>{100, 50, 17}));
 }
 
 }  // namespace

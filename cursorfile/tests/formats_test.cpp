@@ -47,7 +47,7 @@ TEST_P(EveryFormat, ReadsBackWhatItWrites) {
         document.setHotspot({3, 29});
         return document;
     };
-    const Cursor cursor({Frame{drawing(1), 3}, Frame{drawing(2), 12}, Frame{drawing(3), 7}});
+    const Cursor cursor({Frame{drawing(1), 40}, Frame{drawing(2), 200}, Frame{drawing(3), 117}});
 
     const Result<std::vector<std::uint8_t>> bytes = format.encode(cursor, "x");
     ASSERT_TRUE(bytes.ok()) << bytes.message();

@@ -449,7 +449,7 @@ TEST(OpenCursor, XcursorFramesOfDifferentPixelSizesAreAllKept) {
     const CellKind middles[] = {CellKind::Black, CellKind::White, CellKind::Black};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(opened->cursor.frame(i).document.cell(16, 16), middles[i]) << "frame " << i;
-        EXPECT_EQ(opened->cursor.frame(i).ticks, ticksFromMs(40 + 10 * static_cast<int>(i)));
+        EXPECT_EQ(opened->cursor.frame(i).ms, 40 + 10 * i);
     }
 }
 

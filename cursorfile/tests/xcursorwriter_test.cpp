@@ -160,9 +160,8 @@ TEST(XcursorExport, ReplacesAnExistingFile) {
 TEST(XcursorExport, AnAnimationHoldsEveryFrameAtEverySizeWithItsDelay) {
     TempDir dir;
     std::vector<Frame> frames;
-    const std::uint32_t ticks[] = {6, 1, 30};  // 100, 17 and 500 ms
-    for (unsigned i = 0; i < 3; ++i)
-        frames.push_back(Frame{randomDocument(10 + i, {4, 9}), ticks[i]});
+    const std::uint32_t ms[] = {100, 17, 40};
+    for (unsigned i = 0; i < 3; ++i) frames.push_back(Frame{randomDocument(10 + i, {4, 9}), ms[i]});
     // One hotspot for the whole cursor: the first frame's.
     frames[2].document.setHotspot({20, 20});
     const fs::path path = dir / "wait";
@@ -171,7 +170,7 @@ TEST(XcursorExport, AnAnimationHoldsEveryFrameAtEverySizeWithItsDelay) {
     std::unique_ptr<XcursorImages, ImagesDeleter> all(XcursorFilenameLoadAllImages(path.c_str()));
     ASSERT_TRUE(all);
     ASSERT_EQ(all->nimage, 9);
-    const int delays[] = {100, 17, 500};
+    const int delays[] = {100, 17, 40};
     for (int n = 1; n <= 3; ++n)
         for (int f = 0; f < 3; ++f) {
             const XcursorImage& image = *all->images[(n - 1) * 3 + f];
@@ -235,7 +234,7 @@ std::vector<std::uint8_t> libXcursorBytes(const Cursor& cursor) {
             image->size = static_cast<XcursorDim>(picture.nominalSize);
             image->xhot = static_cast<XcursorDim>(picture.xhot);
             image->yhot = static_cast<XcursorDim>(picture.yhot);
-            image->delay = count > 1 ? static_cast<XcursorUInt>(msFromTicks(frame.ticks)) : 0;
+            image->delay = count > 1 ? static_cast<XcursorUInt>(frame.ms) : 0;
             std::copy(picture.pixels.begin(), picture.pixels.end(), image->pixels);
         }
     LibXcursorMemory memory;

@@ -53,7 +53,7 @@ CursorSet fullSet() {
             // An animation has one hotspot: the first frame's.
             Document drawing = randomDrawing(200 + 10 * static_cast<unsigned>(role) + i);
             if (i > 0) drawing.setHotspot(frames.front().document.hotspot());
-            frames.push_back({drawing, 3 + i});
+            frames.push_back({drawing, 40 + 10 * i});
         }
         set.set(role, Cursor(frames));
     }
@@ -357,7 +357,25 @@ TEST(SetImport, AnAnimatedFileStaysAnimatedThroughSetSchemeAndTheme) {
     ASSERT_TRUE(theme) << theme.message();
     EXPECT_EQ(theme->cursor.frameCount(), expected->cursor.frameCount());
     for (std::size_t i = 0; i < theme->cursor.frameCount(); ++i)
-        EXPECT_EQ(theme->cursor.frame(i).ticks, expected->cursor.frame(i).ticks) << i;
+        EXPECT_EQ(theme->cursor.frame(i).ms, expected->cursor.frame(i).ms) << i;
+}
+
+// Delays of no whole 1/60 s survive the set's animated cursor and the theme built from it.
+TEST(SetImport, AnXcursorAnimationKeepsEveryDelayThroughTheSetAndBack) {
+    TempDir dir;
+    const auto opened = openCursorFile(fixture("animated/valid/xcursor_times"));
+    ASSERT_TRUE(opened) << opened.message();
+    CursorSet set;
+    set.set(RoleId::Watch, opened->cursor);
+    ASSERT_TRUE(writeSetFolder(dir / "set", set, {}));
+    const auto kept = readSetFolder(dir / "set");
+    ASSERT_TRUE(kept) << kept.message();
+    ASSERT_TRUE(buildSet(kept->cursors, {}, {dir / "theme", BuildTarget::Xcursor}));
+    const auto theme = openCursorFile(dir / "theme" / "cursors" / "watch");
+    ASSERT_TRUE(theme) << theme.message();
+    std::vector<std::uint32_t> delays;
+    for (const Frame& frame : theme->cursor.frames()) delays.push_back(frame.ms);
+    EXPECT_EQ(delays, (std::vector<std::uint32_t>{40, 33, 17, 1234}));
 }
 
 TEST(SetImport, SchemePathsOutsideItsFolderAreNeverRead) {

@@ -513,8 +513,8 @@ struct PictureFramesCase {
     const char* name;
     const char* file;  // under data/frames/
     PictureFrames asked;
-    std::vector<std::uint32_t> ticks;  // of each frame
-    bool blackColumns;                 // frame n is black in its first 8 (n + 1) columns, else rows
+    std::vector<std::uint32_t> ms;  // of each frame
+    bool blackColumns;              // frame n is black in its first 8 (n + 1) columns, else rows
     Hotspot hotspot;
     const char* notice;
 };
@@ -530,10 +530,10 @@ TEST_P(PictureFramesImport, GivesEveryFrameWithItsTime) {
     EXPECT_TRUE(imported->converted);
     EXPECT_EQ(imported->notice.shown(), c.notice);
     const Cursor& cursor = imported->cursor;
-    ASSERT_EQ(cursor.frameCount(), c.ticks.size());
+    ASSERT_EQ(cursor.frameCount(), c.ms.size());
     for (std::size_t n = 0; n < cursor.frameCount(); ++n) {
         const Frame& frame = cursor.frame(n);
-        EXPECT_EQ(frame.ticks, c.ticks[n]) << "frame " << n;
+        EXPECT_EQ(frame.ms, c.ms[n]) << "frame " << n;
         EXPECT_EQ(frame.document.hotspot(), c.hotspot) << "frame " << n;
         const int edge = 8 * static_cast<int>(n + 1);
         for (int row = 0; row < kCursorSize; ++row)
@@ -545,8 +545,8 @@ TEST_P(PictureFramesImport, GivesEveryFrameWithItsTime) {
     }
 }
 
-// 50 ms and 200 ms in 1/60 s; a GIF frame without a delay is shown for the default time.
-const std::vector<std::uint32_t> kGifTicks{3, 12, kDefaultFrameTicks};
+// 50 ms and 200 ms, exactly; a GIF frame without a delay is shown for the default time.
+const std::vector<std::uint32_t> kGifMs{50, 200, kDefaultFrameMs};
 // Black and white only: the cells map back exactly, and only the hotspot is missing.
 constexpr char kGifNotice[] =
     "Анимация GIF из 3 кадров. Записи hotspot нет, активная точка — клетка (1, 1)";
@@ -555,14 +555,14 @@ INSTANTIATE_TEST_SUITE_P(Import, PictureFramesImport,
                          ::testing::Values(PictureFramesCase{"gif_opened",
                                                              "animated_3_frames.gif",
                                                              PictureFrames::One,
-                                                             kGifTicks,
+                                                             kGifMs,
                                                              true,
                                                              {0, 0},
                                                              kGifNotice},
                                            PictureFramesCase{"gif_as_frames",
                                                              "animated_3_frames.gif",
                                                              PictureFrames::Strip,
-                                                             kGifTicks,
+                                                             kGifMs,
                                                              true,
                                                              {0, 0},
                                                              kGifNotice},
@@ -570,7 +570,7 @@ INSTANTIATE_TEST_SUITE_P(Import, PictureFramesImport,
                                                "strip_as_frames",
                                                "strip_4_frames.png",
                                                PictureFrames::Strip,
-                                               std::vector<std::uint32_t>(4, kDefaultFrameTicks),
+                                               std::vector<std::uint32_t>(4, kDefaultFrameMs),
                                                false,
                                                {5, 7},
                                                "Рисунок 128 × 32 разрезан на 4 кадра"}),

@@ -208,7 +208,7 @@ TEST(InstallIntoTheme, EveryNameOfEveryRoleIsFoundByLibXcursorAfterInstallingThe
 TEST(InstallIntoTheme, AnAnimationPlaysInAnyRole) {
     Scratch scratch;
     const fs::path icons = scratch / "icons";
-    const Cursor animation(std::vector<Frame>{{roleDrawing(3), 6}, {roleDrawing(4), 30}});
+    const Cursor animation(std::vector<Frame>{{roleDrawing(3), 100}, {roleDrawing(4), 500}});
     for (const char* role : {"left_ptr", "watch"})
         ASSERT_EQ(outcomeText(installIntoTheme(animation, request(icons, role))), "installed")
             << role;

@@ -69,6 +69,8 @@ struct Observed {
     bool needsKeeping = false;
     CanvasView view;
     bool allFramesMark = false;
+    bool transparentBackgroundMark = false;
+    bool playing = false;
     bool onionSkinMark = false;
     std::vector<std::uint32_t> canvas;
     QStringList windows;  // each visible window but the main one: its class, name and title
@@ -103,10 +105,13 @@ void trigger(MainWindow& form, const char* name) {
     form.findChild<QAction*>(QString::fromLatin1(name))->trigger();
 }
 
-// The current frame transformed by the function the row names.
+// The current frame transformed by the function the row names; of one frame among several,
+// so the hotspot stays where it was.
 template <Document (*apply)(const Document&)>
 bool transformed(const Observed& start, const Observed& after) {
-    return after.document() == apply(start.document());
+    Document expected = apply(start.document());
+    expected.setHotspot(start.document().hotspot());
+    return start.cursor.frameCount() > 1 && after.document() == expected;
 }
 
 const Effect kEffects[] = {
@@ -115,6 +120,12 @@ const Effect kEffects[] = {
      .arrange = [](MainWindow& form) { form.setGrid(false); }},
     {.objectName = "off",
      .holds = [](const Observed&, const Observed& after) { return !after.view.grid; }},
+    {.objectName = "newAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return start.cursor != Cursor() && after.cursor == Cursor() && after.canUndo &&
+                    !after.needsKeeping;
+         }},
     {.objectName = "openAction", .opens = "curedit::OpenDialog"},
     {.objectName = "saveAction", .opens = "curedit::SaveDialog"},
     {.objectName = "importPngAction", .opens = "Импорт из PNG"},
@@ -168,6 +179,12 @@ const Effect kEffects[] = {
          [](const Observed&, const Observed& after) {
              return after.selection == CellRect{0, 0, 32, 32};
          }},
+    {.objectName = "transparentBackgroundAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return start.transparentBackgroundMark && !after.transparentBackgroundMark &&
+                    after.cursor == start.cursor;
+         }},
     {.objectName = "mirrorLeftRightAction", .holds = transformed<mirrorLeftRight>},
     {.objectName = "mirrorTopBottomAction", .holds = transformed<mirrorTopBottom>},
     {.objectName = "rotateClockwiseAction", .holds = transformed<rotateClockwise>},
@@ -217,6 +234,12 @@ const Effect kEffects[] = {
                     after.document() == start.document();
          }},
     {.objectName = "frameTimeAction", .opens = "frameTimeDialog"},
+    {.objectName = "playAction",
+     .holds =
+         [](const Observed& start, const Observed& after) {
+             return !start.playing && after.playing && after.cursor == start.cursor &&
+                    after.frame == start.frame;
+         }},
     {.objectName = "previousFrameAction",
      .holds = [](const Observed&, const Observed& after) { return after.frame == 0; }},
     {.objectName = "nextFrameAction",
@@ -319,6 +342,8 @@ class TestActions : public QObject {
         seen.needsKeeping = session.needsKeeping();
         seen.view = form->view();
         seen.allFramesMark = actionNamed("allFramesAction")->isChecked();
+        seen.transparentBackgroundMark = actionNamed("transparentBackgroundAction")->isChecked();
+        seen.playing = form->playing() && actionNamed("playAction")->isChecked();
         seen.onionSkinMark = actionNamed("onionSkinAction")->isChecked();
         seen.canvas = form->canvas().backbuf().pixels;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -494,6 +519,47 @@ class TestActions : public QObject {
             const QString built = mnemonicProblems(items);
             QVERIFY2(built.isEmpty(), qPrintable(built));
         }
+    }
+
+    // With the Latin layout on, Alt and the key under a menu's Russian letter open that menu,
+    // and in it the key under an item's letter picks the item, wherever the focus is.
+    void menusOpenByTheKeyUnderTheirLetter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("С under C") << int(Qt::Key_C) << QStringLiteral("gridMenu");
+        QTest::newRow("Ф under A") << int(Qt::Key_A) << QStringLiteral("fileMenu");
+        QTest::newRow("П under G") << int(Qt::Key_G) << QStringLiteral("editMenu");
+        QTest::newRow("К under R") << int(Qt::Key_R) << QStringLiteral("framesMenu");
+        QTest::newRow("И under B") << int(Qt::Key_B) << QStringLiteral("viewMenu");
+        QTest::newRow("А under F") << int(Qt::Key_F) << QStringLiteral("helpMenu");
+    }
+    void menusOpenByTheKeyUnderTheirLetter() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        auto* opened = form->findChild<QMenu*>(menu);
+        QVERIFY(opened);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        QTRY_COMPARE(form->menuBar()->activeAction(), opened->menuAction());
+        QTRY_VERIFY(opened->isVisible());
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QTRY_VERIFY(!opened->isVisible());
+    }
+    void anItemIsPickedByTheKeyUnderItsLetter() {
+        auto* edit = form->findChild<QMenu*>(QStringLiteral("editMenu"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QSignalSpy mirrored(actionNamed("mirrorLeftRightAction"), &QAction::triggered);
+        QTest::keyClick(edit, Qt::Key_Q);  // Й: no item has it
+        QVERIFY(edit->isVisible());
+        QTest::keyClick(edit, Qt::Key_Y);  // Н: «Отразить слева &направо»
+        QCOMPARE(mirrored.count(), 1);
+        QTRY_VERIFY(!edit->isVisible());
+        // A key beside the letters: Ё of «Выделить вс&ё».
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTRY_VERIFY(edit->isVisible());
+        QSignalSpy selected(actionNamed("selectAllAction"), &QAction::triggered);
+        QTest::keyClick(edit, Qt::Key_QuoteLeft);
+        QCOMPARE(selected.count(), 1);
     }
 
     void mnemonicsAreFoundAsTheMenuShowsThem() {

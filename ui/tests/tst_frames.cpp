@@ -3,11 +3,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "core/preview.h"
@@ -22,6 +27,8 @@ using namespace curedit;
 
 class TestFrames : public QObject {
     Q_OBJECT
+
+    static constexpr std::size_t indices[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 
     std::unique_ptr<MainWindow> form;
 
@@ -128,10 +135,110 @@ class TestFrames : public QObject {
         QCOMPARE(dialog->intValue(), 100);
         dialog->setIntValue(25);
         dialog->accept();
-        QCOMPARE(form->session().cursor().frame(0).ticks, 2u);
-        QCOMPARE(strip()->caption(), QStringLiteral("Кадр 1 из 1, 33 мс"));
+        QCOMPARE(form->session().cursor().frame(0).ms, 25u);
+        QCOMPARE(strip()->caption(), QStringLiteral("Кадр 1 из 1, 25 мс"));
         form->undo();
-        QCOMPARE(form->session().cursor().frame(0).ticks, kDefaultFrameTicks);
+        QCOMPARE(form->session().cursor().frame(0).ms, kDefaultFrameMs);
+    }
+
+    // The dialog offers every frame itself, checked at first with «Ко всем кадрам».
+    void theTimeDialogSetsEveryFrameWhenAsked() {
+        makeTwoFrames();
+        const auto ask = [&](bool everyFrame, int ms) {
+            item("frameTimeAction")->trigger();
+            auto* dialog = form->findChild<QInputDialog*>(QStringLiteral("frameTimeDialog"));
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->isVisible());
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("everyFrameBox"));
+            QVERIFY(box && box->isVisible());
+            QCOMPARE(box->isChecked(), item("allFramesAction")->isChecked());
+            box->setChecked(everyFrame);
+            dialog->setIntValue(ms);
+            dialog->accept();
+            QTRY_VERIFY(!form->findChild<QInputDialog*>(QStringLiteral("frameTimeDialog")));
+        };
+        ask(false, 40);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(form->session().cursor().frame(0).ms, 100u);
+        QCOMPARE(form->session().cursor().frame(1).ms, 40u);
+        item("allFramesAction")->trigger();
+        ask(true, 45);
+        if (QTest::currentTestFailed()) return;
+        for (const Frame& frame : form->session().cursor().frames()) QCOMPARE(frame.ms, 45u);
+        form->undo();  // one step for both
+        QCOMPARE(form->session().cursor().frame(0).ms, 100u);
+        QCOMPARE(form->session().cursor().frame(1).ms, 40u);
+        // Unchecked there, only the current frame takes it, whatever the menu says.
+        ask(false, 70);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(form->session().cursor().frame(0).ms, 100u);
+        QCOMPARE(form->session().cursor().frame(1).ms, 70u);
+    }
+
+    // More frames than fit: the wheel scrolls the run, and the current frame comes back into
+    // view with a neighbour whenever it changes.
+    void theStripScrollsAndKeepsTheCurrentFrameInView() {
+        for (int i = 0; i < 11; ++i) key(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        QCOMPARE(form->session().currentFrame(), std::size_t{11});
+        const std::size_t shown =
+            std::size_t(std::count_if(std::begin(indices), std::end(indices), [&](std::size_t i) {
+                return !strip()->frameRect(i).isEmpty();
+            }));
+        QVERIFY(shown >= 3 && shown < 12);
+        QCOMPARE(strip()->first(), 12 - shown);
+        const auto wheel = [&](int notches) {
+            QWheelEvent turn(QPointF(10, 10), strip()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                             QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(strip(), &turn);
+        };
+        wheel(-3);  // up: back
+        QCOMPARE(strip()->first(), 9 - shown);
+        QCOMPARE(form->session().currentFrame(), std::size_t{11});  // scrolling chooses nothing
+        wheel(-100);
+        QCOMPARE(strip()->first(), std::size_t{0});
+        QTest::mouseClick(strip(), Qt::LeftButton, {}, strip()->frameRect(1).center());
+        QCOMPARE(form->session().currentFrame(), std::size_t{1});
+        wheel(100);
+        QCOMPARE(strip()->first(), 12 - shown);
+        key(QKeySequence(Qt::Key_PageDown));  // frame 2, out of view
+        QCOMPARE(strip()->first(), std::size_t{1});
+        QVERIFY(!strip()->frameRect(3).isEmpty());
+    }
+
+    // Space in the strip, or the item, plays the frames each for its time from the current
+    // one on; a timer runs only while they play, set to the next change.
+    void playingShowsTheFramesInTurnWithOneTimerOnlyWhilePlaying() {
+        QVERIFY(!item("playAction")->isEnabled());
+        makeTwoFrames();  // 100 and 250 ms
+        form->goToFrame(0);
+        QVERIFY(item("playAction")->isEnabled());
+        QVERIFY(!form->findChild<QTimer*>(QStringLiteral("playTimer")));
+        strip()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), strip());
+        QTest::keyClick(strip(), Qt::Key_Space);
+        QVERIFY(form->playing());
+        QVERIFY(item("playAction")->isChecked());
+        auto* timer = form->findChild<QTimer*>(QStringLiteral("playTimer"));
+        QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+        QVERIFY(timer->interval() > 50 && timer->interval() <= 100);
+        QTRY_COMPARE(form->session().currentFrame(), std::size_t{1});
+        // Set to the end of the second frame's 250 ms, however late this looks.
+        QVERIFY(form->findChild<QTimer*>(QStringLiteral("playTimer"))->interval() <= 250);
+        QTRY_COMPARE(form->session().currentFrame(), std::size_t{0});  // round again
+        QCOMPARE(form->findChildren<QTimer*>(QStringLiteral("playTimer")).size(), 1);
+        QTest::keyClick(strip(), Qt::Key_Space);
+        QVERIFY(!form->playing());
+        QVERIFY(!item("playAction")->isChecked());
+        QTRY_VERIFY(!form->findChild<QTimer*>(QStringLiteral("playTimer")));
+
+        // From the menu; a press on the drawing stops it, at the frame it shows.
+        item("playAction")->trigger();
+        QVERIFY(form->playing());
+        const std::size_t shown = form->session().currentFrame();
+        paint(1, 1);
+        QVERIFY(!form->playing());
+        QCOMPARE(cell(shown, 1, 1), CellKind::Black);
     }
 
     void transformationsActOnTheCurrentFrameOrOnAll() {
@@ -148,6 +255,17 @@ class TestFrames : public QObject {
         form->undo();  // one step for both
         QCOMPARE(cell(0, 0, 0), CellKind::Black);
         QCOMPARE(cell(1, 31, 0), CellKind::Black);
+    }
+
+    void onlyATransformationOfEveryFrameMovesTheHotspot() {
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+Right")));
+        for (const Frame& frame : form->session().cursor().frames())
+            QCOMPARE(frame.document.hotspot(), (Hotspot{15, 15}));
+        item("allFramesAction")->trigger();
+        key(QKeySequence(QStringLiteral("Ctrl+Shift+Right")));
+        for (const Frame& frame : form->session().cursor().frames())
+            QCOMPARE(frame.document.hotspot(), (Hotspot{16, 15}));
     }
 
     void theFrameBeneathShowsOnlyWhenAskedFor() {

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -784,6 +785,44 @@ class TestMainWindow : public QObject {
         form->undo();
         QVERIFY(form->document() == before);
         QCOMPARE(shown(windowPixels(), 22 * 5 + 5, 22 * 5 + 5), kGreen);
+    }
+
+    // Ctrl+N and an open that replace unsaved work say in the status line that «Отменить»
+    // brings it back; one that replaces nothing unsaved says nothing.
+    void newAndOpenOverUnsavedWorkSayThatUndoBringsItBack() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("a.cur"));
+        QVERIFY(writeCursorFile(path.toStdString(), withCell(0, 0, CellKind::Black)).ok());
+        auto* status = form->findChild<QStatusBar*>(QStringLiteral("statusLine"));
+        QVERIFY(status);
+        const QString said =
+            QStringLiteral("Несохранённые изменения заменены; «Отменить» (Ctrl+Z) вернёт их");
+
+        QVERIFY(form->openFile(path));  // the empty start had nothing unsaved
+        QCOMPARE(status->currentMessage(), QString());
+        form->changeDocument(withCell(5, 5, CellKind::Inverse));
+        const Document edited = form->document();
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(form->document() == Document());
+        QVERIFY(form->filePath().isEmpty());
+        QVERIFY(!form->isModified());
+        QCOMPARE(status->currentMessage(), said);
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);  // one step
+        QVERIFY(form->document() == edited);
+        QCOMPARE(form->filePath(), path);
+        QVERIFY(form->isModified());
+        QCOMPARE(status->currentMessage(), QString());
+
+        QVERIFY(form->openFile(path));  // the same file again, over the changes
+        QCOMPARE(status->currentMessage(), said);
+        status->clearMessage();
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);  // nothing was unsaved
+        QVERIFY(form->document() == Document());
+        QCOMPARE(status->currentMessage(), QString());
+        QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);  // already new: no step
+        QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form->filePath(), path);
     }
 
     void convertedOpenIsMarkedAndNeverProposedOverItsOriginal() {

@@ -94,8 +94,8 @@ class TestPictures : public QObject {
         QCOMPARE(form->session().currentFrame(), std::size_t{1});
         for (const Frame& frame : cursor.frames())
             QCOMPARE(frame.document.hotspot(), (Hotspot{9, 10}));
-        QCOMPARE(cursor.frame(1).ticks, 3u);   // 50 ms
-        QCOMPARE(cursor.frame(2).ticks, 12u);  // 200 ms
+        QCOMPARE(cursor.frame(1).ms, 50u);
+        QCOMPARE(cursor.frame(2).ms, 200u);
         QCOMPARE(cell(1, 7, 20), CellKind::Black);
         QCOMPARE(cell(1, 8, 20), CellKind::White);
         QCOMPARE(cell(7, 20, 31), CellKind::Black);  // the strip's last square, black all over

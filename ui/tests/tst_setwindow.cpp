@@ -38,7 +38,7 @@ const QString kData = QStringLiteral(CURSORFILE_TEST_DATA);
 // Every kind of cell, the hotspot at (31, 31).
 const QString kAllKinds = kData + QStringLiteral("/valid/all_kinds.cur");
 const QString kDefault = kData + QStringLiteral("/valid/default.cur");
-// Two frames of 10 ticks each.
+// Two frames of 10/60 s each.
 const QString kTwoFrames = kData + QStringLiteral("/animated/valid/one_rate.ani");
 
 std::filesystem::path encoded(const QString& path) {

@@ -404,9 +404,9 @@ class TestTools : public QObject {
         QVERIFY(form->document() == d);
     }
 
-    // A selection dragged out, moved by the pointer and the arrows, each move one step; the
-    // outline follows it.
-    void selectionMovesAndEachMoveIsOneStep() {
+    // A selection dragged out, moved by the pointer, one step, and by a run of arrows, one
+    // step too; the outline follows it.
+    void selectionMovesByADragAndARunOfArrowsEachOneStep() {
         Document d;
         d.setCell(2, 2, CellKind::Black);
         d.setCell(3, 2, CellKind::White);
@@ -433,12 +433,11 @@ class TestTools : public QObject {
             QCOMPARE(window.pixelColor(corner), QColor(Qt::black));                 // a dash
             QCOMPARE(window.pixelColor(corner + QPoint(4, 0)), QColor(Qt::white));  // a gap
         }
-        // Three steps back to the start.
+        // Two steps back to the start.
         form->undo();
         QCOMPARE(canvas->selectionOutline(), std::optional<PixelRect>());
-        QCOMPARE(form->document().cell(6, 6), CellKind::Black);
+        QCOMPARE(form->document().cell(7, 6), CellKind::Black);
         QVERIFY(!form->session().selection());
-        form->undo();
         form->undo();
         QVERIFY(form->document() == d);
     }
@@ -496,6 +495,9 @@ class TestTools : public QObject {
         QCOMPARE(png.pixel(1, 0), qRgb(0, 255, 0));
         QCOMPARE(qAlpha(png.pixel(1, 1)), 0);
 
+        // The pointer gone from the drawing, the paste lands at its top-left cell.
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(client(), &left);
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{0, 0, 2, 2})));
         QCOMPARE(form->document().cell(0, 0), CellKind::Black);
@@ -510,6 +512,37 @@ class TestTools : public QObject {
         QCOMPARE(form->document(), Document());
         form->undo();
         QVERIFY(form->document() == d);
+    }
+
+    // With the pointer over the drawing the paste lands there, pulled back to lie on the
+    // drawing whole; its transparent cells leave the drawing showing unless «Прозрачный фон»
+    // is off.
+    void aPasteLandsAtThePointerAndItsTransparentCellsCoverNothing() {
+        Document d;
+        for (int column = 0; column < kCursorSize; ++column) d.setCell(column, 20, CellKind::White);
+        form->changeDocument(d);
+        QGuiApplication::clipboard()->setMimeData(
+            clipboardData(Patch{2, 1, {CellKind::Black, CellKind::Transparent}}));
+        pointer(QEvent::MouseMove, {12, 20}, Qt::NoButton, Qt::NoButton);
+        QVERIFY(
+            form->findChild<QAction*>(QStringLiteral("transparentBackgroundAction"))->isChecked());
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{12, 20, 2, 1})));
+        QCOMPARE(form->document().cell(12, 20), CellKind::Black);
+        QCOMPARE(form->document().cell(13, 20), CellKind::White);
+        QCOMPARE(shownAt({13, 20}), QColor(Qt::white));
+        // Switched off, the floating cells cover what is beneath, as one step.
+        trigger("transparentBackgroundAction");
+        QCOMPARE(form->document().cell(13, 20), CellKind::Transparent);
+        form->undo();
+        QCOMPARE(form->document().cell(13, 20), CellKind::White);
+        QVERIFY(
+            !form->findChild<QAction*>(QStringLiteral("transparentBackgroundAction"))->isChecked());
+        // At the right edge it is pulled back onto the drawing.
+        pointer(QEvent::MouseMove, {31, 5}, Qt::NoButton, Qt::NoButton);
+        QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form->session().selection(), (std::optional<CellRect>(CellRect{30, 5, 2, 1})));
+        trigger("transparentBackgroundAction");
     }
 
     // Copied and pasted in the own form, every kind comes back exactly, also where the PNG

@@ -17,11 +17,11 @@ using testing::readBytes;
 using testing::TempDir;
 
 // A drawing told apart by one black cell, with its hotspot.
-Frame frameMarked(int column, Hotspot hotspot, std::uint32_t ticks = kDefaultFrameTicks) {
+Frame frameMarked(int column, Hotspot hotspot, std::uint32_t ms = kDefaultFrameMs) {
     Frame frame;
     frame.document.setCell(column, 0, CellKind::Black);
     frame.document.setHotspot(hotspot);
-    frame.ticks = ticks;
+    frame.ms = ms;
     return frame;
 }
 
@@ -43,16 +43,16 @@ struct Files {
 TEST(GatherFrames, TakesEveryFileInOrderWithOneHotspot) {
     Files files;
     files.cursors["a"] =
-        Cursor(std::vector<Frame>{frameMarked(0, {3, 4}, 2), frameMarked(1, {3, 4}, 9)});
-    files.cursors["b"] = Cursor(std::vector<Frame>{frameMarked(2, {9, 9}, 30)});
+        Cursor(std::vector<Frame>{frameMarked(0, {3, 4}, 20), frameMarked(1, {3, 4}, 90)});
+    files.cursors["b"] = Cursor(std::vector<Frame>{frameMarked(2, {9, 9}, 300)});
     const Result<GatheredFrames> gathered = gatherFrames({"a", "b", "a"}, files.reader());
     ASSERT_TRUE(gathered.ok()) << gathered.message();
     ASSERT_EQ(gathered->frames.size(), 5u);
     const int marked[] = {0, 1, 2, 0, 1};
-    const std::uint32_t ticks[] = {2, 9, 30, 2, 9};
+    const std::uint32_t ms[] = {20, 90, 300, 20, 90};
     for (std::size_t n = 0; n < 5; ++n) {
         EXPECT_EQ(gathered->frames[n].document.cell(marked[n], 0), CellKind::Black) << n;
-        EXPECT_EQ(gathered->frames[n].ticks, ticks[n]) << n;
+        EXPECT_EQ(gathered->frames[n].ms, ms[n]) << n;
         EXPECT_EQ(gathered->frames[n].document.hotspot(), (Hotspot{3, 4})) << n;
     }
     EXPECT_TRUE(gathered->hotspotsMoved);
@@ -68,7 +68,7 @@ TEST(GatherFrames, GivesTheTimeAndHotspotAsked) {
     how.hotspot = Hotspot{1, 1};
     const Result<GatheredFrames> gathered = gatherFrames({"a"}, files.reader(), how);
     ASSERT_TRUE(gathered.ok()) << gathered.message();
-    for (const Frame& frame : gathered->frames) EXPECT_EQ(frame.ticks, 15u);
+    for (const Frame& frame : gathered->frames) EXPECT_EQ(frame.ms, 250u);
     EXPECT_FALSE(gathered->hotspotsMoved);
 }
 

@@ -39,14 +39,14 @@ Cursor sampleDrawing(int seed) {
     return Cursor(document);
 }
 
-// Frames of the sample drawings from seed on, each shown for its own number of ticks, all
+// Frames of the sample drawings from seed on, each shown for its own time, all
 // with the first one's hotspot, as the editor's animations have.
 Cursor sampleAnimation(int seed, int frames) {
     std::vector<Frame> all;
     for (int i = 0; i < frames; ++i) {
         Document document = sampleDrawing(seed + i).frame(0).document;
         document.setHotspot(sampleDrawing(seed).frame(0).document.hotspot());
-        all.push_back(Frame{document, 3u + static_cast<unsigned>(i)});
+        all.push_back(Frame{document, 40u + static_cast<unsigned>(i)});
     }
     return Cursor(all);
 }

@@ -15,7 +15,7 @@ from pathlib import Path
 
 from make_fixtures import cursor
 from make_import_fixtures import (BLACK, TRANSPARENT, WHITE, bitmap_of, directory, frames,
-                                  riff_chunk, riff_list)
+                                  riff_chunk, riff_list, xcursor)
 
 HERE = Path(__file__).resolve().parent / "animated"
 
@@ -55,6 +55,17 @@ def icons(count, hotx=5, hoty=6):
     return [standard_cursor(frame(n), hotx, hoty) for n in range(count)]
 
 
+# Opaque black, opaque white, transparent: what an Xcursor frame takes exactly.
+XCURSOR_PIXELS = {BLACK: 0xFF000000, WHITE: 0xFFFFFFFF, TRANSPARENT: 0}
+
+
+def xcursor_frame(n, delay):
+    """Frame n as a 32 x 32 Xcursor image of nominal size 32, hotspot (5, 6), shown delay ms."""
+    pixels = b"".join(struct.pack("<I", XCURSOR_PIXELS[frame(n)(x, y)])
+                      for y in range(32) for x in range(32))
+    return (32, struct.pack("<9I", 36, 0xFFFD0002, 32, 1, 32, 32, 5, 6, delay) + pixels)
+
+
 def valid_files():
     return {
         # The layout the editor writes: header, order, times, frames, in that order.
@@ -91,6 +102,19 @@ def valid_files():
         # One frame whose hotspot lies outside the drawing: moved, as for a still cursor.
         "one_frame_hotspot_300.ani": acon([anih(1, 1, 6, ICON_FLAG),
                                            frames(standard_cursor(frame(0), 300, 300))]),
+        # The editor's exact times beside the rates that Windows reads: 40 and 33 ms are both
+        # 2/60 s, 17 ms is 1/60 s.
+        "exact_times.ani": acon([anih(3, 3, 2, ICON_FLAG), words(b"rate", [2, 2, 1]),
+                                 words(b"msec", [40, 33, 17]), frames(*icons(3))]),
+        # Exact times that no longer agree with the rates (another program changed those), and
+        # too few of them: the rates are read.
+        "exact_times_disagreeing.ani": acon([anih(2, 2, 6, ICON_FLAG),
+                                             words(b"msec", [40, 100]), frames(*icons(2))]),
+        "exact_times_short.ani": acon([anih(2, 2, 2, ICON_FLAG), words(b"msec", [40]),
+                                       frames(*icons(2))]),
+        # Delays in ms that no 1/60 s says, for the trip through an animated cursor and back.
+        "xcursor_times": xcursor([xcursor_frame(n, delay)
+                                  for n, delay in enumerate([40, 33, 17, 1234])]),
         # The most steps there may be.
         "steps_256.ani": acon([anih(2, 256, 1, ICON_FLAG | SEQUENCE_FLAG),
                                words(b"seq ", [n % 2 for n in range(256)]), frames(*icons(2))]),

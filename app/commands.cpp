@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -309,8 +310,11 @@ int runBatchConvert(const BatchConvertCommand& command, const DrawingReader& rea
 }
 
 int runAnimate(const AnimateCommand& command, const DrawingReader& read) {
+    // The output looked at once: while it does not exist, no frame is.
+    const std::optional<FileId> output =
+        command.output != kStandardOutput ? fileId(command.output) : std::nullopt;
     for (const std::string& path : command.frames)
-        if (command.output != kStandardOutput && sameFile(command.output, path))
+        if (output && fileId(path) == output)
             return refuse(
                 Text(CUREDIT_TEXT("Commands", "«%1» — это сам входной файл, он не перезаписан."),
                      {Text::verbatim(command.output)})

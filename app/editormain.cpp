@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
@@ -23,7 +22,6 @@
 #include "cursorfile/pngimage.h"
 #include "exchange/imageimport.h"
 #include "ui/bitmaps.h"
-#include "ui/helptexts.h"
 #include "ui/mainwindow.h"
 #include "ui/qttranslations.h"
 
@@ -116,12 +114,7 @@ int runEditor(char* programName, const std::string& file, Language language) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.curedit.curedit"));
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));
 
-    BuiltinBitmaps bitmaps;
-    if (const Status loaded = loadBuiltinBitmaps(bitmaps); !loaded) {
-        QMessageBox::critical(nullptr, programTitle(), QString::fromStdString(loaded.message()));
-        return 1;
-    }
-    MainWindow window(std::move(bitmaps));
+    MainWindow window(builtinBitmaps());
     // The same rule again, now with the choice as Qt reads the settings: it takes entries of
     // more shapes than the reading before Qt did.
     useLanguage(languageToSpeak(window.settings().language(), processEnvironment()));

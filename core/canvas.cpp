@@ -137,15 +137,18 @@ void Canvas::setShown(int edge) {
             for (int x = 0; x < edge; ++x) backdrop_.at(x, y) = from[std::min(x, bg.width - 1)];
         }
     }
-    const Bitmap& shownBackground = background();
-    backgroundFits_ = atLeast(shownBackground, edge, edge);
+    backgroundFits_ = atLeast(background(), edge, edge);
+    backgroundSameAsAbove_.clear();
+}
+
+void Canvas::findRepeatedBackgroundRows() {
+    const Bitmap& bg = background();
+    const int edge = shown();
     backgroundSameAsAbove_.assign(static_cast<std::size_t>(edge), false);
-    if (!backgroundFits_) return;
     for (int y = 1; y < edge; ++y) {
-        const std::uint32_t* row =
-            &shownBackground.pixels[static_cast<std::size_t>(y) * shownBackground.width];
+        const std::uint32_t* row = &bg.pixels[static_cast<std::size_t>(y) * bg.width];
         backgroundSameAsAbove_[static_cast<std::size_t>(y)] =
-            std::equal(row, row + edge, row - shownBackground.width);
+            std::equal(row, row + edge, row - bg.width);
     }
 }
 
@@ -389,6 +392,8 @@ void Canvas::composeByRows(const Document& document, const CanvasView& view) {
     // The square's width, but not as a constant: GCC copies a constant size inline
     // (rep movsq), which takes longer for these rows than the C library's memcpy.
     const std::size_t shownBytes = cellBytes + restBytes;
+    // Cells that cover the square leave the background unread: its pages are not even touched.
+    if (covered < width && backgroundSameAsAbove_.empty()) findRepeatedBackgroundRows();
     const Bitmap& bg = background();
     auto bgRow = [&bg](int y) { return &bg.pixels[static_cast<std::size_t>(y) * bg.width]; };
     // Where the background repeats its row above, so does the canvas beside the cells.

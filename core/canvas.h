@@ -195,8 +195,9 @@ class Canvas {
     bool backgroundFits_ = false;  // the background covers the square
     Tiles tiles_;
     // backgroundSameAsAbove_[y]: the background's row y equals its row y - 1 over the shown
-    // square's width; prepared with standardSizes_ only.
+    // square's width; found when first needed (empty until then), with backgroundFits_ only.
     std::vector<bool> backgroundSameAsAbove_;
+    void findRepeatedBackgroundRows();
     const Bitmap& background() const {
         return backdrop_.width > 0 ? backdrop_ : bitmaps_.background;
     }

@@ -4,6 +4,16 @@
 
 namespace curedit {
 
+void PixelBuffer::copyWrapped() {
+    own_.assign(wrapped_, wrapped_ + wrappedCount_);
+    wrapped_ = nullptr;
+    wrappedCount_ = 0;
+}
+
+bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 void blit(Bitmap& dst, int dx, int dy, const Bitmap& src, int sx, int sy, int w, int h,
           RasterOp op) {
     // Clip the block against the source, then against the destination, moving both corners

@@ -9,16 +9,66 @@ namespace curedit {
 
 // Pixels as a screen holds them, for the canvas and the previews alike.
 
+// The pixels of a bitmap: its own, or read-only pixels kept elsewhere that outlive it (the
+// built-in bitmaps, in the program's image), which are wrapped rather than copied. Only reading
+// leaves wrapped pixels wrapped: the first write through a buffer copies them into its own, so
+// they are never written. Reading through a non-const buffer counts as writing.
+class PixelBuffer {
+  public:
+    PixelBuffer() = default;
+    PixelBuffer(std::size_t count, std::uint32_t fill) : own_(count, fill) {}
+    static PixelBuffer wrapping(const std::uint32_t* pixels, std::size_t count) {
+        PixelBuffer buffer;
+        buffer.wrapped_ = pixels;
+        buffer.wrappedCount_ = count;
+        return buffer;
+    }
+
+    // Whether the pixels are wrapped, not the buffer's own.
+    bool wraps() const { return wrapped_ != nullptr; }
+
+    std::size_t size() const { return wrapped_ ? wrappedCount_ : own_.size(); }
+    bool empty() const { return size() == 0; }
+    const std::uint32_t* data() const { return wrapped_ ? wrapped_ : own_.data(); }
+    std::uint32_t* data() {
+        if (wrapped_) copyWrapped();
+        return own_.data();
+    }
+    const std::uint32_t* begin() const { return data(); }
+    const std::uint32_t* end() const { return data() + size(); }
+    std::uint32_t* begin() { return data(); }
+    std::uint32_t* end() { return data() + size(); }
+    const std::uint32_t& operator[](std::size_t i) const { return data()[i]; }
+    std::uint32_t& operator[](std::size_t i) { return data()[i]; }
+
+    friend bool operator==(const PixelBuffer& a, const PixelBuffer& b);
+
+  private:
+    void copyWrapped();
+
+    std::vector<std::uint32_t> own_;
+    const std::uint32_t* wrapped_ = nullptr;
+    std::size_t wrappedCount_ = 0;
+};
+
 // A plain RGB32 raster: pixel (x, y) is pixels[y * width + x], rows top to bottom, each
 // pixel 0xFFRRGGBB, the memory layout of QImage::Format_RGB32. The top byte is always 0xFF.
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    PixelBuffer pixels;
 
     Bitmap() = default;
     Bitmap(int w, int h, std::uint32_t fill = 0xFF000000u)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+    // A bitmap over w x h pixels kept elsewhere, laid out as above, for as long as they live.
+    static Bitmap wrapping(int w, int h, const std::uint32_t* pixels) {
+        Bitmap bitmap;
+        bitmap.width = w;
+        bitmap.height = h;
+        bitmap.pixels = PixelBuffer::wrapping(pixels, static_cast<std::size_t>(w) * h);
+        return bitmap;
+    }
 
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }

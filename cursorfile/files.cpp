@@ -90,21 +90,23 @@ fs::path followLinks(fs::path path) {
     return path;
 }
 
-// Reads at most limit + 1 bytes, so that a file grown past the limit is noticed without
-// reading it all. The buffer starts at the size the file had when it was opened (expected),
-// and grows only if the file turns out longer, so a small file never costs a buffer of the
-// limit's size.
+// Reads at most limit + 1 bytes of a regular file, so that a file grown past the limit is
+// noticed without reading it all. The buffer starts at the size the file had when it was
+// opened (expected) and one byte more, and grows only if the file turns out longer, so a small
+// file never costs a buffer of the limit's size. A regular file gives less than asked only at
+// its end: the file is what it held then, with no further read to find the end.
 bool readUpTo(int fd, std::size_t limit, std::size_t expected, std::vector<std::uint8_t>& bytes) {
     bytes.assign(std::min(expected, limit) + 1, 0);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        const std::size_t asked = bytes.size() - filled;
+        const ssize_t got = ::read(fd, bytes.data() + filled, asked);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (got == 0) break;
         filled += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < asked) break;
         if (filled == bytes.size() && filled <= limit)
             bytes.resize(std::min(limit + 1, 2 * bytes.size()), 0);
     }
@@ -209,25 +211,33 @@ Result<OpenedForReading> openForReading(const fs::path& path, std::uintmax_t max
     if (name.empty() || name.find('\0') != std::string::npos)
         return Opened::failure(CUREDIT_TEXT("Files", "недопустимое имя файла"));
 
-    // Looked at before opening: opening a FIFO could wait for a writer for ever, and a huge
-    // file is refused without reading it.
+    // What was opened is judged, never the name: opened without blocking, a FIFO never waits
+    // for a writer, and a huge file is refused before anything of it is read.
     const bool follow = links == Links::Follow;
+    auto judge = [maxBytes](const struct stat& info) -> std::optional<Text> {
+        if (S_ISDIR(info.st_mode)) return CUREDIT_TEXT("Files", "это каталог");
+        if (!S_ISREG(info.st_mode)) return kNotARegularFile;
+        if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+            return Text(CUREDIT_TEXT("Files", "файл слишком велик (%1)"),
+                        {bytesText(static_cast<std::uintmax_t>(info.st_size))});
+        return std::nullopt;
+    };
     struct stat info {};
-    if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
-        return Opened::failure(errnoReason(errno, FileAction::Open));
-    if (S_ISDIR(info.st_mode)) return Opened::failure(CUREDIT_TEXT("Files", "это каталог"));
-    if (!S_ISREG(info.st_mode)) return Opened::failure(kNotARegularFile);
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        return Opened::failure(Text(CUREDIT_TEXT("Files", "файл слишком велик (%1)"),
-                                    {bytesText(static_cast<std::uintmax_t>(info.st_size))}));
-
     const int fd = ::open(path.c_str(),
                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
-    if (fd < 0) return Opened::failure(errnoReason(errno, FileAction::Open));
-    // The path may have been replaced since stat; judge what was actually opened.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd < 0) {
+        // The name says why, as it would have before any opening: a link not followed is not
+        // a regular file, and what it is comes before whether it may be read.
+        const int openError = errno;
+        if ((follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+            return Opened::failure(errnoReason(errno, FileAction::Open));
+        if (std::optional<Text> refused = judge(info)) return Opened::failure(std::move(*refused));
+        return Opened::failure(errnoReason(openError, FileAction::Open));
+    }
+    std::optional<Text> refused = ::fstat(fd, &info) == 0 ? judge(info) : kNotARegularFile;
+    if (refused) {
         ::close(fd);
-        return Opened::failure(kNotARegularFile);
+        return Opened::failure(std::move(*refused));
     }
     return OpenedForReading{fd, static_cast<std::uintmax_t>(info.st_size)};
 }

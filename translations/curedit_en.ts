@@ -324,17 +324,6 @@
     </message>
 </context>
 <context>
-    <name>Bitmaps</name>
-    <message>
-        <source>Не удалось загрузить встроенный рисунок %1.</source>
-        <translation>Could not load built-in picture %1.</translation>
-    </message>
-    <message>
-        <source>Встроенный рисунок %1 имеет неверный размер.</source>
-        <translation>Built-in picture %1 has the wrong size.</translation>
-    </message>
-</context>
-<context>
     <name>Clipboard</name>
     <message>
         <source>В буфере обмена нет рисунка.</source>

@@ -1,35 +1,43 @@
 #include "ui/bitmaps.h"
 
-#include <QString>
 #include <cstring>
 
-#include "core/text.h"
-
 namespace curedit {
+namespace {
 
-Status loadBuiltinBitmaps(BuiltinBitmaps& out) {
-    for (const BuiltinBitmapInfo& e : kBuiltinBitmaps) {
-        const QString path = QStringLiteral(":/res/bitmap%1.bmp").arg(e.number);
-        QImage image(path, "BMP");
-        if (image.isNull())
-            return Status::failure(
-                Text(CUREDIT_TEXT("Bitmaps", "Не удалось загрузить встроенный рисунок %1."),
-                     {Text::number(e.number)}));
-        if (image.width() != e.width || image.height() != e.height)
-            return Status::failure(
-                Text(CUREDIT_TEXT("Bitmaps", "Встроенный рисунок %1 имеет неверный размер."),
-                     {Text::number(e.number)}));
-        image = image.convertToFormat(QImage::Format_RGB32);
+struct EmbeddedBitmap {
+    int number;
+    int width;
+    int height;
+    const std::uint32_t* pixels;
+};
 
-        Bitmap& bitmap = e.member(out);
-        bitmap = Bitmap(e.width, e.height);
-        for (int y = 0; y < e.height; ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            // RGB32 keeps 0xFF in the top byte; force it so masks AND and OR as plain colours.
-            for (int x = 0; x < e.width; ++x) bitmap.at(x, y) = line[x] | 0xFF000000u;
-        }
+#include "ui/embeddedbitmaps.inc"
+
+constexpr const EmbeddedBitmap* embedded(int number) {
+    for (const EmbeddedBitmap& e : kEmbeddedBitmaps)
+        if (e.number == number) return &e;
+    return nullptr;
+}
+
+// The build takes every res/bitmap<n>.bmp; a file the list lacks, or of another size, stops it.
+constexpr bool embeddedAsListed() {
+    if (std::size(kEmbeddedBitmaps) != kBuiltinBitmaps.size()) return false;
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps) {
+        const EmbeddedBitmap* e = embedded(info.number);
+        if (!e || e->width != info.width || e->height != info.height) return false;
     }
-    return Status::success();
+    return true;
+}
+static_assert(embeddedAsListed(), "res/bitmap<n>.bmp and kBuiltinBitmaps disagree");
+
+}  // namespace
+
+BuiltinBitmaps builtinBitmaps() {
+    BuiltinBitmaps out;
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps)
+        info.member(out) = Bitmap::wrapping(info.width, info.height, embedded(info.number)->pixels);
+    return out;
 }
 
 QImage toImage(const Bitmap& bitmap) {

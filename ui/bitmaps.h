@@ -3,14 +3,12 @@
 #include <QImage>
 
 #include "core/canvas.h"
-#include "core/status.h"
 
 namespace curedit {
 
-// Loads the built-in bitmaps (kBuiltinBitmaps) from the program's resources
-// (":/res/bitmap<n>.bmp") into out. Fails, naming the bitmap, when one is missing or has the wrong
-// size; out is then left in an unspecified state.
-Status loadBuiltinBitmaps(BuiltinBitmaps& out);
+// The built-in bitmaps (kBuiltinBitmaps), each wrapping pixels the build put into the program
+// (res/embed_bitmaps.py): nothing is decoded or copied, and only the pages drawn from are read.
+BuiltinBitmaps builtinBitmaps();
 
 // A deep copy of a bitmap as an image, for the widgets that show one.
 QImage toImage(const Bitmap& bitmap);

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "core/document.h"
 #include "core/pixels.h"
@@ -763,6 +764,34 @@ TEST(Beneath, EachKindBeneathGivesItsOwnFaintColour) {
     EXPECT_EQ(canvas.backbuf().at(22 + middle, middle), rgb(255, 63, 63));
     EXPECT_EQ(canvas.backbuf().at(44 + middle, middle), rgb(191, 63, 63));
     EXPECT_EQ(canvas.backbuf().at(66 + middle, middle), kRed) << "nothing beneath";
+}
+
+// The program wraps its built-in pixels where they lie: every way of drawing reads them and
+// none copies them, and the picture is the one drawn from bitmaps of their own.
+TEST(WrappedBitmaps, AreDrawnFromWithoutACopy) {
+    BuiltinBitmaps wrapped;
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps) {
+        const Bitmap& own = *builtins().byNumber(info.number);
+        info.member(wrapped) = Bitmap::wrapping(own.width, own.height, own.pixels.data());
+    }
+    Canvas canvas(wrapped);
+    Canvas owning(builtins());
+    Document doc = randomDocument(5, {3, 4});
+    Document under = randomDocument(6, {});
+    for (const auto& [shown, s, grid] :
+         {std::tuple{704, 22, true}, std::tuple{704, 22, false}, std::tuple{704, 8, true},
+          std::tuple{704, 7, true}, std::tuple{1000, 30, true}, std::tuple{500, 15, false}}) {
+        if (canvas.shown() != shown) {
+            canvas.setShown(shown);
+            owning.setShown(shown);
+        }
+        doc.setCell(s, 31 - s, CellKind::Inverse);
+        canvas.frame(doc, {s, grid}, &under);
+        owning.frame(doc, {s, grid}, &under);
+        EXPECT_TRUE(canvas.backbuf().pixels == owning.backbuf().pixels) << shown << " " << s;
+    }
+    for (const BuiltinBitmapInfo& info : kBuiltinBitmaps)
+        EXPECT_TRUE(canvas.bitmaps().byNumber(info.number)->pixels.wraps()) << info.number;
 }
 
 }  // namespace

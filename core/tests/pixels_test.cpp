@@ -88,6 +88,39 @@ TEST(Blit, CopyAndAndOrWorkPerChannel) {
     EXPECT_EQ(orDst.at(1, 0), rgb(0xE0, 0xFF, 0x99));
 }
 
+// ---- wrapped pixels ------------------------------------------------------------------------
+
+TEST(WrappedBitmap, ReadsThePixelsWhereTheyLieAndCopiesOfItShareThem) {
+    const Bitmap owner = numbered(5, 3, 0x300000);
+    const Bitmap wrapped = Bitmap::wrapping(5, 3, owner.pixels.data());
+    const Bitmap copy = wrapped;
+    for (const Bitmap* b : {&wrapped, &copy}) {
+        EXPECT_TRUE(b->pixels.wraps());
+        EXPECT_EQ(b->pixels.data(), owner.pixels.data());
+        EXPECT_EQ(b->pixels.size(), 15u);
+        EXPECT_EQ(b->at(4, 2), owner.at(4, 2));
+    }
+    EXPECT_TRUE(wrapped.pixels == owner.pixels);
+    EXPECT_FALSE(owner.pixels.wraps());
+}
+
+TEST(WrappedBitmap, TakesItsOwnCopyAtTheFirstWriteAndLeavesTheWrappedPixelsAlone) {
+    const Bitmap owner = numbered(5, 3, 0x300000);
+    const Bitmap before = owner;
+    Bitmap wrapped = Bitmap::wrapping(5, 3, owner.pixels.data());
+    Bitmap other = wrapped;
+    wrapped.at(1, 1) = rgb(1, 2, 3);
+    EXPECT_FALSE(wrapped.pixels.wraps());
+    EXPECT_NE(wrapped.pixels.data(), owner.pixels.data());
+    EXPECT_EQ(wrapped.at(1, 1), rgb(1, 2, 3));
+    EXPECT_EQ(wrapped.at(2, 1), owner.at(2, 1)) << "the rest copied";
+    EXPECT_TRUE(owner.pixels == before.pixels);
+    EXPECT_TRUE(other.pixels.wraps()) << "a copy made before the write still wraps";
+    blit(other, 0, 0, numbered(2, 2, 0x400000), 0, 0, 2, 2, RasterOp::Copy);
+    EXPECT_FALSE(other.pixels.wraps());
+    EXPECT_TRUE(owner.pixels == before.pixels);
+}
+
 // ---- PixelRect -----------------------------------------------------------------------------
 
 TEST(PixelRect, UnitedIsTheBoundingRectangleAndIgnoresEmptyOnes) {

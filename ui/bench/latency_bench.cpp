@@ -48,12 +48,7 @@ class PaintEnd : public QObject {
 };
 
 void pressToPaint(benchmark::State& state) {
-    BuiltinBitmaps bitmaps;
-    if (!loadBuiltinBitmaps(bitmaps)) {
-        state.SkipWithError("no built-in bitmaps");
-        return;
-    }
-    auto window = std::make_unique<MainWindow>(std::move(bitmaps));
+    auto window = std::make_unique<MainWindow>(builtinBitmaps());
     window->show();
     QCoreApplication::processEvents();
     QWidget* client = window->centralWidget();

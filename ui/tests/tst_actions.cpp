@@ -28,7 +28,7 @@
 #include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
-using curedit::testing::builtins;
+using curedit::builtinBitmaps;
 
 namespace {
 
@@ -72,7 +72,7 @@ struct Observed {
     bool transparentBackgroundMark = false;
     bool playing = false;
     bool onionSkinMark = false;
-    std::vector<std::uint32_t> canvas;
+    PixelBuffer canvas;
     QStringList windows;  // each visible window but the main one: its class, name and title
     std::optional<Patch> clipboard;
     bool menuOpen = false;
@@ -371,7 +371,7 @@ class TestActions : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }

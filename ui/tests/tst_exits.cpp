@@ -109,7 +109,7 @@ class TestExits : public QObject {
     std::unique_ptr<MainWindow> form;
 
     std::unique_ptr<MainWindow> newEditor() {
-        auto editor = std::make_unique<MainWindow>(curedit::testing::builtins());
+        auto editor = std::make_unique<MainWindow>(curedit::builtinBitmaps());
         editor->show();
         return editor;
     }

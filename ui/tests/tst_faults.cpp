@@ -133,7 +133,7 @@ void TestFaults::faultLeavesDrawingAndFilesAndShowsOneMessage() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
 
-    auto form = std::make_unique<MainWindow>(builtins());
+    auto form = std::make_unique<MainWindow>(builtinBitmaps());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     Document drawing;

@@ -59,7 +59,7 @@ class TestFrames : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<MainWindow>(testing::builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -320,7 +320,7 @@ class TestFrames : public QObject {
         QVERIFY(form->saveFile(path).ok());
         QVERIFY(testing::fileBytes(path).startsWith("RIFF"));
         QVERIFY(!form->isModified());
-        MainWindow other(testing::builtins());
+        MainWindow other(builtinBitmaps());
         QVERIFY(other.openFile(path));
         QCOMPARE(other.session().cursor(), made);
         QVERIFY(!other.isModified());  // an exact copy

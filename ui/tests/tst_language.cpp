@@ -181,7 +181,7 @@ class TestLanguage : public QObject {
 
     void englishShowsNoRussianLetter() {
         QVERIFY2(useLanguage(Language::English), "the English translation is not built in");
-        MainWindow window(builtins());
+        MainWindow window(builtinBitmaps());
         window.show();
         const QStringList texts = everyText(window);
         // The walk saw the windows it opened.
@@ -202,7 +202,7 @@ class TestLanguage : public QObject {
 
     void russianShowsNoQtEnglishWord() {
         QVERIFY2(useLanguage(Language::Russian), "qtbase_ru is not installed");
-        MainWindow window(builtins());
+        MainWindow window(builtinBitmaps());
         window.show();
         const QStringList texts = everyText(window);
         QVERIFY2(texts.size() > 300, qPrintable(QString::number(texts.size())));
@@ -215,7 +215,7 @@ class TestLanguage : public QObject {
 
     void theMenuSwitchesEveryOpenWindowAndIsRemembered() {
         useLanguage(Language::Russian);
-        MainWindow window(builtins());
+        MainWindow window(builtinBitmaps());
         window.show();
         window.findChild<QAction*>(QStringLiteral("previewAction"))->trigger();
         QTemporaryDir set;
@@ -257,7 +257,7 @@ class TestLanguage : public QObject {
 
     void everyEnglishMenuItemHasItsOwnLetter() {
         QVERIFY(useLanguage(Language::English));
-        MainWindow window(builtins());
+        MainWindow window(builtinBitmaps());
         QStringList problems;
         const auto check = [&problems](const QList<QAction*>& items) {
             QSet<QChar> seen;

@@ -38,7 +38,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace curedit;
-using curedit::testing::builtins;
+using curedit::builtinBitmaps;
 
 namespace {
 
@@ -122,7 +122,7 @@ class TestLongRun : public QObject {
     void stepsWithPaintingSavesAndOpens() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 

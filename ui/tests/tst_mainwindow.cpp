@@ -41,7 +41,7 @@
 #include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
-using curedit::testing::builtins;
+using curedit::builtinBitmaps;
 using curedit::testing::PaintLog;
 
 namespace {
@@ -181,7 +181,7 @@ class TestMainWindow : public QObject {
     void restart() {
         curedit::testing::deleteWindowsBut(form.get());
         form.reset();
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -189,7 +189,7 @@ class TestMainWindow : public QObject {
   private slots:
     void init() {
         settings = std::make_unique<curedit::testing::ScratchSettings>();
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

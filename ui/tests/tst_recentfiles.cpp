@@ -92,7 +92,7 @@ void TestRecentFiles::cleanup() {
 void TestRecentFiles::newWindow() {
     deleteWindowsBut(form_.get());
     form_.reset();
-    form_ = std::make_unique<MainWindow>(builtins());
+    form_ = std::make_unique<MainWindow>(builtinBitmaps());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }

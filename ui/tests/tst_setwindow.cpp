@@ -129,7 +129,7 @@ class TestSetWindow : public QObject {
         QVERIFY(copyInto(kTwoFrames, set + QStringLiteral("/watch.ani")));
         // Not a role's name: the user's own, never touched.
         QVERIFY(writeBytes(set + QStringLiteral("/notes.txt"), "mine"));
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->showSetWindow(set);
@@ -290,7 +290,7 @@ class TestSetWindow : public QObject {
         QCOMPARE(QFileInfo::exists(roleFile(role, !animated)), false);
         if (sameBytes) QCOMPARE(fileBytes(roleFile(role, false)), fileBytes(file));
         // What the set holds now is what «Открыть» makes of the file.
-        MainWindow opener(builtins());
+        MainWindow opener(builtinBitmaps());
         QVERIFY(opener.openFile(file));
         QCOMPARE(*window()->cursors().find(role), opener.session().cursor());
         QCOMPARE(cursorIn(roleFile(role, animated)), opener.session().cursor());

@@ -20,7 +20,7 @@
 #include "ui/tests/uitestsupport.h"
 
 using namespace curedit;
-using curedit::testing::builtins;
+using curedit::builtinBitmaps;
 using curedit::testing::PaintLog;
 
 namespace {
@@ -105,7 +105,7 @@ class TestTools : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         form->setTool(Tool::Black);

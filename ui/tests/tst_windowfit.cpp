@@ -166,7 +166,7 @@ class TestWindowFit : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<MainWindow>(curedit::testing::builtins());
+        form = std::make_unique<MainWindow>(curedit::builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }

@@ -33,14 +33,6 @@ inline int visibleErrorBoxes() {
     return count;
 }
 
-// The program's own bitmaps, from its resources; a test cannot go on without them.
-inline BuiltinBitmaps builtins() {
-    BuiltinBitmaps bitmaps;
-    const Status loaded = loadBuiltinBitmaps(bitmaps);
-    if (!loaded) qFatal("%s", loaded.message().c_str());
-    return bitmaps;
-}
-
 // Points the editor's settings (recent files, the dialogs' folders) at a fresh scratch
 // configuration folder while it lives, so no test reads or writes the user's own and none
 // sees what another left.

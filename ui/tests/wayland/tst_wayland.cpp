@@ -158,7 +158,7 @@ class TestWayland : public QObject {
     std::unique_ptr<MainWindow> window;
 
     void showMainWindow() {
-        window = std::make_unique<MainWindow>(builtins());
+        window = std::make_unique<MainWindow>(builtinBitmaps());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get(), 5000));
     }

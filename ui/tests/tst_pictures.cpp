@@ -15,6 +15,7 @@
 
 #include "cursorfile/files.h"
 #include "cursorfile/pngimage.h"
+#include "ui/bitmaps.h"
 #include "ui/mainwindow.h"
 #include "ui/tests/uitestsupport.h"
 
@@ -70,7 +71,7 @@ class TestPictures : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<MainWindow>(testing::builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }

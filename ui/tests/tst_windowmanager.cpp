@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "ui/bitmaps.h"
 #include "ui/framestrip.h"
 #include "ui/mainwindow.h"
 #include "ui/opendialog.h"
@@ -56,7 +57,7 @@ class TestWindowManager : public QObject {
 
   private slots:
     void init() {
-        form = std::make_unique<MainWindow>(builtins());
+        form = std::make_unique<MainWindow>(builtinBitmaps());
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get(), kPatience));
         QVERIFY(QTest::qWaitForWindowActive(form.get(), kPatience));

@@ -193,15 +193,21 @@ Result<AnimationParts> readAnimation(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> encodeAnimation(std::span<const ByteView> steps,
                                           std::span<const std::uint32_t> ms) {
     // Frames alike are stored once, in the order first shown: found by a hash of their bytes,
-    // compared in full only when the hash is the same.
+    // compared in full only when the hash is the same. Alike means shown for the same 1/60 s
+    // too: some readers (Wine's user32) give a stored frame the time of the first step that
+    // shows it, whatever the rate of the others.
     std::vector<ByteView> stored;
+    std::vector<std::uint32_t> storedTicks;
     std::vector<std::uint32_t> sequence;
     std::unordered_multimap<std::uint64_t, std::uint32_t> byHash;
-    for (const ByteView step : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const ByteView step = steps[i];
+        const std::uint32_t tick = ticksFromMs(ms[i]);
         const std::uint64_t hash = hashOf(step);
         const auto [from, to] = byHash.equal_range(hash);
         const auto same = std::find_if(from, to, [&](const auto& entry) {
-            return std::equal(step.begin(), step.end(), stored[entry.second].begin(),
+            return storedTicks[entry.second] == tick &&
+                   std::equal(step.begin(), step.end(), stored[entry.second].begin(),
                               stored[entry.second].end());
         });
         if (same != to) {
@@ -211,6 +217,7 @@ std::vector<std::uint8_t> encodeAnimation(std::span<const ByteView> steps,
         sequence.push_back(static_cast<std::uint32_t>(stored.size()));
         byHash.emplace(hash, static_cast<std::uint32_t>(stored.size()));
         stored.push_back(step);
+        storedTicks.push_back(tick);
     }
     const bool withSequence = stored.size() < steps.size();
     std::vector<std::uint32_t> ticks;

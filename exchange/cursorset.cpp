@@ -8,6 +8,7 @@
 
 #include "cursorfile/ani.h"
 #include "cursorfile/cursorfile.h"
+#include "cursorfile/formats.h"
 #include "cursorfile/opencursor.h"
 #include "cursorfile/xcursorwriter.h"
 #include "exchange/scheme.h"
@@ -152,13 +153,12 @@ Text roleList(const std::vector<RoleId>& roles) {
 
 // A role's file: the exact 326-byte cursor of a still one, the animated cursor of more frames.
 std::vector<std::uint8_t> encodedRole(const Cursor& cursor) {
-    if (cursor.frameCount() > 1) return encodeAnimation(cursor);
-    const CursorBytes bytes = encodeCursor(cursor.frame(0).document);
-    return {bytes.begin(), bytes.end()};
+    // Neither format's encoder refuses a drawing.
+    return formatFor(cursor.frameCount() > 1).encode(cursor, {}).value();
 }
 
 std::string schemeFileOf(const CursorRole& role, bool animated) {
-    return std::string(role.windowsName) + (animated ? ".ani" : ".cur");
+    return roleFileName(role.windowsName, animated);
 }
 
 // The Windows scheme of set, as writeFolderWhole writes it.
@@ -191,7 +191,7 @@ Text roleCaption(RoleId role) {
 }
 
 fs::path roleFile(const fs::path& folder, RoleId role, bool animated) {
-    return folder / (std::string(cursorRole(role).x11Name) + (animated ? ".ani" : ".cur"));
+    return folder / roleFileName(cursorRole(role).x11Name, animated);
 }
 
 bool SetReport::failed() const {
@@ -316,8 +316,8 @@ Result<LoadedSet> importSet(const fs::path& source) {
         [](const CursorRole& role) {
             std::vector<std::string> names;
             for (const std::string_view base : {role.x11Name, role.windowsName})
-                for (const char* extension : {".cur", ".ani"})
-                    names.push_back(std::string(base) + extension);
+                for (const bool animated : {false, true})
+                    names.push_back(roleFileName(base, animated));
             return names;
         },
         true, "");

@@ -78,7 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, Animations,
     ::testing::Values(
         AnimationCase{
-            "seq_mixed_rates.ani", {0, 1, 2, 1, 0}, {100, 50, 200, 50, 500}, {5, 6}, true, ""},
+            // Frame 0 shown for two times: the editor would store it twice.
+            "seq_mixed_rates.ani",
+            {0, 1, 2, 1, 0},
+            {100, 50, 200, 50, 500},
+            {5, 6},
+            false,
+            "Анимированный курсор: 3 кадра, 5 шагов; файл записан не так, как его сохраняет "
+            "редактор"},
         AnimationCase{"one_rate.ani", {0, 1}, {167, 167}, {5, 6}, true, ""},
         AnimationCase{"seq_mixed_rates_other_order.ani",
                       {0, 1, 2, 1, 0},
@@ -220,13 +227,16 @@ TEST(AnimationFixtures, EachHasARow) {
 TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStepAndTime) {
     Document a, b;
     b.setCell(4, 4, CellKind::Inverse);
-    const Cursor cursor(std::vector<Frame>{{a, 100}, {b, 100}, {a, 40}, {a, 10000}, {a, 10}});
+    // Alike is the same picture for the same 1/60 s: a picture shown for another time is
+    // stored again, as some readers give a stored frame one time only.
+    const Cursor cursor(
+        std::vector<Frame>{{a, 100}, {b, 100}, {a, 40}, {a, 10000}, {a, 100}, {a, 10}, {b, 100}});
     const std::vector<std::uint8_t> bytes = encodeAnimation(cursor);
     const Result<AnimationParts> parts = readAnimation(bytes);
     ASSERT_TRUE(parts.ok()) << parts.message();
-    EXPECT_EQ(parts->frames.size(), 2u);
-    EXPECT_EQ(parts->steps, (std::vector<std::uint32_t>{0, 1, 0, 0, 0}));
-    EXPECT_EQ(parts->ms, (std::vector<std::uint32_t>{100, 100, 40, 10000, 10}));
+    EXPECT_EQ(parts->frames.size(), 5u);
+    EXPECT_EQ(parts->steps, (std::vector<std::uint32_t>{0, 1, 2, 3, 0, 4, 1}));
+    EXPECT_EQ(parts->ms, (std::vector<std::uint32_t>{100, 100, 40, 10000, 100, 10, 100}));
     for (const auto frame : parts->frames) {
         EXPECT_EQ(frame.size(), 326u);
     }
@@ -235,14 +245,14 @@ TEST(AnimationWriter, StoresFramesAlikeOnceAndKeepsEveryStepAndTime) {
         return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
                std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
     };
-    const std::size_t rate = 12 + 8 + 36 + 8 + 4 * 5;  // after the header and "seq "
+    const std::size_t rate = 12 + 8 + 36 + 8 + 4 * 7;  // after the header and "seq "
     ASSERT_EQ(std::string(bytes.begin() + rate, bytes.begin() + rate + 4), "rate");
-    EXPECT_EQ(word(rate + 4), 20u);
-    const std::uint32_t ticks[] = {6, 6, 2, 600, 1};
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(word(rate + 8 + 4 * i), ticks[i]) << i;
-    const std::size_t exact = rate + 8 + 20;
+    EXPECT_EQ(word(rate + 4), 28u);
+    const std::uint32_t ticks[] = {6, 6, 2, 600, 6, 1, 6};
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(word(rate + 8 + 4 * i), ticks[i]) << i;
+    const std::size_t exact = rate + 8 + 28;
     ASSERT_EQ(std::string(bytes.begin() + exact, bytes.begin() + exact + 4), "msec");
-    EXPECT_EQ(word(exact + 4), 20u);
+    EXPECT_EQ(word(exact + 4), 28u);
 
     const Result<OpenedCursor> opened = decodeAnyCursor(bytes, "x.ani");
     ASSERT_TRUE(opened.ok());

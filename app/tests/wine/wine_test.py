@@ -114,8 +114,9 @@ def difference(expected, actual):
     if len(actual) != len(expected):
         return "%d steps, not %d" % (len(actual), len(expected))
     found = []
+    # What each step shows is its masks: a frame stored twice shows as the same picture.
     for index, (want, got) in enumerate(zip(expected, actual)):
-        for key in ("rate", "frame", "hotspot"):
+        for key in ("rate", "hotspot"):
             if want[key] != got[key]:
                 found.append("step %d: %s %s, not %s" % (index, key, got[key], want[key]))
         for key in ("and", "xor"):
@@ -194,10 +195,7 @@ SCHEME_ROWS = {
     "plain_name": ("Wine probe", fixtures.ANIMATIONS, None),
     "cyrillic_name": ("Курсоры «проба»", fixtures.ANIMATIONS, None),
     "frame_shown_twice_with_two_times": (
-        "Wine probe times", {**fixtures.ANIMATIONS, **fixtures.FRAME_SHOWN_TWICE},
-        ("the .ani stores equal frames once, with a seq; Wine's user32 gives a frame one "
-         "time, that of the first step showing it, so the third step plays 4/60 s, not 20/60",
-         ("Pin", "step 2: rate 4, not 20"))),
+        "Wine probe times", {**fixtures.ANIMATIONS, **fixtures.FRAME_SHOWN_TWICE}, None),
     "reserved_characters": ("Probe: a/b?", fixtures.ANIMATIONS, None),
     "reserved_name": ("CON", fixtures.ANIMATIONS, None),
     "name_of_239_characters": (" ".join(["Длинное имя"] * 20), fixtures.ANIMATIONS, None),

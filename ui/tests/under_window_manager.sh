@@ -46,4 +46,8 @@ if [ -z "$managed" ]; then
     exit 1
 fi
 
+# Qt's xcb platform reads the keymap through libxkbcommon-x11, which hands strndup a string
+# that is not terminated within its buffer: the sanitizer's strict string checks would stop
+# there, in the system's library, before the test starts. Everything else stays checked.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 QT_QPA_PLATFORM=xcb "$@"

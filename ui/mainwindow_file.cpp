@@ -64,7 +64,7 @@ bool MainWindow::showOutcome(const DocumentFile::Outcome& outcome) {
     if (outcome.replacedUnsaved)
         statusBar()->showMessage(
             tr("Несохранённые изменения заменены; «Отменить» (Ctrl+Z) вернёт их"));
-    if (!outcome.notice.empty()) showNotice(QString::fromStdString(outcome.notice.shown()));
+    if (!outcome.notice.empty()) showNotice(toQString(outcome.notice));
     return true;
 }
 

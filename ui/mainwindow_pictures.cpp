@@ -8,6 +8,7 @@
 
 #include "exchange/imageimport.h"
 #include "ui/mainwindow.h"
+#include "ui/messages.h"
 #include "ui/pngexport.h"
 #include "usecases/frames.h"
 
@@ -49,9 +50,7 @@ bool MainWindow::insertFramesFrom(const QStringList& paths) {
     QStringList said;
     for (qsizetype i = 0; i < paths.size(); ++i)
         if (const Text& notice = gathered->notices[std::size_t(i)]; !notice.empty())
-            said << tr("«%1»: %2")
-                        .arg(QFileInfo(paths[i]).fileName(),
-                             QString::fromStdString(notice.shown()));
+            said << tr("«%1»: %2").arg(QFileInfo(paths[i]).fileName(), toQString(notice));
     if (!said.isEmpty()) showNotice(said.join(u'\n'));
     return true;
 }

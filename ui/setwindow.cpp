@@ -54,11 +54,9 @@ QString caption(RoleId role) {
     return QCoreApplication::translate("Roles", cursorRole(role).caption.data());
 }
 
-QString shown(const Text& text) { return QString::fromStdString(text.shown()); }
-
 QStringList lines(const std::vector<Text>& texts) {
     QStringList result;
-    for (const Text& text : texts) result << shown(text);
+    for (const Text& text : texts) result << toQString(text);
     return result;
 }
 
@@ -308,7 +306,7 @@ void SetWindow::reload() {
 }
 
 void SetWindow::refresh() {
-    if (!set_.readProblem().empty()) setStatus(shown(set_.readProblem()));
+    if (!set_.readProblem().empty()) setStatus(toQString(set_.readProblem()));
     undoAction_->setEnabled(set_.canUndo());
     shownFrames_.clear();
     refreshItems();
@@ -333,7 +331,7 @@ void SetWindow::refreshItem(RoleId role) {
     QString tip;
     if (report != reports.end() && !report->problem.empty()) {
         file = tr("не открывается");
-        tip = QString::fromStdString(report->problem.shown());
+        tip = toQString(report->problem);
     } else if (cursor) {
         file = QString::fromStdString(report != reports.end() ? report->source : std::string());
         tip = cursor->frameCount() > 1 ? tr("%1, кадров: %2").arg(file).arg(cursor->frameCount())
@@ -418,7 +416,7 @@ bool SetWindow::putFile(RoleId role, const QString& path) {
         return false;
     }
     QString said = tr("«%1»: поставлен «%2».").arg(caption(role), QFileInfo(path).fileName());
-    if (opened->converted && !opened->notice.empty()) said += u' ' + shown(opened->notice);
+    if (opened->converted && !opened->notice.empty()) said += u' ' + toQString(opened->notice);
     setStatus(said + u' ' + tr("Ctrl+Z — вернуть как было."));
     return true;
 }
@@ -476,7 +474,7 @@ void SetWindow::install(const QString& name, bool force) {
     // The whole set or nothing, as on the command line.
     const SetOutcome installed = installFromSet(set_, theme, iconsFolder_, force);
     refresh();
-    showOutcome(installed, tr("Установка"), shown(themeSelectionHowTo(theme)),
+    showOutcome(installed, tr("Установка"), toQString(themeSelectionHowTo(theme)),
                 [this, name] { install(name, true); });
     if (!installed) return;
     installed_ = name;
@@ -488,14 +486,14 @@ void SetWindow::applyTheme(const QString& name) {
     const Result<Text> applied = applyDesktopCursorTheme(name.toStdString());
     undoApply_->setEnabled(desktopCursorThemeRemembered());
     if (!applied) return showError(applied.text());
-    setStatus(shown(applied.value()));
+    setStatus(toQString(applied.value()));
 }
 
 void SetWindow::undoApply() {
     const Result<Text> undone = undoDesktopCursorTheme();
     undoApply_->setEnabled(desktopCursorThemeRemembered());
     if (!undone) return showError(undone.text());
-    setStatus(shown(undone.value()));
+    setStatus(toQString(undone.value()));
 }
 
 void SetWindow::askApplyName() {
@@ -520,12 +518,12 @@ void SetWindow::showOutcome(const SetOutcome& outcome, const QString& title, con
         case InstallOutcome::Installed:
             return showReport(title, outcome.report, after);
         case InstallOutcome::NotOurs:
-            return askNotOurs(shown(outcome.message), std::move(writeAnyway));
+            return askNotOurs(toQString(outcome.message), std::move(writeAnyway));
         case InstallOutcome::Failed:
             break;
     }
     const QStringList summary = lines(outcome.report.summary());
-    const QString message = shown(outcome.message);
+    const QString message = toQString(outcome.message);
     showError(summary.isEmpty() ? message : summary.join(u'\n') + u'\n' + message);
 }
 
@@ -614,7 +612,7 @@ void SetWindow::showError(const QString& message) {
         {.icon = QMessageBox::Warning, .text = message, .objectName = QStringLiteral("errorBox")});
 }
 
-void SetWindow::showError(const Text& message) { showError(shown(message)); }
+void SetWindow::showError(const Text& message) { showError(toQString(message)); }
 
 void SetWindow::askNotOurs(const QString& message, std::function<void()> write) {
     QMessageBox* box =

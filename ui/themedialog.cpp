@@ -95,8 +95,7 @@ ThemeDialog::ThemeDialog(const Cursor& cursor, QWidget* owner, std::filesystem::
 }
 
 void ThemeDialog::showNameProblem() {
-    const QString problem =
-        QString::fromStdString(themeNameProblem(name_->text().toUtf8().toStdString()).shown());
+    const QString problem = toQString(themeNameProblem(name_->text().toUtf8().toStdString()));
     nameProblem_->setText(problem);
     nameProblem_->setVisible(!problem.isEmpty());
     install_->setEnabled(problem.isEmpty());
@@ -115,7 +114,7 @@ void ThemeDialog::install(bool force) {
     // A report of an earlier install must not stand beside this one's question or error.
     report_->hide();
     const InstallResult result = installIntoTheme(cursor_, request);
-    const QString message = QString::fromStdString(result.message.shown());
+    const QString message = toQString(result.message);
     switch (result.outcome) {
         case InstallOutcome::NotOurs:
             askAboutForeignTheme(message);
@@ -127,10 +126,8 @@ void ThemeDialog::install(bool force) {
             break;
     }
     QString report = tr("Курсор установлен в тему «%1» как «%2».").arg(name_->text(), role->text());
-    if (hasInverseCells(cursor_))
-        report += u' ' + QString::fromStdString(Text(kInverseCellsText).shown());
-    report +=
-        QStringLiteral("\n\n") + QString::fromStdString(themeSelectionHowTo(request.name).shown());
+    if (hasInverseCells(cursor_)) report += u' ' + toQString(Text(kInverseCellsText));
+    report += QStringLiteral("\n\n") + toQString(themeSelectionHowTo(request.name));
     report_->setText(report);
     report_->show();
     close_->setText(tr("Закрыть"));

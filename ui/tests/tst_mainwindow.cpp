@@ -329,6 +329,42 @@ class TestMainWindow : public QObject {
         }
     }
 
+    // Every caption is whole: each word fits its label by the metrics the label lays it out
+    // with, and no ink lies in the label's first or last device column, where it would be cut.
+    void captionsAreWhole_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void captionsAreWhole() {
+        QFETCH(QString, name);
+        auto* label = child<QLabel>(qPrintable(name));
+        for (const QString& word : label->text().split(QLatin1Char(' ')))
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(word) <=
+                         label->contentsRect().width() - 2,
+                     qPrintable(word + " is wider than its label"));
+        const QImage window = windowPixels();
+        const QRect device = QRectF(QPointF(label->mapTo(form.get(), QPoint(0, 0))) * dpr(),
+                                    QSizeF(label->size()) * dpr())
+                                 .toRect();
+        auto inkIn = [&](int x) {
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                const QColor c = window.pixelColor(x, y);
+                if (std::abs(c.red() - kBackground.red()) +
+                        std::abs(c.green() - kBackground.green()) +
+                        std::abs(c.blue() - kBackground.blue()) >
+                    60)
+                    return true;
+            }
+            return false;
+        };
+        int inked = 0;
+        for (int x = device.left(); x <= device.right(); ++x) inked += inkIn(x) ? 1 : 0;
+        QVERIFY2(inked > device.width() / 4, "the caption is not drawn");
+        QVERIFY2(!inkIn(device.left()), "cut at its left edge");
+        QVERIFY2(!inkIn(device.right()), "cut at its right edge");
+    }
+
     void paletteSwatches() {
         const struct {
             const char* name;

@@ -927,6 +927,24 @@ class TestMainWindow : public QObject {
         QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
     }
 
+    // Sizes, types and dates in the file dialog's detail view are whole, however long.
+    void fileDialogShowsItsDetailsWhole() {
+        QTemporaryDir dir;
+        QVERIFY(curedit::testing::writeBytes(dir.filePath(QStringLiteral("a.png")), "x"));
+        QVERIFY(curedit::testing::writeBytes(
+            dir.filePath(QStringLiteral("a rather long name of a picture.png")),
+            QByteArray(326, 'x')));
+        QVERIFY(curedit::testing::writeBytes(dir.filePath(QStringLiteral("big.png")),
+                                             QByteArray(12345678, 'x')));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+        child<QAction>("importPngAction")->trigger();
+        auto* dialog = form->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        const QString cut = curedit::testing::cutDetail(dialog, dir.path(), 4);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        dialog->reject();
+    }
+
     void aFolderThatCannotBeWrittenProposesHome() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

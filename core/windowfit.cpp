@@ -19,7 +19,7 @@ constexpr Run kRuns[] = {
     {432, false},           //
     {452, true},            // the cell-size bar and its box
     {664, false},           // the three buttons and the gaps between them
-    {697, true},            // the readout and the drawing tools
+    {697, true},            // the readout
     {698, false},           //
     {kDesignHeight, true},  // the frame strip, whose frames are drawn at actual size
 };

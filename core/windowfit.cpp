@@ -19,7 +19,7 @@ constexpr Run kRuns[] = {
     {432, false},           //
     {452, true},            // the cell-size bar and its box
     {664, false},           // the three buttons and the gaps between them
-    {697, true},            // the readout and the drawing tools
+    {697, true},            // the readout
     {698, false},           //
     {kDesignHeight, true},  // the frame strip, whose frames are drawn at actual size
 };
@@ -74,11 +74,24 @@ Extent firstClient(Extent room) {
     return {std::max(client.width, least.width), client.height};
 }
 
+PixelRect largestSquare(Extent client) {
+    const int edge = kCursorSize * largestCellSize(client);
+    // What the square and the column take together; the room beyond goes equally to both
+    // sides.
+    const int width = kBesideSquare + edge;
+    const int height = std::max(kDesignHeight, kAroundSquare + edge);
+    return {Canvas::kOriginX + std::max(0, (client.width - width) / 2),
+            Canvas::kOriginY + std::max(0, (client.height - height) / 2), edge, edge};
+}
+
 PixelRect placeInColumn(const PixelRect& designed, Extent client) {
+    const PixelRect square = largestSquare(client);
     const double scale = scaleOfGiving(client.height);
     const int top = static_cast<int>(std::lround(columnY(designed.y, scale)));
     const int bottom = static_cast<int>(std::lround(columnY(designed.y + designed.height, scale)));
-    return {designed.x + client.width - kDesignWidth, top, designed.width, bottom - top};
+    const int right = square.x + square.width + kBesideSquare - Canvas::kOriginX;
+    const int down = square.y - Canvas::kOriginY;
+    return {designed.x + right - kDesignWidth, top + down, designed.width, bottom - top};
 }
 
 }  // namespace curedit::windowfit

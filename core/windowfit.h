@@ -5,10 +5,10 @@
 namespace curedit {
 
 // The arithmetic of the main window's client area: the canvas square at
-// (Canvas::kOriginX, Canvas::kOriginY) and the palette column at the right. The column's
+// (Canvas::kOriginX, Canvas::kOriginY) and the palette column beside it. The column's
 // controls are placed for the first size, kDesignWidth x kDesignHeight, where 32 cells of
-// CanvasView::kDrawnCellSize fill the square; other sizes move and stretch them by
-// placeInColumn. All sizes are logical pixels.
+// CanvasView::kDrawnCellSize fill the square; other sizes move the square by largestSquare and
+// move and stretch the controls by placeInColumn. All sizes are logical pixels.
 namespace windowfit {
 
 inline constexpr int kDesignWidth = 1018;
@@ -36,11 +36,17 @@ Extent minimumClient();
 // where it fits; else as high as there is room for, and no wider than its cells need.
 Extent firstClient(Extent room);
 
+// The square of the largest cells in a client area (edge 32 x largestCellSize): at
+// (Canvas::kOriginX, Canvas::kOriginY) where the area is no larger than it and the column need;
+// in a larger one, as a maximised window has, the square and the column together are centred
+// across the area, and down it where it is higher than both.
+PixelRect largestSquare(Extent client);
+
 // Where a control placed at designed (in the first size's client area) goes in a client area
-// of another size: the column keeps to the right edge; where the area is lower than the
-// first size, the gaps and the buttons below the palette give up height (down to a part of
-// it) while the palette, the cell-size bar, the readout and the frame strip keep theirs. Higher
-// areas leave the column where it is.
+// of another size: the column keeps beside the square, at the first size's distance; where
+// the area is lower than the first size, the gaps and the buttons below the palette give up
+// height (down to a part of it) while the palette, the cell-size bar, the readout and the
+// frame strip keep theirs.
 PixelRect placeInColumn(const PixelRect& designed, Extent client);
 
 }  // namespace windowfit

@@ -2124,6 +2124,10 @@ other X11 desktops: XCURSOR_THEME=%1 in the session’s environment.</translatio
         <source>Указатель здесь сам рисунок. Инверсные точки указатель Wayland не показывает: они нарисованы под ним, как в таблице.</source>
         <translation>Here the pointer is the drawing itself. A Wayland pointer cannot show inverse pixels: they are drawn beneath it, as in the table.</translation>
     </message>
+    <message>
+        <source>В натуральную величину: 1× — точка рисунка на точку экрана</source>
+        <translation>Actual size: 1× is one cell to one screen pixel</translation>
+    </message>
 </context>
 <context>
     <name>curedit::RecentFilesMenu</name>

@@ -23,10 +23,13 @@ CanvasWidget::CanvasWidget(const Bitmap& backbuf, QWidget* parent)
 const CanvasWidget::DeviceSquare& CanvasWidget::square() const {
     const qreal ratio = devicePixelRatioF();
     const int edge = backbuf_.width;
-    if (square_.source.empty() || square_.ratio != ratio || square_.edge != edge) {
+    if (square_.source.empty() || square_.ratio != ratio || square_.edge != edge ||
+        square_.corner != corner_) {
         square_.ratio = ratio;
         square_.edge = edge;
-        square_.origin = static_cast<int>(std::lround(Canvas::kOriginX * ratio));
+        square_.corner = corner_;
+        square_.origin = QPoint(static_cast<int>(std::lround(corner_.x() * ratio)),
+                                static_cast<int>(std::lround(corner_.y() * ratio)));
         square_.size = static_cast<int>(std::lround(edge * ratio));
         square_.source.resize(static_cast<std::size_t>(square_.size));
         for (int x = 0; x < square_.size; ++x)
@@ -36,15 +39,22 @@ const CanvasWidget::DeviceSquare& CanvasWidget::square() const {
     return square_;
 }
 
+void CanvasWidget::setSquareCorner(QPoint corner) {
+    if (corner == corner_) return;
+    corner_ = corner;
+    // The old place is bare window now, and the new one shows the square.
+    update();
+}
+
 QPointF CanvasWidget::canvasPosition(QPointF logical) const {
     const DeviceSquare& s = square();
     // The device pixel under the pointer, then the canvas pixel it shows: the same formula as
     // the picture's, so a click lands on the cell it is seen on.
-    auto axis = [&](qreal value) {
-        const qreal device = std::floor(value * s.ratio - s.origin);
+    auto axis = [&](qreal value, int origin) {
+        const qreal device = std::floor(value * s.ratio - origin);
         return std::floor(device * s.edge / s.size);
     };
-    return QPointF(axis(logical.x()), axis(logical.y()));
+    return QPointF(axis(logical.x(), s.origin.x()), axis(logical.y(), s.origin.y()));
 }
 
 void CanvasWidget::rescale(const PixelRect& changed) {
@@ -79,13 +89,15 @@ void CanvasWidget::rescale(const PixelRect& changed) {
 
 QRect CanvasWidget::logicalRect(const PixelRect& rect) const {
     const DeviceSquare& s = square();
-    auto device = [&](int canvasPixel) {
-        return s.origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
+    auto device = [&](int canvasPixel, int origin) {
+        return origin + static_cast<qreal>(canvasPixel) * s.size / s.edge;
     };
-    const int left = static_cast<int>(std::floor(device(rect.x) / s.ratio));
-    const int top = static_cast<int>(std::floor(device(rect.y) / s.ratio));
-    const int right = static_cast<int>(std::ceil(device(rect.x + rect.width) / s.ratio));
-    const int bottom = static_cast<int>(std::ceil(device(rect.y + rect.height) / s.ratio));
+    const int left = static_cast<int>(std::floor(device(rect.x, s.origin.x()) / s.ratio));
+    const int top = static_cast<int>(std::floor(device(rect.y, s.origin.y()) / s.ratio));
+    const int right =
+        static_cast<int>(std::ceil(device(rect.x + rect.width, s.origin.x()) / s.ratio));
+    const int bottom =
+        static_cast<int>(std::ceil(device(rect.y + rect.height, s.origin.y()) / s.ratio));
     return QRect(left, top, right - left, bottom - top);
 }
 
@@ -137,9 +149,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         const QImage shown(reinterpret_cast<const uchar*>(backbuf_.pixels.data()), s.edge, s.edge,
                            static_cast<qsizetype>(backbuf_.width) * sizeof(std::uint32_t),
                            QImage::Format_RGB32);
-        painter.drawImage(QPoint(s.origin, s.origin), shown);
+        painter.drawImage(s.origin, shown);
     } else {
-        painter.drawImage(QPoint(s.origin, s.origin), scaled_);
+        painter.drawImage(s.origin, scaled_);
     }
     if (outline_) {
         // Black dashes over white ones, seen over cells of every kind.

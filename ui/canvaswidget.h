@@ -13,12 +13,12 @@ namespace curedit {
 // The main window's client area: the surface the canvas is shown on and the one that takes
 // the pointer, and with the keyboard focus the keys of the keyboard's cell. It shows backbuf, a
 // square of E x E pixels (704 in the window's first size), over exactly E x E logical pixels with
-// its corner at (10, 10), at any device pixel ratio: device pixel X of the square (counted from its
-// first device pixel, round(10 * ratio)) shows canvas pixel floor(X * E / round(E * ratio)), with
-// no smoothing, and the pointer maps back by the same formula, so every click lands on the cell it
-// is seen on. The controls of the main window are its children; pointer events over the bare
-// surface (and over labels, which pass them on) arrive here, and while a button is held the moves
-// keep coming with positions outside the window.
+// its corner at squareCorner() (10, 10 in the first size), at any device pixel ratio: device pixel
+// X of the square (counted from its first device pixel, round(corner * ratio)) shows canvas pixel
+// floor(X * E / round(E * ratio)), with no smoothing, and the pointer maps back by the same
+// formula, so every click lands on the cell it is seen on. The controls of the main window are its
+// children; pointer events over the bare surface (and over labels, which pass them on) arrive here,
+// and while a button is held the moves keep coming with positions outside the window.
 class CanvasWidget : public QWidget {
     Q_OBJECT
   public:
@@ -40,6 +40,11 @@ class CanvasWidget : public QWidget {
     void setCellCursor(std::optional<PixelRect> cell);
     // The cell cursor as shown: nullopt without the focus.
     std::optional<PixelRect> cellCursor() const;
+
+    // Where the square's corner lies, in logical pixels: (10, 10) unless the window's layout
+    // moves it.
+    void setSquareCorner(QPoint corner);
+    QPoint squareCorner() const { return corner_; }
 
     // The canvas pixel, counted from the canvas's top-left corner, that the device pixel under
     // a position in this widget's logical coordinates shows (outside the square the pixels go
@@ -78,10 +83,11 @@ class CanvasWidget : public QWidget {
     // The square's place and size on the device at the present ratio.
     struct DeviceSquare {
         qreal ratio = 1;
-        int edge = 0;                   // backbuf's edge it was made for
-        int origin = Canvas::kOriginX;  // first device pixel, on both axes
-        int size = 0;                   // device pixels on each axis
-        std::vector<int> source;        // canvas pixel shown by each device pixel
+        int edge = 0;             // backbuf's edge it was made for
+        QPoint corner;            // the logical corner it was made for
+        QPoint origin;            // its first device pixel
+        int size = 0;             // device pixels on each axis
+        std::vector<int> source;  // canvas pixel shown by each device pixel
     };
     const DeviceSquare& square() const;
     // Redraws the scaled copy where canvas pixels [changed] land; ratio 1 needs no copy.
@@ -93,6 +99,7 @@ class CanvasWidget : public QWidget {
     void updateCellCursor();
 
     const Bitmap& backbuf_;
+    QPoint corner_{Canvas::kOriginX, Canvas::kOriginY};
     bool composed_ = false;
     mutable DeviceSquare square_;
     QImage scaled_;        // the square as device pixels, when the ratio is not 1

@@ -1,7 +1,10 @@
 #include "ui/filetypes.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace curedit {
 
@@ -19,6 +22,18 @@ QAbstractFileIconProvider* translatedFileTypes() {
     // Never destroyed: its icons must not outlive the application at exit.
     static auto* const provider = new TranslatedFileTypes;
     return provider;
+}
+
+void setUpFileDialog(QFileDialog* dialog) {
+    dialog->setIconProvider(translatedFileTypes());
+    // Qt's own widths cut a size or a date («326…tes»).
+    auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details) return;
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 }  // namespace curedit

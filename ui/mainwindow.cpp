@@ -132,9 +132,9 @@ MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     // them anew from there.
     for (QWidget* control : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         designedColumn_.append({control, control->geometry()});
-    // The first size, until the screen is known: the client area plus the menu bar and the
-    // status line.
-    resize(windowfit::kDesignWidth,
+    // The first size, until the screen is known: the client area, the tools, the menu bar and
+    // the status line.
+    resize(windowfit::kDesignWidth + toolBar_->sizeHint().width(),
            windowfit::kDesignHeight +
                (menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height()) +
                statusBar()->sizeHint().height());
@@ -154,9 +154,8 @@ void MainWindow::buildControls() {
     palette_->setCurrent(tool_);
     connect(palette_, &Palette::toolClicked, this, &MainWindow::setTool);
 
-    // Beside the readout, in the row that keeps its height in every window.
-    toolBar_ = new ToolBar(client_);
-    toolBar_->setGeometry(752, 664, 136, 33);
+    toolBar_ = new ToolBar(this);
+    addToolBar(Qt::LeftToolBarArea, toolBar_);
     toolBar_->setCurrent(drawingTool_);
     connect(toolBar_, &ToolBar::toolClicked, this, &MainWindow::setDrawingTool);
 

@@ -222,6 +222,8 @@ void MainWindow::layoutClient() {
             {designed.x(), designed.y(), designed.width(), designed.height()}, client);
         control->setGeometry(placed.x, placed.y, placed.width, placed.height);
     }
+    const PixelRect square = windowfit::largestSquare(client);
+    client_->setSquareCorner(QPoint(square.x, square.y));
     const int largest = windowfit::largestCellSize(client);
     if (largest == largestCellSize_) return;
     // Cells at the largest size follow it as the window grows; a size chosen smaller stays.

@@ -366,6 +366,7 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Dial
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);  // nothing in it can use more room
     actualSize_ = new QLabel(this);
+    actualSize_->setObjectName(QStringLiteral("actualSizeCaption"));
     column->addWidget(actualSize_);
     table_ = new PreviewTable(this);
     table_->setObjectName(QStringLiteral("previewTable"));
@@ -390,7 +391,11 @@ PreviewWindow::PreviewWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Dial
 
 void PreviewWindow::retranslate() {
     setWindowTitle(tr("Просмотр"));
-    actualSize_->setText(tr("В натуральную величину"));
+    // Where interface pixels are larger than the screen's, a 1× picture looks smaller than
+    // the window's own pixels would make it: the caption says which pixels it counts.
+    actualSize_->setText(devicePixelRatioF() == 1
+                             ? tr("В натуральную величину")
+                             : tr("В натуральную величину: 1× — точка рисунка на точку экрана"));
     tryOnCaption_->setText(tr("Примерка: наведите указатель, щелчок оставляет отметку"));
     inverseNote_->setText(
         tr("Указатель здесь сам рисунок. Инверсные точки указатель Wayland "
@@ -432,7 +437,8 @@ void PreviewWindow::setVisible(bool visible) {
     QWidget* mainWindow = parentWidget();
     if (visible && !placed_ && mainWindow) {
         placed_ = true;
-        adjustSize();  // the layout's size, known before the first show
+        retranslate();  // the caption follows the screen's pixels, known now
+        adjustSize();   // the layout's size, known before the first show
         // This window's frame is not known until the window system has shown it; the main
         // window's decorations stand in for its own.
         const QRect mainFrame = mainWindow->frameGeometry();

@@ -544,7 +544,7 @@ void SetWindow::chooseBuild(BuildTarget target) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setIconProvider(translatedFileTypes());
+    setUpFileDialog(dialog);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QFileDialog::fileSelected, this,

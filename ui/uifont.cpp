@@ -32,13 +32,26 @@ QFont uiFont(int pointSize) {
 }
 
 void fitCaption(QLabel* label, const QString& widest) {
+    // From the plain font each time, so that a caption of another language gets its own fit.
     QFont font = label->font();
+    font.setStretch(QFont::AnyStretch);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QStringList words = widest.split(QLatin1Char(' '));
+    auto longest = [&words](const QFont& f) {
+        const QFontMetrics metrics(f);
+        int most = 0;
+        for (const QString& word : words) most = std::max(most, metrics.horizontalAdvance(word));
+        return most;
+    };
     const int available = label->contentsRect().width() - 2;
-    int longest = 0;
-    for (const QString& word : widest.split(QLatin1Char(' ')))
-        longest = std::max(longest, QFontMetrics(font).horizontalAdvance(word));
-    if (longest <= available) return;
-    font.setStretch(std::max(50, available * 100 / longest));
+    const int natural = longest(font);
+    if (natural > available) {
+        // A narrower face where the family has one; it may be less narrow than asked for,
+        // and what it leaves over comes off the spaces between letters.
+        font.setStretch(std::max(50, available * 100 / natural));
+        for (qreal spacing = -0.25; longest(font) > available && spacing >= -3; spacing -= 0.25)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    }
     label->setFont(font);
 }
 

@@ -12,8 +12,8 @@ namespace curedit {
 QFont uiFont(int pointSize);
 
 // A substitute font may be wider than the one the layout was made for; rather than clip a
-// caption, narrows the label's font until the longest word of widest fits the label, at the
-// same point size.
+// caption, narrows the label's font (a condensed face, then tighter letters) until the longest
+// word of widest fits the label, at the same point size.
 void fitCaption(QLabel* label, const QString& widest);
 
 }  // namespace curedit

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,13 +89,42 @@ TEST(PlaceInColumn, KeepsEveryControlWhereTheFirstSizeHasIt) {
     for (const PixelRect& r : kColumn) EXPECT_EQ(placeInColumn(r, {1018, 736}), r);
 }
 
-TEST(PlaceInColumn, AWiderOrHigherAreaMovesTheColumnToTheRightEdgeOnly) {
-    for (const Extent client : {Extent{1400, 736}, Extent{1400, 1200}, Extent{1018, 2000}})
-        for (const PixelRect& r : kColumn) {
-            const PixelRect placed = placeInColumn(r, client);
-            EXPECT_EQ(placed, (PixelRect{r.x + client.width - 1018, r.y, r.width, r.height}));
-        }
+struct Centred {
+    const char* name;
+    Extent client;
+    PixelRect square;
+};
+void PrintTo(const Centred& c, std::ostream* os) { *os << c.name; }
+
+class LargerArea : public ::testing::TestWithParam<Centred> {};
+
+// In an area larger than the square and the column need, both are centred in it, the column
+// beside the square at the first size's distance and level with it, each control as the
+// first size has it.
+TEST_P(LargerArea, CentresTheSquareAndTheColumnTogether) {
+    const Centred& c = GetParam();
+    const PixelRect square = largestSquare(c.client);
+    EXPECT_EQ(square, c.square);
+    EXPECT_EQ(square.width, 32 * largestCellSize(c.client));
+    const int dx = square.x - 10, dy = square.y - 10;
+    for (const PixelRect& r : kColumn)
+        EXPECT_EQ(placeInColumn(r, c.client),
+                  (PixelRect{r.x + dx + square.width - 704, r.y + dy, r.width, r.height}));
+    // As much room left of the square as right of the column, give or take a pixel.
+    const int right = c.client.width - (placeInColumn(kColumn[0], c.client).x + 257 + 9);
+    EXPECT_LE(std::abs(dx - right), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowFit, LargerArea,
+    ::testing::Values(Centred{"first_size", {1018, 736}, {10, 10, 704, 704}},
+                      Centred{"wider_only", {1400, 736}, {201, 10, 704, 704}},
+                      Centred{"higher_only", {1018, 2000}, {10, 642, 704, 704}},
+                      Centred{"both", {1400, 1200}, {25, 66, 1056, 1056}},
+                      Centred{"maximised_on_1920_x_1080", {1880, 1020}, {313, 24, 960, 960}},
+                      Centred{"short_of_one_more_cell", {1018 + 31, 736 + 31}, {25, 25, 704, 704}},
+                      Centred{"room_for_more_than_64", {5000, 4000}, {1329, 970, 2048, 2048}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlaceInColumn, ALowerAreaKeepsEveryControlWholeApartAndInside) {
     for (int height = minimumClient().height; height < 736; ++height) {
@@ -114,7 +144,9 @@ TEST(PlaceInColumn, ALowerAreaKeepsEveryControlWholeApartAndInside) {
             EXPECT_LE(above.y + above.height, placed[i].y) << height << " control " << i;
         }
         EXPECT_LE(placed[9].y + placed[9].height, height);
-        EXPECT_EQ(placed[0].x, 752 - 1018 + 954);
+        // Beside the square, at the first size's distance.
+        const PixelRect square = largestSquare(client);
+        EXPECT_EQ(placed[0].x, square.x + square.width + 38) << height;
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -205,9 +206,12 @@ class TestMainWindow : public QObject {
         if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
             QCOMPARE(dpr(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
         QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
-        // Its size is windowfit's (tst_windowfit); the client area lies under the menu bar.
-        QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)),
-                 QPoint(0, form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height()));
+        // Its size is windowfit's (tst_windowfit); the client area lies under the menu bar,
+        // right of the drawing tools.
+        auto* tools = child<QWidget>("toolBar");
+        const int menuHeight = form->menuBar()->isNativeMenuBar() ? 0 : form->menuBar()->height();
+        QCOMPARE(tools->geometry().topLeft(), QPoint(0, menuHeight));
+        QCOMPARE(client()->mapTo(form.get(), QPoint(0, 0)), QPoint(tools->width(), menuHeight));
         // It may be resized, down to the size where every control is still whole.
         const QSize first = client()->size();
         QVERIFY(form->maximumSize().width() > first.width() &&
@@ -327,6 +331,89 @@ class TestMainWindow : public QObject {
             QCOMPARE(w->font().pointSize(), pointSize);
             // The caption renders in Cyrillic, not as missing-glyph boxes.
             QVERIFY(QFontMetrics(w->font()).inFont(QChar(0x0416)));
+        }
+    }
+
+    // Every caption is whole: each word fits its label by the metrics the label lays it out
+    // with, and no ink lies in the label's first or last device column, where it would be cut.
+    void captionsAreWhole_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void captionsAreWhole() {
+        QFETCH(QString, name);
+        auto* label = child<QLabel>(qPrintable(name));
+        for (const QString& word : label->text().split(QLatin1Char(' ')))
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(word) <=
+                         label->contentsRect().width() - 2,
+                     qPrintable(word + " is wider than its label"));
+        const QImage window = windowPixels();
+        const QRect device = QRectF(QPointF(label->mapTo(form.get(), QPoint(0, 0))) * dpr(),
+                                    QSizeF(label->size()) * dpr())
+                                 .toRect();
+        auto inkIn = [&](int x) {
+            for (int y = device.top(); y <= device.bottom(); ++y) {
+                const QColor c = window.pixelColor(x, y);
+                if (std::abs(c.red() - kBackground.red()) +
+                        std::abs(c.green() - kBackground.green()) +
+                        std::abs(c.blue() - kBackground.blue()) >
+                    60)
+                    return true;
+            }
+            return false;
+        };
+        int inked = 0;
+        for (int x = device.left(); x <= device.right(); ++x) inked += inkIn(x) ? 1 : 0;
+        QVERIFY2(inked > device.width() / 4, "the caption is not drawn");
+        QVERIFY2(!inkIn(device.left()), "cut at its left edge");
+        QVERIFY2(!inkIn(device.right()), "cut at its right edge");
+    }
+
+    // The drawing tools' buttons are as large as the palette's captions are tall, whole and
+    // apart, and their pictures are drawn for the device pixels they are shown on: upright
+    // strokes without half-tones, each shown pixel for pixel.
+    void toolButtonsAreLegibleAndSharp() {
+        auto* bar = child<QWidget>("toolBar");
+        const QRect window = form->rect();
+        QRegion taken;
+        for (const DrawingToolInfo& row : kDrawingTools) {
+            auto* button = child<QToolButton>(row.objectName);
+            QVERIFY2(button->isVisible(), row.objectName);
+            QCOMPARE(button->iconSize(), QSize(24, 24));
+            QVERIFY2(button->width() >= 28 && button->height() >= 28, row.objectName);
+            const QRect at(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(window.contains(at) && !taken.intersects(at), row.objectName);
+            taken += at;
+            const QPixmap picture = button->icon().pixmap(button->iconSize(), dpr());
+            QCOMPARE(picture.size(), QSize(std::lround(24 * dpr()), std::lround(24 * dpr())));
+            QCOMPARE(picture.devicePixelRatio(), dpr());
+        }
+        QVERIFY(bar->isAncestorOf(child<QToolButton>("penTool")));
+        const QImage shown = windowPixels();
+        for (const char* upright : {"rectangleTool", "filledRectangleTool", "selectionTool"}) {
+            auto* button = child<QToolButton>(upright);
+            const QImage picture = button->icon()
+                                       .pixmap(button->iconSize(), dpr())
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_ARGB32);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const int alpha = qAlpha(picture.pixel(x, y));
+                    QVERIFY2(alpha == 0 || alpha == 255,
+                             qPrintable(QStringLiteral("%1 at %2, %3").arg(upright).arg(x).arg(y)));
+                    ink += alpha == 255 ? 1 : 0;
+                }
+            QVERIFY2(ink > picture.width(), upright);
+            const QRect device = QRectF(QPointF(button->mapTo(form.get(), QPoint(0, 0))) * dpr(),
+                                        QSizeF(button->size()) * dpr())
+                                     .toRect();
+            int black = 0;
+            for (int y = device.top(); y <= device.bottom(); ++y)
+                for (int x = device.left(); x <= device.right(); ++x)
+                    black += shown.pixelColor(x, y) == kBlack ? 1 : 0;
+            QCOMPARE(black, ink);
         }
     }
 
@@ -928,6 +1015,24 @@ class TestMainWindow : public QObject {
         form->undo();
         QVERIFY(!form->isWindowModified());
         QCOMPARE(form->windowTitle(), QStringLiteral("Редактор курсоров(ч/б)"));
+    }
+
+    // Sizes, types and dates in the file dialog's detail view are whole, however long.
+    void fileDialogShowsItsDetailsWhole() {
+        QTemporaryDir dir;
+        QVERIFY(curedit::testing::writeBytes(dir.filePath(QStringLiteral("a.png")), "x"));
+        QVERIFY(curedit::testing::writeBytes(
+            dir.filePath(QStringLiteral("a rather long name of a picture.png")),
+            QByteArray(326, 'x')));
+        QVERIFY(curedit::testing::writeBytes(dir.filePath(QStringLiteral("big.png")),
+                                             QByteArray(12345678, 'x')));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+        child<QAction>("importPngAction")->trigger();
+        auto* dialog = form->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        const QString cut = curedit::testing::cutDetail(dialog, dir.path(), 4);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        dialog->reject();
     }
 
     void aFolderThatCannotBeWrittenProposesHome() {

@@ -260,6 +260,19 @@ class TestPreview : public QObject {
             }
     }
 
+    // Where the window's pixels are larger than the screen's, the 1× pictures look small for
+    // it: the caption says they count the screen's pixels, and it is shown whole.
+    void theCaptionSaysWhichPixelsItCounts() {
+        auto* caption = preview->findChild<QLabel*>(QStringLiteral("actualSizeCaption"));
+        QVERIFY(caption);
+        QCOMPARE(caption->text(),
+                 dpr() == 1 ? QStringLiteral("В натуральную величину")
+                            : QStringLiteral(
+                                  "В натуральную величину: 1× — точка рисунка на точку экрана"));
+        QVERIFY(caption->width() >= caption->sizeHint().width());
+        QVERIFY(preview->rect().contains(QRect(caption->pos(), caption->size())));
+    }
+
     void aChangeRepaintsOnlyTheChangedCells() {
         Document document;
         preview->setDocument(document);

@@ -498,6 +498,10 @@ class TestSetWindow : public QObject {
         QVERIFY(clickButton(window(), "setBuildXcursor"));
         auto* chooser = window()->findChild<QFileDialog*>(QStringLiteral("buildDialog"));
         QVERIFY(chooser && chooser->isVisible());
+        const QString out = scratch->filePath(QStringLiteral("out"));
+        QVERIFY(QDir(out).mkpath(QStringLiteral("a folder with a long name")));
+        const QString cut = curedit::testing::cutDetail(chooser, out, 1);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
         chooser->close();
 
         const QString theme = scratch->filePath(QStringLiteral("theme"));

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ui/canvaswidget.h"
 #include "ui/folderdialog.h"
 #include "ui/mainwindow.h"
 #include "ui/opendialog.h"
@@ -57,6 +58,7 @@ class TestWindowFit : public QObject {
     QList<QWidget*> controls() {
         return client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     }
+    CanvasWidget* canvasWidget() { return static_cast<CanvasWidget*>(client()); }
     QRect available() { return form->screen()->availableGeometry(); }
     // The room a window has on this screen for its client area.
     QSize room() {
@@ -88,7 +90,8 @@ class TestWindowFit : public QObject {
     // The middle of a cell, in client coordinates.
     QPointF cellCentre(int column, int row) {
         const double s = form->view().cellSize;
-        return {10 + (column + 0.5) * s, 10 + (row + 0.5) * s};
+        const QPoint corner = canvasWidget()->squareCorner();
+        return {corner.x() + (column + 0.5) * s, corner.y() + (row + 0.5) * s};
     }
     // The colour the screen shows at a client position.
     QColor shownAt(QPointF local) {
@@ -131,13 +134,25 @@ class TestWindowFit : public QObject {
                     both.isEmpty() || both.width() <= 1,
                     qPrintable(placed[i]->objectName() + " covers " + placed[j]->objectName()));
             }
+        // The square's cells fit beside the column, larger ones would not.
         auto keepsMargins = [&](int cellSize) {
-            const int edge = 10 + 32 * cellSize;
-            return edge + 38 <= column && edge + 22 <= area.height();
+            return 314 + 32 * cellSize <= area.width() && 32 + 32 * cellSize <= area.height();
         };
         QVERIFY2(keepsMargins(largest), "the canvas runs into the column or off the window");
         QVERIFY2(largest == CanvasView::kMaxCellSize || !keepsMargins(largest + 1),
                  "larger cells would have fitted");
+        // The column 38 pixels beside the square, the two centred across the window: no wide
+        // bare band between them, as much room left of the square as right of the column.
+        const QPoint corner = canvasWidget()->squareCorner();
+        QCOMPARE(column, corner.x() + 32 * largest + 38);
+        int columnRight = 0;
+        for (QWidget* control : controls())
+            columnRight = std::max(columnRight, control->geometry().right() + 1);
+        QVERIFY2(std::abs((corner.x() - 10) - (area.width() - columnRight - 9)) <= 1,
+                 qPrintable(QStringLiteral("%1 left of the square, %2 right of the column")
+                                .arg(corner.x())
+                                .arg(area.width() - columnRight)));
+        QVERIFY(corner.y() >= 10 && corner.y() + 32 * largest + 22 <= area.height());
         QVERIFY(form->view().cellSize <= largest);
     }
 
@@ -242,6 +257,13 @@ class TestWindowFit : public QObject {
         QTRY_VERIFY(bar()->maximum() >= form->view().cellSize);
         checkLayout();
         QCOMPARE(form->view().cellSize, bar()->maximum());
+        // Where the square moved, the pointer lands on the cell it is seen on.
+        click(cellCentre(0, 0));
+        QCOMPARE(form->document().cell(0, 0), CellKind::White);
+        click(cellCentre(31, 31));
+        QCOMPARE(form->document().cell(31, 31), CellKind::White);
+        QCOMPARE(shownAt(cellCentre(0, 0)), QColor(255, 255, 255));
+        QCOMPARE(shownAt(cellCentre(1, 0)), kRed);
         const QSize limit(314 + 2048, 32 + 2048);
         if (client()->width() >= limit.width() && client()->height() >= limit.height())
             QCOMPARE(bar()->maximum(), 64);  // and never more

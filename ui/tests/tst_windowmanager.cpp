@@ -79,7 +79,10 @@ class TestWindowManager : public QObject {
                                                  .arg(form->frameGeometry().width())
                                                  .arg(form->frameGeometry().height())),
                                   kPatience);
-        QVERIFY(form->geometry().top() > available.top());  // the title bar above it
+        // The title bar above it, once the window manager's last move has come.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form->geometry().top() > available.top() && available.contains(form->frameGeometry()),
+            kPatience);
         auto* strip = form->findChild<FrameStrip*>();
         QVERIFY(strip);
         QCOMPARE(strip->height(), FrameStrip::kHeight);

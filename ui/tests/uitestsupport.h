@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QWidget>
 
 #include "ui/bitmaps.h"
@@ -200,6 +203,37 @@ inline QByteArray fileBytes(const QString& path) {
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Shows folder in a Qt file dialog's detail view, with rows rows, and waits until every
+// size, type and date there is as wide as its column; the first that is not after a while,
+// as "row, column: text", or an empty string.
+inline QString cutDetail(QFileDialog* dialog, const QString& folder, int rows) {
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setDirectory(folder);
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) return QStringLiteral("no detail view");
+    QString cut;
+    auto whole = [&] {
+        const QModelIndex root = view->rootIndex();
+        if (view->model()->rowCount(root) != rows) {
+            cut = QStringLiteral("%1 rows").arg(view->model()->rowCount(root));
+            return false;
+        }
+        for (int row = 0; row < rows; ++row)
+            for (int column = 1; column < view->header()->count(); ++column) {
+                const QModelIndex cell = view->model()->index(row, column, root);
+                if (view->sizeHintForIndex(cell).width() > view->header()->sectionSize(column)) {
+                    cut = QStringLiteral("%1, %2: %3")
+                              .arg(row)
+                              .arg(column)
+                              .arg(cell.data().toString());
+                    return false;
+                }
+            }
+        return true;
+    };
+    return QTest::qWaitFor(whole, 5000) ? QString() : cut;
 }
 
 // Collects the rectangles of the paint events a widget gets.

@@ -12,8 +12,6 @@ namespace curedit {
 namespace {
 
 // The suffixes of the files the editor writes, still and animated; both four characters.
-constexpr std::string_view kCursorSuffix = ".cur";
-constexpr std::string_view kAnimationSuffix = ".ani";
 
 // The last part of a path.
 std::string_view fileName(std::string_view path) {
@@ -34,20 +32,14 @@ std::string_view withoutExtension(std::string_view name) {
     return dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-bool endsWithCursorSuffix(std::string_view name) {
-    if (name.size() < kCursorSuffix.size()) return false;
-    const std::string_view end = name.substr(name.size() - kCursorSuffix.size());
-    const auto same = [end](std::string_view suffix) {
-        return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
-    };
-    return same(kCursorSuffix) || same(kAnimationSuffix);
-}
-
 }  // namespace
 
-Session::Session(std::string startFolder) : saveFolder_(std::move(startFolder)) {}
+Session::Session(std::string startFolder, SavedExtensionRule withoutSavedExtension)
+    : saveFolder_(std::move(startFolder)), withoutSavedExtension_(withoutSavedExtension) {}
+
+std::string_view Session::withoutSavedExtension(std::string_view name) const {
+    return withoutSavedExtension_ ? withoutSavedExtension_(name) : name;
+}
 
 bool Session::isModified() const { return cursor_ != clean_.cursor || file_ != clean_.file; }
 
@@ -537,7 +529,8 @@ void Session::restore(Cursor kept, const std::string& filePath, const std::strin
     cursor_ = std::move(kept);
     currentFrame_ = 0;
     shareHotspot();
-    setFile({filePath, !filePath.empty() && !endsWithCursorSuffix(filePath)});
+    // A file of the kind a save writes is the drawing's; any other it was converted from.
+    setFile({filePath, !filePath.empty() && withoutSavedExtension(filePath) == filePath});
     keptPath_ = keptPath;
     keptCursor_ = cursor_;
 }
@@ -567,9 +560,7 @@ std::string Session::proposedSaveName() const {
     const std::string_view name = fileName(file_.path);
     // A converted original is never proposed to be written over.
     if (file_.converted) return std::string(withoutExtension(name)) + convertedSuffix();
-    if (endsWithCursorSuffix(name))
-        return std::string(name.substr(0, name.size() - kCursorSuffix.size()));
-    return std::string(name);
+    return std::string(withoutSavedExtension(name));
 }
 
 std::string Session::exportName(std::string_view suffix) const {

@@ -33,11 +33,18 @@ inline constexpr const char* kProgramTitle =
 // copy, or the empty start: the title is marked whenever the state differs from it. A
 // converted open (an image, a cursor file taken by conversion) stays marked until it is
 // saved, and leaves the clean state where it was, so that undoing it clears the mark again.
+// A file name without the extension a save gives it (".cur" of a still cursor, ".ani" of an
+// animation: the format table's withoutSavedExtension), or the name itself when it has none.
+// The formats live above this layer, so the session is handed the rule.
+using SavedExtensionRule = std::string_view (*)(std::string_view name);
+
 class Session {
   public:
     // Starts with one empty frame, no file, nothing to undo; saves are proposed in
-    // startFolder until a file says otherwise.
-    explicit Session(std::string startFolder = {});
+    // startFolder until a file says otherwise. withoutSavedExtension tells the files a save
+    // writes as they are; without it, no name has such an extension.
+    explicit Session(std::string startFolder = {},
+                     SavedExtensionRule withoutSavedExtension = nullptr);
 
     const Cursor& cursor() const { return cursor_; }
     // The frame the editing acts on; below cursor().frameCount().
@@ -224,6 +231,8 @@ class Session {
 
     // Where saves go: the folder of the file, or the one chosen last in the save dialog.
     const std::string& saveFolder() const { return saveFolder_; }
+    // name without the extension a save gives it, by the rule the session was given.
+    std::string_view withoutSavedExtension(std::string_view name) const;
     void setSaveFolder(std::string folder) { saveFolder_ = std::move(folder); }
     // The folder the save dialog proposes: the save folder where it can be written, else
     // home.
@@ -246,6 +255,7 @@ class Session {
     FileIdentity file_;
     History history_;
     std::string saveFolder_;
+    SavedExtensionRule withoutSavedExtension_ = nullptr;
 
     struct State {
         Cursor cursor;

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "core/windowfit.h"
+#include "cursorfile/formats.h"
 #include "ui/bitmaps.h"
 #include "ui/canvaswidget.h"
 #include "ui/framestrip.h"
@@ -85,7 +86,7 @@ bool isWithin(const QObject* object, const QObject* owner) {
 
 MainWindow::MainWindow(BuiltinBitmaps bitmaps, QWidget* parent)
     : QMainWindow(parent),
-      session_(QDir::currentPath().toStdString()),
+      session_(QDir::currentPath().toStdString(), curedit::withoutSavedExtension),
       canvas_(std::move(bitmaps)),
       documentFile_(session_, fileHooks()) {
     setObjectName(QStringLiteral("Form1"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,20 @@
 
 namespace curedit {
 namespace {
+
+// The rule the format table gives the editor's session, which lies above this layer: a save
+// writes ".cur" for a still cursor and ".ani" for an animation, in any case.
+std::string_view withoutSavedExtension(std::string_view name) {
+    for (const std::string_view extension : {".cur", ".ani"}) {
+        if (name.size() < extension.size()) continue;
+        const std::string_view end = name.substr(name.size() - extension.size());
+        if (std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            }))
+            return name.substr(0, name.size() - extension.size());
+    }
+    return name;
+}
 
 // What a user does to a session, one row of a scenario.
 enum class Act {
@@ -83,7 +98,7 @@ std::string shownTitle(const Session& session) {
 
 TEST_P(Scenarios, GiveTheTitleAndTheProposedNames) {
     const Scenario& s = GetParam();
-    Session session("/start");
+    Session session("/start", withoutSavedExtension);
     int painted = 0;
     for (const Action& action : s.actions) perform(session, action, painted);
     EXPECT_EQ(shownTitle(session), s.title);
@@ -687,8 +702,20 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{"RestoredAndPainted", {{Act::Restore, "/d/k.cur"}}, false, true, true}),
     [](const auto& info) { return info.param.name; });
 
-TEST(Session, KeepingAgainHandsBackTheOlderKeptDrawingAndSavingTheLast) {
+// Without the rule of saved extensions no name is a saved file's: a restored file counts as
+// converted, and its name is proposed whole.
+TEST(Session, WithoutTheRuleEveryFileIsAnotherProgramsOwn) {
     Session session;
+    session.restore(Cursor(drawingWith(1)), "/d/k.cur", "/state/unsaved-1.cur");
+    EXPECT_TRUE(session.file().converted);
+    Session ruled("", withoutSavedExtension);
+    ruled.restore(Cursor(drawingWith(1)), "/d/k.cur", "/state/unsaved-1.cur");
+    EXPECT_FALSE(ruled.file().converted);
+    EXPECT_EQ(ruled.proposedSaveName(), "k");
+}
+
+TEST(Session, KeepingAgainHandsBackTheOlderKeptDrawingAndSavingTheLast) {
+    Session session("", withoutSavedExtension);
     session.restore(Cursor(drawingWith(1)), "/d/k.cur", "/state/unsaved-1.cur");
     session.change(drawingWith(2));
     ASSERT_TRUE(session.needsKeeping());

@@ -1,7 +1,6 @@
 #include "core/session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 

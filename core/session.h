@@ -205,7 +205,7 @@ class Session {
     std::string saved(const std::string& path);
 
     // A drawing kept over an exit brought back at the start, as one step. It belongs to
-    // filePath, converted unless that names a cursor file (".cur" or ".ani", in any case): a file
+    // filePath, converted unless that names a file a save writes (by the session's rule): a file
     // that is no cursor of ours is never proposed to be written over. keptPath is where it lies
     // until it is saved or kept anew.
     void restore(Cursor kept, const std::string& filePath, const std::string& keptPath);
@@ -220,9 +220,9 @@ class Session {
     // «name[*] — Редактор курсоров(ч/б)», the name «Без имени» when there is no file.
     std::string windowTitle() const;
 
-    // The name the save dialog proposes, without ".cur": «Имя файла» when there is no file;
-    // the file's name without its extension and with «-чб» after a converted open; else the
-    // file's name without ".cur" or ".ani".
+    // The name the save dialog proposes, without the extension a save gives it: «Имя файла»
+    // when there is no file; the file's name without its extension and with «-чб» after a
+    // converted open; else the file's name by the session's rule.
     std::string proposedSaveName() const;
     // The name an export proposes: the file's name without its extension («cursor» when
     // there is no file), then the export's own suffix (".png", or "" for Xcursor); «-чб»

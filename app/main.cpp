@@ -54,11 +54,18 @@ fs::path editorProgram() {
     std::exit(1);
 }
 
-// Whether only Qt's image formats read the file at path: it can be read, and it is neither a
-// cursor file nor a PNG image. One that cannot be read is this program's to refuse.
+// Whether only Qt's image formats read the file at path: it can be read (within the readers'
+// limit), and it is neither a cursor file nor a PNG image. One that cannot be read is this
+// program's to refuse. Told by the first bytes alone: the file is read whole only once, by
+// the reader that takes it.
 bool onlyQtReads(const std::string& path) {
-    const Result<std::vector<std::uint8_t>> bytes = readFileBytes(path, kMaxOpenFileBytes);
-    return bytes && !isCursorContainer(bytes.value()) && !isPng(bytes.value());
+    // As many as the longest signature: "RIFF" size "ACON".
+    constexpr std::uint64_t kSignatureBytes = 12;
+    const Result<FilePieces> file = FilePieces::open(path);
+    if (!file || file->size() > kMaxOpenFileBytes) return false;
+    std::vector<std::uint8_t> head(std::min(file->size(), kSignatureBytes));
+    if (!file->read(0, head)) return false;
+    return !isCursorContainer(head) && !isPng(head);
 }
 
 // Cursor files and PNG images, the only drawings left to this program.

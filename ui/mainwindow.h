@@ -21,6 +21,7 @@
 #include "usecases/recovery.h"
 
 class QAction;
+class QComboBox;
 class QFileDialog;
 class QKeyEvent;
 class QLabel;
@@ -218,6 +219,8 @@ class MainWindow : public QMainWindow {
     // folder) and remembers the folder of the file chosen in it.
     QFileDialog* fileDialog(FileDialogKind kind, const QString& title, bool saving,
                             const QStringList& filters, const QString& name = {});
+    // A dialog asking where a PNG export goes, with the choice of its scale, which scale gets.
+    QFileDialog* pngExportDialog(const QString& title, QComboBox*& scale);
     // Where an export proposes to go: the proposed folder, the session's export name.
     QString exportName(const QString& suffix) const;
     // Keeps the drawing when it needs it, in the state folder and, when anywhere, then in the

@@ -156,14 +156,20 @@ void MainWindow::importPng() {
 
 bool MainWindow::importImageFile(const QString& path) { return openFile(path); }
 
-void MainWindow::exportPng() {
-    if (!isEnabled()) return;
+QFileDialog* MainWindow::pngExportDialog(const QString& title, QComboBox*& scale) {
     QFileDialog* dialog =
-        fileDialog(FileDialogKind::ExportPng, tr("Экспорт в PNG"), true,
-                   {tr("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
+        fileDialog(FileDialogKind::ExportPng, title, true, {tr("Изображения PNG (*.png)")},
+                   exportName(QStringLiteral(".png")));
     dialog->setDefaultSuffix(QStringLiteral("png"));
     // The enlarged copy: each cell n x n pixels, same palette.
-    QComboBox* scale = addPngScaleChoice(dialog);
+    scale = addPngScaleChoice(dialog);
+    return dialog;
+}
+
+void MainWindow::exportPng() {
+    if (!isEnabled()) return;
+    QComboBox* scale = nullptr;
+    QFileDialog* dialog = pngExportDialog(tr("Экспорт в PNG"), scale);
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
         const Status written = exportPngFile(path, document(), scale->currentData().toInt());
         if (!written) return showError(written);

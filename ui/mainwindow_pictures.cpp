@@ -57,11 +57,8 @@ bool MainWindow::insertFramesFrom(const QStringList& paths) {
 
 void MainWindow::exportFramesPng() {
     if (!isEnabled()) return;
-    QFileDialog* dialog =
-        fileDialog(FileDialogKind::ExportPng, tr("Экспорт кадров в PNG"), true,
-                   {tr("Изображения PNG (*.png)")}, exportName(QStringLiteral(".png")));
-    dialog->setDefaultSuffix(QStringLiteral("png"));
-    QComboBox* scale = addPngScaleChoice(dialog);
+    QComboBox* scale = nullptr;
+    QFileDialog* dialog = pngExportDialog(tr("Экспорт кадров в PNG"), scale);
     connect(dialog, &QFileDialog::fileSelected, this, [this, scale](const QString& path) {
         exportFramesPngFiles(path, scale->currentData().toInt());
     });
